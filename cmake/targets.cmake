@@ -1,0 +1,63 @@
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(VQ_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers)
+
+if(WIN32)
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+option(VQ_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(VQ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# vq_library(NAME folder DEPS ...): one folder, one static library. Every .cpp of the folder is in it;
+# headers are included as "folder/name.h" from the libs/ and src/ roots.
+function(vq_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC vq_third_party ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
+  target_compile_options(${name} PRIVATE ${VQ_WARNINGS})
+  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled.h)
+endfunction()
+
+# vq_embed(TARGET target NAME symbol FILE path): compiles a file's bytes into the target as
+# `std::string_view symbol()` declared in "embedded/symbol.h".
+function(vq_embed)
+  cmake_parse_arguments(ARG "" "TARGET;NAME;FILE;NAMESPACE" "" ${ARGN})
+  if(NOT ARG_NAMESPACE)
+    set(ARG_NAMESPACE vq::embedded)
+  endif()
+  set(out_dir ${CMAKE_BINARY_DIR}/generated/embedded)
+  add_custom_command(
+      OUTPUT ${out_dir}/${ARG_NAME}.cpp ${out_dir}/${ARG_NAME}.h
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/embed.py
+              ${ARG_FILE} ${out_dir} ${ARG_NAME} ${ARG_NAMESPACE}
+      DEPENDS ${ARG_FILE} ${CMAKE_SOURCE_DIR}/cmake/embed.py
+      VERBATIM)
+  target_sources(${ARG_TARGET} PRIVATE ${out_dir}/${ARG_NAME}.cpp)
+  target_include_directories(${ARG_TARGET} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+endfunction()
+
+# vq_test(NAME folder DEPS ...): one test program of a tests/ folder, run by CTest as one test.
+function(vq_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${VQ_WARNINGS})
+  target_compile_definitions(${name} PRIVATE VQ_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled.h)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
