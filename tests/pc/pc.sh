@@ -95,11 +95,27 @@ vq_pc_up_locked() {
 }
 vq_pc_up() { vq_locked "$1" vq_pc_up_locked "$1"; }
 
-# vq_pc_down PREFIX: ends every program of the prefix, its server and its display.
+# vq_prefix_pids PREFIX: the processes started in the prefix (their WINEPREFIX names it).
+vq_prefix_pids() {
+  local entry pid
+  for entry in /proc/[0-9]*; do
+    pid=${entry#/proc/}
+    [ "$pid" = "$$" ] && continue
+    { tr '\0' '\n' <"$entry/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid"
+  done
+  return 0
+}
+
+# vq_pc_down PREFIX: ends every program of the prefix, its server and its display. A program whose
+# server has gone (Wine's server can crash) waits for ever, so the prefix's processes are also ended by
+# their ids.
 vq_pc_down() {
-  local prefix=$1
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-  WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
+  local prefix=$1 pids
+  WINEPREFIX=$prefix timeout 10 wineserver -k 2>/dev/null || true
+  WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null || true
+  pids=$(vq_prefix_pids "$prefix")
+  # shellcheck disable=SC2086
+  [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
   if [ -f "$prefix.xvfb.pid" ]; then
     kill "$(cat "$prefix.xvfb.pid")" 2>/dev/null || true
     rm -f "$prefix.xvfb.pid"
