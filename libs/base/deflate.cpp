@@ -216,9 +216,12 @@ class Matcher {
     for (int examined = 0; examined < kMaxCandidates; ++examined) {
       if (p - t > kMaxDistance) return;
       const unsigned char* there = data_ + t;
-      // Only a strictly longer match counts, so a candidate that differs at the byte just past the
-      // best length so far cannot win (best < m holds: the walk stops once a match reaches m).
-      if (there[best] == here[best]) {
+      // Only a strictly longer match counts, so a candidate that differs anywhere in the first
+      // best + 1 bytes cannot win; the four bytes ending at offset best tell most of them apart
+      // (best < m holds: the walk stops once a match reaches m).
+      const bool may_win =
+          best >= 3 ? load_le32(there + best - 3) == load_le32(here + best - 3) : there[best] == here[best];
+      if (may_win) {
         const std::size_t length = common_length(there, here, m);
         if (length > best) {
           best = length;
