@@ -6,10 +6,10 @@ namespace vq::base {
 namespace {
 
 constexpr std::uint32_t kPolynomial = 0xEDB88320u;
-constexpr int kSlices = 8;
+constexpr int kSlices = 16;
 
-// Slicing by eight: table[0] is the classic byte table; table[k] advances a byte k more places, so
-// eight bytes are folded in with eight look-ups and no dependency between them.
+// Slicing by sixteen: table[0] is the classic byte table; table[k] advances a byte k more places,
+// so sixteen bytes are folded in with sixteen look-ups and no dependency between them.
 using Tables = std::array<std::array<std::uint32_t, 256>, kSlices>;
 
 Tables make_tables() {
@@ -46,13 +46,17 @@ std::uint32_t crc32_update(std::string_view bytes, std::uint32_t crc) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
   crc = ~crc;
-  while (n >= 8) {
-    const std::uint32_t low = load_le32(p) ^ crc;
-    const std::uint32_t high = load_le32(p + 4);
-    crc = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^ t[4][low >> 24] ^
-          t[3][high & 0xFFu] ^ t[2][(high >> 8) & 0xFFu] ^ t[1][(high >> 16) & 0xFFu] ^ t[0][high >> 24];
-    p += 8;
-    n -= 8;
+  while (n >= 16) {
+    const std::uint32_t a = load_le32(p) ^ crc;
+    const std::uint32_t b = load_le32(p + 4);
+    const std::uint32_t c = load_le32(p + 8);
+    const std::uint32_t d = load_le32(p + 12);
+    crc = t[15][a & 0xFFu] ^ t[14][(a >> 8) & 0xFFu] ^ t[13][(a >> 16) & 0xFFu] ^ t[12][a >> 24] ^
+          t[11][b & 0xFFu] ^ t[10][(b >> 8) & 0xFFu] ^ t[9][(b >> 16) & 0xFFu] ^ t[8][b >> 24] ^
+          t[7][c & 0xFFu] ^ t[6][(c >> 8) & 0xFFu] ^ t[5][(c >> 16) & 0xFFu] ^ t[4][c >> 24] ^
+          t[3][d & 0xFFu] ^ t[2][(d >> 8) & 0xFFu] ^ t[1][(d >> 16) & 0xFFu] ^ t[0][d >> 24];
+    p += 16;
+    n -= 16;
   }
   while (n--) crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFFu];
   return ~crc;

@@ -318,6 +318,12 @@ class Decoder {
   InflateError huffman_block(const HuffmanTable& literals, const HuffmanTable& distances) {
     InflateError error = InflateError::none;
     for (;;) {
+      // While input and output room are plentiful, a refill gives 56 bits, enough for a length,
+      // its distance and their extra bits, so the checks for the end of the input drop out.
+      while (end_ - in_ >= 8 && out_.size() - pos_ >= 2 * kSlack) {
+        const FastStep step = fast_step(literals, distances, error);
+        if (step == FastStep::stop) return error;
+      }
       refill();
       std::uint32_t symbol = 0;
       if (!decode(literals, symbol, error)) return error;
@@ -345,6 +351,55 @@ class Decoder {
       make_room();
       copy_match(length, distance);
     }
+  }
+
+  enum class FastStep { go_on, stop };
+
+  // One literal (two when they come together) or one match, with at least 56 bits in the buffer;
+  // the same checks as the careful path, in the same order, minus those that cannot fail here.
+  FastStep fast_step(const HuffmanTable& literals, const HuffmanTable& distances, InflateError& error) {
+    refill();
+    std::uint32_t e = literals.lookup(buffer_);
+    if (e & kInvalid) return fail(error, InflateError::invalid_code);
+    consume(entry_bits(e));
+    std::uint32_t symbol = entry_value(e);
+    if (symbol < 256) {
+      if (pos_ >= options_.max_output) return fail(error, InflateError::too_large);
+      out_[pos_++] = static_cast<char>(symbol);
+      e = literals.lookup(buffer_);  // 41 bits are still there
+      if ((e & kInvalid) == 0 && entry_value(e) < 256) {
+        if (pos_ >= options_.max_output) return fail(error, InflateError::too_large);
+        consume(entry_bits(e));
+        out_[pos_++] = static_cast<char>(entry_value(e));
+      }
+      return FastStep::go_on;
+    }
+    if (symbol == kEndOfBlock) return fail(error, InflateError::none);
+    if (symbol > 285) return fail(error, InflateError::invalid_code);
+    const std::size_t length_index = symbol - 257;
+    const std::size_t length = kLengthBase[length_index] + take(kLengthExtra[length_index]);
+    e = distances.lookup(buffer_);
+    if (e & kInvalid) return fail(error, InflateError::invalid_code);
+    consume(entry_bits(e));
+    symbol = entry_value(e);
+    if (symbol >= kDistanceSymbols) return fail(error, InflateError::invalid_code);
+    const std::size_t distance = kDistanceBase[symbol] + take(kDistanceExtra[symbol]);
+    if (distance > pos_) return fail(error, InflateError::distance_too_far);
+    if (length > options_.max_output - std::min(options_.max_output, pos_)) {
+      return fail(error, InflateError::too_large);
+    }
+    copy_match(length, distance);
+    return FastStep::go_on;
+  }
+
+  static FastStep fail(InflateError& error, InflateError why) {
+    error = why;
+    return FastStep::stop;
+  }
+
+  void consume(int bits) {
+    buffer_ >>= bits;
+    count_ -= bits;
   }
 
   // Copies from `distance` back; an overlapping copy repeats the recent bytes, as a byte-by-byte copy would.
