@@ -8,6 +8,7 @@
 #include "base/crc32.h"
 #include "base/deflate.h"
 #include "base/file_path.h"
+#include "base/py_json.h"
 
 namespace vq::base {
 namespace {
@@ -129,6 +130,16 @@ std::optional<std::string> read_capture_text(const std::filesystem::path& path) 
   }
   if (!path_to_utf8(path).ends_with(".gz")) return bytes;
   return gzip_decompress(bytes);
+}
+
+std::optional<Json> gunzip(const std::filesystem::path& path) {
+  const std::optional<std::string> text = read_capture_text(path);
+  if (!text) return std::nullopt;
+  try {
+    return parse_py_json(*text);  // strict UTF-8: a text that is not UTF-8 does not parse
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace vq::base

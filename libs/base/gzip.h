@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/inflate.h"
+#include "base/json.h"
 
 namespace vq::base {
 
@@ -53,5 +54,9 @@ std::optional<std::string> gzip_decompress(std::string_view file, std::size_t ma
 // The text a capture file holds: its bytes decompressed when the path ends in ".gz" (case
 // included), as they are otherwise. Nothing when the file cannot be read or decompressed.
 std::optional<std::string> read_capture_text(const std::filesystem::path& path);
+
+// The JSON value a capture file holds (`read_capture_text` read by `parse_py_json`), or nothing
+// when the file cannot be read, decompressed or parsed, or is not UTF-8. No reason is given.
+std::optional<Json> gunzip(const std::filesystem::path& path);
 
 }  // namespace vq::base

@@ -11,6 +11,7 @@
 
 #include "base/crc32.h"
 #include "base/deflate.h"
+#include "base/py_json.h"
 #include "test_files.h"
 
 namespace vq::base {
@@ -282,6 +283,35 @@ TEST(CaptureText, CompressedOrPlainByName) {
   EXPECT_EQ(read_capture_text(std::filesystem::temp_directory_path() / "vq_gzip_test_missing.json.gz"),
             std::nullopt);
   for (const auto& path : {gz, plain, upper, broken}) std::filesystem::remove(path);
+}
+
+TEST(Gunzip, CaptureFilesReadBackAsJson) {
+  const std::string text = read_test_file("capture_sample.json");
+  const Json value = *parse_json(text);
+  std::string written;
+  py_json_dumps(value, kCaptureItemSeparator, kCaptureKeySeparator, written);
+  const auto ours = temp_file("ours.json.gz", gzip_compress(written));
+  const auto tool = temp_file("tool.json.gz", read_test_file("two_members.json.gz"));
+  const auto plain = temp_file("vieja.json", text);
+  const auto nan = temp_file("nan.json", "{\"ft\":[NaN,1.5,Infinity,-Infinity]}");
+  EXPECT_EQ(gunzip(ours), value);
+  EXPECT_EQ(gunzip(tool), value);  // a JSON text split across two members
+  EXPECT_EQ(gunzip(plain), value);
+  EXPECT_EQ(gunzip(nan), *parse_json("{\"ft\":[null,1.5,null,null]}"));
+  for (const auto& path : {ours, tool, plain, nan}) std::filesystem::remove(path);
+}
+
+TEST(Gunzip, NothingForWhatIsNotAJsonCapture) {
+  const auto empty = temp_file("vacia.json.gz", gzip_compress(""));
+  const auto latin1 = temp_file("latin1.json.gz", gzip_compress("{\"name\":\"Partida en D\xFAstbowl\"}"));
+  const auto cut = temp_file("cortada.json.gz", gzip_compress("{\"ft\":[1.5,2.5]}").substr(0, 20));
+  const auto text = temp_file("texto.json.gz", gzip_compress("no es JSON"));
+  EXPECT_EQ(gunzip(empty), std::nullopt);  // valid gzip, but the empty text does not parse
+  EXPECT_EQ(gunzip(latin1), std::nullopt);
+  EXPECT_EQ(gunzip(cut), std::nullopt);
+  EXPECT_EQ(gunzip(text), std::nullopt);
+  EXPECT_EQ(gunzip(std::filesystem::temp_directory_path() / "vq_gzip_test_none.json"), std::nullopt);
+  for (const auto& path : {empty, latin1, cut, text}) std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -6,15 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "base/gzip.h"
 #include "base/json.h"
-#if __has_include("base/py_json.h")
 #include "base/py_json.h"
-#define VQ_BENCH_PY_JSON 1
-#endif
 
 namespace {
 
@@ -31,20 +29,10 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-vq::base::Json parse(const std::string& text) {
-#ifdef VQ_BENCH_PY_JSON
-  return *vq::base::parse_py_json(text);
-#else
-  return vq::base::Json::parse(text);
-#endif
-}
+vq::base::Json parse(const std::string& text) { return *vq::base::parse_py_json(text); }
 
 void dump(const vq::base::Json& value, std::string& out) {
-#ifdef VQ_BENCH_PY_JSON
-  vq::base::py_json_dumps(value, ",", ":", out);
-#else
-  out = value.dump();
-#endif
+  vq::base::py_json_dumps(value, vq::base::kCaptureItemSeparator, vq::base::kCaptureKeySeparator, out);
 }
 
 }  // namespace
@@ -91,13 +79,10 @@ int main(int argc, char** argv) {
     text_size = dumped.size();
   }
   std::ofstream(argv[2], std::ios::binary).write(ours.data(), static_cast<std::streamsize>(ours.size()));
-#ifdef VQ_BENCH_PY_JSON
-  const char* json = "py_json";
-#else
-  const char* json = "nlohmann (placeholder until py_json lands)";
-#endif
+  const char* json = "parse_py_json and py_json_dumps";
   std::printf(
-      "{\"json\":\"%s\",\"inflate_s\":%.6f,\"parse_s\":%.6f,\"read_s\":%.6f,\"dump_s\":%.6f,\"deflate_s\":%.6f,"
+      "{\"json\":\"%s\",\"inflate_s\":%.6f,\"parse_s\":%.6f,\"read_s\":%.6f,\"dump_s\":%.6f,\"deflate_s\":%."
+      "6f,"
       "\"write_s\":%.6f,\"text_size\":%zu,\"gz_size\":%zu}\n",
       json, inflate_s, parse_s, read_s, dump_s, deflate_s, write_s, text_size, ours.size());
   return 0;
