@@ -14,6 +14,9 @@ namespace {
 using namespace deflate_tables;
 
 constexpr int kMaxCodeBits = 15;
+// Per code length 0..15: the number of codes; per length 1..16: where its symbols start.
+using LengthCounts = std::array<std::uint32_t, 16>;
+using LengthStarts = std::array<std::uint32_t, 17>;
 constexpr int kLiteralRootBits = 10;
 constexpr int kDistanceRootBits = 8;
 constexpr int kCodeLengthRootBits = 7;
@@ -47,13 +50,13 @@ class HuffmanTable {
   void build(std::span<const std::uint8_t> lengths, int root) {
     root_ = root;
     mask_ = (1u << root) - 1;
-    std::array<std::uint32_t, kMaxCodeBits + 1> count{};
+    LengthCounts count{};
     for (const std::uint8_t length : lengths) ++count[length];
     count[0] = 0;
-    std::array<std::uint32_t, kMaxCodeBits + 2> start{};
+    LengthStarts start{};
     for (int length = 1; length <= kMaxCodeBits; ++length) start[length + 1] = start[length] + count[length];
     symbols_.resize(lengths.size());
-    std::array<std::uint32_t, kMaxCodeBits + 2> place = start;
+    LengthStarts place = start;
     for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
       if (lengths[symbol] != 0) symbols_[place[lengths[symbol]]++] = static_cast<std::uint16_t>(symbol);
     }
@@ -100,8 +103,7 @@ class HuffmanTable {
 
  private:
   template <class Visit>
-  void for_each_code(const std::array<std::uint32_t, kMaxCodeBits + 1>& count,
-                     const std::array<std::uint32_t, kMaxCodeBits + 2>& start, Visit visit) const {
+  void for_each_code(const LengthCounts& count, const LengthStarts& start, Visit visit) const {
     std::uint32_t first = 0;
     for (int length = 1; length <= kMaxCodeBits; ++length) {
       for (std::uint32_t i = 0; i < count[length]; ++i) {
