@@ -3,6 +3,7 @@
 // a route that throws answers 500, is logged, and its worker goes on with the next request.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -13,6 +14,15 @@ namespace vq::app {
 inline constexpr int kServerWorkers = 8;
 inline constexpr int kListenBacklog = 128;
 inline constexpr int kPortRange = 20;  // the first port and the 19 after it
+
+// How long a connection may take before it is answered or closed.
+struct ServerTimeouts {
+  // To send a request's header once the connection is open or idle; an idle keep-alive connection is
+  // closed after it, a stalled request gets 408.
+  std::chrono::milliseconds header{20000};
+  std::chrono::milliseconds body_part{20000};  // for each part of a body; a stalled body gets 408
+  std::chrono::milliseconds write{30000};      // for the client to take a reply
+};
 
 class LocalServer {
  public:
@@ -31,7 +41,7 @@ class LocalServer {
 
   // Starts serving: the connection thread and `workers` workers that route each request with the
   // context. Returns at once; serving goes on until stop() or the end of the process.
-  void start(SharedRouteContext context, int workers = kServerWorkers);
+  void start(SharedRouteContext context, int workers = kServerWorkers, ServerTimeouts timeouts = {});
 
   // Closes the listener and every connection and ends the threads.
   void stop();

@@ -15,16 +15,19 @@
 
 namespace vq::app {
 
+// Appends one line to the program log.
+using LogLine = std::function<void(std::string_view line)>;
+
 // Addresses that POST /api/open may open, one per value of its `what`. They are build settings of the
 // maker; an empty one opens nothing and the route answers {ok: false}.
 struct OpenAddresses {
-  std::string help;         // "ai": the product's help page
-  std::string download;     // "site": the product's download page
-  std::string changelog;    // "news": the product's change-log page
-  std::string mail;         // "mail": the maker's contact address, without "mailto:"
-  std::string donate;       // "donate": the donation address of the manual texts
-  std::string payment;      // "paypal": the maker's donation page on a payment service
-  std::string maker_site;   // "telvano": the maker's web site
+  std::string help;        // "ai": the product's help page
+  std::string download;    // "site": the product's download page
+  std::string changelog;   // "news": the product's change-log page
+  std::string mail;        // "mail": the maker's contact address, without "mailto:"
+  std::string donate;      // "donate": the donation address of the manual texts
+  std::string payment;     // "paypal": the maker's donation page on a payment service
+  std::string maker_site;  // "telvano": the maker's web site
 };
 
 // The actions of the program that the routes call. Each is filled by the start-up from the part that
@@ -60,6 +63,7 @@ struct RouteActions {
 };
 
 struct RouteContext {
+  std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
   std::string index_page;    // index.html with the token and the version filled in; empty when unreadable
   std::string overlay_page;  // overlay.html as read at start; empty when unreadable
@@ -69,8 +73,7 @@ struct RouteContext {
   std::filesystem::path program_dir;         // the folder of the executable; ui/img is under it
   std::filesystem::path data_dir;            // the data folder; aceptaciones.log goes there
 
-  // Appends one line to the program log. Empty: nothing is logged.
-  std::function<void(std::string_view line)> log;
+  LogLine log;  // the program log; empty: nothing is logged
 
   OpenAddresses open_addresses;
   RouteActions actions;
