@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 namespace vq::app {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/replies.h"
 #include "app/route_tables.h"
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 namespace vq::app {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 namespace vq::app {
 namespace {

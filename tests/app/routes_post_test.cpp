@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "app/router.h"
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 namespace vq::app {
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "app/http_server.h"
-#include "loopback_client.h"
-#include "route_test_support.h"
+#include "router_test_context.h"
+#include "server_test_client.h"
 
 namespace vq::app {
 namespace {

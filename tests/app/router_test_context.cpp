@@ -1,4 +1,4 @@
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 #include <chrono>
 #include <random>
