@@ -105,8 +105,13 @@ HttpReply internal_error_reply() {
 
 }  // namespace
 
+// Members are destroyed in reverse order: what a connection touches when it ends comes before `io`,
+// whose end may end the last connections.
 struct LocalServer::State {
   std::atomic<std::size_t> connections{0};
+  // The open connections, so that stop() can close them; reached under its own lock.
+  std::mutex sessions_mutex;
+  std::map<const void*, std::weak_ptr<void>> sessions;
   JobQueue jobs;
   SharedRouteContext context;
   ServerTimeouts timeouts;
@@ -114,9 +119,6 @@ struct LocalServer::State {
   asio::executor_work_guard<asio::io_context::executor_type> keep_running = asio::make_work_guard(io);
   tcp::acceptor acceptor{io};
   asio::steady_timer accept_retry{io};
-  // The open connections, so that stop() can close them; reached under its own lock.
-  std::mutex sessions_mutex;
-  std::map<const void*, std::weak_ptr<void>> sessions;
   std::uint16_t port = 0;
   std::thread connection_thread;
   std::vector<std::thread> workers;

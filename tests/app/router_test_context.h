@@ -11,6 +11,7 @@
 #include "app/http_message.h"
 #include "app/route_context.h"
 #include "base/json.h"
+#include "temp_folder.h"
 
 namespace vq::app::testing {
 
@@ -30,17 +31,6 @@ struct Recorded {
     const std::lock_guard lock(mutex);
     return log_lines;
   }
-};
-
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
- public:
-  explicit TempFolder(std::string_view name);
-  ~TempFolder();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // A context whose actions are all present and write to `recorded`.

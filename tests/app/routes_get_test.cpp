@@ -100,7 +100,7 @@ class ImageRoutesTest : public GetRoutesTest {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  TempFolder folder{"img"};
+  TempFolder folder;
 };
 
 TEST_F(ImageRoutesTest, FileIsSentWithTheTypeOfItsExtension) {
