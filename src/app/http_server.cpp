@@ -232,17 +232,18 @@ class Session : public std::enable_shared_from_this<Session> {
     arm_read_deadline(state_.timeouts.body_part);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this(), room](error_code error, std::size_t) {
-                       const bool timed_out = self->disarm_read_deadline(error);
+                       self->disarm_read_deadline(error);
                        if (error == http::error::need_buffer) error = {};
                        const std::size_t got = room - self->parser_->get().body().size;
                        self->body_.append(self->chunk_.data(), got);
-                       if (timed_out) return self->refuse(http::status::request_timeout);
-                       if (error) return self->refuse(http::status::bad_request);
+                       // A body cut short or stalled is routed with what arrived, like a body cut at
+                       // 4 MiB; the connection cannot carry another request after it.
+                       if (error) return self->dispatch(true);
                        self->read_body();
                      });
   }
 
-  // Hands the whole request to the workers; the connection waits for the reply without a deadline,
+  // Hands the request to the workers; the connection waits for the reply without a deadline,
   // since a route may take long (a PDF export).
   void dispatch(bool body_cut) {
     const auto& message = parser_->get();

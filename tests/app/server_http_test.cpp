@@ -163,44 +163,45 @@ TEST_F(ServerTest, MalformedRequestsAreRefusedWith400) {
   }
 }
 
-TEST_F(ServerTest, AStalledClientGets408AndAnIdleOneIsClosed) {
+TEST_F(ServerTest, AStalledHeaderGets408AndAnIdleConnectionIsClosed) {
   serve(18707, ServerTimeouts{500ms, 500ms, 5s});
   LoopbackClient stalled_header(18707);
   stalled_header.send("GET /api/version HTTP/1.1\r\nHost: 127");
-  LoopbackClient stalled_body(18707);
-  stalled_body.send(request("POST", "/api/clientlog", {}, "")
-                        .replace(request("POST", "/api/clientlog", {}, "").find("Content-Length: 0"), 17,
-                                 "Content-Length: 9") +
-                    "{\"a\"");
   LoopbackClient idle(18707);
   const auto header_reply = stalled_header.read_reply(5s);
   ASSERT_TRUE(header_reply);
   EXPECT_EQ(header_reply->status, 408);
-  const auto body_reply = stalled_body.read_reply(5s);
-  ASSERT_TRUE(body_reply);
-  EXPECT_EQ(body_reply->status, 408);
+  EXPECT_TRUE(stalled_header.closed_by_server(5s));
   EXPECT_TRUE(idle.closed_by_server(5s));
-  EXPECT_FALSE(idle.read_reply(100ms));
 }
 
-TEST_F(ServerTest, ARequestCutShortLeavesTheServerServing) {
-  serve(18708);
+TEST_F(ServerTest, AStalledOrCutBodyIsRoutedWithWhatArrivedAndTheConnectionClosed) {
+  serve(18708, ServerTimeouts{5s, 500ms, 5s});
+  const std::string head = fmt::format(
+      "POST /api/clientlog HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Token: {}\r\nContent-Length: 99\r\n\r\n", kToken);
+  LoopbackClient stalled(18708);
+  stalled.send(head + "{\"where\":");
+  const auto stalled_reply = stalled.read_reply(5s);
+  ASSERT_TRUE(stalled_reply);
+  EXPECT_EQ(stalled_reply->status, 200);
+  EXPECT_EQ(header_in(*stalled_reply, "Connection"), "close");
+  EXPECT_TRUE(stalled.closed_by_server(5s));
   {
-    LoopbackClient client(18708);
-    client.send("GET /api/vers");
+    LoopbackClient cut(18708);
+    cut.send(head + "{\"where\":\"cut\",\"msg\":\"x\"}");
+    cut.close_sending();
+    const auto cut_reply = cut.read_reply(5s);
+    ASSERT_TRUE(cut_reply);
+    EXPECT_EQ(cut_reply->status, 200);
   }
   {
-    LoopbackClient client(18708);
-    client.send(request("POST", "/api/clientlog", {}, "")
-                    .replace(request("POST", "/api/clientlog", {}, "").find("Content-Length: 0"), 17,
-                             "Content-Length: 99"));
-    client.send("{\"where\":");
-    client.close_sending();
-    client.read_reply(2s);
+    LoopbackClient gone(18708);
+    gone.send("GET /api/vers");
   }
   const auto reply = fetch(18708, "/api/version");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(recorded->lines(), (std::vector<std::string>{"[ventana] : ", "[ventana] cut: x"}));
 }
 
 TEST_F(ServerTest, PostBodiesArriveWholeChunkedOrAfterContinue) {
