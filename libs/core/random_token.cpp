@@ -1,7 +1,8 @@
 #include "core/random_token.h"
 
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h needs the types of windows.h.
+#include <bcrypt.h>
 
 namespace vq::core {
 

@@ -133,6 +133,50 @@ std::string from_wide(std::wstring_view text) {
   return out;
 }
 
+bool is_valid_utf8(std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    char32_t code = 0;
+    const std::size_t length = utf8_sequence(bytes, at, code);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+std::string repair_utf8(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + 8);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    char32_t code = 0;
+    const std::size_t length = utf8_sequence(bytes, at, code);
+    if (length == 0) {
+      append_utf8(out, kReplacement);
+      at += invalid_span(bytes, at);
+    } else {
+      out.append(bytes.substr(at, length));
+      at += length;
+    }
+  }
+  return out;
+}
+
+bool is_valid_utf16(std::wstring_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto unit = static_cast<std::uint16_t>(text[i]);
+    if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (i + 1 >= text.size()) return false;
+      const auto next = static_cast<std::uint16_t>(text[i + 1]);
+      if (next < 0xDC00 || next > 0xDFFF) return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
 std::string from_wide_buffer(const wchar_t* units, std::size_t capacity) {
   std::size_t length = 0;
   while (length < capacity && units[length] != 0) ++length;
