@@ -1,5 +1,7 @@
 #include "app/body_values.h"
 
+#include "base/utf8.h"
+
 namespace vq::app {
 namespace {
 
@@ -29,12 +31,7 @@ base::Json body_value(const base::Json& body, std::string_view key) {
 bool body_has(const base::Json& body, std::string_view key) { return member(body, key) != nullptr; }
 
 std::string first_characters(std::string_view text, std::size_t count) {
-  std::size_t end = 0;
-  for (std::size_t characters = 0; end < text.size() && characters < count; ++characters) {
-    ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  }
-  return std::string(text.substr(0, end));
+  return std::string(base::utf8_prefix(text, count));
 }
 
 }  // namespace vq::app

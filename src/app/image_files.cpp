@@ -10,6 +10,7 @@
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "base/file_path.h"
+#include "base/utf8.h"
 
 namespace vq::app {
 namespace {
@@ -53,7 +54,7 @@ bool image_name_allowed(std::string_view name) {
   for (const char c : name) {
     if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
   }
-  return is_valid_utf8(name) && !is_device_name(name);
+  return base::is_valid_utf8(name) && !is_device_name(name);
 }
 
 HttpReply serve_image(const HttpRequest& request, const RouteContext& context, std::string_view name) {

@@ -42,9 +42,6 @@ std::optional<std::uint64_t> query_u64(std::string_view url, std::string_view ke
 // An unsigned 32-bit decimal with an optional leading "+"; 0 when absent or unreadable.
 std::uint32_t query_u32(std::string_view url, std::string_view key);
 
-// True when the bytes are UTF-8 throughout.
-bool is_valid_utf8(std::string_view bytes);
-
 // Text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string valid_utf8(std::string_view bytes);
 
