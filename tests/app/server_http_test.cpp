@@ -295,6 +295,27 @@ TEST_F(ServerTest, HeadIsNotAllowed) {
   EXPECT_EQ(reply->status, 405);
 }
 
+TEST_F(ServerTest, ManyClientsAtOnceAreAllAnswered) {
+  serve(18715);
+  constexpr int kClients = 40;
+  constexpr int kRequests = 15;
+  std::atomic<int> answered{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      LoopbackClient client(18715);
+      for (int r = 0; r < kRequests; ++r) {
+        const std::string target = (c + r) % 3 == 0 ? "/img/none.png" : "/api/version";
+        client.send(fmt::format("GET {} HTTP/1.1\r\nHost: localhost:18715\r\n\r\n", target));
+        const auto reply = client.read_reply(20s);
+        if (reply && reply->status == 200) ++answered;
+      }
+    });
+  }
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(answered, kClients * kRequests);
+}
+
 TEST(ServerPorts, APortInUseIsNotTakenAgain) {
   auto first = LocalServer::bind(18720);
   ASSERT_NE(first, nullptr);
