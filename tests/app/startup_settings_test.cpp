@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/live_view.h"
 #include "app/start_settings.h"
 
 namespace vq::app {
@@ -53,6 +54,19 @@ TEST(StartupSettings, AffinityRecordsThatDoNotQualifyAreSkipped) {
   EXPECT_EQ(records[0].orig, 255u);
   EXPECT_EQ(records[1].create, -7);
   EXPECT_TRUE(load_affinity_records(Json::object()).empty());
+}
+
+TEST(StartupSettings, LiveViewHoldsThePreferencesAndAnEmptySnapshot) {
+  const auto view = make_live_view("data/ajustes.json", Json{{"alert_beep", true}}, Json{{"theme", "dark"}});
+  EXPECT_EQ(view->preferences_path, std::filesystem::path("data/ajustes.json"));
+  EXPECT_EQ(view->preferences.snapshot().dump(),
+            R"({"alert_beep":true,"theme":"dark","rec_duration":30,"rec_delay":0})");
+  EXPECT_EQ(view->poll("home", 12.5), Json::object());
+  EXPECT_EQ(view->last_poll.snapshot().tab, "home");
+  EXPECT_EQ(view->last_poll.snapshot().time, 12.5);
+  EXPECT_FALSE(view->game_running());
+  *view->snapshot.lock() = Json{{"game", {{"running", true}}}};
+  EXPECT_TRUE(view->game_running());
 }
 
 }  // namespace
