@@ -1,0 +1,40 @@
+#include "app/body_values.h"
+
+namespace vq::app {
+namespace {
+
+const base::Json* member(const base::Json& body, std::string_view key) {
+  if (!body.is_object()) return nullptr;
+  const auto found = body.find(key);
+  return found == body.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+std::string body_text(const base::Json& body, std::string_view key) {
+  const auto* value = member(body, key);
+  return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+bool body_flag(const base::Json& body, std::string_view key) {
+  const auto* value = member(body, key);
+  return value && value->is_boolean() && value->get<bool>();
+}
+
+base::Json body_value(const base::Json& body, std::string_view key) {
+  const auto* value = member(body, key);
+  return value ? *value : base::Json(nullptr);
+}
+
+bool body_has(const base::Json& body, std::string_view key) { return member(body, key) != nullptr; }
+
+std::string first_characters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < text.size() && characters < count; ++characters) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return std::string(text.substr(0, end));
+}
+
+}  // namespace vq::app
