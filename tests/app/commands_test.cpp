@@ -3,7 +3,8 @@
 #include "app/exit_routine.h"
 #include "app/instance_record.h"
 #include "app/tray_commands.h"
-#include "temp_folder.h"
+#include "file_helpers.h"
+#include "route_test_support.h"
 
 namespace vq::app {
 namespace {
@@ -76,7 +77,7 @@ ExitSteps recording_steps(const fs::path& data, ExitLog& log) {
 }
 
 TEST(Commands, TrayExitRunsTheStepsInOrder) {
-  TempFolder folder;
+  TempFolder folder("commands");
   write_file(folder.path() / "instancia.json", make_instance_record(8765, 500).dump());
   ExitLog log;
   ExitRoutine routine(recording_steps(folder.path(), log));
@@ -88,7 +89,7 @@ TEST(Commands, TrayExitRunsTheStepsInOrder) {
 }
 
 TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
-  TempFolder folder;
+  TempFolder folder("commands");
   write_file(folder.path() / "instancia.json", make_instance_record(8765, 501).dump());
   ExitLog log;
   ExitRoutine routine(recording_steps(folder.path(), log));
@@ -98,7 +99,7 @@ TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
 }
 
 TEST(Commands, ExitWithoutItsPartsStillRuns) {
-  TempFolder folder;
+  TempFolder folder("commands");
   write_file(folder.path() / "instancia.json", R"({"port":8765,"pid":"500"})");
   ExitSteps steps;
   steps.data_dir = folder.path();

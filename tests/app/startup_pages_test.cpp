@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/start_pages.h"
-#include "temp_folder.h"
+#include "file_helpers.h"
+#include "route_test_support.h"
 
 namespace vq::app {
 namespace {
@@ -17,14 +18,14 @@ TEST(StartupPages, TokenThenVersionAreFilledEverywhere) {
 }
 
 TEST(StartupPages, UiFilesAreReadWholeOrEmpty) {
-  testing::TempFolder folder;
+  testing::TempFolder folder("pages");
   testing::write_file(folder.path() / "ui" / "index.html", std::string("a\0b", 3));
   EXPECT_EQ(read_ui_file(folder.path(), "index.html"), std::string("a\0b", 3));
   EXPECT_EQ(read_ui_file(folder.path(), "overlay.html"), "");
 }
 
 TEST(StartupPages, EarlierRunFilesAreDeletedAndTheDataFolderMade) {
-  testing::TempFolder folder;
+  testing::TempFolder folder("pages");
   const fs::path data = folder.path() / "a" / "data";
   clear_earlier_run_files(data);
   EXPECT_TRUE(fs::is_directory(data));

@@ -3,7 +3,8 @@
 #include "app/legacy_install.h"
 #include "app/side_task_rules.h"
 #include "app/side_tasks.h"
-#include "temp_folder.h"
+#include "file_helpers.h"
+#include "route_test_support.h"
 
 namespace vq::app {
 namespace {
@@ -14,7 +15,7 @@ using testing::TempFolder;
 using testing::write_file;
 
 TEST(StartupSideTasks, LegacyInstallIsRemovedOnlyBesideVqcontrolExe) {
-  TempFolder folder;
+  TempFolder folder("side_tasks");
   const fs::path program = folder.path() / "prog";
   const fs::path data = program / "data";
   write_file(program / "app.py", "print()");
@@ -44,7 +45,7 @@ TEST(StartupSideTasks, LegacyInstallIsRemovedOnlyBesideVqcontrolExe) {
 }
 
 TEST(StartupSideTasks, ShortcutScriptRunsOncePerStamp) {
-  TempFolder folder;
+  TempFolder folder("side_tasks");
   const fs::path program = folder.path();
   const fs::path data = program / "data";
   std::vector<std::vector<std::string>> runs;
