@@ -1,32 +1,12 @@
-// The entry point: the start-up sequence of Part 2.101.
-#include <cstdio>
-#include <filesystem>
+// The entry point of vqcontrol.exe: the arguments as UTF-8 texts, then the start-up sequence.
 #include <string>
 #include <vector>
 
-#include "app/app_info.h"
-#include "app/launch_options.h"
-
-namespace {
-
-std::vector<std::string> arguments(int argc, wchar_t** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    const std::u8string text = std::filesystem::path(argv[i]).u8string();
-    args.emplace_back(text.begin(), text.end());
-  }
-  return args;
-}
-
-}  // namespace
+#include "app/startup.h"
+#include "core/wide.h"
 
 int wmain(int argc, wchar_t** argv) {
-  using namespace vq::app;
-  const std::vector<std::string> args = arguments(argc, argv);
-  const LaunchOptions options = read_launch_options(args);
-  if (options.print_version) {
-    std::fputs(version_line().c_str(), stdout);
-    return 0;
-  }
-  return 0;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(vq::core::from_wide(argv[i]));
+  return vq::app::run_program(args);
 }

@@ -28,7 +28,6 @@
 #include "core/powershell.h"
 #include "core/program_log.h"
 #include "core/random_token.h"
-#include "core/startup_task.h"
 #include "core/state_files.h"
 #include "core/thread.h"
 
@@ -104,8 +103,6 @@ std::shared_ptr<const RouteContext> make_route_context(const base::Json& config,
                              std::string(build::kSiteUrl)};
   RouteActions& actions = context->actions;
   actions.quit = exits.quit_from_page;
-  actions.startup_status = [] { return core::startup_status(); };
-  actions.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   actions.poll_live_snapshot = [view](const std::optional<std::string>& tab) {
     return view->poll(tab, base::now_unix_secs());
   };
@@ -118,18 +115,8 @@ void start_side_tasks() {
     refresh_shortcuts(core::program_dir(), core::data_dir(),
                       [](const std::vector<std::string>& args) { (void)core::run_powershell(args); });
   });
-  core::start_detached_thread("limpieza", [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
-  core::start_detached_thread("tarea de inicio", [] {
-    StartupTaskCheck check;
-    check.query_task_xml = [] {
-      const core::CmdOutput out = core::run_command("schtasks", {"/Query", "/TN", std::string(kStartupTaskName), "/XML"});
-      return CommandResult{out.code, out.text};
-    };
-    check.create_startup_task = [] { (void)core::create_startup_task(); };
-    check.program_dir = base::path_to_utf8(core::program_dir());
-    check.exe_path = base::path_to_utf8(core::executable_path());
-    startup_task_check(check);
-  });
+  core::start_detached_thread("limpieza",
+                              [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
 }
 
 [[noreturn]] void idle_forever() {
