@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <fmt/format.h>
-#include <process.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include "base/file_path.h"
 #include "core/child_process.h"
 #include "core/data_folder.h"
+#include "core/own_process.h"
 #include "core/powershell.h"
 #include "core/program_log.h"
 #include "core/random_token.h"
@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::uint32_t own_pid() { return static_cast<std::uint32_t>(_getpid()); }
+std::uint32_t own_pid() { return core::current_process_id(); }
 
 void log(std::string_view line) { core::log_line(line); }
 
