@@ -8,7 +8,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 
-#include "app/text_repair.h"
+#include "base/utf8.h"
 
 namespace vq::app {
 namespace {
@@ -45,7 +45,7 @@ std::optional<std::string> ask_running_instance(std::uint16_t port, std::string_
     if (error || got == 0) break;  // closed, failed or timed out: keep what arrived
   }
   socket.close(error);
-  return replace_invalid_utf8(reply);
+  return base::encode_utf8(base::decode_utf8(reply));
 }
 
 }  // namespace vq::app

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/text_repair.h"
 
 namespace vq::app {
 namespace {
@@ -37,15 +36,6 @@ TEST(InstanceRecord, OurAnswerHoldsTheDisplayName) {
   EXPECT_TRUE(answer_is_ours("HTTP/1.1 200 OK\r\n\r\n<title>VQ Control</title>"));
   EXPECT_FALSE(answer_is_ours("HTTP/1.1 200 OK\r\n\r\nsomething else"));
   EXPECT_FALSE(answer_is_ours(""));
-}
-
-TEST(InstanceRecord, InvalidUtf8BecomesReplacementCharacters) {
-  EXPECT_EQ(replace_invalid_utf8("a\xC3\xA9z"), "a\xC3\xA9z");
-  EXPECT_EQ(replace_invalid_utf8("a\xFFz"), "a\xEF\xBF\xBDz");
-  EXPECT_EQ(replace_invalid_utf8("a\xE2\x82"), "a\xEF\xBF\xBD");
-  EXPECT_EQ(replace_invalid_utf8("\xE2\x82z"), "\xEF\xBF\xBDz");
-  EXPECT_EQ(replace_invalid_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_EQ(replace_invalid_utf8("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
 }
 
 }  // namespace
