@@ -11,7 +11,6 @@ namespace vq::app {
 inline constexpr std::string_view kShortcutStamp = "vqcontrol_v2.ico|exe";
 inline constexpr std::string_view kShortcutStampFile = "accesos_icono.txt";
 inline constexpr std::string_view kInstallerScript = "descargar_herramientas.ps1";
-inline constexpr std::string_view kStartupTaskName = "VQ Control";
 
 // Leftovers of the older installation, in the order they are removed.
 inline constexpr std::array<std::string_view, 5> kLegacyProgramEntries = {

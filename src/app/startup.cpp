@@ -16,6 +16,7 @@
 #include "app/launch_options.h"
 #include "app/legacy_install.h"
 #include "app/live_view.h"
+#include "app/ngx_restore.h"
 #include "app/route_context.h"
 #include "app/side_tasks.h"
 #include "app/start_pages.h"
@@ -24,10 +25,13 @@
 #include "base/file_path.h"
 #include "core/child_process.h"
 #include "core/data_folder.h"
+#include "core/environment.h"
 #include "core/own_process.h"
 #include "core/powershell.h"
 #include "core/program_log.h"
 #include "core/random_token.h"
+#include "core/registry.h"
+#include "core/startup_task.h"
 #include "core/state_files.h"
 #include "core/thread.h"
 
@@ -103,6 +107,8 @@ std::shared_ptr<const RouteContext> make_route_context(const base::Json& config,
                              std::string(build::kSiteUrl)};
   RouteActions& actions = context->actions;
   actions.quit = exits.quit_from_page;
+  actions.startup_status = [] { return core::startup_status(); };
+  actions.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   actions.poll_live_snapshot = [view](const std::optional<std::string>& tab) {
     return view->poll(tab, base::now_unix_secs());
   };
@@ -117,6 +123,40 @@ void start_side_tasks() {
   });
   core::start_detached_thread("limpieza",
                               [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
+}
+
+void check_startup_task() {
+  StartupTaskCheck check;
+  check.query_task_xml = [] {
+    const core::CmdOutput out =
+        core::run_command("schtasks", {"/Query", "/TN", std::string(core::kStartupTaskName), "/XML"});
+    return CommandResult{out.code, out.text};
+  };
+  check.create_startup_task = [] { (void)core::create_startup_task(); };
+  check.program_dir = base::path_to_utf8(core::program_dir());
+  check.exe_path = base::path_to_utf8(core::executable_path());
+  startup_task_check(check);
+}
+
+void restore_ngx(LiveView& view) {
+  NgxRestoreSteps steps;
+  steps.open_ngx_key = [] { return core::reg_open("HKLM", kNgxCoreKey, core::kRegSetValue).key.valid(); };
+  steps.write_saved_value = [](std::string_view name, const base::Json& pair) {
+    const auto value = core::reg_value_from_json(pair);
+    if (!value) return false;
+    (void)core::reg_write_value("HKLM", kNgxCoreKey, name, *value);
+    return true;
+  };
+  steps.delete_value = [](std::string_view name) { core::reg_delete_value("HKLM", kNgxCoreKey, name); };
+  steps.remove_ngx_folder = [] {
+    const std::string program_data = core::env_var("PROGRAMDATA").value_or("C:\\ProgramData");
+    std::error_code error;
+    fs::remove_all(base::path_from_utf8(program_data) / "VQControl" / "ngx", error);
+  };
+  steps.save_preferences = [&view](const base::Json& preferences) {
+    (void)core::write_json_atomic(view.preferences_path, preferences);
+  };
+  restore_ngx_logging(view, steps);
 }
 
 [[noreturn]] void idle_forever() {
@@ -140,6 +180,7 @@ int run_program(const std::vector<std::string>& args) {
   const fs::path data = core::data_dir();
   const SharedLiveView view =
       make_live_view(data / kPreferencesFile, config, core::read_json_file(data / kPreferencesFile));
+  restore_ngx(*view);
   clear_earlier_run_files(data);
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
