@@ -4,7 +4,7 @@
 #include "app/instance_record.h"
 #include "app/tray_commands.h"
 #include "file_helpers.h"
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 namespace vq::app {
 namespace {

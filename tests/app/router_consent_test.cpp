@@ -51,7 +51,7 @@ class RouterConsentTest : public ::testing::Test {
 
   std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
   RouteContext context = full_context(recorded);
-  TempFolder folder;
+  TempFolder folder{"router-consent"};
 };
 
 TEST_F(RouterConsentTest, WithoutAcceptanceTheActionIsNotRunAndNothingIsLogged) {

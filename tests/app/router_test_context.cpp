@@ -7,6 +7,18 @@
 
 namespace vq::app::testing {
 
+TempFolder::TempFolder(std::string_view name) {
+  std::random_device random;
+  path_ = std::filesystem::temp_directory_path() /
+          (std::string("vq-app-test-") + std::string(name) + "-" + std::to_string(random()));
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
 RouteContext bare_context() {
   RouteContext context;
   context.version = "2.3.107";

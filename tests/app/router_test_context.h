@@ -11,7 +11,6 @@
 #include "app/http_message.h"
 #include "app/route_context.h"
 #include "base/json.h"
-#include "temp_folder.h"
 
 namespace vq::app::testing {
 
@@ -31,6 +30,19 @@ struct Recorded {
     const std::lock_guard lock(mutex);
     return log_lines;
   }
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempFolder {
+ public:
+  explicit TempFolder(std::string_view name);
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
 };
 
 // A context whose actions are all present and write to `recorded`.

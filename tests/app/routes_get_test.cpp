@@ -100,7 +100,7 @@ class ImageRoutesTest : public GetRoutesTest {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  TempFolder folder;
+  TempFolder folder{"img"};
 };
 
 TEST_F(ImageRoutesTest, FileIsSentWithTheTypeOfItsExtension) {
