@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -23,6 +24,9 @@ using Array = Json::array_t;
 
 // Objects of up to this many members are searched pairwise for a repeated key; larger ones by sorting.
 constexpr std::size_t kPairwiseKeyCheck = 16;
+
+// The reader recurses once per level, so no caller may ask for more levels than this.
+constexpr int kMaxDepth = 127;
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -219,27 +223,39 @@ class Reader {
   }
 
   bool enter(int depth) {
-    if (depth > options_.max_depth) return fail("recursion limit exceeded");
+    if (depth > std::min(options_.max_depth, kMaxDepth)) return fail("recursion limit exceeded");
     ++p_;
     skip_blanks();
     return true;
   }
 
+  // Elements gather on one stack shared by all arrays of the text and move into their array, sized
+  // once, when it closes: no array regrows element by element.
   bool array(Json& out, int depth) {
     if (!enter(depth)) return false;
     out = Json::value_t::array;
-    Array& items = *out.get_ptr<Array*>();
     if (p_ < end_ && *p_ == ']') {
       ++p_;
       return true;
     }
+    const std::size_t base = stack_.size();
     for (;;) {
-      items.emplace_back();
-      if (!value(items.back(), depth)) return false;
+      if (p_ < end_ && (is_digit(*p_) || (*p_ == '-' && !options_.nan_tokens))) {
+        if (!number_then([&](auto n) { stack_.emplace_back(n); })) return false;
+      } else {
+        Json item;
+        if (!value(item, depth)) return false;
+        stack_.push_back(std::move(item));
+      }
       skip_blanks();
       if (p_ == end_) return fail("EOF while parsing a list");
       if (*p_ == ']') {
         ++p_;
+        Array& items = *out.get_ptr<Array*>();
+        items.reserve(stack_.size() - base);
+        std::move(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end(),
+                  std::back_inserter(items));
+        stack_.resize(base);
         return true;
       }
       if (*p_ != ',') return fail("expected `,` or `]`");
@@ -373,6 +389,12 @@ class Reader {
   }
 
   bool number(Json& out) {
+    return number_then([&](auto n) { out = n; });
+  }
+
+  // Reads a number and hands it, as its kind, to `put`; arrays of numbers build their elements in place.
+  template <class Put>
+  bool number_then(Put&& put) {
     const char* start = p_;
     const bool negative = *p_ == '-';
     if (negative) ++p_;
@@ -407,11 +429,11 @@ class Reader {
       if (parsed.ec == std::errc{}) {
         constexpr std::uint64_t kNegativeLimit = std::uint64_t{1} << 63;
         if (!negative || magnitude == 0) {
-          out = magnitude;
+          put(magnitude);
           return true;
         }
         if (magnitude <= kNegativeLimit) {
-          out = static_cast<std::int64_t>(0 - magnitude);
+          put(static_cast<std::int64_t>(0 - magnitude));
           return true;
         }
       }
@@ -425,7 +447,7 @@ class Reader {
     } else if (parsed.ec != std::errc{} || parsed.ptr != p_) {
       return fail_at("invalid number", start);
     }
-    out = number;
+    put(number);
     return true;
   }
 
@@ -464,6 +486,7 @@ class Reader {
   const char* end_;
   const JsonReadOptions& options_;
   std::string key_;
+  std::vector<Json> stack_;
   const char* kind_ = "";
   const char* failed_at_ = nullptr;
 };
@@ -665,6 +688,10 @@ class Writer {
 };
 
 }  // namespace
+
+std::string json_error_text(const JsonParseError& error) {
+  return error.kind + " at line " + std::to_string(error.line) + " column " + std::to_string(error.column);
+}
 
 bool read_json(std::string_view text, Json& out, JsonParseError* error, const JsonReadOptions& options) {
   Reader reader(text, options);

@@ -234,14 +234,14 @@ std::string normalize_profile_dir(std::string_view folder) {
 }
 
 std::optional<std::string> user_data_dir_of(std::string_view command_line) {
-  constexpr std::string_view kOption = "--user-data-dir=";
+  constexpr char kOption[] = "--user-data-dir=";
   const std::string text = lower(command_line);
-  const std::size_t at = text.find(kOption);
+  const std::size_t at = text.find(kOption, 0, sizeof kOption - 1);
   if (at == std::string::npos) return std::nullopt;
-  std::string_view value = std::string_view(text).substr(at + kOption.size());
+  std::string_view value = std::string_view(text).substr(at + sizeof kOption - 1);
   if (value.starts_with('"')) {
-    value.remove_prefix(1);
-    return std::string(value.substr(0, value.find('"')));
+    const auto closing = std::find(value.begin() + 1, value.end(), '"');
+    return std::string(value.begin() + 1, closing);
   }
   return std::string(value.substr(0, value.find(" --")));
 }
