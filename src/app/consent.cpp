@@ -1,6 +1,5 @@
 #include "app/consent.h"
 
-#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "base/clock.h"
 #include "base/utf8.h"
 #include "core/environment.h"
+#include "core/local_time.h"
 
 namespace vq::app {
 namespace {
@@ -26,20 +26,7 @@ base::Json environment_value(std::string_view name) {
   return base::Json(std::move(*text));
 }
 
-// "%Y-%m-%d %H:%M:%S" of the current local time; a clock before 1970 reads as 0.
-std::string local_time_now() {
-  const double now = base::now_unix_secs();
-  const std::time_t seconds = now > 0 ? static_cast<std::time_t>(now) : 0;
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &seconds);
-#else
-  localtime_r(&seconds, &local);
-#endif
-  char text[32];
-  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return std::string(text, length);
-}
+constexpr std::string_view kConsentTimePattern = "%Y-%m-%d %H:%M:%S";
 
 }  // namespace
 
@@ -76,7 +63,8 @@ base::Json consent_record(std::string_view local_time, std::string_view label, c
 void log_acceptance(const std::filesystem::path& data_dir, std::string_view label,
                     const base::Json& details) {
   try {
-    std::string line = base::json_compact(consent_record(local_time_now(), label, details));
+    std::string line = base::json_compact(
+        consent_record(core::format_local_time(base::now_unix_secs(), kConsentTimePattern), label, details));
     line += '\n';
     std::error_code ignored;
     std::filesystem::create_directories(data_dir, ignored);
