@@ -366,7 +366,11 @@ HttpReply routed(const HttpRequest& request, const RouteContext& context) {
 void http_worker(State& state) {
   while (auto job = state.jobs.take()) {
     HttpReply reply = routed(job->request, *state.context);
-    job->done(std::move(reply));
+    try {
+      job->done(std::move(reply));
+    } catch (...) {
+      // The connection could not take its reply (out of memory); it is dropped, the worker goes on.
+    }
   }
 }
 
