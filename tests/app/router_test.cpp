@@ -23,6 +23,12 @@ TEST_F(RouterTest, UnknownApiPathGetsTheNotYetReply) {
             "\"path\":\"/api/nosuch\"}");
 }
 
+TEST_F(RouterTest, APathThatIsNotUtf8IsStillAnsweredAsJson) {
+  const HttpReply reply = route_request(get("/api/\xFF\xC3"), context);
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply_json(reply)["path"], "/api/\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST_F(RouterTest, UnknownPageIsNotFoundAndRoutesKeepTheirCase) {
   for (const char* path : {"/nosuch", "/API/version", "/Index.html"}) {
     const HttpReply reply = route_request(get(path), context);
