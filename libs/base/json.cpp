@@ -25,6 +25,9 @@ using Array = Json::array_t;
 // Objects of up to this many members are searched pairwise for a repeated key; larger ones by sorting.
 constexpr std::size_t kPairwiseKeyCheck = 16;
 
+// The reader recurses once per level, so no caller may ask for more levels than this.
+constexpr int kMaxDepth = 127;
+
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -220,7 +223,7 @@ class Reader {
   }
 
   bool enter(int depth) {
-    if (depth > options_.max_depth) return fail("recursion limit exceeded");
+    if (depth > std::min(options_.max_depth, kMaxDepth)) return fail("recursion limit exceeded");
     ++p_;
     skip_blanks();
     return true;
@@ -685,6 +688,10 @@ class Writer {
 };
 
 }  // namespace
+
+std::string json_error_text(const JsonParseError& error) {
+  return error.kind + " at line " + std::to_string(error.line) + " column " + std::to_string(error.column);
+}
 
 bool read_json(std::string_view text, Json& out, JsonParseError* error, const JsonReadOptions& options) {
   Reader reader(text, options);
