@@ -11,6 +11,7 @@
 
 #include "base/crc32.h"
 #include "base/deflate.h"
+#include "base/file_path.h"
 #include "base/py_json.h"
 #include "test_files.h"
 
@@ -299,6 +300,15 @@ TEST(Gunzip, CaptureFilesReadBackAsJson) {
   EXPECT_EQ(gunzip(plain), value);
   EXPECT_EQ(gunzip(nan), *parse_json("{\"ft\":[null,1.5,null,null]}"));
   for (const auto& path : {ours, tool, plain, nan}) std::filesystem::remove(path);
+}
+
+TEST(Gunzip, NamesBeyondTheCodePage) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / path_from_utf8("vq_gzip_test_Partida en Dústbowl ñ €.json.gz");
+  const std::string gz = gzip_compress("{\"ok\":true}");
+  std::ofstream(path, std::ios::binary).write(gz.data(), static_cast<std::streamsize>(gz.size()));
+  EXPECT_EQ(gunzip(path), *parse_json("{\"ok\":true}"));
+  std::filesystem::remove(path);
 }
 
 TEST(Gunzip, NothingForWhatIsNotAJsonCapture) {
