@@ -108,6 +108,8 @@ TEST(GzipWrite, TheGzipToolReadsOurFiles) {
 
 TEST(GzipRead, FilesOfTheGzipTool) {
   const std::string text = read_test_file("capture_sample.json");
+  EXPECT_EQ(read_test_file("capture_named.json.gz")[3], 8);  // the fixture does carry FNAME
+  EXPECT_NE(read_test_file("two_members.json.gz").find("\x1F\x8B\x08", 10), std::string::npos);
   for (const char* name : {"capture_sample.json.gz", "capture_named.json.gz", "capture_fast.json.gz",
                            "capture_best.json.gz", "two_members.json.gz"}) {
     EXPECT_EQ(gzip_decompress(read_test_file(name)), text) << name;
