@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +90,22 @@ std::string random_text(std::size_t size, unsigned alphabet, unsigned seed) {
   std::mt19937 rng(seed);
   std::string text(size, '\0');
   for (char& c : text) c = static_cast<char>('0' + rng() % alphabet);
+  return text;
+}
+
+// Per-frame numbers as a capture holds them: "6.912,7.305,…", with now and then a long frame.
+std::string capture_like_text(std::size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::normal_distribution<double> frame(6.94, 0.6);
+  std::string text = "{\"ft\":[";
+  char number[32];
+  while (text.size() < size) {
+    const double ms = frame(rng) + (rng() % 250 == 0 ? 40.0 : 0.0);
+    const int length = std::snprintf(number, sizeof number, "%.3f,", ms);
+    text.append(number, static_cast<std::size_t>(length));
+  }
+  text.back() = ']';
+  text.push_back('}');
   return text;
 }
 
@@ -218,7 +235,16 @@ TEST(Deflate, MatchesTheWordingOfTheSpecification) {
   texts.push_back(random_text(70000, 30, 3));
   texts.push_back(std::string(100000, 'a'));
   texts.back().push_back('b');
+  texts.push_back(capture_like_text(400000, 4));
   for (const std::string& text : texts) EXPECT_EQ(all_tokens(text), reference_tokens(text)) << text.size();
+}
+
+TEST(Deflate, BlocksOfMixedTokensHold65000Each) {
+  const std::string text = capture_like_text(1'000'000, 5);
+  const auto blocks = deflate_blocks(text);
+  ASSERT_GT(blocks.size(), 2u);
+  for (std::size_t i = 0; i + 1 < blocks.size(); ++i) EXPECT_EQ(blocks[i].size(), 65000u) << i;
+  EXPECT_EQ(inflated(deflate_compress(text)), text);
 }
 
 TEST(Deflate, RoundTripsThroughTheDecoder) {

@@ -11,6 +11,7 @@
 
 #include "base/crc32.h"
 #include "base/deflate.h"
+#include "base/file_path.h"
 #include "base/py_json.h"
 #include "test_files.h"
 
@@ -107,6 +108,8 @@ TEST(GzipWrite, TheGzipToolReadsOurFiles) {
 
 TEST(GzipRead, FilesOfTheGzipTool) {
   const std::string text = read_test_file("capture_sample.json");
+  EXPECT_EQ(read_test_file("capture_named.json.gz")[3], 8);  // the fixture does carry FNAME
+  EXPECT_NE(read_test_file("two_members.json.gz").find("\x1F\x8B\x08", 10), std::string::npos);
   for (const char* name : {"capture_sample.json.gz", "capture_named.json.gz", "capture_fast.json.gz",
                            "capture_best.json.gz", "two_members.json.gz"}) {
     EXPECT_EQ(gzip_decompress(read_test_file(name)), text) << name;
@@ -299,6 +302,15 @@ TEST(Gunzip, CaptureFilesReadBackAsJson) {
   EXPECT_EQ(gunzip(plain), value);
   EXPECT_EQ(gunzip(nan), *parse_json("{\"ft\":[null,1.5,null,null]}"));
   for (const auto& path : {ours, tool, plain, nan}) std::filesystem::remove(path);
+}
+
+TEST(Gunzip, NamesBeyondTheCodePage) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / path_from_utf8("vq_gzip_test_Partida en Dústbowl ñ €.json.gz");
+  const std::string gz = gzip_compress("{\"ok\":true}");
+  std::ofstream(path, std::ios::binary).write(gz.data(), static_cast<std::streamsize>(gz.size()));
+  EXPECT_EQ(gunzip(path), *parse_json("{\"ok\":true}"));
+  std::filesystem::remove(path);
 }
 
 TEST(Gunzip, NothingForWhatIsNotAJsonCapture) {
