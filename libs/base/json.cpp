@@ -244,16 +244,26 @@ class Reader {
   }
 
   // The element count of an array made only of numbers, found by a quick look ahead from its first
-  // element to its closing bracket; 0 when anything else comes first.
+  // element to its closing bracket: 0 when anything else comes first, or when the numbers and commas
+  // do not alternate (so broken text never reserves more than a valid one would need).
   std::size_t count_plain_numbers() const {
     std::size_t commas = 0;
+    std::size_t numbers = 0;
+    bool in_number = false;
     for (const char* c = p_; c < end_; ++c) {
       switch (*c) {
         case ',':
           ++commas;
+          in_number = false;
           break;
         case ']':
-          return commas + 1;
+          return numbers == commas + 1 ? numbers : 0;
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+          in_number = false;
+          break;
         case '0':
         case '1':
         case '2':
@@ -269,10 +279,8 @@ class Reader {
         case 'E':
         case '+':
         case '-':
-        case ' ':
-        case '\t':
-        case '\n':
-        case '\r':
+          if (!in_number) ++numbers;
+          in_number = true;
           break;
         default:
           return 0;
