@@ -251,3 +251,24 @@ TEST(TranslateJson, Lists) {
 
 }  // namespace
 }  // namespace vq::common
+
+namespace vq::common {
+namespace {
+
+TEST(ShippedTable, IsEmbeddedAndUsed) {
+  EXPECT_EQ(translate_text("Sí"), "Yes");
+  EXPECT_EQ(translate_text("Cómo"), "How");
+  EXPECT_EQ(translate_text("Ver instrucciones"), "See instructions");
+  EXPECT_EQ(translate_text("texto que no está en la tabla"), "texto que no está en la tabla");
+  base::Json reply = base::Json::object();
+  reply["status"] = "green";
+  reply["id"] = "Listo";
+  reply["msg"] = "Listo.";
+  const base::Json out = translate_json(reply);
+  EXPECT_EQ(out["status"], "green");
+  EXPECT_EQ(out["id"], "Listo");
+  EXPECT_EQ(out["msg"], "Done.");
+}
+
+}  // namespace
+}  // namespace vq::common
