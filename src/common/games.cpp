@@ -100,27 +100,61 @@ void fill_cod_exe_family(base::Json& entry) {
     entry["cfg"] = "cod26";
 }
 
+base::Json other_game_entry(const OtherGame& game) {
+  base::Json entry = game_entry(game.name, game.exe, "");
+  entry["cod"] = false;
+  return entry;
+}
+
+// The configured entries, or the built-in ones when `games` is missing, not an array or empty.
+base::Json configured_games(const base::Json& config) {
+  if (config.is_object()) {
+    const auto games = config.find("games");
+    if (games != config.end() && games->is_array() && !games->empty()) return *games;
+  }
+  return default_games();
+}
+
+void bring_up_to_date(base::Json& entry) {
+  if (!entry.is_object()) return;
+  update_old_name(entry);
+  fill_cod_exe_family(entry);
+}
+
+// The first entry of the games table with this executable, found without building the whole
+// table: the other games are appended only when no configured entry has their executable, and
+// bringing entries up to date never changes an `exe`.
+std::optional<base::Json> find_game_entry(std::string_view exe, const base::Json& config) {
+  base::Json games = configured_games(config);
+  for (base::Json& entry : games) {
+    if (!has_exe(entry, exe)) continue;
+    base::Json found = std::move(entry);
+    bring_up_to_date(found);
+    return found;
+  }
+  for (const OtherGame& game : kOtherGames) {
+    if (base::ascii_iequals(game.exe, exe)) return other_game_entry(game);
+  }
+  return std::nullopt;
+}
+
+// The member's value when `accept` says it fits, else the fallback.
+base::Json member_or(const base::Json& entry, const char* key, bool (*accept)(const base::Json&),
+                     base::Json fallback) {
+  const auto member = entry.find(key);
+  return member != entry.end() && accept(*member) ? *member : fallback;
+}
+
 }  // namespace
 
 base::Json games_table(const base::Json& config) {
-  base::Json table = default_games();
-  if (config.is_object()) {
-    const auto games = config.find("games");
-    if (games != config.end() && games->is_array() && !games->empty()) table = *games;
-  }
+  base::Json table = configured_games(config);
   for (const OtherGame& game : kOtherGames) {
     const bool named =
         std::any_of(table.begin(), table.end(), [&](const base::Json& e) { return has_exe(e, game.exe); });
-    if (named) continue;
-    base::Json entry = game_entry(game.name, game.exe, "");
-    entry["cod"] = false;
-    table.push_back(std::move(entry));
+    if (!named) table.push_back(other_game_entry(game));
   }
-  for (base::Json& entry : table) {
-    if (!entry.is_object()) continue;
-    update_old_name(entry);
-    fill_cod_exe_family(entry);
-  }
+  for (base::Json& entry : table) bring_up_to_date(entry);
   return table;
 }
 
@@ -134,10 +168,7 @@ bool is_served_game_exe(std::string_view exe, const base::Json& config) {
       }
     }
   }
-  const base::Json table = games_table(config);
-  if (std::any_of(table.begin(), table.end(), [&](const base::Json& e) { return has_exe(e, lower); }))
-    return true;
-  return looks_like_game_exe(lower);
+  return find_game_entry(lower, config) || looks_like_game_exe(lower);
 }
 
 bool looks_like_game_exe(std::string_view lower_name) {
@@ -173,22 +204,18 @@ std::span<const CodMap> cod_maps(std::string_view tag) {
 
 base::Json game_info_for_exe(std::string_view exe, const base::Json& config) {
   const std::string lower = base::ascii_lower(exe);
-  const base::Json table = games_table(config);
   base::Json info = base::Json::object();
-  const auto entry =
-      std::find_if(table.begin(), table.end(), [&](const base::Json& e) { return has_exe(e, lower); });
-  if (entry != table.end()) {
-    const auto field = [&](const char* key) { return entry->find(key); };
-    info["title"] = field("name") != entry->end() ? *field("name") : base::Json(nullptr);
-    info["exe"] = *field("exe");
-    const auto cfg = field("cfg");
-    const bool has_cfg =
-        cfg != entry->end() && cfg->is_string() && !cfg->get_ref<const std::string&>().empty();
-    info["cfg"] = has_cfg ? *cfg : base::Json("");
-    const auto main = field("main");
-    info["main"] = main != entry->end() && main->is_boolean() ? *main : base::Json(false);
-    const auto cod = field("cod");
-    info["cod"] = cod != entry->end() && cod->is_boolean() ? *cod : base::Json(true);
+  if (const std::optional<base::Json> entry = find_game_entry(lower, config)) {
+    const auto any = [](const base::Json&) { return true; };
+    const auto non_empty_text = [](const base::Json& v) {
+      return v.is_string() && !v.get_ref<const std::string&>().empty();
+    };
+    const auto boolean = [](const base::Json& v) { return v.is_boolean(); };
+    info["title"] = member_or(*entry, "name", any, nullptr);
+    info["exe"] = member_or(*entry, "exe", any, nullptr);
+    info["cfg"] = member_or(*entry, "cfg", non_empty_text, "");
+    info["main"] = member_or(*entry, "main", boolean, false);
+    info["cod"] = member_or(*entry, "cod", boolean, true);
     return info;
   }
   const std::optional<std::string> tag = cod_tag_of_exe(lower);

@@ -181,5 +181,20 @@ TEST(GameInfo, MistypedEntryFields) {
   EXPECT_EQ(info["cod"], true);
 }
 
+TEST(GameInfo, AgreesWithTheTable) {
+  base::Json old = entry("Vequara", "COD.exe");
+  const base::Json config = config_with_games(base::Json::array({old, entry("Mine", "cs2.exe")}));
+  const base::Json info = game_info_for_exe("cod.exe", config);
+  EXPECT_EQ(info["title"], "Modern Warfare 4");
+  EXPECT_EQ(info["exe"], "COD.exe");
+  EXPECT_EQ(info["cfg"], "cod26");
+  EXPECT_EQ(game_info_for_exe("CS2.exe", config)["title"], "Mine");
+  for (const base::Json& game : games_table(config)) {
+    const std::string exe = game["exe"].get<std::string>();
+    EXPECT_EQ(game_info_for_exe(exe, config)["title"], game["name"]) << exe;
+    EXPECT_TRUE(is_served_game_exe(exe, config)) << exe;
+  }
+}
+
 }  // namespace
 }  // namespace vq::common
