@@ -1,0 +1,86 @@
+#include "core/state_files.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace vq::core {
+namespace {
+
+std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
+
+}  // namespace
+
+std::filesystem::path staging_path(const std::filesystem::path& target) {
+  std::filesystem::path staged = target;
+  if (target.filename().native().find(L'.') == std::wstring::npos) return staged += ".tmp";
+  // replace_extension would keep a name that starts with its only dot ("…/.cfg") whole.
+  std::wstring name = target.filename().native();
+  name.erase(name.rfind(L'.'));
+  return staged.replace_filename(name + L".tmp");
+}
+
+std::optional<std::string> read_file_bytes(const std::filesystem::path& file) {
+  HANDLE handle =
+      CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  std::vector<char> buffer(65536);
+  bool ok = true;
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (read == 0) break;
+    bytes.append(buffer.data(), read);
+  }
+  CloseHandle(handle);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+std::optional<base::Json> read_json_file(const std::filesystem::path& file) {
+  const std::optional<std::string> bytes = read_file_bytes(file);
+  if (!bytes) return std::nullopt;
+  // The reader refuses a byte-order mark anyway; saying it here keeps the rule visible.
+  if (bytes->starts_with("\xEF\xBB\xBF")) return std::nullopt;
+  return base::parse_json(*bytes);
+}
+
+std::error_code write_file_atomic(const std::filesystem::path& target, std::string_view text) {
+  std::error_code error;
+  if (target.has_parent_path()) {
+    std::filesystem::create_directories(target.parent_path(), error);
+    if (error) return error;
+  }
+  const std::filesystem::path staged = staging_path(target);
+  HANDLE handle =
+      CreateFileW(staged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return last_error();
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(handle, text.data() + done, piece, &written, nullptr)) {
+      error = last_error();
+      CloseHandle(handle);
+      return error;
+    }
+    done += written;
+  }
+  if (!CloseHandle(handle)) return last_error();
+  if (!MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return last_error();
+  return {};
+}
+
+std::error_code write_json_atomic(const std::filesystem::path& target, const base::Json& value) {
+  std::string text;
+  text.reserve(128);
+  base::write_json_compact(value, text);
+  return write_file_atomic(target, text);
+}
+
+}  // namespace vq::core

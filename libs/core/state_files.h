@@ -1,0 +1,33 @@
+// State files: read whole, replaced whole. A replacement goes through a temporary file beside the
+// target and a rename, so the target holds either its old content or the complete new one.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "base/json.h"
+
+namespace vq::core {
+
+// The temporary file of a target: its extension replaced by "tmp" (a name without a dot gets ".tmp").
+// config.json is staged as config.tmp; two targets that differ only in their extension share one.
+std::filesystem::path staging_path(const std::filesystem::path& target);
+
+// The whole file as bytes; nothing when it is missing or cannot be read.
+std::optional<std::string> read_file_bytes(const std::filesystem::path& file);
+
+// One JSON value of strict UTF-8 text with only blanks, tabs, CR and LF around it. Every failure
+// (missing, unreadable, not UTF-8, a byte-order mark, not exactly one value) gives nothing.
+std::optional<base::Json> read_json_file(const std::filesystem::path& file);
+
+// Replaces the file with `text` through its staging path. Creates the missing parent folders. Returns
+// the error of the first step that failed, or an empty error code; the target is untouched when it fails.
+std::error_code write_file_atomic(const std::filesystem::path& target, std::string_view text);
+
+// The same with the value in the compact form of state files.
+std::error_code write_json_atomic(const std::filesystem::path& target, const base::Json& value);
+
+}  // namespace vq::core

@@ -1,0 +1,18 @@
+// Threads whose escaped exception is logged instead of ending the process.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace vq::core {
+
+// Starts `body` on a new thread. An exception that escapes it is written to the program log as
+// "hilo <name>: <what>" and the thread ends; the process goes on. The caller joins or detaches the
+// returned thread. Throws std::system_error when no thread can be created, as std::thread does.
+std::thread start_thread(std::string name, std::function<void()> body);
+
+// The same, detached at once. False (and a log line) when no thread could be created.
+bool start_detached_thread(std::string name, std::function<void()> body);
+
+}  // namespace vq::core
