@@ -79,6 +79,10 @@ vq_start_display() {
     return 1
   }
   WINEPREFIX=$prefix wineserver -p"$vq_server_persist" </dev/null >/dev/null 2>&1 9>&-
+  # Wine's own processes (services, the desktop) start with the first program and live as long as the
+  # server. Started here they hold no output of a caller's, which CTest would wait for.
+  WINEPREFIX=$prefix DISPLAY=":$number" wine rundll32.exe user32.dll,GetDesktopWindow \
+    </dev/null >/dev/null 2>&1 9>&- || true
   # The display lives as long as the server: once it has been idle for its persistence, both end.
   WINEPREFIX=$prefix setsid bash -c 'wineserver -w; kill "$1" 2>/dev/null' _ "$xvfb" </dev/null >/dev/null 2>&1 9>&- &
 }
