@@ -152,7 +152,7 @@ TEST_F(RouterTest, EveryReplyCarriesNoStore) {
   }
 }
 
-TEST_F(RouterTest, ARouteWhosePartIsMissingGetsTheNotYetReply) {
+TEST_F(RouterTest, ARouteWhoseActionIsMissingGetsTheNotYetReply) {
   RouteContext bare = bare_context();
   for (const char* path : {"/api/show", "/api/metrics", "/api/autostart"}) {
     EXPECT_EQ(reply_json(route_request(get(path), bare))["pending"], true) << path;
