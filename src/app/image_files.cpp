@@ -57,7 +57,7 @@ bool image_name_allowed(std::string_view name) {
   return base::is_valid_utf8(name) && !is_device_name(name);
 }
 
-HttpReply serve_image(const HttpRequest& request, const RouteContext& context, std::string_view name) {
+HttpReply serve_image(const HttpRequest& request, const ServerContext& context, std::string_view name) {
   if (image_name_allowed(name)) {
     try {
       const auto path = context.program_dir / "ui" / "img" / base::path_from_utf8(name);

@@ -46,7 +46,7 @@ HttpReply text_reply(std::string body, std::string_view content_type, int status
 
 HttpReply json_reply(const base::Json& value) { return text_reply(written(value), kJsonType, 200); }
 
-HttpReply json_reply_status(const HttpRequest& request, const RouteContext& context, const base::Json& value,
+HttpReply json_reply_status(const HttpRequest& request, const ServerContext& context, const base::Json& value,
                             int status) {
   if (context.actions.translate_json && wants_english(request.headers)) {
     return text_reply(written(context.actions.translate_json(value)), kJsonType, status);

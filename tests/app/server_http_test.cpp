@@ -39,7 +39,7 @@ class ServerTest : public ::testing::Test {
   void serve(std::uint16_t port, ServerTimeouts timeouts = {}) {
     server = LocalServer::bind(port);
     ASSERT_NE(server, nullptr) << port;
-    server->start(std::make_shared<const RouteContext>(context), kServerWorkers, timeouts);
+    server->start(std::make_shared<const ServerContext>(context), kServerWorkers, timeouts);
   }
 
   std::string request(std::string_view method, std::string_view target, std::string_view extra = {},
@@ -49,7 +49,7 @@ class ServerTest : public ::testing::Test {
   }
 
   std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
-  RouteContext context = full_context(recorded);
+  ServerContext context = full_context(recorded);
   std::unique_ptr<LocalServer> server;
 };
 
@@ -277,7 +277,7 @@ TEST_F(ServerTest, PostWithoutTokenIsRefusedOverTheSocket) {
 TEST_F(ServerTest, QuitIsCalledOnlyAfterTheReplyWasSent) {
   std::atomic<bool> reply_seen{false};
   std::atomic<bool> quit_before_reply{false};
-  context.actions.quit = [&] {
+  context.on_exit = [&] {
     if (!reply_seen) quit_before_reply = true;
     ++recorded->quits;
   };
@@ -346,7 +346,7 @@ TEST(ServerPorts, AFirstPortAbove65515TriesNothing) {
 }
 
 TEST(ServerPorts, StopEndsServingAndFreesThePort) {
-  auto context = std::make_shared<const RouteContext>(bare_context());
+  auto context = std::make_shared<const ServerContext>(bare_context());
   {
     auto server = LocalServer::bind(test_port(22));
     ASSERT_NE(server, nullptr);
