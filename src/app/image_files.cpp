@@ -10,6 +10,7 @@
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "base/file_path.h"
+#include "base/unicode.h"
 #include "base/utf8.h"
 
 namespace vq::app {
@@ -24,7 +25,7 @@ bool is_device_name(std::string_view name) {
   std::string_view stem = name.substr(0, name.find('.'));
   while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
   for (const auto device : kDeviceNames) {
-    if (equals_ignoring_ascii_case(stem, device)) return true;
+    if (base::ascii_iequals(stem, device)) return true;
   }
   if (stem.size() < 4) return false;
   const std::string_view number = stem.substr(3);
@@ -32,7 +33,7 @@ bool is_device_name(std::string_view name) {
   const bool superscript = number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
   if (!digit && !superscript) return false;
   for (const auto device : kNumberedDevices) {
-    if (equals_ignoring_ascii_case(stem.substr(0, 3), device)) return true;
+    if (base::ascii_iequals(stem.substr(0, 3), device)) return true;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/request_helpers.h"
+#include "base/unicode.h"
 
 namespace vq::app {
 namespace {
@@ -58,7 +59,7 @@ std::string_view content_type_for(std::string_view file_name) {
   const auto dot = file_name.rfind('.');
   const std::string_view extension = dot == std::string_view::npos ? file_name : file_name.substr(dot + 1);
   for (const auto& type : kImageTypes) {
-    if (equals_ignoring_ascii_case(extension, type.extension)) return type.content_type;
+    if (base::ascii_iequals(extension, type.extension)) return type.content_type;
   }
   return "application/octet-stream";
 }

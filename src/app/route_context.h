@@ -30,9 +30,9 @@ struct OpenAddresses {
   std::string maker_site;  // "telvano": the maker's web site
 };
 
-// The actions of the program that the routes call. Each is filled by the start-up from the part that
+// The actions of the program that the routes call. Each is filled by the start-up from the code that
 // owns it. A route whose action is empty is not in the route tables: it gets the not-yet reply, as an
-// unknown path does, until the part behind it is built.
+// unknown path does, until the code behind it is built.
 struct RouteActions {
   // Brings the app window forward or opens it (GET /api/show runs it on a thread of its own).
   std::function<void()> show_window;

@@ -8,6 +8,7 @@
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
+#include "base/unicode.h"
 
 namespace vq::app {
 namespace {
@@ -51,7 +52,7 @@ base::Json game_running_reply() {
 bool host_allowed(const HeaderList& headers) {
   bool allowed = true;
   for (const auto& [name, value] : headers) {
-    if (!equals_ignoring_ascii_case(name, "host")) continue;
+    if (!base::ascii_iequals(name, "host")) continue;
     std::string_view host = value;
     if (const auto colon = host.find(':'); colon != std::string_view::npos) {
       const std::string_view port = host.substr(colon + 1);
@@ -60,7 +61,7 @@ bool host_allowed(const HeaderList& headers) {
       }
       host = host.substr(0, colon);
     }
-    allowed = allowed && (host == "127.0.0.1" || equals_ignoring_ascii_case(host, "localhost"));
+    allowed = allowed && (host == "127.0.0.1" || base::ascii_iequals(host, "localhost"));
   }
   return allowed;
 }

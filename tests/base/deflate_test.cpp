@@ -226,7 +226,7 @@ TEST(Deflate, OnlyTheLastBlockIsFinal) {
   EXPECT_EQ(inflated(stream), text);
 }
 
-TEST(Deflate, MatchesTheWordingOfTheSpecification) {
+TEST(Deflate, FindsTheSameTokensAsThePlainMatcher) {
   std::vector<std::string> texts;
   texts.push_back(read_test_file("capture_sample.json"));
   texts.push_back(read_test_file("noise.bin"));
