@@ -1,8 +1,6 @@
 #include "app/image_files.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -12,6 +10,7 @@
 #include "base/file_path.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
+#include "core/state_files.h"
 
 namespace vq::app {
 namespace {
@@ -38,14 +37,11 @@ bool is_device_name(std::string_view name) {
   return false;
 }
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+// Only a plain file is served: a folder or anything else the name might reach is not found.
+std::optional<std::string> read_image_file(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return bytes;
+  return core::read_file_bytes(path);
 }
 
 }  // namespace
@@ -62,7 +58,7 @@ HttpReply serve_image(const HttpRequest& request, const ServerContext& context, 
   if (image_name_allowed(name)) {
     try {
       const auto path = context.program_dir / "ui" / "img" / base::path_from_utf8(name);
-      if (auto bytes = read_whole_file(path))
+      if (auto bytes = read_image_file(path))
         return text_reply(std::move(*bytes), content_type_for(name), 200);
     } catch (const std::exception&) {
       // An unreadable name or file is answered as not found.
