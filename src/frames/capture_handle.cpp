@@ -1,5 +1,7 @@
 #include "frames/capture_handle.h"
 
+#include <fmt/format.h>
+
 #include "core/topic_log.h"
 
 namespace vq::frames {

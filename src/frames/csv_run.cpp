@@ -1,5 +1,7 @@
 #include "frames/csv_run.h"
 
+#include <fmt/format.h>
+
 #include "base/utf8.h"
 #include "core/topic_log.h"
 

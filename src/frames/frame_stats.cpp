@@ -1,5 +1,7 @@
 #include "frames/frame_stats.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
 

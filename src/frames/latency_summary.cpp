@@ -1,5 +1,7 @@
 #include "frames/latency_summary.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>

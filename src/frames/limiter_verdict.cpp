@@ -1,5 +1,7 @@
 #include "frames/limiter_verdict.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "frames/presentmon_args.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <span>
 #include <string_view>

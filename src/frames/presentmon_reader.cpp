@@ -1,5 +1,7 @@
 #include "frames/presentmon_reader.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include "base/clock.h"
 #include "base/file_path.h"
 #include "base/unicode.h"
+#include "core/environment.h"
 #include "core/topic_log.h"
 #include "frames/csv_lines.h"
 #include "frames/csv_run.h"

@@ -34,9 +34,9 @@ struct ReaderServices {
   std::function<void(double secs)> sleep;
 };
 
-// The system clock and a real sleep; the launcher and exit flag are the caller's.
-ReaderServices default_reader_services(PresentMonLauncher launch, const std::atomic<bool>* app_exiting,
-                                       bool csv_to_file);
+// The system clock, a real sleep and file mode when VQ_PM_FILE is set to any text; the launcher and
+// the exit flag are the caller's.
+ReaderServices default_reader_services(PresentMonLauncher launch, const std::atomic<bool>* app_exiting);
 
 struct CaptureTarget {
   std::string presentmon_path;

@@ -1,5 +1,7 @@
 #include "frames/presentmon_sessions.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 

@@ -1,5 +1,7 @@
 #include "frames/spike_test.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
