@@ -124,8 +124,8 @@ void read_csv(Source&& read, CsvRun& run, const CaptureTarget& target, const Rea
 
 }  // namespace
 
-ReaderServices default_reader_services(PresentMonLauncher launch, const std::atomic<bool>* app_exiting,
-                                       bool csv_to_file) {
+ReaderServices default_reader_services(PresentMonLauncher launch, const std::atomic<bool>* app_exiting) {
+  const bool csv_to_file = core::env_var("VQ_PM_FILE").has_value();
   return ReaderServices{
       std::move(launch), app_exiting, csv_to_file, [] { return base::now_unix_secs(); },
       [](double secs) { std::this_thread::sleep_for(std::chrono::duration<double>(secs)); }};

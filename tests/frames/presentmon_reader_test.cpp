@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 
@@ -203,6 +204,20 @@ TEST(CaptureControls, KillAndRestart) {
   EXPECT_NE(text.find(" reinicio: sin respuesta de PresentMon en 12 s\n"), std::string::npos);
   in.close();
   std::filesystem::remove(log);
+}
+
+}  // namespace
+}  // namespace vq::frames
+
+namespace vq::frames {
+namespace {
+
+TEST(DefaultReaderServices, FileModeFollowsTheEnvironment) {
+  _putenv_s("VQ_PM_FILE", "");
+  EXPECT_FALSE(default_reader_services(nullptr, nullptr).csv_to_file);
+  _putenv_s("VQ_PM_FILE", "1");
+  EXPECT_TRUE(default_reader_services(nullptr, nullptr).csv_to_file);
+  _putenv_s("VQ_PM_FILE", "");
 }
 
 }  // namespace
