@@ -87,7 +87,8 @@ std::string_view dominant_cause(const std::array<std::size_t, 4>& sides) {
   } else if (sides[cpu] >= sides[gpu]) {
     lead = cpu;
   }
-  return static_cast<double>(known) / 2 > static_cast<double>(sides[lead]) ? "mixed" : kCauseNames[lead];
+  if (static_cast<double>(known) / 2 > static_cast<double>(sides[lead])) return "mixed";
+  return kCauseNames[lead];
 }
 
 struct Strength {
