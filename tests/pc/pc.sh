@@ -1,7 +1,7 @@
 # The test PC's shared shell functions, sourced by make-prefix, wine-exec, run-product and the
 # end-to-end harness. A test PC is one Wine prefix with its own Xvfb display and its own wineserver;
-# everything (display number, lock, processes) is keyed off the prefix, so every engineer and every
-# test file can have one of their own side by side.
+# everything (display number, lock, processes) is keyed off the prefix, so every checkout, every
+# developer and every test file can have one of their own side by side.
 
 vq_pc_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 vq_root=$(cd "$vq_pc_dir/../.." && pwd)
@@ -60,6 +60,16 @@ vq_make_prefix() {
   [ -f "$1/system.reg" ] || "$vq_pc_dir/make-prefix" "$1" >&2
 }
 
+# vq_start_system_processes NUMBER PREFIX: starts Wine's own services and desktop with no terminal.
+# They live as long as the server, and the first program of a prefix would otherwise hand them its
+# output: CTest would then wait for them to close it, until the server's persistence runs out. When
+# they run already, nothing new stays.
+vq_start_system_processes() {
+  local number=$1 prefix=$2
+  DISPLAY=:$number WINEPREFIX=$prefix setsid wine explorer.exe /desktop </dev/null >/dev/null 2>&1 9>&- &
+  DISPLAY=:$number WINEPREFIX=$prefix wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+}
+
 # vq_start_display NUMBER PREFIX: starts Xvfb on the display; fails when it does not come up.
 vq_start_display() {
   local number=$1 prefix=$2
@@ -86,10 +96,7 @@ vq_pc_up_locked() {
   fi
   # A server that persists for the next program; nothing happens when one runs already.
   WINEPREFIX=$prefix wineserver -p"$vq_server_persist" </dev/null >/dev/null 2>&1 9>&- || true
-  # Wine's own processes (services, the desktop) start with the first program and live as long as the
-  # server. Started here they hold no output of a caller's, which CTest would wait for.
-  WINEPREFIX=$prefix DISPLAY=":$number" wine rundll32.exe user32.dll,GetDesktopWindow \
-    </dev/null >/dev/null 2>&1 9>&- || true
+  vq_start_system_processes "$number" "$prefix"
   if [ -n "$started" ]; then
     # The display lives as long as the server: once it has been idle for its persistence, both end.
     WINEPREFIX=$prefix setsid bash -c 'wineserver -w; kill "$1" 2>/dev/null' _ "$(cat "$prefix.xvfb.pid")" \
