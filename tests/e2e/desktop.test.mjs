@@ -12,8 +12,7 @@ let serving;
 
 before(async () => {
   await pc.up();
-  program = pc.start(["--no-window"]);
-  serving = await pc.waitServing();
+  ({ program, serving } = await pc.startServing());
 });
 
 after(() => pc.down());
@@ -33,12 +32,7 @@ test("a hotkey pressed in the game is taken", todo("hotkey"), async () => {
 });
 
 test("the program exits with code 0, removes its record and its tray icon", async () => {
-  const token = await pc.token(serving.port);
-  await pc.fetch(serving.port, "/api/quit", {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: "{}",
-  });
+  await pc.quit(serving.port);
   assert.equal(await pc.exited(program), 0);
   assert.equal(pc.instanceRecord(), null);
   const tray = (await pc.windows()).find((w) => w.class === "__winex11_standalone_tray");

@@ -11,8 +11,7 @@ let serving;
 
 before(async () => {
   await pc.up();
-  program = pc.start();
-  serving = await pc.waitServing();
+  ({ program, serving } = await pc.startServing([]));
 });
 
 after(() => pc.down());
@@ -29,8 +28,7 @@ test("the probe takes its hotkey in the game, and the PC survives it", async () 
 });
 
 test("the probe exits with code 0 and removes its record", async () => {
-  const token = await pc.token(serving.port);
-  await pc.fetch(serving.port, "/api/quit", { method: "POST", headers: { "X-Token": token }, body: "{}" });
+  await pc.quit(serving.port);
   assert.equal(await pc.exited(program), 0);
   assert.equal(pc.instanceRecord(), null);
 });

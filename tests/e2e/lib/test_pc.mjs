@@ -87,6 +87,22 @@ export class TestPc {
     return started;
   }
 
+  // Starts the program and waits until it serves.
+  async startServing(args = ["--no-window"]) {
+    const program = this.start(args);
+    return { program, serving: await this.waitServing() };
+  }
+
+  // Asks the program on that port to quit, as its page does: POST /api/quit with the session token.
+  async quit(port) {
+    const token = await this.token(port);
+    return this.fetch(port, "/api/quit", {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Token": token },
+      body: "{}",
+    });
+  }
+
   // The exit code of a started program, or a failure after the time-out.
   async exited(started, timeoutMs = 15000) {
     const timeout = sleep(timeoutMs).then(() => "still running");
