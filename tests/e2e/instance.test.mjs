@@ -20,6 +20,8 @@ test("a second start exits with code 0 and leaves the first serving", async () =
   assert.equal(first.code, undefined, "the first copy ended");
   assert.deepEqual(pc.instanceRecord(), serving.record, "the second copy rewrote the instance record");
   assert.equal((await pc.fetch(serving.port, "/")).status, 200);
+  // What the first copy showed when it was asked to.
+  await pc.screenshot("handover");
   // The second copy bound no port of its own.
   const next = await pc.fetch(serving.port + 1, "/").catch(() => null);
   assert.equal(next, null, `something serves on ${serving.port + 1}`);
