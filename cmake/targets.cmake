@@ -59,5 +59,8 @@ function(vq_test name)
   target_compile_definitions(${name} PRIVATE VQ_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled.h)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  # Under Wine a crashed program can still exit with code 0: a run passes only when the test program
+  # got to its summary and nothing failed.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+      PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 endfunction()
