@@ -1,7 +1,7 @@
 # The test PC's shared shell functions, sourced by make-prefix, wine-exec, run-product and the
 # end-to-end harness. A test PC is one Wine prefix with its own Xvfb display and its own wineserver;
-# everything (display number, lock, processes) is keyed off the prefix, so every engineer and every
-# test file can have one of their own side by side.
+# everything (display number, lock, processes) is keyed off the prefix, so every checkout, every
+# developer and every test file can have one of their own side by side.
 
 vq_pc_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 vq_root=$(cd "$vq_pc_dir/../.." && pwd)
