@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/app_info.h"
-#include "app/json_fields.h"
+#include "base/json_lookup.h"
 
 namespace vq::app {
 namespace {
@@ -69,7 +69,7 @@ LaunchOptions read_launch_options(const std::vector<std::string>& args) {
 
 std::uint16_t first_port(const LaunchOptions& options, const base::Json& config) {
   if (options.port) return *options.port;
-  if (const auto port = non_negative_integer(member(config, "port"))) {
+  if (const auto port = base::json_uint(base::json_member(config, "port"))) {
     return static_cast<std::uint16_t>(*port & 0xFFFF);
   }
   return kDefaultPort;

@@ -12,7 +12,6 @@
 #include "app/http_server.h"
 #include "app/instance_client.h"
 #include "app/instance_record.h"
-#include "app/json_fields.h"
 #include "app/launch_options.h"
 #include "app/legacy_install.h"
 #include "app/live_view.h"
