@@ -111,3 +111,24 @@ TEST(PowerShell, EncodesTheScriptAsUtf16LeBase64) {
 
 }  // namespace
 }  // namespace vq::core
+
+namespace vq::core {
+namespace {
+
+TEST(PrintedJson, SkipsWordsBeforeTheJson) {
+  EXPECT_EQ(printed_json("ADVERTENCIA: algo\r\n{\"a\": [1, 2]}\r\n")->dump(), R"({"a":[1,2]})");
+  EXPECT_EQ(printed_json("[]\n")->dump(), "[]");
+  EXPECT_FALSE(printed_json(""));
+  EXPECT_FALSE(printed_json("} then {"));
+  EXPECT_FALSE(printed_json("no json here"));
+  EXPECT_EQ(printed_json("x [1] trailing ] text")->dump(), "[1]");
+  EXPECT_FALSE(printed_json("[1] and [ 2"));
+}
+
+TEST(PowerShellJson, NothingWhenPowerShellPrintsNothing) {
+  // The test PC's PowerShell does nothing and exits 0.
+  EXPECT_FALSE(run_powershell_json("@{a=1} | ConvertTo-Json", 10));
+}
+
+}  // namespace
+}  // namespace vq::core
