@@ -22,11 +22,15 @@
 #include "app/start_settings.h"
 #include "base/clock.h"
 #include "base/file_path.h"
+#include "base/json_lookup.h"
 #include "core/child_process.h"
 #include "core/data_folder.h"
+#include "core/desktop.h"
+#include "core/elevation.h"
 #include "core/environment.h"
 #include "core/own_process.h"
 #include "core/powershell.h"
+#include "core/processes.h"
 #include "core/program_log.h"
 #include "core/random_token.h"
 #include "core/registry.h"
@@ -63,8 +67,7 @@ bool hand_over_to_running_copy(const LaunchOptions& options) {
   if (!answer || !answer_is_ours(*answer)) return false;
   if (options.startup) return true;
   if (recorded->version && *recorded->version != kVersion) {
-    // TODO(app): the version-clash message box, when core's message_box lands.
-    log(version_clash_text(*recorded->version));
+    core::message_box(version_clash_text(*recorded->version), kDisplayName);
   }
   if (!ask_running_instance(recorded->port, "/api/show")) {
     // TODO(app): set_app_url and show_app_window, when the browser window lands.
@@ -83,6 +86,15 @@ ExitCommands make_exit_commands() {
   steps.data_dir = core::data_dir();
   steps.own_pid = own_pid();
   steps.read_json_file = [](const fs::path& path) { return core::read_json_file(path); };
+  steps.list_processes = [] {
+    std::vector<ProcessRow> rows;
+    for (const core::ProcInfo& info : core::list_processes_detailed()) {
+      rows.push_back({info.pid, info.parent_pid, info.name});
+    }
+    return rows;
+  };
+  steps.kill_process = [](std::uint32_t pid) { core::kill_process(pid); };
+  steps.close_tray = [] { core::close_tray(); };
   auto routine = std::make_shared<ExitRoutine>(std::move(steps));
   return {routine, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
 }
@@ -158,6 +170,22 @@ void restore_ngx(LiveView& view) {
   restore_ngx_logging(view, steps);
 }
 
+// True when an elevated copy took over and this process is to end.
+bool relaunched_elevated(const LaunchOptions& options, std::vector<std::string> args) {
+  if (options.no_elevate || core::has_admin_rights()) return false;
+  args.emplace_back("--no-elevate");
+  if (core::relaunch_elevated(args)) return true;
+  log(kAdminWarning);
+  return false;
+}
+
+// Unless the configuration's `low_priority` is the boolean false: below-normal priority and
+// execution-speed throttling, so that the program never takes a frame from the game.
+void lower_own_priority(const base::Json& config) {
+  if (base::json_bool(base::json_member(config, "low_priority")) == false) return;
+  core::set_process_eco(own_pid(), true);
+}
+
 [[noreturn]] void idle_forever() {
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(3600));
 }
@@ -173,6 +201,8 @@ int run_program(const std::vector<std::string>& args) {
   }
   const base::Json config = build_configuration();
   if (hand_over_to_running_copy(options)) return 0;
+  if (relaunched_elevated(options, args)) return 0;
+  lower_own_priority(config);
 
   const ExitCommands exits = make_exit_commands();
   const std::uint16_t first = first_port(options, config);
@@ -184,8 +214,7 @@ int run_program(const std::vector<std::string>& args) {
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {
-    // TODO(app): the port-failure message box, when core's message_box lands.
-    log(kPortFailure);
+    core::message_box(kPortFailure, kDisplayName);
     return 0;
   }
   const std::uint16_t port = server->port();
