@@ -67,14 +67,16 @@ bool integers_equal(const Json& a, const Json& b) {
 
 bool objects_equal(const Object& a, const Object& b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
+  auto same_place = b.begin();
+  for (const auto& [key, value] : a) {
+    const auto& other = *same_place++;
     // The usual case: the same keys in the same order.
-    if (a.begin()[i].first == b.begin()[i].first) {
-      if (!structurally_equal(a.begin()[i].second, b.begin()[i].second)) return false;
+    if (key == other.first) {
+      if (!structurally_equal(value, other.second)) return false;
       continue;
     }
-    const auto found = b.find(a.begin()[i].first);
-    if (found == b.end() || !structurally_equal(a.begin()[i].second, found->second)) return false;
+    const auto found = b.find(key);
+    if (found == b.end() || !structurally_equal(value, found->second)) return false;
   }
   return true;
 }
