@@ -23,6 +23,8 @@
 #include "base/clock.h"
 #include "base/file_path.h"
 #include "base/json_lookup.h"
+#include "common/config_file.h"
+#include "common/translation.h"
 #include "core/child_process.h"
 #include "core/data_folder.h"
 #include "core/desktop.h"
@@ -46,17 +48,6 @@ namespace fs = std::filesystem;
 std::uint32_t own_pid() { return core::current_process_id(); }
 
 void log(std::string_view line) { core::log_line(line); }
-
-// The configuration of this run: the built-in defaults with config.json merged over them.
-base::Json build_configuration() {
-  base::Json config = base::Json::object();
-  if (auto file = core::read_json_file(core::program_dir() / "config.json"); file && file->is_object()) {
-    for (const auto& [key, value] : file->items()) {
-      if (!(key.size() > 0 && key.front() == '_')) config[key] = value;
-    }
-  }
-  return config;
-}
 
 // Another copy answers on the port of instancia.json: it is asked to show its window and this one
 // ends. True when this process is to end.
@@ -124,6 +115,7 @@ std::shared_ptr<const RouteContext> make_route_context(const base::Json& config,
     return view->poll(tab, base::now_unix_secs());
   };
   actions.is_game_running = [view] { return view->game_running(); };
+  actions.translate_json = [](const base::Json& reply) { return common::translate_json(reply); };
   return context;
 }
 
@@ -199,7 +191,7 @@ int run_program(const std::vector<std::string>& args) {
     std::fflush(stdout);
     return 0;
   }
-  const base::Json config = build_configuration();
+  const base::Json config = common::load_configuration();
   if (hand_over_to_running_copy(options)) return 0;
   if (relaunched_elevated(options, args)) return 0;
   lower_own_priority(config);
