@@ -25,6 +25,7 @@
 #include "base/json_lookup.h"
 #include "common/config_file.h"
 #include "common/translation.h"
+#include "core/app_window.h"
 #include "core/child_process.h"
 #include "core/data_folder.h"
 #include "core/desktop.h"
@@ -39,6 +40,7 @@
 #include "core/startup_task.h"
 #include "core/state_files.h"
 #include "core/thread.h"
+#include "core/window_state.h"
 
 namespace vq::app {
 namespace {
@@ -61,7 +63,8 @@ bool hand_over_to_running_copy(const LaunchOptions& options) {
     core::message_box(version_clash_text(*recorded->version), kDisplayName);
   }
   if (!ask_running_instance(recorded->port, "/api/show")) {
-    // TODO(app): set_app_url and show_app_window, when the browser window lands.
+    core::set_app_url(base_url(recorded->port));
+    core::show_app_window();
   }
   return true;
 }
@@ -85,6 +88,10 @@ ExitCommands make_exit_commands() {
     return rows;
   };
   steps.kill_process = [](std::uint32_t pid) { core::kill_process(pid); };
+  steps.close_app_window = [] {
+    if (const auto window = core::find_app_window()) core::post_close(*window);
+  };
+  steps.close_overlay_window = [] { core::close_overlay_window(); };
   steps.close_tray = [] { core::close_tray(); };
   auto routine = std::make_shared<ExitRoutine>(std::move(steps));
   return {routine, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
@@ -109,6 +116,9 @@ std::shared_ptr<const RouteContext> make_route_context(const base::Json& config,
                              std::string(build::kSiteUrl)};
   RouteActions& actions = context->actions;
   actions.quit = exits.quit_from_page;
+  actions.show_window = [] { core::show_app_window(); };
+  actions.open_overlay_window = [](const std::string& url) { return core::open_app_window(url, true); };
+  actions.open_url = [](const std::string& url) { return core::open_url(url); };
   actions.startup_status = [] { return core::startup_status(); };
   actions.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   actions.poll_live_snapshot = [view](const std::optional<std::string>& tab) {
@@ -192,6 +202,7 @@ int run_program(const std::vector<std::string>& args) {
     return 0;
   }
   const base::Json config = common::load_configuration();
+  core::set_app_title(kDisplayName);
   if (hand_over_to_running_copy(options)) return 0;
   if (relaunched_elevated(options, args)) return 0;
   lower_own_priority(config);
@@ -211,8 +222,10 @@ int run_program(const std::vector<std::string>& args) {
   }
   const std::uint16_t port = server->port();
   server->start(make_route_context(config, view, exits, port, core::session_token()));
+  core::set_app_url(base_url(port));
   (void)core::write_json_atomic(data / kInstanceFile, make_instance_record(port, own_pid()));
   log(start_log_line(port));
+  if (options.opens_window()) core::start_detached_thread("ventana", [] { core::show_app_window(); });
   start_side_tasks();
   idle_forever();
 }
