@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/file_path.h"
 #include "base/powershell_quote.h"
 #include "core/data_folder.h"
 #include "core/powershell.h"
@@ -64,8 +65,8 @@ StartupTools system_startup_tools() {
       .run_command = [](std::string_view program,
                         const std::vector<std::string>& args) { return core::run_command(program, args); },
       .run_powershell = [](const std::vector<std::string>& args) { return core::run_powershell(args); },
-      .executable_path = [] { return executable_path().string(); },
-      .program_folder = [] { return program_dir().string(); },
+      .executable_path = [] { return base::path_to_utf8(executable_path()); },
+      .program_folder = [] { return base::path_to_utf8(program_dir()); },
   };
 }
 

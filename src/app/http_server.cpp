@@ -105,18 +105,20 @@ HttpReply internal_error_reply() {
 
 }  // namespace
 
+// Members are destroyed in reverse order: what a connection touches when it ends comes before `io`,
+// whose end may end the last connections.
 struct LocalServer::State {
   std::atomic<std::size_t> connections{0};
+  // The open connections, so that stop() can close them; reached under its own lock.
+  std::mutex sessions_mutex;
+  std::map<const void*, std::weak_ptr<void>> sessions;
   JobQueue jobs;
-  SharedRouteContext context;
+  SharedServerContext context;
   ServerTimeouts timeouts;
   asio::io_context io{1};
   asio::executor_work_guard<asio::io_context::executor_type> keep_running = asio::make_work_guard(io);
   tcp::acceptor acceptor{io};
   asio::steady_timer accept_retry{io};
-  // The open connections, so that stop() can close them; reached under its own lock.
-  std::mutex sessions_mutex;
-  std::map<const void*, std::weak_ptr<void>> sessions;
   std::uint16_t port = 0;
   std::thread connection_thread;
   std::vector<std::thread> workers;
@@ -230,17 +232,18 @@ class Session : public std::enable_shared_from_this<Session> {
     arm_read_deadline(state_.timeouts.body_part);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this(), room](error_code error, std::size_t) {
-                       const bool timed_out = self->disarm_read_deadline(error);
+                       self->disarm_read_deadline(error);
                        if (error == http::error::need_buffer) error = {};
                        const std::size_t got = room - self->parser_->get().body().size;
                        self->body_.append(self->chunk_.data(), got);
-                       if (timed_out) return self->refuse(http::status::request_timeout);
-                       if (error) return self->refuse(http::status::bad_request);
+                       // A body cut short or stalled is routed with what arrived, like a body cut at
+                       // 4 MiB; the connection cannot carry another request after it.
+                       if (error) return self->dispatch(true);
                        self->read_body();
                      });
   }
 
-  // Hands the whole request to the workers; the connection waits for the reply without a deadline,
+  // Hands the request to the workers; the connection waits for the reply without a deadline,
   // since a route may take long (a PDF export).
   void dispatch(bool body_cut) {
     const auto& message = parser_->get();
@@ -344,7 +347,7 @@ void accept_next(State& state) {
   });
 }
 
-HttpReply routed(const HttpRequest& request, const RouteContext& context) {
+HttpReply routed(const HttpRequest& request, const ServerContext& context) {
   try {
     return route_request(request, context);
   } catch (const std::exception& error) {
@@ -363,7 +366,11 @@ HttpReply routed(const HttpRequest& request, const RouteContext& context) {
 void http_worker(State& state) {
   while (auto job = state.jobs.take()) {
     HttpReply reply = routed(job->request, *state.context);
-    job->done(std::move(reply));
+    try {
+      job->done(std::move(reply));
+    } catch (...) {
+      // The connection could not take its reply (out of memory); it is dropped, the worker goes on.
+    }
   }
 }
 
@@ -404,7 +411,7 @@ std::unique_ptr<LocalServer> LocalServer::bind_first_free(std::uint16_t first) {
 
 std::uint16_t LocalServer::port() const { return state_->port; }
 
-void LocalServer::start(SharedRouteContext context, int workers, ServerTimeouts timeouts) {
+void LocalServer::start(SharedServerContext context, int workers, ServerTimeouts timeouts) {
   if (state_->started || state_->stopped) return;
   state_->started = true;
   state_->context = std::move(context);

@@ -3,10 +3,11 @@
 #include <charconv>
 #include <limits>
 
+#include "base/unicode.h"
+#include "base/utf8.h"
+
 namespace vq::app {
 namespace {
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The usual unsigned parse of a two-character text in base 16: an optional "+" then hex digits.
 std::optional<unsigned> parse_hex_pair(char first, char second) {
@@ -25,38 +26,6 @@ std::optional<unsigned> parse_hex_pair(char first, char second) {
   const int low = digit(second);
   if (high < 0 || low < 0) return std::nullopt;
   return static_cast<unsigned>(high * 16 + low);
-}
-
-// Length of the valid UTF-8 sequence at the start of `bytes`, or the length of its maximal invalid
-// part as a negative number (each such part becomes one U+FFFD).
-int utf8_sequence(std::string_view bytes) {
-  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = at(0);
-  if (lead < 0x80) return 1;
-  int length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return -1;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (static_cast<std::size_t>(i) >= bytes.size()) return -i;
-    const unsigned char next = at(static_cast<std::size_t>(i));
-    const unsigned char min = i == 1 ? low : 0x80;
-    const unsigned char max = i == 1 ? high : 0xBF;
-    if (next < min || next > max) return -i;
-  }
-  return length;
 }
 
 }  // namespace
@@ -145,63 +114,34 @@ std::uint32_t query_u32(std::string_view url, std::string_view key) {
   return value;
 }
 
-bool is_valid_utf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const int length = utf8_sequence(bytes);
-    if (length < 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(length));
-  }
-  return true;
-}
-
 std::string valid_utf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  while (!bytes.empty()) {
-    const int length = utf8_sequence(bytes);
-    if (length > 0) {
-      text.append(bytes.substr(0, static_cast<std::size_t>(length)));
-      bytes.remove_prefix(static_cast<std::size_t>(length));
-    } else {
-      text += "\xEF\xBF\xBD";
-      bytes.remove_prefix(static_cast<std::size_t>(-length));
-    }
-  }
-  return text;
-}
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
+  return base::is_valid_utf8(bytes) ? std::string(bytes) : base::encode_utf8(base::decode_utf8(bytes));
 }
 
 bool wants_english(const HeaderList& headers) {
   for (const auto& [name, value] : headers) {
-    if (equals_ignoring_ascii_case(name, "x-lang") && equals_ignoring_ascii_case(value, "en")) return true;
+    if (base::ascii_iequals(name, "x-lang") && base::ascii_iequals(value, "en")) return true;
   }
   return false;
 }
 
 bool has_header_value(const HeaderList& headers, std::string_view name, std::string_view value) {
   for (const auto& [header, text] : headers) {
-    if (equals_ignoring_ascii_case(header, name) && text == value) return true;
+    if (base::ascii_iequals(header, name) && text == value) return true;
   }
   return false;
 }
 
 std::optional<std::string_view> header_value(const HeaderList& headers, std::string_view name) {
   for (const auto& [header, text] : headers) {
-    if (equals_ignoring_ascii_case(header, name)) return std::string_view(text);
+    if (base::ascii_iequals(header, name)) return std::string_view(text);
   }
   return std::nullopt;
 }
 
 base::Json body_json(std::string_view body) {
   body = body.substr(0, kMaxBodyBytes);
-  if (!is_valid_utf8(body)) return base::Json::object();
+  if (!base::is_valid_utf8(body)) return base::Json::object();
   auto value = base::parse_json(body);
   return value ? std::move(*value) : base::Json::object();
 }

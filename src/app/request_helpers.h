@@ -42,14 +42,8 @@ std::optional<std::uint64_t> query_u64(std::string_view url, std::string_view ke
 // An unsigned 32-bit decimal with an optional leading "+"; 0 when absent or unreadable.
 std::uint32_t query_u32(std::string_view url, std::string_view key);
 
-// True when the bytes are UTF-8 throughout.
-bool is_valid_utf8(std::string_view bytes);
-
 // Text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string valid_utf8(std::string_view bytes);
-
-// ASCII case-insensitive comparison of two texts.
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
 // True when a header named `x-lang` (any case) has the value "en" (any case).
 bool wants_english(const HeaderList& headers);

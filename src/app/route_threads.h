@@ -8,8 +8,8 @@
 
 namespace vq::app {
 
-// Runs `work` on a new detached thread. An exception that escapes it, or a thread that cannot be
-// started, is written to the program log under `what` instead of ending the process.
+// Runs `work` on a new detached thread. An exception that escapes it is written to `log` under `what`
+// instead of ending the process; a thread that cannot be started is written to the program log.
 void start_detached(const LogLine& log, std::string_view what, std::function<void()> work);
 
 }  // namespace vq::app

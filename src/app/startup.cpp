@@ -97,10 +97,10 @@ ExitCommands make_exit_commands() {
   return {routine, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
 }
 
-std::shared_ptr<const RouteContext> make_route_context(const base::Json& config, const SharedLiveView& view,
-                                                       const ExitCommands& exits, std::uint16_t port,
-                                                       std::string token) {
-  auto context = std::make_shared<RouteContext>();
+std::shared_ptr<const ServerContext> make_route_context(const base::Json& config, const SharedLiveView& view,
+                                                        const ExitCommands& exits, std::uint16_t port,
+                                                        std::string token) {
+  auto context = std::make_shared<ServerContext>();
   context->version = std::string(kVersion);
   context->token = std::move(token);
   context->index_page = prepare_index_page(read_ui_file(core::program_dir(), "index.html"), context->token);
@@ -115,7 +115,7 @@ std::shared_ptr<const RouteContext> make_route_context(const base::Json& config,
                              std::string(build::kDonationUrl), std::string(build::kDonationUrl),
                              std::string(build::kSiteUrl)};
   RouteActions& actions = context->actions;
-  actions.quit = exits.quit_from_page;
+  context->on_exit = exits.quit_from_page;
   actions.show_window = [] { core::show_app_window(); };
   actions.open_overlay_window = [](const std::string& url) { return core::open_app_window(url, true); };
   actions.open_url = [](const std::string& url) { return core::open_url(url); };

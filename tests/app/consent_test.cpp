@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 namespace vq::app {
 namespace {
@@ -70,7 +70,7 @@ void set_environment(const char* name, const char* value) {
 #endif
 
 TEST(LogAcceptance, CreatesTheFolderAndAppendsOneUtf8LinePerAction) {
-  TempFolder folder("consent");
+  TempFolder folder{"consent"};
   const auto data = folder.path() / "missing" / "data";
   set_environment("COMPUTERNAME", "PC-DE-PRUEBA");
   set_environment("USERNAME", "");  // removed
@@ -91,7 +91,7 @@ TEST(LogAcceptance, CreatesTheFolderAndAppendsOneUtf8LinePerAction) {
 }
 
 TEST(LogAcceptance, LinesOfActionsAtTheSameTimeStayWhole) {
-  TempFolder folder("consent-threads");
+  TempFolder folder{"consent-threads"};
   std::vector<std::thread> threads;
   const std::string long_detail(5000, 'x');
   for (int i = 0; i < 8; ++i) {
@@ -106,7 +106,7 @@ TEST(LogAcceptance, LinesOfActionsAtTheSameTimeStayWhole) {
 }
 
 TEST(LogAcceptance, AnUnwritableFolderIsIgnored) {
-  TempFolder folder("consent-blocked");
+  TempFolder folder{"consent-blocked"};
   std::ofstream(folder.path() / "file") << "x";
   log_acceptance(folder.path() / "file", "optimizar", nullptr);  // a file where the folder should be
   SUCCEED();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 namespace vq::app {
 namespace {
@@ -12,7 +12,7 @@ using namespace vq::app::testing;
 class RouterTest : public ::testing::Test {
  protected:
   std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
-  RouteContext context = full_context(recorded);
+  ServerContext context = full_context(recorded);
 };
 
 TEST_F(RouterTest, UnknownApiPathGetsTheNotYetReply) {
@@ -21,6 +21,12 @@ TEST_F(RouterTest, UnknownApiPathGetsTheNotYetReply) {
   EXPECT_EQ(reply.body,
             "{\"ok\":false,\"pending\":true,\"msg\":\"Todavía no está en VQ Control 2 (versión de prueba).\","
             "\"path\":\"/api/nosuch\"}");
+}
+
+TEST_F(RouterTest, APathThatIsNotUtf8IsStillAnsweredAsJson) {
+  const HttpReply reply = route_request(get("/api/\xFF\xC3"), context);
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply_json(reply)["path"], "/api/\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(RouterTest, UnknownPageIsNotFoundAndRoutesKeepTheirCase) {
@@ -146,8 +152,8 @@ TEST_F(RouterTest, EveryReplyCarriesNoStore) {
   }
 }
 
-TEST_F(RouterTest, ARouteWhosePartIsMissingGetsTheNotYetReply) {
-  RouteContext bare = bare_context();
+TEST_F(RouterTest, ARouteWhoseActionIsMissingGetsTheNotYetReply) {
+  ServerContext bare = bare_context();
   for (const char* path : {"/api/show", "/api/metrics", "/api/autostart"}) {
     EXPECT_EQ(reply_json(route_request(get(path), bare))["pending"], true) << path;
   }

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/router.h"
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 namespace vq::app {
 namespace {
@@ -15,7 +15,7 @@ using namespace vq::app::testing;
 class GetRoutesTest : public ::testing::Test {
  protected:
   std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
-  RouteContext context = full_context(recorded);
+  ServerContext context = full_context(recorded);
 };
 
 TEST_F(GetRoutesTest, PagesAreTheSameBytesUnderBothNames) {

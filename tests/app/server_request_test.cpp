@@ -95,6 +95,11 @@ TEST(BodyJson, AnythingButJsonIsTheEmptyObject) {
   EXPECT_EQ(body_json("{\"on\":true}")["on"], true);
 }
 
+TEST(BodyJson, DeepNestingIsTheEmptyObjectNotACrash) {
+  EXPECT_EQ(body_json(std::string(1000000, '[')), base::Json::object());
+  EXPECT_EQ(body_json(std::string(100000, '[') + std::string(100000, ']')), base::Json::object());
+}
+
 TEST(BodyJson, OnlyTheFirstFourMebibytesCount) {
   std::string body = "{\"a\":\"" + std::string(kMaxBodyBytes, 'x') + "\"}";
   EXPECT_EQ(body_json(body), base::Json::object());

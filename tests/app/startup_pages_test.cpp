@@ -2,7 +2,7 @@
 
 #include "app/start_pages.h"
 #include "file_helpers.h"
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 namespace vq::app {
 namespace {

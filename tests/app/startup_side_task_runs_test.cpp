@@ -4,7 +4,7 @@
 #include "app/side_task_rules.h"
 #include "app/side_tasks.h"
 #include "file_helpers.h"
-#include "route_test_support.h"
+#include "router_test_context.h"
 
 namespace vq::app {
 namespace {

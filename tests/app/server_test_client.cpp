@@ -1,4 +1,4 @@
-#include "loopback_client.h"
+#include "server_test_client.h"
 
 #include <fmt/format.h>
 

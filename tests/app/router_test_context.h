@@ -32,11 +32,13 @@ struct Recorded {
   }
 };
 
-// A fresh folder under the system's temporary folder, removed with the object.
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
  public:
   explicit TempFolder(std::string_view name);
   ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
   const std::filesystem::path& path() const { return path_; }
 
  private:
@@ -44,10 +46,10 @@ class TempFolder {
 };
 
 // A context whose actions are all present and write to `recorded`.
-RouteContext full_context(const std::shared_ptr<Recorded>& recorded);
+ServerContext full_context(const std::shared_ptr<Recorded>& recorded);
 
 // A context with no action at all: only the pages, the version and the images.
-RouteContext bare_context();
+ServerContext bare_context();
 
 HttpRequest get(std::string target, HeaderList headers = {});
 HttpRequest post(std::string target, std::string body = "{}", HeaderList headers = {});
