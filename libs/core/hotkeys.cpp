@@ -1,5 +1,6 @@
 #include "core/hotkeys.h"
 
+#include <fmt/format.h>
 #include <windows.h>
 
 #include <chrono>
@@ -9,8 +10,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "core/thread.h"
 
@@ -43,8 +42,12 @@ struct NamedKey {
   std::string_view canonical;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"END", 0x23, "End"},         {"HOME", 0x24, "Home"},         {"PAUSE", 0x13, "Pause"},
-    {"INSERT", 0x2D, "Insert"},   {"PAGEUP", 0x21, "PageUp"},     {"PAGEDOWN", 0x22, "PageDown"},
+    {"END", 0x23, "End"},
+    {"HOME", 0x24, "Home"},
+    {"PAUSE", 0x13, "Pause"},
+    {"INSERT", 0x2D, "Insert"},
+    {"PAGEUP", 0x21, "PageUp"},
+    {"PAGEDOWN", 0x22, "PageDown"},
     {"SCROLLLOCK", 0x91, "ScrollLock"},
 };
 
@@ -190,7 +193,8 @@ void hotkey_thread(const std::shared_ptr<Reply>& reply, std::shared_ptr<const st
 class Hotkey {
  public:
   Hotkey(std::string label, std::function<void()> callback)
-      : label_(std::move(label)), callback_(std::make_shared<const std::function<void()>>(std::move(callback))) {}
+      : label_(std::move(label)),
+        callback_(std::make_shared<const std::function<void()>>(std::move(callback))) {}
 
   const std::string label_;
   const std::shared_ptr<const std::function<void()>> callback_;
@@ -331,7 +335,8 @@ HotkeyResult hotkey_set(const HotkeySlot& slot, std::string_view text) {
   const std::lock_guard lock(slot->mutex_);
   if (!registered) {
     slot->current_.reset();
-    return {false, fmt::format("{} ya la usa otra aplicación o Windows. Elige otra combinación.", *canonical)};
+    return {false,
+            fmt::format("{} ya la usa otra aplicación o Windows. Elige otra combinación.", *canonical)};
   }
   slot->current_ = *canonical;
   slot->running_ = true;

@@ -1,6 +1,8 @@
 #include "core/tray.h"
 
 #include <windows.h>
+// shellapi.h needs the types of windows.h.
+#include <fmt/format.h>
 #include <shellapi.h>
 
 #include <atomic>
@@ -8,8 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "core/app_window.h"
 #include "core/desktop.h"
@@ -72,7 +72,9 @@ std::shared_ptr<const TrayConfig> stored_config() {
   return tray().config;
 }
 
-void on_new_thread(const char* name, std::function<void()> body) { start_detached_thread(name, std::move(body)); }
+void on_new_thread(const char* name, std::function<void()> body) {
+  start_detached_thread(name, std::move(body));
+}
 
 template <std::size_t N>
 void copy_field(wchar_t (&field)[N], std::string_view text) {
@@ -221,9 +223,10 @@ void watcher_thread(std::string app_name, std::function<bool()> window_open) {
     const bool open = window_open ? window_open() : false;
     tray().window_shown.store(open);
     if (watcher.step(open, exists)) {
-      tray_balloon(fmt::format("{} sigue funcionando", app_name),
-                   "Cerraste la ventana, pero la app sigue en la bandeja. Doble clic en el ícono para volver a "
-                   "abrirla o clic derecho → Salir para terminar.");
+      tray_balloon(
+          fmt::format("{} sigue funcionando", app_name),
+          "Cerraste la ventana, pero la app sigue en la bandeja. Doble clic en el ícono para volver a "
+          "abrirla o clic derecho → Salir para terminar.");
     }
   }
 }
@@ -260,7 +263,8 @@ std::vector<TrayMenuEntry> tray_menu_entries(const TrayConfig& config, bool wind
   } else {
     entries.push_back({kShow, fmt::format("Mostrar {}", config.app_name)});
   }
-  if (config.overlay_enabled) entries.push_back({kOverlay, "Overlay en el juego", false, config.overlay_enabled()});
+  if (config.overlay_enabled)
+    entries.push_back({kOverlay, "Overlay en el juego", false, config.overlay_enabled()});
   for (std::size_t i = 0; i < extra_labels.size(); ++i) {
     entries.push_back({kExtraBase + static_cast<std::uint32_t>(i), extra_labels[i]});
   }
@@ -310,7 +314,8 @@ void tray_command(std::uint32_t id) {
 
 void tray_add_item(std::string label, std::function<void()> action) {
   const std::lock_guard lock(tray().extras_lock);
-  tray().extras.push_back({std::move(label), std::make_shared<const std::function<void()>>(std::move(action))});
+  tray().extras.push_back(
+      {std::move(label), std::make_shared<const std::function<void()>>(std::move(action))});
 }
 
 bool start_tray(TrayConfig config) {
@@ -323,9 +328,8 @@ bool start_tray(TrayConfig config) {
       tray().config = shared;
     }
     on_new_thread("bandeja", [shared] { tray_thread(shared); });
-    on_new_thread("bandeja vigía", [name = shared->app_name, open = shared->window_open] {
-      watcher_thread(name, open);
-    });
+    on_new_thread("bandeja vigía",
+                  [name = shared->app_name, open = shared->window_open] { watcher_thread(name, open); });
   });
   return first;
 }

@@ -22,8 +22,8 @@ struct TrayConfig {
   std::function<bool()> autostart_enabled;
   std::function<std::string(bool wanted)> set_autostart;  // returns the message to show
   std::function<void()> on_quit;
-  std::function<bool()> overlay_enabled;     // optional: without it there is no overlay entry
-  std::function<void()> on_toggle_overlay;   // optional
+  std::function<bool()> overlay_enabled;    // optional: without it there is no overlay entry
+  std::function<void()> on_toggle_overlay;  // optional
 };
 
 // Appends an entry to the menu (ids 100, 101, … in the order added), before or after `start_tray`.

@@ -29,7 +29,8 @@ LRESULT CALLBACK fake_browser_proc(HWND window, UINT message, WPARAM wparam, LPA
 [[maybe_unused]] const bool kRunAsBrowser = [] {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (arguments == nullptr || count < 2 || std::wstring_view(arguments[1]).substr(0, 6) != L"--app=") return false;
+  if (arguments == nullptr || count < 2 || std::wstring_view(arguments[1]).substr(0, 6) != L"--app=")
+    return false;
   std::wstring profile;
   for (int i = 1; i < count; ++i) {
     const std::wstring_view argument(arguments[i]);
@@ -46,8 +47,9 @@ LRESULT CALLBACK fake_browser_proc(HWND window, UINT message, WPARAM wparam, LPA
   window_class.lpszClassName = L"Chrome_WidgetWin_1";
   RegisterClassW(&window_class);
   const std::wstring title = L"VQ Control \u2014 " + std::wstring(std::wstring_view(arguments[1]).substr(6));
-  const HWND window = CreateWindowExW(0, L"Chrome_WidgetWin_1", title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      100, 100, 600, 400, nullptr, nullptr, window_class.hInstance, nullptr);
+  const HWND window =
+      CreateWindowExW(0, L"Chrome_WidgetWin_1", title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                      600, 400, nullptr, nullptr, window_class.hInstance, nullptr);
   // A browser the test lost ends by itself, so that it holds no output pipe of the test run for long.
   SetTimer(window, 1, 60000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
   MSG message{};
@@ -62,8 +64,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-BrowserSources fake_sources(std::map<std::string, std::string> app_paths, std::map<std::string, std::string> env,
-                            std::set<std::string> files) {
+BrowserSources fake_sources(std::map<std::string, std::string> app_paths,
+                            std::map<std::string, std::string> env, std::set<std::string> files) {
   return {[app_paths](std::string_view root, std::string_view exe) -> std::optional<std::string> {
             const auto found = app_paths.find(std::string(root) + ":" + std::string(exe));
             if (found == app_paths.end()) return std::nullopt;
@@ -78,9 +80,9 @@ BrowserSources fake_sources(std::map<std::string, std::string> app_paths, std::m
 }
 
 TEST(GuiAppWindowSearch, EveryEdgeCandidateComesFirst) {
-  const auto sources = fake_sources({{"HKCU:msedge.exe", "\"C:\\Edge\\msedge.exe\""}},
-                                    {{"ProgramFiles", "C:\\Program Files"}},
-                                    {"C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe", "C:\\Edge\\msedge.exe"});
+  const auto sources =
+      fake_sources({{"HKCU:msedge.exe", "\"C:\\Edge\\msedge.exe\""}}, {{"ProgramFiles", "C:\\Program Files"}},
+                   {"C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe", "C:\\Edge\\msedge.exe"});
   const auto browser = find_browser(sources);
   ASSERT_TRUE(browser);
   EXPECT_EQ(browser->path, "C:\\Edge\\msedge.exe");  // the quotes of the App Paths value removed
@@ -93,18 +95,18 @@ TEST(GuiAppWindowSearch, EveryEdgeCandidateComesFirst) {
 }
 
 TEST(GuiAppWindowSearch, OrderOfSourcesAndNothingFound) {
-  const auto sources = fake_sources({{"HKLM:chrome.exe", "D:\\a.exe"}, {"HKCU:chrome.exe", "\"\"E:\\b.exe\"\""}},
-                                    {{"ProgramFiles(x86)", "X:\\"}, {"ProgramFiles", "Y:"}, {"LOCALAPPDATA", "Z:\\L"}},
-                                    {});
+  const auto sources =
+      fake_sources({{"HKLM:chrome.exe", "D:\\a.exe"}, {"HKCU:chrome.exe", "\"\"E:\\b.exe\"\""}},
+                   {{"ProgramFiles(x86)", "X:\\"}, {"ProgramFiles", "Y:"}, {"LOCALAPPDATA", "Z:\\L"}}, {});
   const auto candidates = browser_candidates(sources);
   std::vector<std::string> chrome;
   for (const auto& candidate : candidates) {
     if (candidate.exe == "chrome.exe") chrome.push_back(candidate.path);
   }
-  EXPECT_EQ(chrome, (std::vector<std::string>{"D:\\a.exe", "E:\\b.exe",
-                                              "X:\\Google\\Chrome\\Application\\chrome.exe",
-                                              "Y:\\Google\\Chrome\\Application\\chrome.exe",
-                                              "Z:\\L\\Google\\Chrome\\Application\\chrome.exe"}));
+  EXPECT_EQ(chrome,
+            (std::vector<std::string>{"D:\\a.exe", "E:\\b.exe", "X:\\Google\\Chrome\\Application\\chrome.exe",
+                                      "Y:\\Google\\Chrome\\Application\\chrome.exe",
+                                      "Z:\\L\\Google\\Chrome\\Application\\chrome.exe"}));
   EXPECT_FALSE(find_browser(sources));
 }
 
@@ -162,9 +164,27 @@ void end_fakes(const std::filesystem::path& root) {
   }
 }
 
+std::optional<std::wstring> saved_variable(const wchar_t* name) {
+  wchar_t value[32768];
+  const DWORD length = GetEnvironmentVariableW(name, value, 32768);
+  if (length == 0 || length >= 32768) return std::nullopt;
+  return std::wstring(value, length);
+}
+
+// The fake browser's folder, and the environment of the browser search put back afterwards.
 struct FakeChromeFolder {
+  static constexpr const wchar_t* kVariables[] = {L"ProgramFiles(x86)", L"ProgramFiles", L"LOCALAPPDATA"};
   std::filesystem::path root = std::filesystem::temp_directory_path() / "vq_gui_browser";
-  ~FakeChromeFolder() { end_fakes(root); }
+  std::vector<std::optional<std::wstring>> saved;
+  FakeChromeFolder() {
+    for (const auto* name : kVariables) saved.push_back(saved_variable(name));
+  }
+  ~FakeChromeFolder() {
+    end_fakes(root);
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+      SetEnvironmentVariableW(kVariables[i], saved[i] ? saved[i]->c_str() : nullptr);
+    }
+  }
 };
 
 // The real search, start, find, bring-forward and close, with this program installed as Chrome under
@@ -194,7 +214,8 @@ TEST(GuiAppWindowLive, ShowFindAndCloseWithAFakeChrome) {
   // The arguments of a start, and its window, found without the profile's processes.
   ASSERT_TRUE(open_app_window("http://127.0.0.1:1/probe", false));
   ASSERT_TRUE(eventually([&] { return lines_of(main_profile / "args.txt").size() == 9; }));
-  ASSERT_TRUE(eventually([&] { return find_browser_window("VQ Control \xE2\x80\x94 http://127.0.0.1:1/probe").has_value(); }));
+  ASSERT_TRUE(eventually(
+      [&] { return find_browser_window("VQ Control \xE2\x80\x94 http://127.0.0.1:1/probe").has_value(); }));
   const auto probe = *find_browser_window("VQ Control");
   DWORD probe_pid = 0;
   GetWindowThreadProcessId(static_cast<HWND>(probe), &probe_pid);
@@ -203,8 +224,9 @@ TEST(GuiAppWindowLive, ShowFindAndCloseWithAFakeChrome) {
   ASSERT_TRUE(eventually([&] { return !is_process_alive(probe_pid); }));
   std::filesystem::remove_all(main_profile, error);
   if (!command_lines) {
-    GTEST_SKIP() << "this system gives no other process's command line (Wine 8 lacks "
-                    "ProcessCommandLineInformation), so the profile's browsers cannot be told apart (Part 1.107)";
+    GTEST_SKIP()
+        << "this system gives no other process's command line (Wine 8 lacks "
+           "ProcessCommandLineInformation), so the profile's browsers cannot be told apart (Part 1.107)";
   }
 
   set_app_title("VQ Control");

@@ -2,10 +2,10 @@
 #include <windows.h>
 
 #include <atomic>
-#include <future>
-#include <vector>
 #include <chrono>
+#include <future>
 #include <thread>
+#include <vector>
 
 #include "core/hotkeys.h"
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+
 #include <algorithm>
 namespace Gdiplus {
 using std::max;
 using std::min;
 }  // namespace Gdiplus
 #include <objidl.h>
+// gdiplus.h needs the COM types of objidl.h.
 #include <gdiplus.h>
 
 #include <array>
@@ -13,10 +15,10 @@ using std::min;
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
-#include <vector>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/layered_window.h"
 #include "core/layered_window_surface.h"
@@ -69,7 +71,8 @@ TEST(GuiLayeredWindow, ThreeWindowsOfOneClassThatNeverActivate) {
   auto paints = std::make_shared<std::array<std::atomic<int>, 3>>();
   LayeredHandle handles[3];
   for (int i = 0; i < 3; ++i) {
-    handles[i] = start_layered_window("VQ Control Prueba", 30, [paints, i](LayeredContext&) { ++(*paints)[i]; });
+    handles[i] =
+        start_layered_window("VQ Control Prueba", 30, [paints, i](LayeredContext&) { ++(*paints)[i]; });
     ASSERT_NE(handles[i]->load(), 0u);
   }
   std::this_thread::sleep_for(300ms);
@@ -80,7 +83,8 @@ TEST(GuiLayeredWindow, ThreeWindowsOfOneClassThatNeverActivate) {
     GetClassNameW(window, name, 64);
     EXPECT_STREQ(name, L"VQSuiteLayered");
     const auto ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    for (const LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_EX_NOACTIVATE, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_TOPMOST}) {
+    for (const LONG_PTR bit : std::initializer_list<LONG_PTR>{
+             WS_EX_NOACTIVATE, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_TOPMOST}) {
       EXPECT_TRUE(ex & bit) << std::hex << bit;
     }
     EXPECT_FALSE(IsWindowVisible(window));
@@ -136,8 +140,8 @@ TEST(GuiLayeredWindow, CachedFontsMeasuresAndPictures) {
 // Paints text into a surface, presents and shows it; VQ_GUI_HOLD_MS keeps it on screen for a look.
 TEST(GuiLayeredWindow, DrawsTextAndShowsWithoutActivating) {
   // An ordinary window has the focus, as the game's would.
-  const HWND game = CreateWindowExW(0, L"STATIC", L"Juego", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500, 400, 300,
-                                    nullptr, nullptr, nullptr, nullptr);
+  const HWND game = CreateWindowExW(0, L"STATIC", L"Juego", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500, 400,
+                                    300, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(game, nullptr);
   SetForegroundWindow(game);
   for (int i = 0; i < 20; ++i) {
@@ -197,7 +201,8 @@ TEST(GuiLayeredWindow, DraggingWithClickThroughOffMovesAndDropsOnce) {
       shared->placed = true;
     }
     shared->position = context.position;
-    if (context.dropped_position) shared->drops.push_back(*std::exchange(context.dropped_position, std::nullopt));
+    if (context.dropped_position)
+      shared->drops.push_back(*std::exchange(context.dropped_position, std::nullopt));
   });
   const HWND window = window_of(handle);
   ASSERT_NE(window, nullptr);

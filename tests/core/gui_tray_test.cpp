@@ -99,8 +99,14 @@ TEST(GuiTrayLive, IconMenuCommandsBalloonAndClose) {
   config.app_name = "VQ Control";
   config.tooltip = "VQ Control v2.3.107";
   config.icon_path = "C:\\no-existe\\vqcontrol_v2.ico";  // the standard icon stands in
-  config.on_show = [calls] { const std::lock_guard l(calls->mutex); ++calls->show; };
-  config.on_hide = [calls] { const std::lock_guard l(calls->mutex); ++calls->hide; };
+  config.on_show = [calls] {
+    const std::lock_guard l(calls->mutex);
+    ++calls->show;
+  };
+  config.on_hide = [calls] {
+    const std::lock_guard l(calls->mutex);
+    ++calls->hide;
+  };
   config.window_open = [] { return false; };
   config.autostart_enabled = [] { return false; };
   config.set_autostart = [calls](bool wanted) {
@@ -108,14 +114,23 @@ TEST(GuiTrayLive, IconMenuCommandsBalloonAndClose) {
     calls->autostart_wanted.push_back(wanted);
     return std::string("Se abrirá al iniciar Windows.");
   };
-  config.on_quit = [calls] { const std::lock_guard l(calls->mutex); ++calls->quit; };
-  config.overlay_enabled = [calls] { const std::lock_guard l(calls->mutex); return calls->overlay; };
+  config.on_quit = [calls] {
+    const std::lock_guard l(calls->mutex);
+    ++calls->quit;
+  };
+  config.overlay_enabled = [calls] {
+    const std::lock_guard l(calls->mutex);
+    return calls->overlay;
+  };
   config.on_toggle_overlay = [calls] {
     const std::lock_guard l(calls->mutex);
     ++calls->toggle;
     calls->toggle_thread = GetCurrentThreadId();
   };
-  tray_add_item("Mostrar el overlay en ventana", [calls] { const std::lock_guard l(calls->mutex); ++calls->extra; });
+  tray_add_item("Mostrar el overlay en ventana", [calls] {
+    const std::lock_guard l(calls->mutex);
+    ++calls->extra;
+  });
   tray_balloon("antes", "no se muestra");  // no window yet: only kept, then replaced
 
   ASSERT_TRUE(start_tray(config));
