@@ -19,6 +19,8 @@ namespace {
 // Every hotkey thread registers with this id; each slot registers on its own thread.
 constexpr int kHotkeyId = 0xA11;
 constexpr auto kReplyWait = std::chrono::seconds(2);
+// How often a held key is checked for its release, in milliseconds.
+constexpr UINT kReleasePoll = 30;
 // How long setting a combination waits for the previous hotkey thread to give its registration back.
 // Without the wait, registering the same combination again races the old thread's UnregisterHotKey.
 constexpr auto kOldThreadWait = std::chrono::seconds(2);
@@ -162,6 +164,8 @@ void run_callback_thread(const std::shared_ptr<const std::function<void()>>& cal
   start_detached_thread("atajo", [callback] { (*callback)(); });
 }
 
+bool key_down(std::uint32_t key) { return (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0; }
+
 void hotkey_thread(const std::shared_ptr<Reply>& reply, std::shared_ptr<const std::function<void()>> callback,
                    HotkeyCombo combo) {
   const DWORD thread_id = GetCurrentThreadId();
@@ -182,9 +186,27 @@ void hotkey_thread(const std::shared_ptr<Reply>& reply, std::shared_ptr<const st
     }
   }
   if (!registered) return;
+  // MOD_NOREPEAT already keeps a held combination to one press on Windows; Wine ignores it and repeats
+  // WM_HOTKEY with the keyboard's auto-repeat. So after a press the key is watched until it is released,
+  // and presses in between are repeats.
+  bool held = false;
+  UINT_PTR release_timer = 0;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (message.message == WM_HOTKEY) run_callback_thread(callback);
+    if (message.message == WM_HOTKEY) {
+      // Already up again: a press and its release both came since the last check.
+      if (held && key_down(combo.key)) continue;
+      held = true;
+      release_timer = SetTimer(nullptr, 0, kReleasePoll, nullptr);
+      run_callback_thread(callback);
+    } else if (message.message == WM_TIMER && held && message.wParam == release_timer) {
+      if (!key_down(combo.key)) {
+        held = false;
+        KillTimer(nullptr, release_timer);
+        release_timer = 0;
+      }
+    }
   }
+  if (release_timer != 0) KillTimer(nullptr, release_timer);
   UnregisterHotKey(nullptr, kHotkeyId);
 }
 
