@@ -1,6 +1,7 @@
 #include "core/app_window.h"
 
 #include <windows.h>
+// shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
 #include <chrono>
@@ -131,7 +132,8 @@ std::vector<BrowserExe> browser_candidates(const BrowserSources& sources) {
   for (const auto& browser : kBrowsers) {
     const std::string exe(browser.exe);
     for (const std::string_view root : {"HKLM", "HKCU"}) {
-      if (const auto value = sources.app_path(root, browser.exe)) candidates.push_back({strip_quotes(*value), exe});
+      if (const auto value = sources.app_path(root, browser.exe))
+        candidates.push_back({strip_quotes(*value), exe});
     }
     for (const auto variable : kFolderVariables) {
       const auto folder = sources.env(variable);
@@ -164,7 +166,8 @@ std::filesystem::path browser_profile_dir(std::string_view profile, std::string_
   return data_dir() / std::filesystem::path(to_wide(folder));
 }
 
-std::vector<std::uint32_t> find_profile_browser_pids(const std::filesystem::path& profile_dir, bool main_only) {
+std::vector<std::uint32_t> find_profile_browser_pids(const std::filesystem::path& profile_dir,
+                                                     bool main_only) {
   const std::string normalized = normalize_profile_dir(from_wide(profile_dir.wstring()));
   return profile_browser_pids(list_processes(), normalized, main_only);
 }
@@ -183,10 +186,10 @@ std::vector<std::string> app_window_arguments(std::string_view url, bool overlay
       overlay ? "--disk-cache-size=4194304" : "--disk-cache-size=8388608",
   };
   if (overlay) {
-    arguments.insert(arguments.end(), {"--disable-backgrounding-occluded-windows",
-                                       "--disable-renderer-backgrounding",
-                                       "--disable-background-timer-throttling", "--hide-crash-restore-bubble",
-                                       "--disable-features=CalculateNativeWinOcclusion,Translate,msEdgeSidebarV2"});
+    arguments.insert(arguments.end(),
+                     {"--disable-backgrounding-occluded-windows", "--disable-renderer-backgrounding",
+                      "--disable-background-timer-throttling", "--hide-crash-restore-bubble",
+                      "--disable-features=CalculateNativeWinOcclusion,Translate,msEdgeSidebarV2"});
   } else if (exe == "msedge.exe") {
     arguments.emplace_back("--disable-features=Translate,msEdgeSidebarV2");
   }

@@ -46,7 +46,8 @@ std::filesystem::path browser_profile_dir(std::string_view profile, std::string_
 
 // Running browser processes of the profile folder, in process-list order; with `main_only`, only the
 // browsers' main processes.
-std::vector<std::uint32_t> find_profile_browser_pids(const std::filesystem::path& profile_dir, bool main_only);
+std::vector<std::uint32_t> find_profile_browser_pids(const std::filesystem::path& profile_dir,
+                                                     bool main_only);
 
 // The arguments the browser is started with for the URL and window kind.
 std::vector<std::string> app_window_arguments(std::string_view url, bool overlay, std::string_view exe,

@@ -1,5 +1,6 @@
 #include "core/hotkeys.h"
 
+#include <fmt/format.h>
 #include <windows.h>
 
 #include <chrono>
@@ -10,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "core/thread.h"
 
 namespace vq::core {
@@ -20,6 +19,8 @@ namespace {
 // Every hotkey thread registers with this id; each slot registers on its own thread.
 constexpr int kHotkeyId = 0xA11;
 constexpr auto kReplyWait = std::chrono::seconds(2);
+// How often a held key is checked for its release, in milliseconds.
+constexpr UINT kReleasePoll = 30;
 // How long setting a combination waits for the previous hotkey thread to give its registration back.
 // Without the wait, registering the same combination again races the old thread's UnregisterHotKey.
 constexpr auto kOldThreadWait = std::chrono::seconds(2);
@@ -43,8 +44,12 @@ struct NamedKey {
   std::string_view canonical;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"END", 0x23, "End"},         {"HOME", 0x24, "Home"},         {"PAUSE", 0x13, "Pause"},
-    {"INSERT", 0x2D, "Insert"},   {"PAGEUP", 0x21, "PageUp"},     {"PAGEDOWN", 0x22, "PageDown"},
+    {"END", 0x23, "End"},
+    {"HOME", 0x24, "Home"},
+    {"PAUSE", 0x13, "Pause"},
+    {"INSERT", 0x2D, "Insert"},
+    {"PAGEUP", 0x21, "PageUp"},
+    {"PAGEDOWN", 0x22, "PageDown"},
     {"SCROLLLOCK", 0x91, "ScrollLock"},
 };
 
@@ -159,6 +164,8 @@ void run_callback_thread(const std::shared_ptr<const std::function<void()>>& cal
   start_detached_thread("atajo", [callback] { (*callback)(); });
 }
 
+bool key_down(std::uint32_t key) { return (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0; }
+
 void hotkey_thread(const std::shared_ptr<Reply>& reply, std::shared_ptr<const std::function<void()>> callback,
                    HotkeyCombo combo) {
   const DWORD thread_id = GetCurrentThreadId();
@@ -179,9 +186,27 @@ void hotkey_thread(const std::shared_ptr<Reply>& reply, std::shared_ptr<const st
     }
   }
   if (!registered) return;
+  // MOD_NOREPEAT already keeps a held combination to one press on Windows; Wine ignores it and repeats
+  // WM_HOTKEY with the keyboard's auto-repeat. So after a press the key is watched until it is released,
+  // and presses in between are repeats.
+  bool held = false;
+  UINT_PTR release_timer = 0;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (message.message == WM_HOTKEY) run_callback_thread(callback);
+    if (message.message == WM_HOTKEY) {
+      // Already up again: a press and its release both came since the last check.
+      if (held && key_down(combo.key)) continue;
+      held = true;
+      release_timer = SetTimer(nullptr, 0, kReleasePoll, nullptr);
+      run_callback_thread(callback);
+    } else if (message.message == WM_TIMER && held && message.wParam == release_timer) {
+      if (!key_down(combo.key)) {
+        held = false;
+        KillTimer(nullptr, release_timer);
+        release_timer = 0;
+      }
+    }
   }
+  if (release_timer != 0) KillTimer(nullptr, release_timer);
   UnregisterHotKey(nullptr, kHotkeyId);
 }
 
@@ -190,7 +215,8 @@ void hotkey_thread(const std::shared_ptr<Reply>& reply, std::shared_ptr<const st
 class Hotkey {
  public:
   Hotkey(std::string label, std::function<void()> callback)
-      : label_(std::move(label)), callback_(std::make_shared<const std::function<void()>>(std::move(callback))) {}
+      : label_(std::move(label)),
+        callback_(std::make_shared<const std::function<void()>>(std::move(callback))) {}
 
   const std::string label_;
   const std::shared_ptr<const std::function<void()>> callback_;
@@ -331,7 +357,8 @@ HotkeyResult hotkey_set(const HotkeySlot& slot, std::string_view text) {
   const std::lock_guard lock(slot->mutex_);
   if (!registered) {
     slot->current_.reset();
-    return {false, fmt::format("{} ya la usa otra aplicación o Windows. Elige otra combinación.", *canonical)};
+    return {false,
+            fmt::format("{} ya la usa otra aplicación o Windows. Elige otra combinación.", *canonical)};
   }
   slot->current_ = *canonical;
   slot->running_ = true;

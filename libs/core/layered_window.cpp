@@ -8,6 +8,7 @@ using std::max;
 using std::min;
 }  // namespace Gdiplus
 #include <objidl.h>
+// gdiplus.h needs the COM types of objidl.h.
 #include <gdiplus.h>
 
 #include <chrono>
@@ -177,7 +178,8 @@ void window_thread(const std::wstring& title, std::uint32_t period_ms, PaintCall
 
 GpFontFamily* installed_family(const std::string& name) {
   GpFontFamily* family = nullptr;
-  if (gp::GdipCreateFontFamilyFromName(to_wide(name).c_str(), nullptr, &family) != Gdiplus::Ok) return nullptr;
+  if (gp::GdipCreateFontFamilyFromName(to_wide(name).c_str(), nullptr, &family) != Gdiplus::Ok)
+    return nullptr;
   return family;
 }
 

@@ -71,10 +71,10 @@ struct LayeredContext {
   std::unordered_map<FontKey, GdipFont, FontKeyHash> fonts;
   std::unordered_map<std::string, std::optional<LoadedImage>> images;
   WindowHandle hwnd = nullptr;
-  std::uint64_t paint_count = 0;  // the paint callback counts its visible paints here
-  void* measure_bitmap = nullptr;    // 1×1 PARGB GpBitmap
+  std::uint64_t paint_count = 0;   // the paint callback counts its visible paints here
+  void* measure_bitmap = nullptr;  // 1×1 PARGB GpBitmap
   GdipGraphics measure_graphics = nullptr;
-  void* text_format = nullptr;       // GpStringFormat: generic typographic, no wrap, trailing spaces
+  void* text_format = nullptr;  // GpStringFormat: generic typographic, no wrap, trailing spaces
   bool dragging = false;
   ScreenPoint drag_cursor;
   ScreenPoint drag_window;

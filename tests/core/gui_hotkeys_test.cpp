@@ -2,10 +2,12 @@
 #include <windows.h>
 
 #include <atomic>
-#include <future>
-#include <vector>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <thread>
+#include <vector>
 
 #include "core/hotkeys.h"
 
@@ -115,8 +117,61 @@ TEST(GuiHotkeysSlot, ARegisteredCombinationRunsTheActionOncePerPress) {
   press({VK_CONTROL, VK_SHIFT, VK_F9});
   EXPECT_TRUE(wait_for(presses, 3));
 
+  // VQ_GUI_HOLD_MS keeps the combination for presses from outside (xdotool on the test PC's display)
+  // while a window of the program, as the game's would, has the focus; it prints the count.
+  if (const char* hold = std::getenv("VQ_GUI_HOLD_MS")) {
+    const HWND game = CreateWindowExW(0, L"STATIC", L"Juego", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400,
+                                      300, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(game);
+    const int before = presses.load();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(hold));
+    while (std::chrono::steady_clock::now() < end) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      std::this_thread::sleep_for(10ms);
+    }
+    std::printf("presses from outside: %d\n", presses.load() - before);
+    DestroyWindow(game);
+  }
+
   EXPECT_TRUE(hotkey_set(slot, "").ok);
   EXPECT_FALSE(hotkey_current(slot));
+}
+
+TEST(GuiHotkeysSlot, HoldingTheKeysDownRunsTheActionOnce) {
+  std::atomic<int> presses{0};
+  const auto slot = make_hotkey("grabar", [&] { ++presses; });
+  ASSERT_TRUE(hotkey_set(slot, "Ctrl+F12").ok);
+  // Auto-repeat: the key goes down again and again before it comes up.
+  std::vector<INPUT> inputs;
+  for (const WORD key :
+       {WORD{VK_CONTROL}, WORD{VK_F12}, WORD{VK_F12}, WORD{VK_F12}, WORD{VK_F12}, WORD{VK_F12}}) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    inputs.push_back(input);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  std::this_thread::sleep_for(150ms);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  std::this_thread::sleep_for(150ms);
+  press({});  // nothing
+  inputs.clear();
+  for (const WORD key : {WORD{VK_F12}, WORD{VK_CONTROL}}) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs.push_back(input);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  EXPECT_TRUE(wait_for(presses, 1));
+  std::this_thread::sleep_for(150ms);
+  EXPECT_EQ(presses.load(), 1);
+  // Released, a new press counts again.
+  press({VK_CONTROL, VK_F12});
+  EXPECT_TRUE(wait_for(presses, 2));
+  hotkey_set(slot, "");
 }
 
 // Fault 4: setting the same combination again must wait for the old thread's UnregisterHotKey, or the
