@@ -20,6 +20,7 @@
 #include "app/side_tasks.h"
 #include "app/start_pages.h"
 #include "app/start_settings.h"
+#include "app/tray_commands.h"
 #include "base/clock.h"
 #include "base/file_path.h"
 #include "base/json_lookup.h"
@@ -40,6 +41,7 @@
 #include "core/startup_task.h"
 #include "core/state_files.h"
 #include "core/thread.h"
+#include "core/tray.h"
 #include "core/window_state.h"
 
 namespace vq::app {
@@ -188,6 +190,39 @@ void lower_own_priority(const base::Json& config) {
   core::set_process_eco(own_pid(), true);
 }
 
+// The tray icon with the commands of Part 2.103, unless --no-tray or the configuration's `tray` is the
+// boolean false. The overlay's entries come with the overlay.
+void start_tray_icon(const LaunchOptions& options, const base::Json& config, const ExitCommands& exits,
+                     std::uint16_t port) {
+  if (options.no_tray || base::json_bool(base::json_member(config, "tray")) == false) return;
+  core::tray_add_item(std::string(kOverlayWindowEntry), [port] {
+    open_overlay_in_window(
+        port, [](const std::string& url) { return core::open_app_window(url, true); },
+        [](std::string_view title, std::string_view text) {
+          core::tray_balloon(std::string(title), std::string(text));
+        });
+  });
+  core::TrayConfig tray;
+  tray.app_name = std::string(kDisplayName);
+  tray.tooltip = tray_tooltip();
+  tray.icon_path = base::path_to_utf8(core::program_dir() / "ui" / "img" / "vqcontrol_v2.ico");
+  tray.on_show = [] { core::show_app_window(); };
+  tray.on_hide = [] {
+    if (const auto window = core::find_app_window()) core::hide_window(*window);
+  };
+  tray.window_open = [] {
+    const auto window = core::find_app_window();
+    return window && core::window_shown(*window);
+  };
+  tray.autostart_enabled = [] { return autostart_enabled_from(core::startup_status()); };
+  tray.set_autostart = [](bool wanted) { return autostart_message_from(core::set_startup_enabled(wanted)); };
+  tray.on_quit = exits.quit_from_tray;
+  core::start_tray(std::move(tray));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const BalloonText balloon = start_balloon(options.startup);
+  core::tray_balloon(std::string(balloon.title), std::string(balloon.text));
+}
+
 [[noreturn]] void idle_forever() {
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(3600));
 }
@@ -227,6 +262,7 @@ int run_program(const std::vector<std::string>& args) {
   log(start_log_line(port));
   if (options.opens_window()) core::start_detached_thread("ventana", [] { core::show_app_window(); });
   start_side_tasks();
+  start_tray_icon(options, config, exits, port);
   idle_forever();
 }
 
