@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "base/utf8.h"
 #include "base/windows_command_line.h"
 #include "core/system_error.h"
 #include "core/unique_handle.h"
@@ -212,6 +213,12 @@ int collect(Child& child, std::optional<std::uint64_t> limit_secs) {
   }
 }
 
+// UTF-8 with every invalid sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes) {
+  if (base::is_valid_utf8(bytes)) return std::string(bytes);
+  return base::encode_utf8(base::decode_utf8(bytes));
+}
+
 }  // namespace
 
 std::string child_command_line(std::string_view program, const std::vector<std::string>& args) {
@@ -224,7 +231,7 @@ std::string child_command_line(std::string_view program, const std::vector<std::
 }
 
 std::string decode_process_output(std::string_view bytes) {
-  if (is_valid_utf8(bytes)) return std::string(bytes);
+  if (base::is_valid_utf8(bytes)) return std::string(bytes);
   const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), 0x7FFFFFFF));
   const int units = MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), size, nullptr, 0);
   if (units > 0) {
@@ -257,7 +264,7 @@ CmdOutput run_command(std::string_view program, const std::vector<std::string>& 
   Child child;
   if (auto error = start_child(program, args, child)) return {-1, std::move(*error)};
   const int code = collect(child, std::nullopt);
-  return {code, repair_utf8(child.out.take()) + repair_utf8(child.err.take())};
+  return {code, lossy_utf8(child.out.take()) + lossy_utf8(child.err.take())};
 }
 
 }  // namespace vq::core

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <winhttp.h>
 
+#include "base/unicode.h"
 #include "core/unique_handle.h"
 #include "core/wide.h"
 
@@ -29,17 +30,8 @@ void CALLBACK http_status_callback(HINTERNET, DWORD_PTR, DWORD status, LPVOID in
   }
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool is_agent_header(const std::pair<std::string, std::string>& header) {
-  return equals_ignoring_ascii_case(header.first, "User-Agent");
+  return base::ascii_iequals(header.first, "User-Agent");
 }
 
 // Every header but the agent's goes out as an extra header: WinHTTP sends the agent name itself.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/unicode.h"
 #include "core/wide.h"
 
 namespace vq::core {
@@ -55,14 +56,8 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
                                                            : a + b;
 }
 
-std::string lower(std::string_view text) {
-  std::wstring wide = to_wide(text);
-  if (!wide.empty()) {
-    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.data(), static_cast<int>(wide.size()),
-                  wide.data(), static_cast<int>(wide.size()), nullptr, nullptr, 0);
-  }
-  return from_wide(wide);
-}
+// Full Unicode lower-casing, as the comparisons of profile folders and executable names need.
+std::string lower(std::string_view text) { return base::to_lower_utf8(text); }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include "base/file_path.h"
 #include "base/powershell_quote.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
 #include "core/data_folder.h"
 #include "core/powershell.h"
 
@@ -11,22 +13,6 @@ namespace vq::core {
 namespace {
 
 constexpr std::size_t kShownErrorChars = 200;
-
-std::string_view trim_blanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-// The first `count` characters (not bytes) of UTF-8 text.
-std::string_view first_chars(std::string_view text, std::size_t count) {
-  std::size_t seen = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && seen++ == count) return text.substr(0, at);
-  }
-  return text;
-}
 
 CmdOutput query_task(const StartupTools& tools) {
   return tools.run_command("schtasks", {"/Query", "/TN", std::string(kStartupTaskName)});
@@ -50,7 +36,7 @@ base::Json remove_startup_task(const StartupTools& tools) {
   const CmdOutput removal =
       tools.run_command("schtasks", {"/Delete", "/TN", std::string(kStartupTaskName), "/F"});
   if (removal.code == 0) return switch_reply(true, std::string(kRemoved));
-  const std::string failed = fmt::format(fmt::runtime(kRemoveFailed), trim_blanks(removal.text));
+  const std::string failed = fmt::format(fmt::runtime(kRemoveFailed), base::trim_white_space(removal.text));
   // schtasks could not run at all: the query cannot run either, so a missing task proves nothing.
   if (removal.code == -1) return switch_reply(false, failed);
   const CmdOutput query = query_task(tools);
@@ -97,8 +83,9 @@ base::Json create_startup_task(const StartupTools& tools) {
       startup_task_script(tools.executable_path(), tools.program_folder(), kStartupTaskName);
   const CmdOutput output = tools.run_powershell({"-Command", script});
   if (output.code == 0) return switch_reply(true, std::string(kCreated));
-  return switch_reply(false, fmt::format(fmt::runtime(kCreateFailed),
-                                         first_chars(trim_blanks(output.text), kShownErrorChars)));
+  return switch_reply(false,
+                      fmt::format(fmt::runtime(kCreateFailed),
+                                  base::utf8_prefix(base::trim_white_space(output.text), kShownErrorChars)));
 }
 
 base::Json set_startup_enabled(bool on, const StartupTools& tools) {
