@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace vq::base {
@@ -52,6 +53,19 @@ ShortestDecimal shortest_decimal(double x) {
 }
 
 void append_float_repr(double x, std::string& out, bool python_exponent) {
+  // Within the plain range the shortest text of std::to_chars, when it is not in exponent form, is
+  // the plain text of these digits already, short of the ".0" of a whole number.
+  const double magnitude = std::fabs(x);
+  if (magnitude < 1e16 && (magnitude >= 1e-4 || magnitude == 0)) {
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x);
+    const auto length = static_cast<std::size_t>(written.ptr - buffer);
+    if (!std::memchr(buffer, 'e', length)) {
+      out.append(buffer, length);
+      if (!std::memchr(buffer, '.', length)) out += ".0";
+      return;
+    }
+  }
   const ShortestDecimal d = shortest_decimal(x);
   if (d.negative) out += '-';
   const int n = d.count;

@@ -18,7 +18,7 @@ using JsonTree = Json;
 
 struct JsonReadOptions {
   bool nan_tokens = false;  // also read NaN, Infinity and -Infinity, as null
-  int max_depth = 127;      // deeper nesting of arrays and objects is refused
+  int max_depth = 127;      // deeper nesting of arrays and objects is refused; 127 at most
 };
 
 struct JsonParseError {
@@ -26,6 +26,9 @@ struct JsonParseError {
   std::size_t line = 1;
   std::size_t column = 1;  // in bytes from the start of the line, counting from 1
 };
+
+// "<kind> at line <line> column <column>", for logs.
+std::string json_error_text(const JsonParseError& error);
 
 // Reads exactly one JSON value of strict UTF-8 text with only blanks, tabs, CR and LF around it.
 // Strings take characters both as UTF-8 and as \u escapes; a lone surrogate is refused. A key that

@@ -1,4 +1,4 @@
-// Loose JSON rules shared by many Parts (3.108, and `json_to_int` of 3.109) and the ordered JSON tree
+// Loose JSON rules shared across the program and the ordered JSON tree
 // that holds outside JSON of unknown shape.
 #pragma once
 

@@ -1,4 +1,4 @@
-// JSON text and display texts as a program written in Python writes them (Part 3.101): json.dumps
+// JSON text and display texts as a program written in Python writes them: json.dumps
 // with ensure_ascii off, repr() of floats, str() and repr() of values, and a reader that also takes
 // the NaN and Infinity tokens of Python's json module.
 #pragma once

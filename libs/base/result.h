@@ -16,8 +16,10 @@ inline Failure failure(std::string message) { return Failure{std::move(message)}
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(google-explicit-constructor)
-  Result(Failure failed) : state_(std::in_place_index<1>, std::move(failed)) {}  // NOLINT(google-explicit-constructor)
+  Result(T value)
+      : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  Result(Failure failed)
+      : state_(std::in_place_index<1>, std::move(failed)) {}  // NOLINT(google-explicit-constructor)
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -44,7 +46,8 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Failure failed) : message_(std::move(failed.message)), ok_(false) {}  // NOLINT(google-explicit-constructor)
+  Result(Failure failed)
+      : message_(std::move(failed.message)), ok_(false) {}  // NOLINT(google-explicit-constructor)
 
   bool ok() const { return ok_; }
   explicit operator bool() const { return ok_; }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "base/utf8.h"
 #include "base/windows_command_line.h"
 #include "core/system_error.h"
 #include "core/unique_handle.h"
@@ -63,15 +64,16 @@ class PipeReader {
           return;
         }
         pending_ = false;
-        bytes_.append(buffer_, read);
+        bytes_.append(buffer_.data(), read);
         continue;
       }
       ResetEvent(event_.get());
       overlapped_ = OVERLAPPED{};
       overlapped_.hEvent = event_.get();
       DWORD read = 0;
-      if (ReadFile(pipe_.get(), buffer_, sizeof buffer_, &read, &overlapped_)) {
-        bytes_.append(buffer_, read);
+      if (ReadFile(pipe_.get(), buffer_.data(), kPipeBuffer, nullptr, &overlapped_)) {
+        // Finished at once; the count comes from the overlapped record, as for a pending read.
+        if (GetOverlappedResult(pipe_.get(), &overlapped_, &read, FALSE)) bytes_.append(buffer_.data(), read);
         continue;
       }
       if (GetLastError() == ERROR_IO_PENDING) {
@@ -87,7 +89,7 @@ class PipeReader {
     if (pending_) {
       CancelIoEx(pipe_.get(), &overlapped_);
       DWORD read = 0;
-      if (GetOverlappedResult(pipe_.get(), &overlapped_, &read, TRUE)) bytes_.append(buffer_, read);
+      if (GetOverlappedResult(pipe_.get(), &overlapped_, &read, TRUE)) bytes_.append(buffer_.data(), read);
       pending_ = false;
     }
     finish();
@@ -106,7 +108,7 @@ class PipeReader {
   OVERLAPPED overlapped_{};
   bool pending_ = false;
   bool done_ = false;
-  char buffer_[kPipeBuffer];
+  std::vector<char> buffer_ = std::vector<char>(kPipeBuffer);
   std::string bytes_;
 };
 
@@ -211,6 +213,12 @@ int collect(Child& child, std::optional<std::uint64_t> limit_secs) {
   }
 }
 
+// UTF-8 with every invalid sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes) {
+  if (base::is_valid_utf8(bytes)) return std::string(bytes);
+  return base::encode_utf8(base::decode_utf8(bytes));
+}
+
 }  // namespace
 
 std::string child_command_line(std::string_view program, const std::vector<std::string>& args) {
@@ -223,7 +231,7 @@ std::string child_command_line(std::string_view program, const std::vector<std::
 }
 
 std::string decode_process_output(std::string_view bytes) {
-  if (is_valid_utf8(bytes)) return std::string(bytes);
+  if (base::is_valid_utf8(bytes)) return std::string(bytes);
   const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), 0x7FFFFFFF));
   const int units = MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), size, nullptr, 0);
   if (units > 0) {
@@ -256,7 +264,7 @@ CmdOutput run_command(std::string_view program, const std::vector<std::string>& 
   Child child;
   if (auto error = start_child(program, args, child)) return {-1, std::move(*error)};
   const int code = collect(child, std::nullopt);
-  return {code, repair_utf8(child.out.take()) + repair_utf8(child.err.take())};
+  return {code, lossy_utf8(child.out.take()) + lossy_utf8(child.err.take())};
 }
 
 }  // namespace vq::core

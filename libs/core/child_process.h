@@ -25,6 +25,9 @@ CmdOutput run_program(std::string_view program, const std::vector<std::string>& 
                       std::uint64_t limit_secs);
 
 // The same start without a time limit; each stream decoded as UTF-8 with U+FFFD for invalid bytes.
+//
+// Both: the child inherits only its own three standard handles. A program it started may still hold
+// the output pipes after it ended or was killed; that output is waited for 2 s at most.
 CmdOutput run_command(std::string_view program, const std::vector<std::string>& args);
 
 // Bytes of one output stream as text: valid UTF-8 unchanged, else the OEM code page, else ISO-8859-1.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <winhttp.h>
 
+#include "base/unicode.h"
 #include "core/unique_handle.h"
 #include "core/wide.h"
 
@@ -29,18 +30,12 @@ void CALLBACK http_status_callback(HINTERNET, DWORD_PTR, DWORD status, LPVOID in
   }
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
+bool is_agent_header(const std::pair<std::string, std::string>& header) {
+  return base::ascii_iequals(header.first, "User-Agent");
 }
 
-bool is_agent_header(const std::pair<std::string, std::string>& header) {
-  return equals_ignoring_ascii_case(header.first, "User-Agent");
-}
+// Every header but the agent's goes out as an extra header: WinHTTP sends the agent name itself.
+bool is_extra_header(const std::pair<std::string, std::string>& header) { return !is_agent_header(header); }
 
 std::string secure_failure_text(std::uint32_t flags) {
   if (flags & WINHTTP_CALLBACK_STATUS_FLAG_CERT_DATE_INVALID) {
@@ -168,7 +163,7 @@ base::Result<HttpResponse> http_request(std::string_view method, std::string_vie
 
   std::string extra;
   for (const auto& header : headers) {
-    if (!is_agent_header(header)) extra += header.first + ": " + header.second + "\r\n";
+    if (is_extra_header(header)) extra += header.first + ": " + header.second + "\r\n";
   }
   const std::wstring wide_extra = to_wide(extra);
   void* data = body ? const_cast<char*>(body->data()) : WINHTTP_NO_REQUEST_DATA;

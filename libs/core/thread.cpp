@@ -26,7 +26,7 @@ std::thread start_thread(std::string name, std::function<void()> body) {
   return std::thread(guarded(std::move(name), std::move(body)));
 }
 
-bool start_detached_thread(std::string name, std::function<void()> body) {
+bool start_detached_thread(const std::string& name, std::function<void()> body) {
   try {
     std::thread(guarded(name, std::move(body))).detach();
     return true;

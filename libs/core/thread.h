@@ -13,6 +13,6 @@ namespace vq::core {
 std::thread start_thread(std::string name, std::function<void()> body);
 
 // The same, detached at once. False (and a log line) when no thread could be created.
-bool start_detached_thread(std::string name, std::function<void()> body);
+bool start_detached_thread(const std::string& name, std::function<void()> body);
 
 }  // namespace vq::core

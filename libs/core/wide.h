@@ -16,12 +16,6 @@ std::string from_wide(std::wstring_view text);
 // The same for a NUL-terminated buffer of at most `capacity` units: the text stops at the first NUL.
 std::string from_wide_buffer(const wchar_t* units, std::size_t capacity);
 
-// Whether the bytes are valid UTF-8 (no surrogates, no overlong forms).
-bool is_valid_utf8(std::string_view bytes);
-
-// The bytes with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string repair_utf8(std::string_view bytes);
-
 // Whether the UTF-16 text has no unpaired surrogate.
 bool is_valid_utf16(std::wstring_view text);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "json_fixture.h"
 
 namespace vq::base {
 namespace {
@@ -14,6 +15,22 @@ JsonParseError error_of(std::string_view text, const JsonReadOptions& options = 
   JsonParseError error;
   EXPECT_FALSE(read_json(text, value, &error, options)) << text;
   return error;
+}
+
+TEST(JsonRead, AcceptsAndRefusesWhatPythonDoes) {
+  const Json& verdicts = testing::py_json_cases().at("verdicts");
+  ASSERT_GT(verdicts.size(), 50u);
+  for (const Json& row : verdicts) {
+    const auto& text = row.at(0).get_ref<const std::string&>();
+    EXPECT_EQ(parse_json(text).has_value(), row.at(1).get<bool>()) << text;
+  }
+}
+
+TEST(JsonRead, SaysWhereInOneLine) {
+  JsonParseError error;
+  Json value;
+  EXPECT_FALSE(read_json("[1,\n 2 x]", value, &error));
+  EXPECT_EQ(json_error_text(error), "expected `,` or `]` at line 2 column 4");
 }
 
 TEST(JsonRead, KeepsTheKindOfEveryNumber) {
@@ -148,11 +165,24 @@ TEST(JsonRead, NestsAtMost127Levels) {
   shallow.max_depth = 2;
   EXPECT_TRUE(parse_json("[[1]]", shallow));
   EXPECT_FALSE(parse_json("[[[1]]]", shallow));
+  JsonReadOptions greedy;
+  greedy.max_depth = 1'000'000;
+  EXPECT_FALSE(parse_json(deeper, greedy));
 }
 
 TEST(JsonRead, RefusesAMillionOpeningBrackets) {
   EXPECT_EQ(error_of(std::string(1'000'000, '[')).kind, "recursion limit exceeded");
   EXPECT_EQ(error_of(std::string(1'000'000, '{')).kind, "key must be a string");
+}
+
+TEST(JsonRead, RefusesBrokenArraysOfNumbers) {
+  EXPECT_EQ(error_of("[1" + std::string(1'000'000, ',') + "2]").kind, "expected value");
+  EXPECT_EQ(error_of("[1 2 3]").kind, "expected `,` or `]`");
+  EXPECT_EQ(error_of("[1,2,3").kind, "EOF while parsing a list");
+  EXPECT_EQ(error_of("[1,-,3]").kind, "invalid number");
+  EXPECT_EQ(error_of("[1,2e,3]").kind, "invalid number");
+  EXPECT_EQ(json_compact(*parse_json("[ 1 , 2 ,\n3 ]")), "[1,2,3]");
+  EXPECT_EQ(json_compact(*parse_json("[1, 2, \"x\", [3]]")), "[1,2,\"x\",[3]]");
 }
 
 TEST(JsonRead, RefusesEveryCutOfAText) {

@@ -1,7 +1,7 @@
 # The test PC's shared shell functions, sourced by make-prefix, wine-exec, run-product and the
 # end-to-end harness. A test PC is one Wine prefix with its own Xvfb display and its own wineserver;
-# everything (display number, lock, processes) is keyed off the prefix, so every engineer and every
-# test file can have one of their own side by side.
+# everything (display number, lock, processes) is keyed off the prefix, so every checkout, every
+# developer and every test file can have one of their own side by side.
 
 vq_pc_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 vq_root=$(cd "$vq_pc_dir/../.." && pwd)
@@ -60,6 +60,15 @@ vq_make_prefix() {
   [ -f "$1/system.reg" ] || "$vq_pc_dir/make-prefix" "$1" >&2
 }
 
+# vq_start_system_processes NUMBER PREFIX: starts Wine's own services and desktop with no terminal.
+# They live as long as the server, and the first program of a prefix would otherwise hand them its
+# output: CTest would then wait for them to close it, until the server's persistence runs out.
+vq_start_system_processes() {
+  local number=$1 prefix=$2
+  DISPLAY=:$number WINEPREFIX=$prefix setsid wine explorer.exe /desktop </dev/null >/dev/null 2>&1 9>&- &
+  DISPLAY=:$number WINEPREFIX=$prefix wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+}
+
 # vq_start_display NUMBER PREFIX: starts Xvfb on the display unless it runs, with a watcher that ends
 # it when the prefix's wineserver ends.
 vq_start_display() {
@@ -79,6 +88,7 @@ vq_start_display() {
     return 1
   }
   WINEPREFIX=$prefix wineserver -p"$vq_server_persist" </dev/null >/dev/null 2>&1 9>&-
+  vq_start_system_processes "$number" "$prefix"
   # The display lives as long as the server: once it has been idle for its persistence, both end.
   WINEPREFIX=$prefix setsid bash -c 'wineserver -w; kill "$1" 2>/dev/null' _ "$xvfb" </dev/null >/dev/null 2>&1 9>&- &
 }
@@ -95,11 +105,27 @@ vq_pc_up_locked() {
 }
 vq_pc_up() { vq_locked "$1" vq_pc_up_locked "$1"; }
 
-# vq_pc_down PREFIX: ends every program of the prefix, its server and its display.
+# vq_prefix_pids PREFIX: the processes started in the prefix (their WINEPREFIX names it).
+vq_prefix_pids() {
+  local entry pid
+  for entry in /proc/[0-9]*; do
+    pid=${entry#/proc/}
+    [ "$pid" = "$$" ] && continue
+    { tr '\0' '\n' <"$entry/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid"
+  done
+  return 0
+}
+
+# vq_pc_down PREFIX: ends every program of the prefix, its server and its display. A program whose
+# server has gone (Wine's server can crash) waits for ever, so the prefix's processes are also ended by
+# their ids.
 vq_pc_down() {
-  local prefix=$1
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-  WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
+  local prefix=$1 pids
+  WINEPREFIX=$prefix timeout 10 wineserver -k 2>/dev/null || true
+  WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null || true
+  pids=$(vq_prefix_pids "$prefix")
+  # shellcheck disable=SC2086
+  [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
   if [ -f "$prefix.xvfb.pid" ]; then
     kill "$(cat "$prefix.xvfb.pid")" 2>/dev/null || true
     rm -f "$prefix.xvfb.pid"

@@ -123,8 +123,28 @@ def dump_cases():
     return cases
 
 
+def verdict_cases():
+    """Texts with Python's verdict on them. Left out on purpose, as the project's reader differs there:
+    lone surrogates (refused), NaN and Infinity (read only when asked), numbers beyond a double."""
+    texts = ["", " ", "[", "]", "[1,]", "[,1]", "{,}", '{"a"}', '{"a":}', '{"a":1,}', '{"a" 1}', "{1:2}", "[1 2]",
+             "01", "-01", "1.", ".1", "-", "--1", "+1", "1e", "1e+", "1E5", "1.5e-3", "-0", "0.0", "tru", "true",
+             "TRUE", "nul", "null ", " null", "[null]x", "{}{}", '"\\x"', '"\\u12"', '"\\u12G4"', '"\\uD83D\\uDE00"',
+             '"\\/"', '"a\\tb"', '"a\\u0000b"', '"a\tb"', '"a\nb"', '"\\', '"abc', '["\\""]', "\f[]", "[]\v",
+             "\u00a0[]", "[1,\u20002]", '{"a":[{"b":[]}]}', "[" * 50 + "]" * 50, "[" * 50 + "]" * 49, "1 2",
+             "[1,2]\n", "[1,2]\r\n", "\t{}", '["\\u00f1", "\u00f1"]', "'a'", "[0x10]", "[1_0]", "[Infinityx]"]
+    cases = []
+    for text in texts:
+        try:
+            json.loads(text)
+            ok = True
+        except ValueError:
+            ok = False
+        cases.append([text, ok])
+    return cases
+
+
 def main():
-    fixture = {"floats": float_cases(), "dumps": dump_cases()}
+    fixture = {"floats": float_cases(), "dumps": dump_cases(), "verdicts": verdict_cases()}
     out = pathlib.Path(__file__).with_name("py_json_cases.json")
     lines = []
     for name, cases in fixture.items():

@@ -176,10 +176,11 @@ static DWORD WINAPI server_thread(LPVOID listener) {
 static DWORD WINAPI hotkey_thread(LPVOID unused) {
   (void)unused;
   MSG message;
+  /* Wine 8.0's wineserver crashes when a hotkey registered by a thread without a message queue is
+   * pressed; a look at the queue makes one. VQ_PROBE_HOTKEY=noqueue leaves it out, to show the crash. */
   const char* mode = getenv("VQ_PROBE_HOTKEY");
-  if (mode && strstr(mode, "peek")) PeekMessageW(&message, NULL, 0, 0, PM_NOREMOVE);
-  UINT flags = MOD_CONTROL | MOD_SHIFT | ((mode && strstr(mode, "repeat")) ? 0 : MOD_NOREPEAT);
-  if (!RegisterHotKey(NULL, 0xA11, flags, 'L')) {
+  if (!mode || strcmp(mode, "noqueue") != 0) PeekMessageW(&message, NULL, 0, 0, PM_NOREMOVE);
+  if (!RegisterHotKey(NULL, 0xA11, MOD_CONTROL | MOD_SHIFT | MOD_NOREPEAT, 'L')) {
     log_line("hotkey not registered");
     return 1;
   }

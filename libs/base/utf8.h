@@ -1,0 +1,48 @@
+// UTF-8 text as characters (Unicode scalar values): decoding, encoding, counting and cutting by
+// characters, never inside one.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vq::base {
+
+inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
+
+// One decoded character and the number of bytes it took. An invalid sequence (a stray continuation
+// byte, an overlong form, a surrogate, a value above U+10FFFF, a sequence cut short) gives nothing.
+struct Utf8Step {
+  char32_t character = 0;
+  std::size_t length = 0;
+};
+std::optional<Utf8Step> decode_utf8_at(std::string_view text, std::size_t position);
+
+bool is_valid_utf8(std::string_view text);
+
+// Every character of the text; each invalid sequence becomes U+FFFD (one per maximal invalid
+// subpart, as WHATWG and Python's "replace" do).
+std::u32string decode_utf8(std::string_view text);
+
+// Every character, or nothing when the text is not valid UTF-8.
+std::optional<std::u32string> decode_utf8_strict(std::string_view text);
+
+// Appends one character; a surrogate or a value above U+10FFFF is written as U+FFFD.
+void append_utf8(std::string& out, char32_t character);
+std::string encode_utf8(std::u32string_view characters);
+
+// The number of characters of valid UTF-8 text (each invalid sequence counts as one).
+std::size_t utf8_length(std::string_view text);
+
+// The byte position where character number `count` begins, or the text's size when it has fewer.
+std::size_t utf8_offset(std::string_view text, std::size_t count);
+
+// The first `max_characters` characters of the text (all of it when it is shorter).
+std::string_view utf8_prefix(std::string_view text, std::size_t max_characters);
+
+// `count` characters from character number `start` (fewer, or none, past the end).
+std::string_view utf8_substr(std::string_view text, std::size_t start,
+                             std::size_t count = std::string_view::npos);
+
+}  // namespace vq::base

@@ -1,0 +1,66 @@
+#include "app/exit_routine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "app/instance_record.h"
+
+namespace vq::app {
+
+std::atomic<bool> app_exiting{false};
+
+namespace {
+
+bool starts_with_presentmon(std::string name) {
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name.rfind("presentmon", 0) == 0;
+}
+
+}  // namespace
+
+void ExitRoutine::remove_own_instance_record() {
+  if (!steps_.read_json_file) return;
+  const std::filesystem::path record = steps_.data_dir / kInstanceFile;
+  if (record_is_of_process(steps_.read_json_file(record), steps_.own_pid)) {
+    std::error_code error;
+    std::filesystem::remove(record, error);
+  }
+}
+
+// PresentMon copies that this program started (its child, or the one it recorded) end with it; those
+// that other programs started are left alone.
+void ExitRoutine::end_started_presentmon() {
+  if (!steps_.list_processes || !steps_.kill_process) return;
+  const std::uint32_t child = steps_.presentmon_child_pid ? steps_.presentmon_child_pid() : 0;
+  for (const ProcessRow& row : steps_.list_processes()) {
+    if (!starts_with_presentmon(row.name)) continue;
+    if (row.parent_pid == steps_.own_pid || (child != 0 && row.pid == child)) steps_.kill_process(row.pid);
+  }
+}
+
+void ExitRoutine::run_steps(bool close_app_window) {
+  remove_own_instance_record();
+  app_exiting.store(true);
+  end_started_presentmon();
+  if (close_app_window && steps_.close_app_window) steps_.close_app_window();
+  if (steps_.close_overlay_window) steps_.close_overlay_window();
+  if (steps_.close_tray) steps_.close_tray();
+  std::this_thread::sleep_for(steps_.final_pause);
+}
+
+void ExitRoutine::run(bool close_app_window) {
+  if (!started_.exchange(true)) {
+    run_steps(close_app_window);
+    std::fflush(nullptr);
+    if (steps_.end_process) steps_.end_process();
+    std::_Exit(0);
+  }
+  // A second exit request waits for the first to end the process.
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+}  // namespace vq::app

@@ -1,0 +1,62 @@
+// The one orderly way the program ends (`shutdown_app`): from the tray's exit command
+// and from POST /api/quit. Each step is best-effort; the process ends with exit code 0.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+
+namespace vq::app {
+
+// Set once by the exit routine and never cleared: frame capture starts no PresentMon after it.
+extern std::atomic<bool> app_exiting;
+
+struct ProcessRow {
+  std::uint32_t pid = 0;
+  std::uint32_t parent_pid = 0;
+  std::string name;
+};
+
+// What the exit routine does to the outside world, filled by the start-up from the parts that own it.
+// A step whose part is not built yet is left empty and skipped.
+struct ExitSteps {
+  std::filesystem::path data_dir;
+  std::uint32_t own_pid = 0;
+  std::function<std::optional<base::Json>(const std::filesystem::path&)> read_json_file;
+  std::function<std::vector<ProcessRow>()> list_processes;
+  std::function<void(std::uint32_t pid)> kill_process;
+  std::function<std::uint32_t()> presentmon_child_pid;  // the PresentMon the program started last; 0: none
+  std::function<void()> close_app_window;               // posts WM_CLOSE to the browser app window when found
+  std::function<void()> close_overlay_window;
+  std::function<void()> close_tray;
+  std::chrono::milliseconds final_pause{400};
+  std::function<void()> end_process;  // ends the process with exit code 0; does not return
+};
+
+class ExitRoutine {
+ public:
+  explicit ExitRoutine(ExitSteps steps) : steps_(std::move(steps)) {}
+
+  // Runs the steps once; a second call while they run waits for the process to end. `close_app_window`
+  // is true for the tray's exit, which also closes the browser window.
+  [[noreturn]] void run(bool close_app_window);
+
+  // The steps up to the end of the process (what run does before ending it); for tests.
+  void run_steps(bool close_app_window);
+
+ private:
+  void remove_own_instance_record();
+  void end_started_presentmon();
+
+  ExitSteps steps_;
+  std::atomic<bool> started_{false};
+};
+
+}  // namespace vq::app

@@ -1,0 +1,71 @@
+// The GET routes: the pages and the API reads.
+#include <array>
+
+#include "app/replies.h"
+#include "app/request_helpers.h"
+#include "app/route_tables.h"
+#include "app/route_threads.h"
+
+namespace vq::app {
+namespace {
+
+// The fixed word of GET /api/version that names the server's implementation.
+constexpr std::string_view kEngineWord = "asio";
+
+bool always(const ServerContext&) { return true; }
+bool has_show_window(const ServerContext& context) { return static_cast<bool>(context.actions.show_window); }
+bool has_live_snapshot(const ServerContext& context) {
+  return static_cast<bool>(context.actions.poll_live_snapshot);
+}
+bool has_startup_status(const ServerContext& context) {
+  return static_cast<bool>(context.actions.startup_status);
+}
+
+HttpReply index_page(const HttpRequest&, const ServerContext& context) {
+  return text_reply(context.index_page, kHtmlType, 200);
+}
+
+HttpReply overlay_page(const HttpRequest&, const ServerContext& context) {
+  return text_reply(context.overlay_page, kHtmlType, 200);
+}
+
+HttpReply version(const HttpRequest& request, const ServerContext& context) {
+  base::Json reply = base::Json::object();
+  reply["version"] = context.version;
+  reply["engine"] = std::string(kEngineWord);
+  return json_reply_status(request, context, reply, 200);
+}
+
+HttpReply show_window(const HttpRequest& request, const ServerContext& context) {
+  start_detached(context.log, "mostrar la ventana", context.actions.show_window);
+  return json_reply_status(request, context, base::Json{{"ok", true}}, 200);
+}
+
+// Every poll of the live data says which language the page shows, so the texts made where no request
+// is at hand (overlay, notices) follow it; a poll without the header turns English off.
+HttpReply live_metrics(const HttpRequest& request, const ServerContext& context) {
+  set_ui_english(wants_english(request.headers));
+  const base::Json snapshot = context.actions.poll_live_snapshot(split_query(request.target, "tab"));
+  return json_reply_status(request, context, snapshot, 200);
+}
+
+HttpReply startup_status(const HttpRequest& request, const ServerContext& context) {
+  return json_reply_status(request, context, context.actions.startup_status(), 200);
+}
+
+constexpr std::array kGetRoutes{
+    GetRoute{"/", always, index_page},
+    GetRoute{"/index.html", always, index_page},
+    GetRoute{"/overlay", always, overlay_page},
+    GetRoute{"/overlay.html", always, overlay_page},
+    GetRoute{"/api/version", always, version},
+    GetRoute{"/api/show", has_show_window, show_window},
+    GetRoute{"/api/metrics", has_live_snapshot, live_metrics},
+    GetRoute{"/api/autostart", has_startup_status, startup_status},
+};
+
+}  // namespace
+
+std::span<const GetRoute> get_routes() { return kGetRoutes; }
+
+}  // namespace vq::app

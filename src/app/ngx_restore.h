@@ -1,0 +1,30 @@
+// Putting NVIDIA's NGX logging values back when an earlier run switched the log on.
+// The registry, the folder and the file are reached through the operations given.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "app/live_view.h"
+#include "base/json.h"
+
+namespace vq::app {
+
+inline constexpr std::string_view kNgxCoreKey = "SOFTWARE\\NVIDIA Corporation\\Global\\NGXCore";
+
+struct NgxRestoreSteps {
+  std::function<bool()> open_ngx_key;  // create or open HKLM\...\NGXCore for setting values
+  // Writes a saved [data, type] pair back; false when the pair does not convert (the restore stops).
+  std::function<bool(std::string_view name, const base::Json& pair)> write_saved_value;
+  std::function<void(std::string_view name)> delete_value;
+  std::function<void()> remove_ngx_folder;  // %PROGRAMDATA%\VQControl\ngx with everything in it
+  std::function<void(const base::Json& preferences)> save_preferences;
+};
+
+// Python's truth of a JSON value: null, false, 0, "" and empty containers are false.
+bool json_truth(const base::Json& value);
+
+void restore_ngx_logging(LiveView& view, const NgxRestoreSteps& steps);
+
+}  // namespace vq::app

@@ -1,0 +1,108 @@
+// The POST routes: every action of the pages.
+#include <fmt/format.h>
+
+#include <array>
+
+#include "app/body_values.h"
+#include "app/replies.h"
+#include "app/request_helpers.h"
+#include "app/route_tables.h"
+#include "app/route_threads.h"
+
+namespace vq::app {
+namespace {
+
+constexpr std::size_t kClientLogWhereCharacters = 40;
+constexpr std::size_t kClientLogMessageCharacters = 800;
+
+struct OpenTarget {
+  std::string_view what;
+  std::string OpenAddresses::*address;
+  std::string_view scheme;  // put before the address
+};
+
+constexpr std::array kOpenTargets{
+    OpenTarget{"ai", &OpenAddresses::help, ""},
+    OpenTarget{"site", &OpenAddresses::download, ""},
+    OpenTarget{"news", &OpenAddresses::changelog, ""},
+    OpenTarget{"mail", &OpenAddresses::mail, "mailto:"},
+    OpenTarget{"donate", &OpenAddresses::donate, ""},
+    OpenTarget{"paypal", &OpenAddresses::payment, ""},
+    OpenTarget{"telvano", &OpenAddresses::maker_site, ""},
+};
+
+base::Json ok_reply(bool ok) { return base::Json{{"ok", ok}}; }
+
+HttpReply answer(const PostCall& call, const base::Json& value) {
+  return json_reply_status(call.request, call.context, value, 200);
+}
+
+bool has_startup_switch(const ServerContext& context) {
+  return static_cast<bool>(context.actions.set_startup_enabled);
+}
+bool has_log(const ServerContext& context) { return static_cast<bool>(context.log); }
+bool has_open_url(const ServerContext& context) { return static_cast<bool>(context.actions.open_url); }
+bool has_overlay_window(const ServerContext& context) {
+  return static_cast<bool>(context.actions.open_overlay_window);
+}
+bool has_quit(const ServerContext& context) { return static_cast<bool>(context.on_exit); }
+
+HttpReply set_autostart(const PostCall& call) {
+  return answer(call, call.context.actions.set_startup_enabled(body_flag(call.body, "on")));
+}
+
+// The page reports its own errors into the program log.
+HttpReply client_log(const PostCall& call) {
+  call.context.log(fmt::format("[ventana] {}: {}",
+                               first_characters(body_text(call.body, "where"), kClientLogWhereCharacters),
+                               first_characters(body_text(call.body, "msg"), kClientLogMessageCharacters)));
+  return answer(call, ok_reply(true));
+}
+
+bool open_maker_address(const ServerContext& context, const base::Json& what) {
+  if (!what.is_string()) return false;
+  for (const auto& target : kOpenTargets) {
+    if (what.get_ref<const std::string&>() != target.what) continue;
+    const std::string& address = context.open_addresses.*target.address;
+    if (address.empty()) return false;
+    return context.actions.open_url(std::string(target.scheme) + address);
+  }
+  return false;
+}
+
+// With `what` the page asks for one of the maker's addresses; without it, for a file or folder of the
+// game, which the backend opens.
+HttpReply open(const PostCall& call) {
+  if (!body_has(call.body, "what")) {
+    return answer(call, pending_reply(url_path(call.request.target)));
+  }
+  return answer(call, ok_reply(open_maker_address(call.context, body_value(call.body, "what"))));
+}
+
+HttpReply overlay_window(const PostCall& call) {
+  const std::string url = fmt::format("http://127.0.0.1:{}/overlay?win=1", call.context.port);
+  return answer(call, ok_reply(call.context.actions.open_overlay_window(url)));
+}
+
+// The page gets its answer before the program ends, from a thread of its own.
+HttpReply quit(const PostCall& call) {
+  HttpReply reply = answer(call, ok_reply(true));
+  reply.after_sent = [quit_program = call.context.on_exit, log = call.context.log] {
+    start_detached(log, "salir", quit_program);
+  };
+  return reply;
+}
+
+constexpr std::array kPostRoutes{
+    PostRoute{"/api/autostart", has_startup_switch, set_autostart},
+    PostRoute{"/api/clientlog", has_log, client_log},
+    PostRoute{"/api/open", has_open_url, open},
+    PostRoute{"/api/overlay/window", has_overlay_window, overlay_window},
+    PostRoute{"/api/quit", has_quit, quit},
+};
+
+}  // namespace
+
+std::span<const PostRoute> post_routes() { return kPostRoutes; }
+
+}  // namespace vq::app

@@ -1,0 +1,84 @@
+// What the start-up hands to the local server: made once before the workers start, then shared
+// read-only by all of them and freed with its last holder. The routes reach the rest of the program
+// only through it, so they can be tested against a context made by the test itself.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+
+namespace vq::app {
+
+// Appends one line to the program log.
+using LogLine = std::function<void(std::string_view line)>;
+
+// Addresses that POST /api/open may open, one per value of its `what`. They are build settings of the
+// maker; an empty one opens nothing and the route answers {ok: false}.
+struct OpenAddresses {
+  std::string help;        // "ai": the product's help page
+  std::string download;    // "site": the product's download page
+  std::string changelog;   // "news": the product's change-log page
+  std::string mail;        // "mail": the maker's contact address, without "mailto:"
+  std::string donate;      // "donate": the donation address of the manual texts
+  std::string payment;     // "paypal": the maker's donation page on a payment service
+  std::string maker_site;  // "telvano": the maker's web site
+};
+
+// The actions of the program that the routes call. Each is filled by the start-up from the code that
+// owns it. A route whose action is empty is not in the route tables: it gets the not-yet reply, as an
+// unknown path does, until the code behind it is built.
+struct RouteActions {
+  // Brings the app window forward or opens it (GET /api/show runs it on a thread of its own).
+  std::function<void()> show_window;
+
+  // Opens an address as the overlay's browser window; true when the window was started.
+  std::function<bool(const std::string& url)> open_overlay_window;
+
+  // Opens an address with the shell; true when the shell accepted it.
+  std::function<bool(const std::string& url)> open_url;
+
+  // Start with Windows: the status object, and switching it on or off (the reply object).
+  std::function<base::Json()> startup_status;
+  std::function<base::Json(bool on)> set_startup_enabled;
+
+  // The live snapshot for a poll of the page, given the raw `tab` of the query (absent when missing).
+  // It records the poll's time and tab and returns a copy of the last published snapshot.
+  std::function<base::Json(const std::optional<std::string>& tab)> poll_live_snapshot;
+
+  // Whether the game runs now (the `running` flag of the live snapshot's `game`). Empty: it never runs.
+  std::function<bool()> is_game_running;
+
+  // Passes a reply through the English translation table; empty: replies stay in Spanish.
+  std::function<base::Json(const base::Json& reply)> translate_json;
+};
+
+struct ServerContext {
+  std::string version;       // the program's version, as GET /api/version gives it
+  std::string token;         // the session token: 32 lower-case hexadecimal characters
+  std::string index_page;    // index.html with the token and the version filled in; empty when unreadable
+  std::string overlay_page;  // overlay.html as read at start; empty when unreadable
+  std::uint16_t port = 0;    // the port the server listens on
+
+  std::shared_ptr<const base::Json> config;  // the configuration object of this run
+  std::filesystem::path program_dir;         // the folder of the executable; ui/img is under it
+  std::filesystem::path data_dir;            // the data folder; aceptaciones.log goes there
+
+  LogLine log;  // the program log; empty: nothing is logged
+
+  // Ends the program in the mode that leaves the browser window open. Called on a thread of its own
+  // after the reply to POST /api/quit has been sent; does not return.
+  std::function<void()> on_exit;
+
+  OpenAddresses open_addresses;
+  RouteActions actions;
+};
+
+using SharedServerContext = std::shared_ptr<const ServerContext>;
+
+}  // namespace vq::app

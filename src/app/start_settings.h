@@ -1,0 +1,33 @@
+// The user's preferences as start-up loads them, and the affinities an earlier run saved.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+
+namespace vq::app {
+
+inline constexpr std::string_view kPreferencesFile = "ajustes.json";
+inline constexpr std::string_view kAffinityFile = "stream_afinidad.json";
+
+// The preference object of `ajustes.json` (`file`, as read; nothing when missing or invalid) over the
+// configuration's defaults: `alert_beep` from the configuration unless the user chose it, `promo`
+// dropped, `rec_duration` and `rec_delay` filled in when absent.
+base::Json start_preferences(const base::Json& config, const std::optional<base::Json>& file);
+
+// One saved change of a process's CPU affinity in `stream_afinidad.json`.
+struct AffinityRecord {
+  std::uint64_t pid = 0;
+  std::string name;
+  std::int64_t create = 0;  // the process's creation time, so that a later process of that id is left alone
+  std::uint64_t orig = 0;   // the affinity mask to put back
+};
+
+// The entries of the list that qualify, in list order; the others are skipped.
+std::vector<AffinityRecord> load_affinity_records(const base::Json& list);
+
+}  // namespace vq::app

@@ -1,0 +1,200 @@
+#include "app/startup.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "app/app_info.h"
+#include "app/exit_routine.h"
+#include "app/http_server.h"
+#include "app/instance_client.h"
+#include "app/instance_record.h"
+#include "app/json_fields.h"
+#include "app/launch_options.h"
+#include "app/legacy_install.h"
+#include "app/live_view.h"
+#include "app/ngx_restore.h"
+#include "app/route_context.h"
+#include "app/side_tasks.h"
+#include "app/start_pages.h"
+#include "app/start_settings.h"
+#include "base/clock.h"
+#include "base/file_path.h"
+#include "core/child_process.h"
+#include "core/data_folder.h"
+#include "core/environment.h"
+#include "core/own_process.h"
+#include "core/powershell.h"
+#include "core/program_log.h"
+#include "core/random_token.h"
+#include "core/registry.h"
+#include "core/startup_task.h"
+#include "core/state_files.h"
+#include "core/thread.h"
+
+namespace vq::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint32_t own_pid() { return core::current_process_id(); }
+
+void log(std::string_view line) { core::log_line(line); }
+
+// The configuration of this run: the built-in defaults with config.json merged over them.
+base::Json build_configuration() {
+  base::Json config = base::Json::object();
+  if (auto file = core::read_json_file(core::program_dir() / "config.json"); file && file->is_object()) {
+    for (const auto& [key, value] : file->items()) {
+      if (!(key.size() > 0 && key.front() == '_')) config[key] = value;
+    }
+  }
+  return config;
+}
+
+// Another copy answers on the port of instancia.json: it is asked to show its window and this one
+// ends. True when this process is to end.
+bool hand_over_to_running_copy(const LaunchOptions& options) {
+  const auto recorded = recorded_instance(core::read_json_file(core::data_dir() / kInstanceFile));
+  if (!recorded) return false;
+  const auto answer = ask_running_instance(recorded->port, "/");
+  if (!answer || !answer_is_ours(*answer)) return false;
+  if (options.startup) return true;
+  if (recorded->version && *recorded->version != kVersion) {
+    // TODO(app): the version-clash message box, when core's message_box lands.
+    log(version_clash_text(*recorded->version));
+  }
+  if (!ask_running_instance(recorded->port, "/api/show")) {
+    // TODO(app): set_app_url and show_app_window, when the browser window lands.
+  }
+  return true;
+}
+
+struct ExitCommands {
+  std::shared_ptr<ExitRoutine> routine;
+  std::function<void()> quit_from_page;
+  std::function<void()> quit_from_tray;
+};
+
+ExitCommands make_exit_commands() {
+  ExitSteps steps;
+  steps.data_dir = core::data_dir();
+  steps.own_pid = own_pid();
+  steps.read_json_file = [](const fs::path& path) { return core::read_json_file(path); };
+  auto routine = std::make_shared<ExitRoutine>(std::move(steps));
+  return {routine, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
+}
+
+std::shared_ptr<const ServerContext> make_route_context(const base::Json& config, const SharedLiveView& view,
+                                                        const ExitCommands& exits, std::uint16_t port,
+                                                        std::string token) {
+  auto context = std::make_shared<ServerContext>();
+  context->version = std::string(kVersion);
+  context->token = std::move(token);
+  context->index_page = prepare_index_page(read_ui_file(core::program_dir(), "index.html"), context->token);
+  context->overlay_page = read_ui_file(core::program_dir(), "overlay.html");
+  context->port = port;
+  context->config = std::make_shared<const base::Json>(config);
+  context->program_dir = core::program_dir();
+  context->data_dir = core::data_dir();
+  context->log = [](std::string_view line) { core::log_line(line); };
+  context->open_addresses = {std::string(build::kHelpUrl),     std::string(build::kSiteUrl),
+                             std::string(build::kNewsUrl),     std::string(build::kMail),
+                             std::string(build::kDonationUrl), std::string(build::kDonationUrl),
+                             std::string(build::kSiteUrl)};
+  RouteActions& actions = context->actions;
+  context->on_exit = exits.quit_from_page;
+  actions.startup_status = [] { return core::startup_status(); };
+  actions.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
+  actions.poll_live_snapshot = [view](const std::optional<std::string>& tab) {
+    return view->poll(tab, base::now_unix_secs());
+  };
+  actions.is_game_running = [view] { return view->game_running(); };
+  return context;
+}
+
+void start_side_tasks() {
+  core::start_detached_thread("accesos", [] {
+    refresh_shortcuts(core::program_dir(), core::data_dir(),
+                      [](const std::vector<std::string>& args) { (void)core::run_powershell(args); });
+  });
+  core::start_detached_thread("limpieza",
+                              [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
+}
+
+void check_startup_task() {
+  StartupTaskCheck check;
+  check.query_task_xml = [] {
+    const core::CmdOutput out =
+        core::run_command("schtasks", {"/Query", "/TN", std::string(core::kStartupTaskName), "/XML"});
+    return CommandResult{out.code, out.text};
+  };
+  check.create_startup_task = [] { (void)core::create_startup_task(); };
+  check.program_dir = base::path_to_utf8(core::program_dir());
+  check.exe_path = base::path_to_utf8(core::executable_path());
+  startup_task_check(check);
+}
+
+void restore_ngx(LiveView& view) {
+  NgxRestoreSteps steps;
+  steps.open_ngx_key = [] { return core::reg_open("HKLM", kNgxCoreKey, core::kRegSetValue).key.valid(); };
+  steps.write_saved_value = [](std::string_view name, const base::Json& pair) {
+    const auto value = core::reg_value_from_json(pair);
+    if (!value) return false;
+    (void)core::reg_write_value("HKLM", kNgxCoreKey, name, *value);
+    return true;
+  };
+  steps.delete_value = [](std::string_view name) { core::reg_delete_value("HKLM", kNgxCoreKey, name); };
+  steps.remove_ngx_folder = [] {
+    const std::string program_data = core::env_var("PROGRAMDATA").value_or("C:\\ProgramData");
+    std::error_code error;
+    fs::remove_all(base::path_from_utf8(program_data) / "VQControl" / "ngx", error);
+  };
+  steps.save_preferences = [&view](const base::Json& preferences) {
+    (void)core::write_json_atomic(view.preferences_path, preferences);
+  };
+  restore_ngx_logging(view, steps);
+}
+
+[[noreturn]] void idle_forever() {
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(3600));
+}
+
+}  // namespace
+
+int run_program(const std::vector<std::string>& args) {
+  const LaunchOptions options = read_launch_options(args);
+  if (options.print_version) {
+    std::fputs(version_line().c_str(), stdout);
+    std::fflush(stdout);
+    return 0;
+  }
+  const base::Json config = build_configuration();
+  if (hand_over_to_running_copy(options)) return 0;
+
+  const ExitCommands exits = make_exit_commands();
+  const std::uint16_t first = first_port(options, config);
+  const fs::path data = core::data_dir();
+  const SharedLiveView view =
+      make_live_view(data / kPreferencesFile, config, core::read_json_file(data / kPreferencesFile));
+  restore_ngx(*view);
+  clear_earlier_run_files(data);
+
+  std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
+  if (!server) {
+    // TODO(app): the port-failure message box, when core's message_box lands.
+    log(kPortFailure);
+    return 0;
+  }
+  const std::uint16_t port = server->port();
+  server->start(make_route_context(config, view, exits, port, core::session_token()));
+  (void)core::write_json_atomic(data / kInstanceFile, make_instance_record(port, own_pid()));
+  log(start_log_line(port));
+  start_side_tasks();
+  idle_forever();
+}
+
+}  // namespace vq::app

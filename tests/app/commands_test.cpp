@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "app/exit_routine.h"
+#include "app/instance_record.h"
+#include "app/tray_commands.h"
+#include "file_helpers.h"
+#include "router_test_context.h"
+
+namespace vq::app {
+namespace {
+
+namespace fs = std::filesystem;
+using base::Json;
+using testing::TempFolder;
+using testing::write_file;
+
+TEST(Commands, StartWithWindowsReplies) {
+  EXPECT_TRUE(autostart_enabled_from(Json{{"enabled", true}}));
+  EXPECT_FALSE(autostart_enabled_from(Json{{"enabled", "true"}}));
+  EXPECT_FALSE(autostart_enabled_from(Json::array()));
+  EXPECT_EQ(autostart_message_from(Json{{"ok", true}, {"msg", "Listo"}}), "Listo");
+  EXPECT_EQ(autostart_message_from(Json{{"msg", 3}}), "");
+}
+
+TEST(Commands, OverlayInAWindowSaysWhenItCannotOpen) {
+  std::string opened;
+  std::string balloon;
+  const auto show = [&](std::string_view title, std::string_view text) {
+    balloon = std::string(title) + "|" + std::string(text);
+  };
+  open_overlay_in_window(
+      8766,
+      [&](const std::string& url) {
+        opened = url;
+        return true;
+      },
+      show);
+  EXPECT_EQ(opened, "http://127.0.0.1:8766/overlay?win=1");
+  EXPECT_EQ(balloon, "");
+  open_overlay_in_window(
+      8766, [](const std::string&) { return false; }, show);
+  EXPECT_EQ(balloon, "VQ Control|No se pudo abrir la ventana del overlay.");
+}
+
+TEST(Commands, StartBalloons) {
+  EXPECT_EQ(start_balloon(true).title, "VQ Control está listo");
+  EXPECT_EQ(start_balloon(false).title, "VQ Control está en la bandeja");
+}
+
+struct ExitLog {
+  std::vector<std::string> steps;
+};
+
+ExitSteps recording_steps(const fs::path& data, ExitLog& log) {
+  ExitSteps steps;
+  steps.data_dir = data;
+  steps.own_pid = 500;
+  steps.read_json_file = [](const fs::path& path) -> std::optional<Json> {
+    const std::string text = testing::read_file(path);
+    if (text.empty()) return std::nullopt;
+    return Json::parse(text);
+  };
+  steps.list_processes = [&log] {
+    log.steps.push_back("list");
+    return std::vector<ProcessRow>{{10, 500, "PresentMon-2.3.0-x64.exe"},
+                                   {11, 77, "presentmon.exe"},
+                                   {12, 77, "PresentMon64.exe"},
+                                   {13, 500, "chrome.exe"}};
+  };
+  steps.presentmon_child_pid = [] { return 12u; };
+  steps.kill_process = [&log](std::uint32_t pid) { log.steps.push_back("kill " + std::to_string(pid)); };
+  steps.close_app_window = [&log] { log.steps.push_back("app window"); };
+  steps.close_overlay_window = [&log] { log.steps.push_back("overlay"); };
+  steps.close_tray = [&log] { log.steps.push_back("tray"); };
+  steps.final_pause = std::chrono::milliseconds(0);
+  return steps;
+}
+
+TEST(Commands, TrayExitRunsTheStepsInOrder) {
+  TempFolder folder("commands");
+  write_file(folder.path() / "instancia.json", make_instance_record(8765, 500).dump());
+  ExitLog log;
+  ExitRoutine routine(recording_steps(folder.path(), log));
+  routine.run_steps(true);
+  EXPECT_FALSE(fs::exists(folder.path() / "instancia.json"));
+  EXPECT_TRUE(app_exiting.load());
+  EXPECT_EQ(log.steps,
+            (std::vector<std::string>{"list", "kill 10", "kill 12", "app window", "overlay", "tray"}));
+}
+
+TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
+  TempFolder folder("commands");
+  write_file(folder.path() / "instancia.json", make_instance_record(8765, 501).dump());
+  ExitLog log;
+  ExitRoutine routine(recording_steps(folder.path(), log));
+  routine.run_steps(false);
+  EXPECT_TRUE(fs::exists(folder.path() / "instancia.json"));
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"list", "kill 10", "kill 12", "overlay", "tray"}));
+}
+
+TEST(Commands, ExitWithoutItsActionsStillRuns) {
+  TempFolder folder("commands");
+  write_file(folder.path() / "instancia.json", R"({"port":8765,"pid":"500"})");
+  ExitSteps steps;
+  steps.data_dir = folder.path();
+  steps.own_pid = 500;
+  steps.final_pause = std::chrono::milliseconds(0);
+  ExitLog unused;
+  steps.read_json_file = recording_steps(folder.path(), unused).read_json_file;
+  ExitRoutine routine(std::move(steps));
+  routine.run_steps(true);
+  EXPECT_TRUE(fs::exists(folder.path() / "instancia.json"));  // the pid as a string: left in place
+}
+
+}  // namespace
+}  // namespace vq::app

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/replies.h"
+#include "app/route_tables.h"
+#include "router_test_context.h"
+
+namespace vq::app {
+namespace {
+
+using namespace vq::app::testing;
+
+int handled = 0;
+
+bool always(const ServerContext&) { return true; }
+
+HttpReply handle(const PostCall& call) {
+  ++handled;
+  return json_reply_status(call.request, call.context, base::Json{{"ok", true}, {"msg", "Hecho"}});
+}
+
+base::Json details(const PostCall& call) {
+  return base::Json{{"value", call.body.value("value", base::Json())}};
+}
+
+constexpr PostRoute kRoutes[] = {
+    PostRoute{"/api/slim/apply", always, handle, "windows ligero", details},
+    PostRoute{"/api/rwc_apply", always, handle, "hilos de render", details},
+    PostRoute{"/api/plain", always, handle},
+};
+
+class RouterConsentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    handled = 0;
+    context.data_dir = folder.path() / "data";
+  }
+
+  HttpReply send(const std::string& path, const std::string& body, HeaderList headers = {}) {
+    return route_request_with(post_with_token(path, body, std::move(headers)), context, {}, kRoutes);
+  }
+
+  std::string consent_log() {
+    std::ifstream file(context.data_dir / "aceptaciones.log", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
+  ServerContext context = full_context(recorded);
+  TempFolder folder{"router-consent"};
+};
+
+TEST_F(RouterConsentTest, WithoutAcceptanceTheActionIsNotRunAndNothingIsLogged) {
+  const HttpReply reply = send("/api/rwc_apply", "{\"value\":4}");
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply_json(reply)["need_accept"], true);
+  EXPECT_EQ(handled, 0);
+  EXPECT_FALSE(std::filesystem::exists(context.data_dir / "aceptaciones.log"));
+}
+
+TEST_F(RouterConsentTest, AcceptedActionLogsItsLineThenRuns) {
+  const HttpReply reply = send("/api/rwc_apply", "{\"accept\":\"2026-10-15\",\"value\":4}");
+  EXPECT_EQ(reply_json(reply)["ok"], true);
+  EXPECT_EQ(handled, 1);
+  const std::string log = consent_log();
+  EXPECT_NE(log.find("\"aviso_version\":\"2026-12-03\""), std::string::npos);
+  EXPECT_NE(log.find("\"accion\":\"hilos de render\""), std::string::npos);
+  EXPECT_NE(log.find("\"detalles\":{\"value\":4}"), std::string::npos);
+}
+
+TEST_F(RouterConsentTest, GameRunningComesBeforeConsent) {
+  recorded->game_running = true;
+  const base::Json reply = reply_json(send("/api/slim/apply", "{}"));
+  EXPECT_EQ(reply["game_running"], true);
+  EXPECT_FALSE(reply.contains("need_accept"));
+  EXPECT_EQ(handled, 0);
+}
+
+TEST_F(RouterConsentTest, ARunningGameDoesNotStopAConsentRouteThatChangesNothingWhileItRuns) {
+  recorded->game_running = true;
+  send("/api/rwc_apply", "{\"accept\":\"2026-12-03\"}");
+  EXPECT_EQ(handled, 1);
+}
+
+TEST_F(RouterConsentTest, NeedAcceptIsTranslatedLikeAnyReply) {
+  const base::Json reply = reply_json(send("/api/rwc_apply", "{}", {{"x-lang", "en"}}));
+  EXPECT_EQ(reply["msg"], "EN:Confirma los cambios antes de aplicarlos.");
+  EXPECT_EQ(reply["done"], base::Json::array());
+}
+
+TEST_F(RouterConsentTest, RoutesWithoutALabelNeedNoAcceptance) {
+  send("/api/plain", "{}");
+  EXPECT_EQ(handled, 1);
+}
+
+}  // namespace
+}  // namespace vq::app

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "app/ngx_restore.h"
+
+namespace vq::app {
+namespace {
+
+using base::Json;
+
+struct Calls {
+  std::vector<std::string> done;
+  bool key_opens = true;
+};
+
+NgxRestoreSteps recording(Calls& calls) {
+  NgxRestoreSteps steps;
+  steps.open_ngx_key = [&calls] {
+    calls.done.push_back("open");
+    return calls.key_opens;
+  };
+  steps.write_saved_value = [&calls](std::string_view name, const Json& pair) {
+    if (!pair.is_array()) return false;
+    calls.done.push_back("write " + std::string(name));
+    return true;
+  };
+  steps.delete_value = [&calls](std::string_view name) {
+    calls.done.push_back("delete " + std::string(name));
+  };
+  steps.remove_ngx_folder = [&calls] { calls.done.push_back("folder"); };
+  steps.save_preferences = [&calls](const Json& prefs) { calls.done.push_back("save " + prefs.dump()); };
+  return steps;
+}
+
+SharedLiveView view_with(const Json& prefs) {
+  auto view = std::make_shared<LiveView>();
+  *view->preferences.lock() = prefs;
+  return view;
+}
+
+TEST(StartupNgx, NothingHappensWithoutTheMarker) {
+  Calls calls;
+  restore_ngx_logging(*view_with(Json{{"ngx_log_on", 0}}), recording(calls));
+  EXPECT_TRUE(calls.done.empty());
+}
+
+TEST(StartupNgx, SavedValuesAreWrittenBackAndTheMarkersRemoved) {
+  Calls calls;
+  const auto view = view_with(Json::parse(
+      R"({"a":1,"ngx_log_on":true,"ngx_log_prev":{"LogLevel":[2,4],"EnableLogPathOverride":null},"b":2})"));
+  restore_ngx_logging(*view, recording(calls));
+  EXPECT_EQ(calls.done, (std::vector<std::string>{"open", "write LogLevel", "delete EnableLogPathOverride",
+                                                  "delete LogPath", "folder", R"(save {"a":1,"b":2})"}));
+}
+
+TEST(StartupNgx, KeyThatDoesNotOpenKeepsTheMarkers) {
+  Calls calls;
+  calls.key_opens = false;
+  const auto view = view_with(Json{{"ngx_log_on", "1"}});
+  restore_ngx_logging(*view, recording(calls));
+  EXPECT_EQ(calls.done, (std::vector<std::string>{"open"}));
+  EXPECT_TRUE(view->preferences.snapshot().contains("ngx_log_on"));
+}
+
+TEST(StartupNgx, ValueThatDoesNotConvertStopsTheRestore) {
+  Calls calls;
+  const auto view =
+      view_with(Json::parse(R"({"ngx_log_on":1,"ngx_log_prev":{"LogLevel":"x","LogPath":[1,1]}})"));
+  restore_ngx_logging(*view, recording(calls));
+  EXPECT_EQ(calls.done, (std::vector<std::string>{"open"}));
+  EXPECT_TRUE(view->preferences.snapshot().contains("ngx_log_prev"));
+}
+
+TEST(StartupNgx, JsonTruth) {
+  EXPECT_FALSE(json_truth(Json()));
+  EXPECT_FALSE(json_truth(Json(0.0)));
+  EXPECT_FALSE(json_truth(Json("")));
+  EXPECT_FALSE(json_truth(Json::array()));
+  EXPECT_TRUE(json_truth(Json(-1)));
+  EXPECT_TRUE(json_truth(Json("0")));
+  EXPECT_TRUE(json_truth(Json{{"a", 1}}));
+}
+
+}  // namespace
+}  // namespace vq::app
