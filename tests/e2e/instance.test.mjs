@@ -9,8 +9,7 @@ let serving;
 
 before(async () => {
   await pc.up();
-  first = pc.start(["--no-window"]);
-  serving = await pc.waitServing();
+  ({ program: first, serving } = await pc.startServing());
 });
 
 after(() => pc.down());
@@ -27,12 +26,7 @@ test("a second start exits with code 0 and leaves the first serving", async () =
 });
 
 test("the first copy then exits with code 0 and removes its record", async () => {
-  const token = await pc.token(serving.port);
-  await pc.fetch(serving.port, "/api/quit", {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: "{}",
-  });
+  await pc.quit(serving.port);
   assert.equal(await pc.exited(first), 0);
   assert.equal(pc.instanceRecord(), null);
 });

@@ -2,6 +2,7 @@
 // token, and ends with code 0 removing its instance record.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
+import { request } from "node:http";
 import path from "node:path";
 import { TestPc, launchChromium, shots } from "./lib/test_pc.mjs";
 
@@ -11,8 +12,7 @@ let serving;
 
 before(async () => {
   await pc.up();
-  program = pc.start(["--no-window"]);
-  serving = await pc.waitServing();
+  ({ program, serving } = await pc.startServing());
 });
 
 after(() => pc.down());
@@ -53,13 +53,24 @@ test("a POST without the token, or with another, is refused with 403", async () 
   assert.equal((await pc.fetch(serving.port, "/")).status, 200);
 });
 
+// GET / carries the session token, so a page that rebinds its own name to 127.0.0.1 must not get it.
+test("the home page is refused to a request for another host name", async () => {
+  const status = (host) =>
+    new Promise((resolve, reject) => {
+      const asked = request({ host: "127.0.0.1", port: serving.port, path: "/", headers: { Host: host } }, (reply) => {
+        reply.resume();
+        resolve(reply.statusCode);
+      });
+      asked.on("error", reject);
+      asked.end();
+    });
+  assert.equal(await status("rebound.example"), 403);
+  assert.equal(await status(`localhost:${serving.port}`), 200);
+  assert.equal(await status(`127.0.0.1:${serving.port}`), 200);
+});
+
 test("quitting with the token ends the program with code 0 and no instance record", async () => {
-  const token = await pc.token(serving.port);
-  const reply = await pc.fetch(serving.port, "/api/quit", {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: "{}",
-  });
+  const reply = await pc.quit(serving.port);
   assert.equal(reply.status, 200);
   assert.equal(await pc.exited(program), 0);
   assert.equal(pc.instanceRecord(), null, "instancia.json is left behind");

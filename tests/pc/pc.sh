@@ -62,45 +62,46 @@ vq_make_prefix() {
 
 # vq_start_system_processes NUMBER PREFIX: starts Wine's own services and desktop with no terminal.
 # They live as long as the server, and the first program of a prefix would otherwise hand them its
-# output: CTest would then wait for them to close it, until the server's persistence runs out.
+# output: CTest would then wait for them to close it, until the server's persistence runs out. When
+# they run already, nothing new stays.
 vq_start_system_processes() {
   local number=$1 prefix=$2
   DISPLAY=:$number WINEPREFIX=$prefix setsid wine explorer.exe /desktop </dev/null >/dev/null 2>&1 9>&- &
   DISPLAY=:$number WINEPREFIX=$prefix wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
 }
 
-# vq_start_display NUMBER PREFIX: starts Xvfb on the display unless it runs, with a watcher that ends
-# it when the prefix's wineserver ends.
+# vq_start_display NUMBER PREFIX: starts Xvfb on the display; fails when it does not come up.
 vq_start_display() {
   local number=$1 prefix=$2
-  vq_display_alive "$number" && return 0
   rm -f "/tmp/.X$number-lock" "/tmp/.X11-unix/X$number"
   setsid Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp -ac </dev/null >"$prefix.xvfb.log" 2>&1 9>&- &
-  local xvfb=$!
-  echo "$xvfb" >"$prefix.xvfb.pid"
+  echo "$!" >"$prefix.xvfb.pid"
   local tries
   for tries in $(seq 100); do
-    vq_display_alive "$number" && break
+    vq_display_alive "$number" && return 0
     sleep 0.05
   done
-  vq_display_alive "$number" || {
-    echo "test PC: Xvfb did not start on :$number (see $prefix.xvfb.log)" >&2
-    return 1
-  }
-  WINEPREFIX=$prefix wineserver -p"$vq_server_persist" </dev/null >/dev/null 2>&1 9>&-
-  vq_start_system_processes "$number" "$prefix"
-  # The display lives as long as the server: once it has been idle for its persistence, both end.
-  WINEPREFIX=$prefix setsid bash -c 'wineserver -w; kill "$1" 2>/dev/null' _ "$xvfb" </dev/null >/dev/null 2>&1 9>&- &
+  echo "test PC: Xvfb did not start on :$number (see $prefix.xvfb.log)" >&2
+  return 1
 }
 
 # vq_pc_up PREFIX: makes the prefix if needed and starts its display and server; prints the display.
 vq_pc_up_locked() {
-  local prefix=$1 number
+  local prefix=$1 number started=""
   vq_make_prefix "$prefix"
   number=$(vq_display_of "$prefix")
-  vq_start_display "$number" "$prefix" >&2
-  # A server may already run (a program still open); make sure one persists for the next program.
+  if ! vq_display_alive "$number"; then
+    vq_start_display "$number" "$prefix" >&2
+    started=yes
+  fi
+  # A server that persists for the next program; nothing happens when one runs already.
   WINEPREFIX=$prefix wineserver -p"$vq_server_persist" </dev/null >/dev/null 2>&1 9>&- || true
+  vq_start_system_processes "$number" "$prefix"
+  if [ -n "$started" ]; then
+    # The display lives as long as the server: once it has been idle for its persistence, both end.
+    WINEPREFIX=$prefix setsid bash -c 'wineserver -w; kill "$1" 2>/dev/null' _ "$(cat "$prefix.xvfb.pid")" \
+      </dev/null >/dev/null 2>&1 9>&- &
+  fi
   echo "$number"
 }
 vq_pc_up() { vq_locked "$1" vq_pc_up_locked "$1"; }

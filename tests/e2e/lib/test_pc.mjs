@@ -15,12 +15,16 @@ const pcCommand = path.join(root, "tests/pc/pc");
 
 // The program under test: the installed folder, unless tests/e2e/run chose another one.
 export const productDir = process.env.VQ_E2E_PRODUCT ?? path.join(root, "build/VQControl");
+// The harness's probe (tests/pc/probe/probe.c), built by tests/e2e/run.
+export const probeDir = process.env.VQ_E2E_PROBE ?? path.join(root, "build/e2e/tools/probe");
+// What the program does not do yet, as tests/e2e/run found in its sources: "tray", "layered", "hotkey".
+export const pending = new Set((process.env.VQ_E2E_PENDING ?? "").split(/\s+/).filter(Boolean));
 const winlist = process.env.VQ_E2E_WINLIST ?? path.join(root, "build/e2e/tools/winlist.exe");
 
 export const displayName = "VQ Control";
 
 export class TestPc {
-  constructor(name, slot) {
+  constructor(name, slot, { product = productDir } = {}) {
     if (slot < 0 || slot > 9) throw new Error(`slot ${slot}: the harness has displays :80 to :89`);
     this.name = name;
     this.display = 80 + slot;
@@ -29,6 +33,7 @@ export class TestPc {
     this.prefix = path.join(this.home, "prefix");
     this.folder = path.join(this.home, "VQControl");
     this.recordPath = path.join(this.folder, "data", "instancia.json");
+    this.product = product;
     this.processes = [];
     this.env = {
       ...process.env,
@@ -46,7 +51,7 @@ export class TestPc {
     rmSync(this.home, { recursive: true, force: true });
     mkdirSync(shots, { recursive: true });
     await run(pcCommand, ["up", this.prefix], { env: this.env });
-    cpSync(productDir, this.folder, { recursive: true });
+    cpSync(this.product, this.folder, { recursive: true });
     return this;
   }
 
@@ -82,12 +87,37 @@ export class TestPc {
     return started;
   }
 
+  // Starts the program and waits until it serves.
+  async startServing(args = ["--no-window"]) {
+    const program = this.start(args);
+    return { program, serving: await this.waitServing() };
+  }
+
+  // Asks the program on that port to quit, as its page does: POST /api/quit with the session token.
+  async quit(port) {
+    const token = await this.token(port);
+    return this.fetch(port, "/api/quit", {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Token": token },
+      body: "{}",
+    });
+  }
+
   // The exit code of a started program, or a failure after the time-out.
   async exited(started, timeoutMs = 15000) {
     const timeout = sleep(timeoutMs).then(() => "still running");
     const result = await Promise.race([started.exit, timeout]);
     if (result === "still running") throw new Error(`the program did not exit within ${timeoutMs} ms`);
     return result;
+  }
+
+  // The program log of the data folder, or an empty text.
+  programLog() {
+    try {
+      return readFileSync(path.join(this.folder, "data", "vqcontrol.log"), "utf8");
+    } catch {
+      return "";
+    }
   }
 
   instanceRecord() {

@@ -113,6 +113,19 @@ static int has_token(const char* request) {
   return 0;
 }
 
+/* A Host header, when present, names 127.0.0.1 or localhost (any port). */
+static int host_is_local(const char* request) {
+  for (const char* line = request; (line = strstr(line, "\r\n")) != NULL;) {
+    line += 2;
+    if (_strnicmp(line, "host:", 5) != 0) continue;
+    line += 5;
+    while (*line == ' ') ++line;
+    size_t length = strcspn(line, ":\r\n");
+    return (length == 9 && strncmp(line, "127.0.0.1", 9) == 0) || (length == 9 && _strnicmp(line, "localhost", 9) == 0);
+  }
+  return 1;
+}
+
 static void quit(void) {
   DeleteFileA(g_instance_file);
   log_line("exit");
@@ -133,7 +146,9 @@ static void serve(SOCKET listener) {
     sscanf(request, "%7s %511s", method, path);
     char* query = strchr(path, '?');
     if (query) *query = 0;
-    if (strcmp(method, "POST") == 0) {
+    if (!host_is_local(request)) {
+      send_reply(s, 403, "text/plain", "forbidden");
+    } else if (strcmp(method, "POST") == 0) {
       if (!has_token(request)) {
         send_reply(s, 403, "application/json", "{\"ok\":false,\"msg\":\"token\"}");
       } else if (strcmp(path, "/api/quit") == 0) {
