@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bitset>
 #include <charconv>
-#include <limits>
 #include <utility>
 
 #include "base/unicode.h"
