@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "base/utf8.h"
 
 namespace vq::common {
 namespace {
@@ -268,6 +271,54 @@ TEST(ShippedTable, IsEmbeddedAndUsed) {
   EXPECT_EQ(out["status"], "green");
   EXPECT_EQ(out["id"], "Listo");
   EXPECT_EQ(out["msg"], "Done.");
+}
+
+}  // namespace
+}  // namespace vq::common
+
+namespace vq::common {
+namespace {
+
+// Random texts made of the table's own pieces, separators and noise: every one is answered, and the
+// answer of a translator whose cache is full of other texts equals that of a fresh one.
+TEST(Translation, RandomTextsAreAnsweredTheSameWithOrWithoutACache) {
+  const std::vector<std::string> parts{"Alto",
+                                       "alto",
+                                       "Bajo",
+                                       "Sin datos",
+                                       "Desconocido",
+                                       "Listo",
+                                       ".",
+                                       ". ",
+                                       ", ",
+                                       ": ",
+                                       " · ",
+                                       "\n\n",
+                                       " ",
+                                       "  ",
+                                       "12",
+                                       "ñ",
+                                       "Menos jalones: ",
+                                       " % menos tirones notorios por minuto.",
+                                       "Temperatura de ",
+                                       "{0}",
+                                       "GPU",
+                                       " y ",
+                                       "x",
+                                       "\xC3",
+                                       "driver NVIDIA",
+                                       "ms"};
+  std::mt19937 random(7);
+  const Translator warmed(build_translation_table(test_document()));
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < count; ++i) text += parts[random() % parts.size()];
+    const Translator fresh(build_translation_table(test_document()));
+    const Translation expected = fresh.translate(text);
+    EXPECT_EQ(warmed.translate(text).text, expected.text) << text;
+    EXPECT_LE(expected.score, base::utf8_length(text) + 1) << text;
+  }
 }
 
 }  // namespace
