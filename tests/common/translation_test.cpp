@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -318,6 +320,28 @@ TEST(Translation, RandomTextsAreAnsweredTheSameWithOrWithoutACache) {
     const Translation expected = fresh.translate(text);
     EXPECT_EQ(warmed.translate(text).text, expected.text) << text;
     EXPECT_LE(expected.score, base::utf8_length(text) + 1) << text;
+  }
+}
+
+}  // namespace
+}  // namespace vq::common
+
+namespace vq::common {
+namespace {
+
+// data/translation_cases.json: a table, and texts with their English as an independent reading of
+// Part 2.113 in Python gives them (data/make_translation_cases.py).
+TEST(Translation, AgreesWithTheReferenceCases) {
+  std::ifstream stream(std::string(VQ_TEST_DATA) + "/translation_cases.json", std::ios::binary);
+  ASSERT_TRUE(stream) << "translation_cases.json is missing";
+  const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  base::Json document;
+  ASSERT_TRUE(base::read_json(text, document));
+  const Translator reference(build_translation_table(document));
+  ASSERT_GE(document["cases"].size(), 600u);
+  for (const base::Json& entry : document["cases"]) {
+    const auto& spanish = entry[0].get_ref<const std::string&>();
+    EXPECT_EQ(reference.translate_text(spanish), entry[1].get<std::string>()) << spanish;
   }
 }
 
