@@ -1,15 +1,24 @@
 #include "app/instance_record.h"
 
 #include "app/app_info.h"
-#include "app/json_fields.h"
+#include "base/json_lookup.h"
 
 namespace vq::app {
+namespace {
+
+std::optional<std::string> optional_text(const base::Json* value) {
+  const auto text = base::json_text(value);
+  return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+}  // namespace
 
 std::optional<RecordedInstance> recorded_instance(const std::optional<base::Json>& record) {
   if (!record || !record->is_object()) return std::nullopt;
-  const auto port = non_negative_integer(member(*record, "port"));
+  const auto port = base::json_uint(base::json_member(*record, "port"));
   if (!port) return std::nullopt;
-  return RecordedInstance{static_cast<std::uint16_t>(*port & 0xFFFF), text_value(member(*record, "version"))};
+  return RecordedInstance{static_cast<std::uint16_t>(*port & 0xFFFF),
+                          optional_text(base::json_member(*record, "version"))};
 }
 
 base::Json make_instance_record(std::uint16_t port, std::uint32_t pid) {
@@ -22,7 +31,7 @@ base::Json make_instance_record(std::uint16_t port, std::uint32_t pid) {
 
 bool record_is_of_process(const std::optional<base::Json>& record, std::uint32_t pid) {
   if (!record) return false;
-  const auto recorded = non_negative_integer(member(*record, "pid"));
+  const auto recorded = base::json_uint(base::json_member(*record, "pid"));
   return recorded && *recorded == pid;
 }
 

@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "app/app_info.h"
-#include "app/json_fields.h"
+#include "base/json_lookup.h"
 
 namespace vq::app {
 namespace {
-
-constexpr std::uint16_t kPortRange = 20;
-constexpr std::uint16_t kLastFirstPort = 65535 - kPortRange;  // 65515 tries up to 65534
 
 bool has_flag(const std::vector<std::string>& args, std::string_view flag) {
   return std::find(args.begin(), args.end(), flag) != args.end();
@@ -69,19 +66,10 @@ LaunchOptions read_launch_options(const std::vector<std::string>& args) {
 
 std::uint16_t first_port(const LaunchOptions& options, const base::Json& config) {
   if (options.port) return *options.port;
-  if (const auto port = non_negative_integer(member(config, "port"))) {
+  if (const auto port = base::json_uint(base::json_member(config, "port"))) {
     return static_cast<std::uint16_t>(*port & 0xFFFF);
   }
   return kDefaultPort;
-}
-
-std::vector<std::uint16_t> ports_to_try(std::uint16_t first) {
-  std::vector<std::uint16_t> ports;
-  if (first > kLastFirstPort) return ports;
-  for (std::uint16_t offset = 0; offset < kPortRange; ++offset) {
-    ports.push_back(static_cast<std::uint16_t>(first + offset));
-  }
-  return ports;
 }
 
 }  // namespace vq::app

@@ -47,7 +47,4 @@ std::optional<std::uint64_t> parse_plus_decimal(std::string_view text, std::uint
 // else 8765.
 std::uint16_t first_port(const LaunchOptions& options, const base::Json& config);
 
-// The ports tried for the server, first port to first port + 19; none when the first is above 65515.
-std::vector<std::uint16_t> ports_to_try(std::uint16_t first);
-
 }  // namespace vq::app

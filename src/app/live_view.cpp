@@ -1,7 +1,7 @@
 #include "app/live_view.h"
 
-#include "app/json_fields.h"
 #include "app/start_settings.h"
+#include "base/json_lookup.h"
 
 namespace vq::app {
 
@@ -16,8 +16,8 @@ base::Json LiveView::poll(const std::optional<std::string>& tab, double now) {
 
 bool LiveView::game_running() const {
   const auto locked = snapshot.lock();
-  const base::Json* game = member(*locked, "game");
-  return game != nullptr && is_true(member(*game, "running"));
+  const base::Json* game = base::json_member(*locked, "game");
+  return game != nullptr && base::json_bool(base::json_member(*game, "running")).value_or(false);
 }
 
 SharedLiveView make_live_view(std::filesystem::path preferences_path, const base::Json& config,

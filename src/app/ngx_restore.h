@@ -22,9 +22,6 @@ struct NgxRestoreSteps {
   std::function<void(const base::Json& preferences)> save_preferences;
 };
 
-// Python's truth of a JSON value: null, false, 0, "" and empty containers are false.
-bool json_truth(const base::Json& value);
-
 void restore_ngx_logging(LiveView& view, const NgxRestoreSteps& steps);
 
 }  // namespace vq::app

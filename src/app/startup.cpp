@@ -12,7 +12,6 @@
 #include "app/http_server.h"
 #include "app/instance_client.h"
 #include "app/instance_record.h"
-#include "app/json_fields.h"
 #include "app/launch_options.h"
 #include "app/legacy_install.h"
 #include "app/live_view.h"
@@ -21,19 +20,29 @@
 #include "app/side_tasks.h"
 #include "app/start_pages.h"
 #include "app/start_settings.h"
+#include "app/tray_commands.h"
 #include "base/clock.h"
 #include "base/file_path.h"
+#include "base/json_lookup.h"
+#include "common/config_file.h"
+#include "common/translation.h"
+#include "core/app_window.h"
 #include "core/child_process.h"
 #include "core/data_folder.h"
+#include "core/desktop.h"
+#include "core/elevation.h"
 #include "core/environment.h"
 #include "core/own_process.h"
 #include "core/powershell.h"
+#include "core/processes.h"
 #include "core/program_log.h"
 #include "core/random_token.h"
 #include "core/registry.h"
 #include "core/startup_task.h"
 #include "core/state_files.h"
 #include "core/thread.h"
+#include "core/tray.h"
+#include "core/window_state.h"
 
 namespace vq::app {
 namespace {
@@ -44,17 +53,6 @@ std::uint32_t own_pid() { return core::current_process_id(); }
 
 void log(std::string_view line) { core::log_line(line); }
 
-// The configuration of this run: the built-in defaults with config.json merged over them.
-base::Json build_configuration() {
-  base::Json config = base::Json::object();
-  if (auto file = core::read_json_file(core::program_dir() / "config.json"); file && file->is_object()) {
-    for (const auto& [key, value] : file->items()) {
-      if (!(key.size() > 0 && key.front() == '_')) config[key] = value;
-    }
-  }
-  return config;
-}
-
 // Another copy answers on the port of instancia.json: it is asked to show its window and this one
 // ends. True when this process is to end.
 bool hand_over_to_running_copy(const LaunchOptions& options) {
@@ -64,11 +62,11 @@ bool hand_over_to_running_copy(const LaunchOptions& options) {
   if (!answer || !answer_is_ours(*answer)) return false;
   if (options.startup) return true;
   if (recorded->version && *recorded->version != kVersion) {
-    // TODO(app): the version-clash message box, when core's message_box lands.
-    log(version_clash_text(*recorded->version));
+    core::message_box(version_clash_text(*recorded->version), kDisplayName);
   }
   if (!ask_running_instance(recorded->port, "/api/show")) {
-    // TODO(app): set_app_url and show_app_window, when the browser window lands.
+    core::set_app_url(base_url(recorded->port));
+    core::show_app_window();
   }
   return true;
 }
@@ -84,6 +82,19 @@ ExitCommands make_exit_commands() {
   steps.data_dir = core::data_dir();
   steps.own_pid = own_pid();
   steps.read_json_file = [](const fs::path& path) { return core::read_json_file(path); };
+  steps.list_processes = [] {
+    std::vector<ProcessRow> rows;
+    for (const core::ProcInfo& info : core::list_processes_detailed()) {
+      rows.push_back({info.pid, info.parent_pid, info.name});
+    }
+    return rows;
+  };
+  steps.kill_process = [](std::uint32_t pid) { core::kill_process(pid); };
+  steps.close_app_window = [] {
+    if (const auto window = core::find_app_window()) core::post_close(*window);
+  };
+  steps.close_overlay_window = [] { core::close_overlay_window(); };
+  steps.close_tray = [] { core::close_tray(); };
   auto routine = std::make_shared<ExitRoutine>(std::move(steps));
   return {routine, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
 }
@@ -107,12 +118,16 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
                              std::string(build::kSiteUrl)};
   RouteActions& actions = context->actions;
   context->on_exit = exits.quit_from_page;
+  actions.show_window = [] { core::show_app_window(); };
+  actions.open_overlay_window = [](const std::string& url) { return core::open_app_window(url, true); };
+  actions.open_url = [](const std::string& url) { return core::open_url(url); };
   actions.startup_status = [] { return core::startup_status(); };
   actions.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   actions.poll_live_snapshot = [view](const std::optional<std::string>& tab) {
     return view->poll(tab, base::now_unix_secs());
   };
   actions.is_game_running = [view] { return view->game_running(); };
+  actions.translate_json = [](const base::Json& reply) { return common::translate_json(reply); };
   return context;
 }
 
@@ -159,6 +174,55 @@ void restore_ngx(LiveView& view) {
   restore_ngx_logging(view, steps);
 }
 
+// True when an elevated copy took over and this process is to end.
+bool relaunched_elevated(const LaunchOptions& options, std::vector<std::string> args) {
+  if (options.no_elevate || core::has_admin_rights()) return false;
+  args.emplace_back("--no-elevate");
+  if (core::relaunch_elevated(args)) return true;
+  log(kAdminWarning);
+  return false;
+}
+
+// Unless the configuration's `low_priority` is the boolean false: below-normal priority and
+// execution-speed throttling, so that the program never takes a frame from the game.
+void lower_own_priority(const base::Json& config) {
+  if (base::json_bool(base::json_member(config, "low_priority")) == false) return;
+  core::set_process_eco(own_pid(), true);
+}
+
+// The tray icon with the commands of Part 2.103, unless --no-tray or the configuration's `tray` is the
+// boolean false. The overlay's entries come with the overlay.
+void start_tray_icon(const LaunchOptions& options, const base::Json& config, const ExitCommands& exits,
+                     std::uint16_t port) {
+  if (options.no_tray || base::json_bool(base::json_member(config, "tray")) == false) return;
+  core::tray_add_item(std::string(kOverlayWindowEntry), [port] {
+    open_overlay_in_window(
+        port, [](const std::string& url) { return core::open_app_window(url, true); },
+        [](std::string_view title, std::string_view text) {
+          core::tray_balloon(std::string(title), std::string(text));
+        });
+  });
+  core::TrayConfig tray;
+  tray.app_name = std::string(kDisplayName);
+  tray.tooltip = tray_tooltip();
+  tray.icon_path = base::path_to_utf8(core::program_dir() / "ui" / "img" / "vqcontrol_v2.ico");
+  tray.on_show = [] { core::show_app_window(); };
+  tray.on_hide = [] {
+    if (const auto window = core::find_app_window()) core::hide_window(*window);
+  };
+  tray.window_open = [] {
+    const auto window = core::find_app_window();
+    return window && core::window_shown(*window);
+  };
+  tray.autostart_enabled = [] { return autostart_enabled_from(core::startup_status()); };
+  tray.set_autostart = [](bool wanted) { return autostart_message_from(core::set_startup_enabled(wanted)); };
+  tray.on_quit = exits.quit_from_tray;
+  core::start_tray(std::move(tray));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const BalloonText balloon = start_balloon(options.startup);
+  core::tray_balloon(std::string(balloon.title), std::string(balloon.text));
+}
+
 [[noreturn]] void idle_forever() {
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(3600));
 }
@@ -172,8 +236,11 @@ int run_program(const std::vector<std::string>& args) {
     std::fflush(stdout);
     return 0;
   }
-  const base::Json config = build_configuration();
+  const base::Json config = common::load_configuration();
+  core::set_app_title(kDisplayName);
   if (hand_over_to_running_copy(options)) return 0;
+  if (relaunched_elevated(options, args)) return 0;
+  lower_own_priority(config);
 
   const ExitCommands exits = make_exit_commands();
   const std::uint16_t first = first_port(options, config);
@@ -185,15 +252,17 @@ int run_program(const std::vector<std::string>& args) {
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {
-    // TODO(app): the port-failure message box, when core's message_box lands.
-    log(kPortFailure);
+    core::message_box(kPortFailure, kDisplayName);
     return 0;
   }
   const std::uint16_t port = server->port();
   server->start(make_route_context(config, view, exits, port, core::session_token()));
+  core::set_app_url(base_url(port));
   (void)core::write_json_atomic(data / kInstanceFile, make_instance_record(port, own_pid()));
   log(start_log_line(port));
+  if (options.opens_window()) core::start_detached_thread("ventana", [] { core::show_app_window(); });
   start_side_tasks();
+  start_tray_icon(options, config, exits, port);
   idle_forever();
 }
 

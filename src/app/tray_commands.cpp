@@ -3,14 +3,16 @@
 #include <fmt/format.h>
 
 #include "app/app_info.h"
-#include "app/json_fields.h"
+#include "base/json_lookup.h"
 
 namespace vq::app {
 
-bool autostart_enabled_from(const base::Json& status) { return is_true(member(status, "enabled")); }
+bool autostart_enabled_from(const base::Json& status) {
+  return base::json_bool(base::json_member(status, "enabled")).value_or(false);
+}
 
 std::string autostart_message_from(const base::Json& reply) {
-  return text_value(member(reply, "msg")).value_or("");
+  return std::string(base::json_text(base::json_member(reply, "msg")).value_or(""));
 }
 
 std::string overlay_window_url(std::uint16_t port) {

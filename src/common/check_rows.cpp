@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 
 namespace vq::common {
@@ -17,6 +18,19 @@ struct Rank {
 constexpr std::array kRanks{Rank{"red", 0},    Rank{"yellow", 1}, Rank{kIgnoredStatus, 2},
                             Rank{"manual", 3}, Rank{"gray", 4},   Rank{"green", 5}};
 constexpr int kUnknownRank = 6;
+
+struct Member {
+  const char* key;
+  base::Json value;
+};
+
+// {type, the members in their order}.
+base::Json make_action(std::string_view type, std::initializer_list<Member> members) {
+  base::Json action = base::Json::object();
+  action["type"] = type;
+  for (const Member& member : members) action[member.key] = member.value;
+  return action;
+}
 
 }  // namespace
 
@@ -52,36 +66,19 @@ base::Json make_check_row(std::string_view id, std::string_view cat, std::string
 }
 
 base::Json make_fix_action(std::string_view label, std::string_view confirm, bool reboot) {
-  base::Json action = base::Json::object();
-  action["type"] = "fix";
-  action["label"] = label;
-  action["confirm"] = confirm;
-  action["reboot"] = reboot;
-  return action;
+  return make_action("fix", {{"label", label}, {"confirm", confirm}, {"reboot", reboot}});
 }
 
 base::Json make_info_action(std::string_view text) {
-  base::Json action = base::Json::object();
-  action["type"] = "info";
-  action["label"] = "Cómo";
-  action["text"] = text;
-  return action;
+  return make_action("info", {{"label", "Cómo"}, {"text", text}});
 }
 
 base::Json make_open_action(std::string_view label, std::string_view target) {
-  base::Json action = base::Json::object();
-  action["type"] = "open";
-  action["label"] = label;
-  action["target"] = target;
-  return action;
+  return make_action("open", {{"label", label}, {"target", target}});
 }
 
 base::Json make_guide_action(std::string_view topic) {
-  base::Json action = base::Json::object();
-  action["type"] = "guide";
-  action["label"] = "Ver instrucciones";
-  action["topic"] = topic;
-  return action;
+  return make_action("guide", {{"label", "Ver instrucciones"}, {"topic", topic}});
 }
 
 base::Json make_multi_action(std::span<const MultiItem> items) {
@@ -93,10 +90,7 @@ base::Json make_multi_action(std::span<const MultiItem> items) {
     entry["confirm"] = item.confirm;
     list.push_back(std::move(entry));
   }
-  base::Json action = base::Json::object();
-  action["type"] = "multi";
-  action["items"] = std::move(list);
-  return action;
+  return make_action("multi", {{"items", std::move(list)}});
 }
 
 base::Json make_select_action(std::span<const SelectItem> items) {
@@ -109,10 +103,7 @@ base::Json make_select_action(std::span<const SelectItem> items) {
     if (item.confirm) entry["confirm"] = *item.confirm;
     list.push_back(std::move(entry));
   }
-  base::Json action = base::Json::object();
-  action["type"] = "select";
-  action["items"] = std::move(list);
-  return action;
+  return make_action("select", {{"items", std::move(list)}});
 }
 
 void mark_ignored(base::Json& row) {

@@ -1,8 +1,8 @@
 #include "common/translation.h"
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
-#include <limits>
 #include <utility>
 
 #include "base/unicode.h"
@@ -205,6 +205,29 @@ std::size_t next_separator_candidate(const std::u32string& chars, std::size_t k)
   return next;
 }
 
+// The pairs of neighbouring characters of a text, hashed into a small bit set: a text that lacks
+// a pair of an anchor's text cannot contain it, which spares most of the substring searches over
+// the table's anchors. (A false "may" only costs the search it would have made anyway.)
+class PairFilter {
+ public:
+  explicit PairFilter(const std::u32string& chars) {
+    for (std::size_t i = 1; i < chars.size(); ++i) bits_.set(slot(chars[i - 1], chars[i]));
+  }
+
+  bool may_contain(const std::u32string& text) const {
+    if (text.size() < 2) return true;
+    return bits_.test(slot(text[0], text[1])) && bits_.test(slot(text[text.size() - 2], text.back())) &&
+           bits_.test(slot(text[text.size() / 2 - 1], text[text.size() / 2]));
+  }
+
+ private:
+  static constexpr std::size_t kBits = 8192;
+  static std::size_t slot(char32_t a, char32_t b) {
+    return (static_cast<std::size_t>(a) * 0x9E3779B1U ^ static_cast<std::size_t>(b) * 0x85EBCA77U) % kBits;
+  }
+  std::bitset<kBits> bits_;
+};
+
 }  // namespace
 
 TranslationTable build_translation_table(const base::Json& document) {
@@ -386,11 +409,13 @@ Translation Translator::translate_uncached(std::string_view text, int depth) con
 
 void Translator::anchored_pieces(const std::u32string& chars, Translation& best, int depth) const {
   const std::size_t n = chars.size();
+  const PairFilter pairs(chars);
   std::size_t replacements = 0;
   Spans spans;
   for (const TranslationAnchor& anchor : table_.anchors) {
     if (replacements == kMaxAnchoredReplacements || best.score + 1 >= n) break;
-    if (anchor.literal_count >= n || chars.find(anchor.text) == std::u32string::npos) continue;
+    if (anchor.literal_count >= n || !pairs.may_contain(anchor.text)) continue;
+    if (chars.find(anchor.text) == std::u32string::npos) continue;
     const TranslationTemplate& entry = table_.templates[anchor.position];
     PieceMatcher matcher(chars, entry.pieces, false);
     std::size_t s = find_piece(chars, entry.pieces.front(), 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -53,7 +54,9 @@ class Translator {
  public:
   explicit Translator(TranslationTable table);
 
-  // The best translation of one text; an unknown text comes back unchanged with score 0.
+  // The best translation of one text; an unknown text comes back unchanged with score 0. A text
+  // ending in more than eight full stops has none set aside, and parts nested more than 24 deep
+  // stay as they are, so no text (one sent in a request included) can exhaust the stack.
   Translation translate(std::string_view text) const;
   std::string translate_text(std::string_view text) const { return translate(text).text; }
 

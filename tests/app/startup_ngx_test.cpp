@@ -70,15 +70,5 @@ TEST(StartupNgx, ValueThatDoesNotConvertStopsTheRestore) {
   EXPECT_TRUE(view->preferences.snapshot().contains("ngx_log_prev"));
 }
 
-TEST(StartupNgx, JsonTruth) {
-  EXPECT_FALSE(json_truth(Json()));
-  EXPECT_FALSE(json_truth(Json(0.0)));
-  EXPECT_FALSE(json_truth(Json("")));
-  EXPECT_FALSE(json_truth(Json::array()));
-  EXPECT_TRUE(json_truth(Json(-1)));
-  EXPECT_TRUE(json_truth(Json("0")));
-  EXPECT_TRUE(json_truth(Json{{"a", 1}}));
-}
-
 }  // namespace
 }  // namespace vq::app

@@ -85,15 +85,6 @@ TEST(StartupOptions, FirstPortPrefersTheCommandLineThenTheConfiguration) {
   EXPECT_EQ(first_port(read_launch_options({}), base::Json::object()), 8765);
 }
 
-TEST(StartupOptions, PortsTriedAreTwentyFromTheFirst) {
-  const auto ports = ports_to_try(65515);
-  ASSERT_EQ(ports.size(), 20u);
-  EXPECT_EQ(ports.front(), 65515);
-  EXPECT_EQ(ports.back(), 65534);
-  EXPECT_TRUE(ports_to_try(65516).empty());
-  EXPECT_EQ(ports_to_try(0).front(), 0);
-}
-
 TEST(StartupTexts, NameTheVersion) {
   EXPECT_EQ(kVersion, "2.3.107");
   EXPECT_EQ(base_url(8765), "http://127.0.0.1:8765/");

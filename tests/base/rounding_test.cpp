@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "base/saturate.h"
+#include "text_cases.h"
 
 namespace vq::base {
 namespace {
@@ -69,6 +70,15 @@ TEST(Saturate, ClampsToTheRange) {
 TEST(Saturate, NanIsZero) {
   EXPECT_EQ(saturate_to_i64(std::numeric_limits<double>::quiet_NaN()), 0);
   EXPECT_EQ(saturate_to_u64(std::numeric_limits<double>::quiet_NaN()), 0u);
+}
+
+TEST(RoundHalfEven, AgreesWithPythonsRound) {
+  const Json& cases = testing::text_cases()["round_half_even"];
+  ASSERT_GT(cases.size(), 3000u);
+  for (const Json& entry : cases) {
+    const double x = entry[0].get<double>();
+    EXPECT_EQ(round_half_even(x), entry[1].get<double>()) << x;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "text_cases.h"
 
 namespace vq::base {
 namespace {
@@ -111,6 +112,25 @@ TEST(FormatFixed, ExactTiesGoToTheEvenDigit) {
   EXPECT_EQ(format_fixed(2.5, 0), "2");
   EXPECT_EQ(format_fixed(0.1, 20), "0.10000000000000000555");
   EXPECT_EQ(format_fixed(1e300, 1).size(), 303u);
+}
+
+TEST(FmtNumber, AgreesWithPython) {
+  const Json& cases = testing::text_cases()["fmt_number"];
+  ASSERT_GT(cases.size(), 3000u);
+  for (const Json& entry : cases) {
+    const double x = entry[0].get<double>();
+    EXPECT_EQ(fmt_number(x), entry[1].get<std::string>()) << entry[0].get<double>();
+  }
+}
+
+TEST(MeanStdev, AgreesWithTheReferenceInPython) {
+  const Json& cases = testing::text_cases()["mean_stdev"];
+  ASSERT_GT(cases.size(), 60u);
+  for (const Json& entry : cases) {
+    std::vector<double> values;
+    for (const Json& x : entry[0]) values.push_back(x.get<double>());
+    EXPECT_EQ(mean_stdev(values), entry[1].get<double>()) << values.size();
+  }
 }
 
 }  // namespace

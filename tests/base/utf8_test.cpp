@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text_cases.h"
+
 namespace vq::base {
 namespace {
 
@@ -59,6 +61,22 @@ TEST(Utf8, CutsByCharactersNotBytes) {
   EXPECT_EQ(utf8_substr(text, 6), "x");
   EXPECT_EQ(utf8_substr(text, 9), "");
   EXPECT_EQ(utf8_offset(text, 1), 2u);
+}
+
+TEST(Utf8, ReplacesAsPythonDoes) {
+  const Json& cases = testing::text_cases()["utf8_replace"];
+  ASSERT_GE(cases.size(), 800u);
+  for (const Json& entry : cases) {
+    const auto& hex = entry[0].get_ref<const std::string&>();
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+      bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    std::u32string expected;
+    for (const Json& c : entry[1]) expected.push_back(static_cast<char32_t>(c.get<std::uint32_t>()));
+    EXPECT_EQ(decode_utf8(bytes), expected) << hex;
+    EXPECT_EQ(is_valid_utf8(bytes), expected.find(kReplacementCharacter) == std::u32string::npos) << hex;
+    EXPECT_EQ(utf8_length(bytes), expected.size()) << hex;
+  }
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "base/utf8.h"
 
 namespace vq::common {
 namespace {
@@ -268,6 +273,76 @@ TEST(ShippedTable, IsEmbeddedAndUsed) {
   EXPECT_EQ(out["status"], "green");
   EXPECT_EQ(out["id"], "Listo");
   EXPECT_EQ(out["msg"], "Done.");
+}
+
+}  // namespace
+}  // namespace vq::common
+
+namespace vq::common {
+namespace {
+
+// Random texts made of the table's own pieces, separators and noise: every one is answered, and the
+// answer of a translator whose cache is full of other texts equals that of a fresh one.
+TEST(Translation, RandomTextsAreAnsweredTheSameWithOrWithoutACache) {
+  const std::vector<std::string> parts{"Alto",
+                                       "alto",
+                                       "Bajo",
+                                       "Sin datos",
+                                       "Desconocido",
+                                       "Listo",
+                                       ".",
+                                       ". ",
+                                       ", ",
+                                       ": ",
+                                       " · ",
+                                       "\n\n",
+                                       " ",
+                                       "  ",
+                                       "12",
+                                       "ñ",
+                                       "Menos jalones: ",
+                                       " % menos tirones notorios por minuto.",
+                                       "Temperatura de ",
+                                       "{0}",
+                                       "GPU",
+                                       " y ",
+                                       "x",
+                                       "\xC3",
+                                       "driver NVIDIA",
+                                       "ms"};
+  std::mt19937 random(7);
+  const Translator warmed(build_translation_table(test_document()));
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < count; ++i) text += parts[random() % parts.size()];
+    const Translator fresh(build_translation_table(test_document()));
+    const Translation expected = fresh.translate(text);
+    EXPECT_EQ(warmed.translate(text).text, expected.text) << text;
+    EXPECT_LE(expected.score, base::utf8_length(text) + 1) << text;
+  }
+}
+
+}  // namespace
+}  // namespace vq::common
+
+namespace vq::common {
+namespace {
+
+// data/translation_cases.json: a table, and texts with their English as an independent reading of
+// Part 2.113 in Python gives them (data/make_translation_cases.py).
+TEST(Translation, AgreesWithTheReferenceCases) {
+  std::ifstream stream(std::string(VQ_TEST_DATA) + "/translation_cases.json", std::ios::binary);
+  ASSERT_TRUE(stream) << "translation_cases.json is missing";
+  const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  base::Json document;
+  ASSERT_TRUE(base::read_json(text, document));
+  const Translator reference(build_translation_table(document));
+  ASSERT_GE(document["cases"].size(), 600u);
+  for (const base::Json& entry : document["cases"]) {
+    const auto& spanish = entry[0].get_ref<const std::string&>();
+    EXPECT_EQ(reference.translate_text(spanish), entry[1].get<std::string>()) << spanish;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// The tray icon: a hidden window that owns the notification-area icon, its menu and balloons, and a
+// watcher that tells the user once per run that the program keeps running after the app window closed.
+// The program supplies what the entries do, once, in a TrayConfig.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vq::core {
+
+struct TrayConfig {
+  std::string app_name;   // names the window class, titles the window, "Mostrar {}", "Salir de {}"
+  std::string tooltip;    // the icon's tip and the greyed first menu entry
+  std::string icon_path;  // an .ico file; the standard application icon when it cannot be loaded
+  std::function<void()> on_show;
+  std::function<void()> on_hide;
+  std::function<bool()> window_open;  // shown and not minimised
+  std::function<bool()> autostart_enabled;
+  std::function<std::string(bool wanted)> set_autostart;  // returns the message to show
+  std::function<void()> on_quit;
+  std::function<bool()> overlay_enabled;    // optional: without it there is no overlay entry
+  std::function<void()> on_toggle_overlay;  // optional
+};
+
+// Appends an entry to the menu (ids 100, 101, … in the order added), before or after `start_tray`.
+void tray_add_item(std::string label, std::function<void()> action);
+
+// Stores the configuration and starts the tray thread and the watcher. Only the first call counts;
+// false for a later one, which starts nothing.
+bool start_tray(TrayConfig config);
+
+// Replaces the pending balloon and asks the tray window to show it (when the window exists).
+void tray_balloon(std::string title, std::string text);
+
+// Whether the tray window exists (after `start_tray`, until `close_tray`).
+bool tray_running();
+
+// The menu, as built each time it opens.
+struct TrayMenuEntry {
+  std::uint32_t id = 0;  // 0 for a separator
+  std::string text;
+  bool grayed = false;
+  bool checked = false;
+  bool separator = false;
+  friend bool operator==(const TrayMenuEntry&, const TrayMenuEntry&) = default;
+};
+std::vector<TrayMenuEntry> tray_menu_entries(const TrayConfig& config, bool window_shown,
+                                             const std::vector<std::string>& extra_labels);
+
+// Carries out a menu command of the running tray as the menu would: every command on a new thread,
+// except the overlay switch (id 4), which runs on the calling thread. Unknown ids do nothing.
+void tray_command(std::uint32_t id);
+
+// A fixed-size UTF-16 field: the first (units − 1) units of the text.
+std::wstring tray_field_text(std::string_view text, std::size_t units);
+
+// One watcher cycle: whether to show the "sigue funcionando" balloon now.
+struct TrayWatcher {
+  bool armed = false;
+  bool balloon_shown = false;
+  bool step(bool window_open, const std::function<bool()>& app_window_exists);
+};
+
+}  // namespace vq::core

@@ -1,0 +1,17 @@
+// Showing, hiding and closing a top-level window found by another operation.
+#pragma once
+
+#include "core/window_handle.h"
+
+namespace vq::core {
+
+// Hides the window (ShowWindow with SW_HIDE).
+void hide_window(WindowHandle window);
+
+// Visible and not minimised.
+bool window_shown(WindowHandle window);
+
+// Posts WM_CLOSE; the window's owner closes it.
+void post_close(WindowHandle window);
+
+}  // namespace vq::core

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+namespace Gdiplus {
+using std::max;
+using std::min;
+}  // namespace Gdiplus
+#include <objidl.h>
+// gdiplus.h needs the COM types of objidl.h.
+#include <gdiplus.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/layered_window.h"
+#include "core/layered_window_surface.h"
+
+namespace vq::core {
+namespace {
+
+using namespace std::chrono_literals;
+
+HWND window_of(const LayeredHandle& handle) { return reinterpret_cast<HWND>(handle->load()); }
+
+// Runs `body` once inside a paint of a new window and returns its result.
+template <class Result>
+Result in_paint(std::function<Result(LayeredContext&)> body) {
+  auto promise = std::make_shared<std::promise<Result>>();
+  auto done = std::make_shared<bool>(false);
+  auto future = promise->get_future();
+  const auto handle = start_layered_window("VQ Prueba", 1000, [=](LayeredContext& context) {
+    if (*done) return;
+    *done = true;
+    promise->set_value(body(context));
+  });
+  request_layered_repaint(handle);
+  EXPECT_EQ(future.wait_for(5s), std::future_status::ready);
+  return future.get();
+}
+
+TEST(GuiLayeredWindow, HexColours) {
+  EXPECT_EQ(parse_hex_color("#9BF00B"), 0xFF9BF00Bu);
+  EXPECT_EQ(parse_hex_color("9bf00b"), 0xFF9BF00Bu);
+  EXPECT_EQ(parse_hex_color("##FFB900"), 0xFFFFB900u);
+  EXPECT_EQ(parse_hex_color("#80FF0000"), 0xFFFF0000u);
+  EXPECT_EQ(parse_hex_color("#FF5F5F"), 0xFFFF5F5Fu);
+  EXPECT_EQ(parse_hex_color("#+12"), 0xFF000012u);
+  for (const char* bad : {"", "#", "+", "-", "#XYZ", "#1FFFFFFFF", "#12 34"}) {
+    EXPECT_EQ(parse_hex_color(bad), 0xFFFFFFFFu) << bad;
+  }
+}
+
+TEST(GuiLayeredWindow, FontKeysShareWholeTenths) {
+  EXPECT_EQ(font_key({"Segoe UI Black", 13.0F, 0}), font_key({"Segoe UI Black", 13.04F, 0}));
+  EXPECT_NE(font_key({"Segoe UI Black", 13.0F, 0}), font_key({"Segoe UI Black", 13.1F, 0}));
+  EXPECT_EQ(font_key({"A", -3.0F, 0}).tenths, 0u);
+  EXPECT_EQ(font_key({"A", std::nanf(""), 0}).tenths, 0u);
+  EXPECT_EQ(font_key({"A", 1e30F, 0}).tenths, 0xFFFFFFFFu);
+}
+
+TEST(GuiLayeredWindow, ThreeWindowsOfOneClassThatNeverActivate) {
+  // The windows live on after the test: their callbacks hold only what they share.
+  auto paints = std::make_shared<std::array<std::atomic<int>, 3>>();
+  LayeredHandle handles[3];
+  for (int i = 0; i < 3; ++i) {
+    handles[i] =
+        start_layered_window("VQ Control Prueba", 30, [paints, i](LayeredContext&) { ++(*paints)[i]; });
+    ASSERT_NE(handles[i]->load(), 0u);
+  }
+  std::this_thread::sleep_for(300ms);
+  for (int i = 0; i < 3; ++i) {
+    const HWND window = window_of(handles[i]);
+    EXPECT_GT((*paints)[i].load(), 2) << i;
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    EXPECT_STREQ(name, L"VQSuiteLayered");
+    const auto ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    for (const LONG_PTR bit : std::initializer_list<LONG_PTR>{
+             WS_EX_NOACTIVATE, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_TOPMOST}) {
+      EXPECT_TRUE(ex & bit) << std::hex << bit;
+    }
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(SendMessageW(window, WM_MOUSEACTIVATE, 0, 0), MA_NOACTIVATE);
+  }
+  set_layered_click_through(handles[0], false);
+  EXPECT_FALSE(GetWindowLongPtrW(window_of(handles[0]), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+  set_layered_click_through(handles[0], true);
+  EXPECT_TRUE(GetWindowLongPtrW(window_of(handles[0]), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+}
+
+TEST(GuiLayeredWindow, CachedFontsMeasuresAndPictures) {
+  struct Facts {
+    bool same_font = false;
+    bool new_font = false;
+    TextSize empty;
+    TextSize word;
+    bool missing_once = false;
+    int fallback_style = -1;
+    int asked_style = -1;
+  };
+  const Facts facts = in_paint<Facts>([](LayeredContext& context) {
+    Facts out;
+    const auto a = gdip_font(context, {"Segoe UI Black", 13.0F, 0});
+    out.same_font = a != nullptr && a == gdip_font(context, {"Segoe UI Black", 13.04F, 0});
+    out.new_font = gdip_font(context, {"Segoe UI Black", 13.1F, 0}) != a;
+    out.empty = gdip_measure_text(context, "", {"Segoe UI", 20.0F, 0});
+    out.word = gdip_measure_text(context, "Grabando 60 FPS", {"Segoe UI", 20.0F, 0});
+    const std::string missing = "C:\\no-existe\\imagen.png";
+    out.missing_once = !gdip_load_image(context, missing) && context.images.size() == 1 &&
+                       !gdip_load_image(context, missing) && context.images.size() == 1;
+    INT style = -1;
+    Gdiplus::DllExports::GdipGetFontStyle(
+        static_cast<Gdiplus::GpFont*>(gdip_font(context, {"Familia Inexistente", 12.0F, 0})), &style);
+    out.fallback_style = style;
+    Gdiplus::DllExports::GdipGetFontStyle(
+        static_cast<Gdiplus::GpFont*>(gdip_font(context, {"Liberation Sans", 12.0F, 2})), &style);
+    out.asked_style = style;
+    return out;
+  });
+  EXPECT_TRUE(facts.same_font);
+  EXPECT_TRUE(facts.new_font);
+  EXPECT_EQ(facts.empty.width, 0.0F);
+  EXPECT_FLOAT_EQ(facts.empty.height, 24.0F);
+  EXPECT_GT(facts.word.width, 60.0F);
+  EXPECT_EQ(facts.word.width, std::ceil(facts.word.width));
+  EXPECT_GE(facts.word.height, 24.0F);
+  EXPECT_TRUE(facts.missing_once);
+  EXPECT_EQ(facts.fallback_style, 1);  // bold Segoe UI (or Arial), whatever was asked
+  EXPECT_EQ(facts.asked_style, 2);
+}
+
+// Paints text into a surface, presents and shows it; VQ_GUI_HOLD_MS keeps it on screen for a look.
+TEST(GuiLayeredWindow, DrawsTextAndShowsWithoutActivating) {
+  // An ordinary window has the focus, as the game's would.
+  const HWND game = CreateWindowExW(0, L"STATIC", L"Juego", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500, 400,
+                                    300, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(game, nullptr);
+  SetForegroundWindow(game);
+  for (int i = 0; i < 20; ++i) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    std::this_thread::sleep_for(10ms);
+  }
+  const HWND before = GetForegroundWindow();
+  struct Drawn {
+    Argb background = 0;
+    bool text_pixels = false;
+    bool presented = false;
+  };
+  const Drawn drawn = in_paint<Drawn>([](LayeredContext& context) {
+    Drawn out;
+    LayeredSurface surface(420, 90);
+    surface.clear(0);
+    gdip_fill_rounded_rect(surface.graphics(), 0, 0, 420, 90, 14, 0xE0111814);
+    gdip_draw_text(context, surface.graphics(), 18, 18, "VQ Control 144 FPS", {"Segoe UI Semibold", 36.0F, 1},
+                   parse_hex_color("#9BF00B"));
+    out.background = surface.pixel(2, 45);
+    for (int x = 18; x < 300 && !out.text_pixels; ++x) {
+      for (int y = 18; y < 70; ++y) {
+        const Argb p = surface.pixel(x, y);
+        if (((p >> 8) & 0xFF) > 0x80) out.text_pixels = true;  // green of the level colour
+      }
+    }
+    out.presented = surface.present(context, {200, 200}, 255);
+    show_layered(context);
+    ++context.paint_count;
+    return out;
+  });
+  EXPECT_EQ(drawn.background >> 24, 0xE0u);
+  EXPECT_TRUE(drawn.text_pixels);
+  EXPECT_TRUE(drawn.presented);
+  EXPECT_EQ(before, game);
+  EXPECT_EQ(GetForegroundWindow(), before);
+  if (const char* hold = std::getenv("VQ_GUI_HOLD_MS")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(hold)));
+  }
+  DestroyWindow(game);
+}
+
+TEST(GuiLayeredWindow, DraggingWithClickThroughOffMovesAndDropsOnce) {
+  struct Shared {
+    std::mutex mutex;
+    bool placed = false;
+    std::optional<ScreenPoint> position;
+    std::vector<ScreenPoint> drops;
+  };
+  auto shared = std::make_shared<Shared>();
+  const auto handle = start_layered_window("VQ Arrastre", 20, [shared](LayeredContext& context) {
+    const std::lock_guard lock(shared->mutex);
+    if (!shared->placed) {
+      context.click_through = false;
+      context.position = ScreenPoint{300, 300};
+      shared->placed = true;
+    }
+    shared->position = context.position;
+    if (context.dropped_position)
+      shared->drops.push_back(*std::exchange(context.dropped_position, std::nullopt));
+  });
+  const HWND window = window_of(handle);
+  ASSERT_NE(window, nullptr);
+  std::this_thread::sleep_for(100ms);
+  SetCursorPos(500, 500);
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  SetCursorPos(530, 550);
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, 0);
+  SendMessageW(window, WM_LBUTTONUP, 0, 0);
+  SendMessageW(window, WM_LBUTTONUP, 0, 0);  // a second release drops nothing
+  std::this_thread::sleep_for(150ms);
+  const std::lock_guard lock(shared->mutex);
+  ASSERT_EQ(shared->drops.size(), 1u);
+  EXPECT_EQ(shared->drops[0], (ScreenPoint{330, 350}));
+  EXPECT_EQ(shared->position, (ScreenPoint{330, 350}));
+}
+
+TEST(GuiLayeredWindow, NoPositionNoDrag) {
+  auto drops = std::make_shared<std::atomic<int>>(0);
+  const auto handle = start_layered_window("VQ Sin posición", 20, [drops](LayeredContext& context) {
+    context.click_through = false;
+    if (context.dragging || context.dropped_position) ++*drops;
+  });
+  const HWND window = window_of(handle);
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, 0);
+  std::this_thread::sleep_for(100ms);
+  SendMessageW(window, WM_LBUTTONUP, 0, 0);
+  std::this_thread::sleep_for(60ms);
+  EXPECT_EQ(drops->load(), 0);
+}
+
+}  // namespace
+}  // namespace vq::core
