@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/registry.h"
+#include "sys/displays.h"
+#include "sys/folder_size.h"
+#include "sys/game_window.h"
+#include "sys/gpu_adapter_names.h"
+#include "sys/registry_query.h"
+
+namespace vq::sys {
+namespace {
+
+TEST(Displays, HighestRefreshAtTheCurrentResolution) {
+  const DisplayMode modes[] = {{1920, 1080, 60}, {1920, 1080, 144}, {1280, 720, 240}, {1920, 1200, 165}};
+  EXPECT_EQ(highest_refresh({1920, 1080, 60}, modes), 144U);
+  EXPECT_EQ(highest_refresh({2560, 1440, 75}, modes), 75U);
+
+  for (const DisplayInfo& display : list_displays()) {
+    EXPECT_GE(display.max_hz, display.hz);
+    EXPECT_GT(display.width, 0U);
+    EXPECT_EQ(base::json_compact(display_json(display)).rfind("{\"name\":", 0), 0U);
+  }
+}
+
+TEST(GpuAdapterNames, LuidTextMatchesTheCounterKeys) {
+  EXPECT_EQ(luid_text(0x0000000100000ABCULL), "0x00000001_0x00000abc");
+  const std::optional<std::uint64_t> short_luid = adapter_luid_of(std::string_view("\xa2\xd1\x00\x00", 4));
+  ASSERT_TRUE(short_luid.has_value());
+  EXPECT_EQ(luid_text(*short_luid), "0x00000000_0x0000d1a2");
+  EXPECT_FALSE(adapter_luid_of("abc").has_value());
+  for (const auto& [luid, name] : gpu_adapters_by_luid()) EXPECT_EQ(luid.size(), 21U) << name;
+}
+
+TEST(RegistryQuery, StringValuesAreCutAndTrimmed) {
+  const std::string key = "Software\\VQControlTests\\sys";
+  ASSERT_FALSE(core::reg_write_value("HKCU", key, "text", core::RegSz{"  Radeon RX 7900  "}).has_value());
+  ASSERT_FALSE(core::reg_write_value("HKCU", key, "path", core::RegExpandSz{"%SystemRoot%\\x"}).has_value());
+  ASSERT_FALSE(core::reg_write_value("HKCU", key, "number", core::RegDword{7}).has_value());
+  const core::RegOpenResult opened = core::reg_open("HKCU", key, core::kRegRead);
+  ASSERT_TRUE(opened.key);
+  EXPECT_EQ(reg_query_string(opened.key, "text"), "Radeon RX 7900");
+  EXPECT_EQ(reg_query_string(opened.key, "path"), "%SystemRoot%\\x");
+  EXPECT_FALSE(reg_query_string(opened.key, "number").has_value());
+  EXPECT_FALSE(reg_query_string(opened.key, "missing").has_value());
+  const std::optional<RawRegValue> number = reg_query_raw(opened.key, "number");
+  ASSERT_TRUE(number.has_value());
+  EXPECT_EQ(number->type, 4U);
+  EXPECT_EQ(number->bytes, std::string("\x07\0\0\0", 4));
+
+  // Data stored without its NUL, with an odd last byte, or with text after a NUL.
+  EXPECT_EQ(reg_string_of({1, std::string("a\0b\0c", 5)}), "ab");
+  EXPECT_EQ(reg_string_of({1, std::string("a\0\0\0b\0", 6)}), "a");
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\VQControlTests");
+}
+
+TEST(GameWindow, TheLargestShownWindowWins) {
+  auto* const a = reinterpret_cast<core::WindowHandle>(1);
+  auto* const b = reinterpret_cast<core::WindowHandle>(2);
+  auto* const c = reinterpret_cast<core::WindowHandle>(3);
+  const WindowCandidate minimised[] = {{a, true, true, 0, 0, 1920, 1080}};
+  EXPECT_FALSE(pick_main_window(minimised).has_value());
+  const WindowCandidate equal[] = {{a, true, false, 0, 0, 800, 600}, {b, true, false, 10, 10, 810, 610}};
+  EXPECT_EQ(pick_main_window(equal), a);
+  const WindowCandidate mixed[] = {{a, false, false, 0, 0, 3840, 2160},
+                                   {b, true, false, 0, 0, 0, 0},
+                                   {c, true, false, 100, 100, 50, 2000}};
+  EXPECT_FALSE(pick_main_window(mixed).has_value());
+
+  EXPECT_FALSE(main_window_of_pid(GetCurrentProcessId()).has_value());
+  EXPECT_TRUE(window_monitor_name(GetDesktopWindow()).has_value());
+}
+
+TEST(FolderSize, AddsFilesOfTheWholeTree) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "vq_sys_folder_size";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "a" / "b");
+  std::ofstream(root / "one.bin", std::ios::binary) << std::string(1000, 'x');
+  std::ofstream(root / "a" / "b" / "two.bin", std::ios::binary) << std::string(234, 'y');
+  EXPECT_EQ(folder_size(root), 1234U);
+  EXPECT_EQ(folder_size(root / "missing"), 0U);
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace vq::sys
