@@ -1,11 +1,13 @@
 #include "sys/icmp.h"
 
+// The sockets header comes before windows.h, and the IP helper header before the ICMP one.
+// clang-format off
 #include <winsock2.h>
 #include <ws2tcpip.h>
-// winsock2.h before windows.h
-#include <icmpapi.h>
-#include <iphlpapi.h>
 #include <windows.h>
+#include <iphlpapi.h>
+#include <icmpapi.h>
+// clang-format on
 
 #include <array>
 #include <cstring>
