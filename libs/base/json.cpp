@@ -10,6 +10,7 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -65,6 +66,19 @@ std::size_t utf8_sequence_length(const unsigned char* p, const unsigned char* en
     return tail(1) && tail(2) && tail(3) ? 4 : 0;
   }
   return 0;
+}
+
+// Appends a number element. nlohmann's constructors from numbers first destroy the value they are
+// building, which costs more than the number itself in long arrays.
+template <class Number>
+void emplace_number(std::vector<Json>& items, Number n) {
+  if constexpr (std::is_same_v<Number, double>) {
+    *items.emplace_back(Json::value_t::number_float).get_ptr<Json::number_float_t*>() = n;
+  } else if constexpr (std::is_same_v<Number, std::int64_t>) {
+    *items.emplace_back(Json::value_t::number_integer).get_ptr<Json::number_integer_t*>() = n;
+  } else {
+    *items.emplace_back(Json::value_t::number_unsigned).get_ptr<Json::number_unsigned_t*>() = n;
+  }
 }
 
 void append_utf8(std::string& out, std::uint32_t code) {
@@ -229,8 +243,55 @@ class Reader {
     return true;
   }
 
-  // Elements gather on one stack shared by all arrays of the text and move into their array, sized
-  // once, when it closes: no array regrows element by element.
+  // The element count of an array made only of numbers, found by a quick look ahead from its first
+  // element to its closing bracket: 0 when anything else comes first, or when the numbers and commas
+  // do not alternate (so broken text never reserves more than a valid one would need).
+  std::size_t count_plain_numbers() const {
+    std::size_t commas = 0;
+    std::size_t numbers = 0;
+    bool in_number = false;
+    for (const char* c = p_; c < end_; ++c) {
+      switch (*c) {
+        case ',':
+          ++commas;
+          in_number = false;
+          break;
+        case ']':
+          return numbers == commas + 1 ? numbers : 0;
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+          in_number = false;
+          break;
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+        case '.':
+        case 'e':
+        case 'E':
+        case '+':
+        case '-':
+          if (!in_number) ++numbers;
+          in_number = true;
+          break;
+        default:
+          return 0;
+      }
+    }
+    return 0;
+  }
+
+  // An array of numbers is sized by a look ahead and built in place. Other elements gather on one
+  // stack shared by all arrays of the text and move into their array, sized once, when it closes.
+  // Either way no array regrows element by element.
   bool array(Json& out, int depth) {
     if (!enter(depth)) return false;
     out = Json::value_t::array;
@@ -238,24 +299,42 @@ class Reader {
       ++p_;
       return true;
     }
+    const bool numbers_first = p_ < end_ && (is_digit(*p_) || (*p_ == '-' && !options_.nan_tokens));
+    if (const std::size_t count = numbers_first ? count_plain_numbers() : 0) {
+      Array& items = *out.get_ptr<Array*>();
+      items.reserve(count);
+      return elements(
+          depth, [&](auto n) { emplace_number(items, n); },
+          [&](Json&& item) { items.push_back(std::move(item)); });
+    }
     const std::size_t base = stack_.size();
+    if (!elements(
+            depth, [&](auto n) { emplace_number(stack_, n); },
+            [&](Json&& item) { stack_.push_back(std::move(item)); })) {
+      return false;
+    }
+    Array& items = *out.get_ptr<Array*>();
+    items.reserve(stack_.size() - base);
+    std::move(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end(), std::back_inserter(items));
+    stack_.resize(base);
+    return true;
+  }
+
+  // The elements of an array up to its closing bracket: numbers to `put_number`, the rest to `put`.
+  template <class PutNumber, class Put>
+  bool elements(int depth, PutNumber&& put_number, Put&& put) {
     for (;;) {
       if (p_ < end_ && (is_digit(*p_) || (*p_ == '-' && !options_.nan_tokens))) {
-        if (!number_then([&](auto n) { stack_.emplace_back(n); })) return false;
+        if (!number_then(put_number)) return false;
       } else {
         Json item;
         if (!value(item, depth)) return false;
-        stack_.push_back(std::move(item));
+        put(std::move(item));
       }
       skip_blanks();
       if (p_ == end_) return fail("EOF while parsing a list");
       if (*p_ == ']') {
         ++p_;
-        Array& items = *out.get_ptr<Array*>();
-        items.reserve(stack_.size() - base);
-        std::move(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end(),
-                  std::back_inserter(items));
-        stack_.resize(base);
         return true;
       }
       if (*p_ != ',') return fail("expected `,` or `]`");

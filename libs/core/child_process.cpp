@@ -63,15 +63,16 @@ class PipeReader {
           return;
         }
         pending_ = false;
-        bytes_.append(buffer_, read);
+        bytes_.append(buffer_.data(), read);
         continue;
       }
       ResetEvent(event_.get());
       overlapped_ = OVERLAPPED{};
       overlapped_.hEvent = event_.get();
       DWORD read = 0;
-      if (ReadFile(pipe_.get(), buffer_, sizeof buffer_, &read, &overlapped_)) {
-        bytes_.append(buffer_, read);
+      if (ReadFile(pipe_.get(), buffer_.data(), kPipeBuffer, nullptr, &overlapped_)) {
+        // Finished at once; the count comes from the overlapped record, as for a pending read.
+        if (GetOverlappedResult(pipe_.get(), &overlapped_, &read, FALSE)) bytes_.append(buffer_.data(), read);
         continue;
       }
       if (GetLastError() == ERROR_IO_PENDING) {
@@ -87,7 +88,7 @@ class PipeReader {
     if (pending_) {
       CancelIoEx(pipe_.get(), &overlapped_);
       DWORD read = 0;
-      if (GetOverlappedResult(pipe_.get(), &overlapped_, &read, TRUE)) bytes_.append(buffer_, read);
+      if (GetOverlappedResult(pipe_.get(), &overlapped_, &read, TRUE)) bytes_.append(buffer_.data(), read);
       pending_ = false;
     }
     finish();
@@ -106,7 +107,7 @@ class PipeReader {
   OVERLAPPED overlapped_{};
   bool pending_ = false;
   bool done_ = false;
-  char buffer_[kPipeBuffer];
+  std::vector<char> buffer_ = std::vector<char>(kPipeBuffer);
   std::string bytes_;
 };
 

@@ -42,6 +42,9 @@ bool is_agent_header(const std::pair<std::string, std::string>& header) {
   return equals_ignoring_ascii_case(header.first, "User-Agent");
 }
 
+// Every header but the agent's goes out as an extra header: WinHTTP sends the agent name itself.
+bool is_extra_header(const std::pair<std::string, std::string>& header) { return !is_agent_header(header); }
+
 std::string secure_failure_text(std::uint32_t flags) {
   if (flags & WINHTTP_CALLBACK_STATUS_FLAG_CERT_DATE_INVALID) {
     return "la fecha y hora de tu PC están mal: corrígelas en Configuración → Hora e idioma → Sincronizar "
@@ -168,7 +171,7 @@ base::Result<HttpResponse> http_request(std::string_view method, std::string_vie
 
   std::string extra;
   for (const auto& header : headers) {
-    if (!is_agent_header(header)) extra += header.first + ": " + header.second + "\r\n";
+    if (is_extra_header(header)) extra += header.first + ": " + header.second + "\r\n";
   }
   const std::wstring wide_extra = to_wide(extra);
   void* data = body ? const_cast<char*>(body->data()) : WINHTTP_NO_REQUEST_DATA;

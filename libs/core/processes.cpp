@@ -159,20 +159,57 @@ UniqueHandle open_process(std::uint32_t pid, ProcessAccess access) {
   return UniqueHandle(OpenProcess(static_cast<DWORD>(access), FALSE, pid));
 }
 
+namespace {
+
+// Systems without the command-line class (Windows before 8.1, and Wine) answer STATUS_INVALID_INFO_CLASS;
+// there the command line is read from the process's parameters block, as debuggers do.
+constexpr NTSTATUS kStatusInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003);
+constexpr std::size_t kPebProcessParameters = 0x20;
+constexpr std::size_t kParametersCommandLine = 0x70;
+
+std::optional<std::string> command_line_from_parameters(std::uint32_t pid) {
+  const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+  if (!process) return std::nullopt;
+  PROCESS_BASIC_INFORMATION basic{};
+  if (NtQueryInformationProcess(process.get(), ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0 ||
+      basic.PebBaseAddress == nullptr) {
+    return std::nullopt;
+  }
+  const auto read = [&](std::uintptr_t address, void* out, std::size_t size) {
+    SIZE_T done = 0;
+    return ReadProcessMemory(process.get(), reinterpret_cast<const void*>(address), out, size, &done) &&
+           done == size;
+  };
+  std::uintptr_t parameters = 0;
+  UNICODE_STRING text{};
+  if (!read(reinterpret_cast<std::uintptr_t>(basic.PebBaseAddress) + kPebProcessParameters, &parameters,
+            sizeof parameters) ||
+      parameters == 0 || !read(parameters + kParametersCommandLine, &text, sizeof text) ||
+      text.Buffer == nullptr || text.Length == 0) {
+    return std::nullopt;
+  }
+  std::wstring units(text.Length / 2, L'\0');
+  if (!read(reinterpret_cast<std::uintptr_t>(text.Buffer), units.data(), units.size() * sizeof(wchar_t))) {
+    return std::nullopt;
+  }
+  return from_wide(units);
+}
+
+}  // namespace
+
 std::optional<std::string> process_command_line(std::uint32_t pid) {
   const UniqueHandle process = open_process(pid, ProcessAccess::query_limited);
   if (!process) return std::nullopt;
+  const auto command_line_class = static_cast<PROCESSINFOCLASS>(kProcessCommandLineInformation);
   std::vector<std::uint64_t> buffer(kCommandLineStartSize / 8, 0);
   ULONG returned = 0;
-  NTSTATUS status =
-      NtQueryInformationProcess(process.get(), static_cast<PROCESSINFOCLASS>(kProcessCommandLineInformation),
-                                buffer.data(), kCommandLineStartSize, &returned);
+  NTSTATUS status = NtQueryInformationProcess(process.get(), command_line_class, buffer.data(),
+                                              kCommandLineStartSize, &returned);
+  if (status == kStatusInvalidInfoClass) return command_line_from_parameters(pid);
   if (status < 0) {
     if (returned <= kCommandLineStartSize) return std::nullopt;
     buffer.assign((returned + 7) / 8, 0);
-    status = NtQueryInformationProcess(process.get(),
-                                       static_cast<PROCESSINFOCLASS>(kProcessCommandLineInformation),
-                                       buffer.data(), returned, &returned);
+    status = NtQueryInformationProcess(process.get(), command_line_class, buffer.data(), returned, &returned);
     if (status < 0) return std::nullopt;
   }
   UNICODE_STRING text;

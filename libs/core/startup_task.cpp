@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/file_path.h"
 #include "base/powershell_quote.h"
 #include "core/data_folder.h"
 #include "core/powershell.h"
@@ -38,21 +39,23 @@ base::Json switch_reply(bool ok, std::string msg) {
   return reply;
 }
 
-std::string removed_message() {
-  return fmt::format("{} ya no se abrirá al iniciar Windows.", kStartupTaskName);
-}
+// The messages name the task by its name, which is the program's display name.
+constexpr std::string_view kCreated = "VQ Control se abrirá en la bandeja del sistema al iniciar Windows.";
+constexpr std::string_view kCreateFailed =
+    "No se pudo activar el inicio con Windows (requiere ejecutar VQ Control como administrador). {}";
+constexpr std::string_view kRemoved = "VQ Control ya no se abrirá al iniciar Windows.";
+constexpr std::string_view kRemoveFailed = "No se pudo quitar el inicio con Windows: {}";
 
 base::Json remove_startup_task(const StartupTools& tools) {
   const CmdOutput removal =
       tools.run_command("schtasks", {"/Delete", "/TN", std::string(kStartupTaskName), "/F"});
-  if (removal.code == 0) return switch_reply(true, removed_message());
-  const std::string failed =
-      fmt::format("No se pudo quitar el inicio con Windows: {}", trim_blanks(removal.text));
+  if (removal.code == 0) return switch_reply(true, std::string(kRemoved));
+  const std::string failed = fmt::format(fmt::runtime(kRemoveFailed), trim_blanks(removal.text));
   // schtasks could not run at all: the query cannot run either, so a missing task proves nothing.
   if (removal.code == -1) return switch_reply(false, failed);
   const CmdOutput query = query_task(tools);
   if (query.code == 0 || query.code == -1) return switch_reply(false, failed);
-  return switch_reply(true, removed_message());
+  return switch_reply(true, std::string(kRemoved));
 }
 
 }  // namespace
@@ -62,8 +65,8 @@ StartupTools system_startup_tools() {
       .run_command = [](std::string_view program,
                         const std::vector<std::string>& args) { return core::run_command(program, args); },
       .run_powershell = [](const std::vector<std::string>& args) { return core::run_powershell(args); },
-      .executable_path = [] { return executable_path().string(); },
-      .program_folder = [] { return program_dir().string(); },
+      .executable_path = [] { return base::path_to_utf8(executable_path()); },
+      .program_folder = [] { return base::path_to_utf8(program_dir()); },
   };
 }
 
@@ -93,14 +96,9 @@ base::Json create_startup_task(const StartupTools& tools) {
   const std::string script =
       startup_task_script(tools.executable_path(), tools.program_folder(), kStartupTaskName);
   const CmdOutput output = tools.run_powershell({"-Command", script});
-  if (output.code == 0) {
-    return switch_reply(
-        true, fmt::format("{} se abrirá en la bandeja del sistema al iniciar Windows.", kStartupTaskName));
-  }
-  return switch_reply(false,
-                      fmt::format("No se pudo activar el inicio con Windows (requiere ejecutar {} como "
-                                  "administrador). {}",
-                                  kStartupTaskName, first_chars(trim_blanks(output.text), kShownErrorChars)));
+  if (output.code == 0) return switch_reply(true, std::string(kCreated));
+  return switch_reply(false, fmt::format(fmt::runtime(kCreateFailed),
+                                         first_chars(trim_blanks(output.text), kShownErrorChars)));
 }
 
 base::Json set_startup_enabled(bool on, const StartupTools& tools) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace vq::core {
 namespace {
 
@@ -24,16 +26,16 @@ std::optional<std::string> read_file_bytes(const std::filesystem::path& file) {
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string bytes;
-  char buffer[65536];
+  std::vector<char> buffer(65536);
   bool ok = true;
   for (;;) {
     DWORD read = 0;
-    if (!ReadFile(handle, buffer, sizeof buffer, &read, nullptr)) {
+    if (!ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
       ok = false;
       break;
     }
     if (read == 0) break;
-    bytes.append(buffer, read);
+    bytes.append(buffer.data(), read);
   }
   CloseHandle(handle);
   if (!ok) return std::nullopt;

@@ -175,6 +175,16 @@ TEST(JsonRead, RefusesAMillionOpeningBrackets) {
   EXPECT_EQ(error_of(std::string(1'000'000, '{')).kind, "key must be a string");
 }
 
+TEST(JsonRead, RefusesBrokenArraysOfNumbers) {
+  EXPECT_EQ(error_of("[1" + std::string(1'000'000, ',') + "2]").kind, "expected value");
+  EXPECT_EQ(error_of("[1 2 3]").kind, "expected `,` or `]`");
+  EXPECT_EQ(error_of("[1,2,3").kind, "EOF while parsing a list");
+  EXPECT_EQ(error_of("[1,-,3]").kind, "invalid number");
+  EXPECT_EQ(error_of("[1,2e,3]").kind, "invalid number");
+  EXPECT_EQ(json_compact(*parse_json("[ 1 , 2 ,\n3 ]")), "[1,2,3]");
+  EXPECT_EQ(json_compact(*parse_json("[1, 2, \"x\", [3]]")), "[1,2,\"x\",[3]]");
+}
+
 TEST(JsonRead, RefusesEveryCutOfAText) {
   const std::string text = R"({"a": [1, -2.5e3, true, false, null, "x\u00f1ñ😀"], "b": {"c": {}}, "d": []})";
   ASSERT_TRUE(parse_json(text));

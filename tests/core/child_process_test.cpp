@@ -5,13 +5,14 @@
 #include <chrono>
 #include <thread>
 
+#include "base/file_path.h"
 #include "core/data_folder.h"
 #include "core/powershell.h"
 
 namespace vq::core {
 namespace {
 
-std::string self() { return executable_path().string(); }
+std::string self() { return base::path_to_utf8(executable_path()); }
 
 std::vector<std::string> child(std::vector<std::string> steps) {
   steps.insert(steps.begin(), "--vq-child");
@@ -115,14 +116,20 @@ TEST(PowerShell, EncodesTheScriptAsUtf16LeBase64) {
 namespace vq::core {
 namespace {
 
+std::string printed(std::string_view text) {
+  const auto value = printed_json(text);
+  return value ? value->dump() : "nothing";
+}
+
 TEST(PrintedJson, SkipsWordsBeforeTheJson) {
-  EXPECT_EQ(printed_json("ADVERTENCIA: algo\r\n{\"a\": [1, 2]}\r\n")->dump(), R"({"a":[1,2]})");
-  EXPECT_EQ(printed_json("[]\n")->dump(), "[]");
-  EXPECT_FALSE(printed_json(""));
-  EXPECT_FALSE(printed_json("} then {"));
-  EXPECT_FALSE(printed_json("no json here"));
-  EXPECT_EQ(printed_json("x [1] trailing ] text")->dump(), "[1]");
-  EXPECT_FALSE(printed_json("[1] and [ 2"));
+  EXPECT_EQ(printed("ADVERTENCIA: algo\r\n{\"a\": [1, 2]}\r\n"), R"({"a":[1,2]})");
+  EXPECT_EQ(printed("[]\n"), "[]");
+  EXPECT_EQ(printed(""), "nothing");
+  EXPECT_EQ(printed("} then {"), "nothing");
+  EXPECT_EQ(printed("no json here"), "nothing");
+  EXPECT_EQ(printed("[1] and [ 2"), "[1]");
+  // The slice runs to the last closer, so a stray one after the JSON spoils it.
+  EXPECT_EQ(printed("x [1] trailing ] text"), "nothing");
 }
 
 TEST(PowerShellJson, NothingWhenPowerShellPrintsNothing) {

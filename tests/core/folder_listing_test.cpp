@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "base/file_path.h"
 #include "core/local_time.h"
 
 namespace vq::core {
@@ -38,7 +39,7 @@ class FolderTest : public ::testing::Test {
 
 TEST_F(FolderTest, ListsTheNamesWithoutDots) {
   write(folder_ / "b.txt", 1);
-  write(folder_ / "Año €.json", 1);
+  write(folder_ / base::path_from_utf8("Año €.json"), 1);
   std::filesystem::create_directories(folder_ / "sub");
   FolderCursor cursor(folder_);
   std::vector<std::string> names;

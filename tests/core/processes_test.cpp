@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <map>
+#include <thread>
 
+#include "core/child_process.h"
 #include "core/desktop.h"
 #include "core/elevation.h"
 
@@ -102,6 +104,10 @@ TEST(ProcessQueries, WorkOnTheOwnProcess) {
   ASSERT_TRUE(image);
   EXPECT_TRUE(image->ends_with("vq_core_tests.exe")) << *image;
   EXPECT_FALSE(process_image_path(0xFFFFFFF0u));
+  const auto command_line = process_command_line(self);
+  ASSERT_TRUE(command_line);
+  EXPECT_NE(command_line->find("vq_core_tests.exe"), std::string::npos) << *command_line;
+  EXPECT_FALSE(process_command_line(0xFFFFFFF0u));
   EXPECT_FALSE(set_process_affinity(self, 0));
   DWORD_PTR process_mask = 0;
   DWORD_PTR system_mask = 0;
@@ -165,6 +171,35 @@ TEST(Elevation, QuotesEachArgumentAndEndsWithABlank) {
   EXPECT_EQ(elevated_parameters({"--port", "8765"}), R"("--port" "8765" )");
   EXPECT_EQ(elevated_parameters({}), "");
   EXPECT_EQ(elevated_parameters({R"(say "hi")", R"(C:\dir\)"}), R"("say \"hi\"" "C:\dir\\" )");
+}
+
+}  // namespace
+}  // namespace vq::core
+
+namespace vq::core {
+namespace {
+
+TEST(ProcessQueries, ReadAnotherProcesssCommandLineAndEndIt) {
+  const std::string self_path = process_image_path(GetCurrentProcessId()).value_or("");
+  std::thread child([&] {
+    run_command(self_path, {"--vq-child", "sleep:20000", R"(--user-data-dir=C:\VQ\Data\Ventana)"});
+  });
+  std::optional<std::uint32_t> found;
+  for (int attempt = 0; attempt < 100 && !found; ++attempt) {
+    for (const ProcEntry& entry : list_processes()) {
+      if (entry.pid == GetCurrentProcessId() || entry.name != "vq_core_tests.exe") continue;
+      const auto line = process_command_line(entry.pid);
+      if (line && line->find("--vq-child") != std::string::npos) found = entry.pid;
+    }
+    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(is_profile_command_line(*process_command_line(*found),
+                                      normalize_profile_dir(R"(c:/vq/data/ventana)"), true));
+  EXPECT_TRUE(is_process_alive(*found));
+  kill_process(*found);
+  child.join();
+  EXPECT_FALSE(is_process_alive(*found));
 }
 
 }  // namespace

@@ -1,0 +1,274 @@
+#include "common/translation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vq::common {
+namespace {
+
+base::Json row(std::string_view spanish, std::string_view english) {
+  return base::Json::array({spanish, english});
+}
+
+// The rows that Part 2.113 quotes, with the shipped key sets.
+base::Json test_document() {
+  base::Json entries = base::Json::array();
+  entries.push_back(row("Menos jalones: {0} % menos tirones notorios por minuto.",
+                        "Fewer hitches: {0} % fewer noticeable stutters per minute."));
+  entries.push_back(
+      row("Cuadros de {0} ms o más (lo normal fue {1} ms); el peor duró {2} ms. Por origen: {3}.",
+          "Frames of {0} ms or more (normal was {1} ms); the worst lasted {2} ms. By source: {3}."));
+  entries.push_back(row(" (monitor {0})", " (monitor {0})"));
+  entries.push_back(row("Desconocido", "Unknown"));
+  entries.push_back(row("Sin datos", "No data"));
+  entries.push_back(row("Listo", "Done"));
+  entries.push_back(row("Alto", "High"));
+  entries.push_back(row("Bajo", "Low"));
+  entries.push_back(row("Sí", "Yes"));
+  entries.push_back(row("GPU", "GPU"));
+  entries.push_back(row(" y ", " and "));
+  entries.push_back(row("Driver NVIDIA", "NVIDIA driver"));
+  entries.push_back(row("Temperatura de {0}", "{0} temperature"));
+  entries.push_back(5);                              // not a row
+  entries.push_back(base::Json::array({"solo"}));    // too short
+  entries.push_back(base::Json::array({1, "uno"}));  // Spanish not a text
+  entries.push_back(row("Listo", "Done"));           // listed twice with the same English
+  base::Json document = base::Json::object();
+  document["entries"] = std::move(entries);
+  document["skip_keys"] = base::Json::array({"id", "path", "profile", 3});
+  document["code_keys"] = base::Json::array({"status", "level"});
+  document["min_anchor"] = 7;
+  return document;
+}
+
+const Translator& translator() {
+  static const Translator instance(build_translation_table(test_document()));
+  return instance;
+}
+
+std::string tr(std::string_view text) { return translator().translate_text(text); }
+
+// a + b, written so that GCC 12 sees no false overflow in the inlined operator+.
+std::string join(std::string_view a, std::string_view b) {
+  std::string out(a);
+  out.append(b);
+  return out;
+}
+
+TEST(TranslationTable, Building) {
+  const TranslationTable table = build_translation_table(test_document());
+  EXPECT_EQ(table.templates.size(), 13u);
+  EXPECT_EQ(table.exact.at("Listo"), "Done");
+  EXPECT_FALSE(table.exact.contains(" (monitor {0})"));
+  const TranslationTemplate& first = table.templates[0];
+  ASSERT_EQ(first.pieces.size(), 2u);
+  EXPECT_EQ(first.placeholders, (std::vector<std::uint64_t>{0}));
+  EXPECT_EQ(first.pieces[0], U"Menos jalones: ");
+  EXPECT_EQ(table.prefix_index.at(U"Meno"), (std::vector<std::size_t>{0}));
+  EXPECT_EQ(table.prefix_index.at(U" (mo"), (std::vector<std::size_t>{2}));
+  EXPECT_FALSE(table.prefix_index.contains(U""));
+  EXPECT_TRUE(table.skip_keys.contains("profile"));
+  EXPECT_EQ(table.skip_keys.size(), 3u);
+  // Anchors: begin and end with literal text, at least seven literal characters; largest first.
+  ASSERT_FALSE(table.anchors.empty());
+  EXPECT_EQ(table.templates[table.anchors.front().position].english,
+            "Frames of {0} ms or more (normal was {1} ms); the worst lasted {2} ms. By source: {3}.");
+  for (const auto& anchor : table.anchors) {
+    EXPECT_NE(table.templates[anchor.position].english,
+              "Unknown "
+              "temperature");
+  }
+}
+
+TEST(TranslationTable, Placeholders) {
+  base::Json document = base::Json::object();
+  document["entries"] =
+      base::Json::array({row("a{}b{x}c{12}d{", "z"), row("{99999999999999999999999} x", "{0} y")});
+  const TranslationTable table = build_translation_table(document);
+  ASSERT_EQ(table.templates.size(), 2u);
+  EXPECT_EQ(table.templates[0].pieces, (std::vector<std::u32string>{U"a{}b{x}c", U"d{"}));
+  EXPECT_EQ(table.templates[0].placeholders, (std::vector<std::uint64_t>{12}));
+  EXPECT_EQ(table.templates[1].placeholders, (std::vector<std::uint64_t>{0}));
+  EXPECT_TRUE(table.anchors.size() == 1);  // the second starts with a placeholder
+}
+
+TEST(Translation, ExactRows) {
+  EXPECT_EQ(tr("Sí"), "Yes");
+  EXPECT_EQ(translator().translate("Sí").score, 2u);
+  EXPECT_EQ(tr("x"), "x");
+  EXPECT_EQ(tr("12 %"), "12 %");
+  EXPECT_EQ(translator().translate("12 %").score, 0u);
+}
+
+TEST(Translation, CaseOfTheFirstLetter) {
+  EXPECT_EQ(tr("Alto"), "High");
+  EXPECT_EQ(tr("alto"), "high");
+  EXPECT_EQ(tr("driver NVIDIA"), "NVIDIA driver");
+  EXPECT_EQ(tr("ALTO"), "ALTO");
+}
+
+TEST(Translation, SurroundingWhitespace) { EXPECT_EQ(tr("  Alto  "), "  High  "); }
+
+TEST(Translation, FinalFullStops) {
+  EXPECT_EQ(tr("Listo."), "Done.");
+  EXPECT_EQ(tr("Sin datos..."), "No data.");
+}
+
+TEST(Translation, FaultSevenManyFinalFullStopsStayAsTheyAre) {
+  // Past eight final full stops none is set aside; the known piece at the start is still replaced.
+  const std::string dots(100000, '.');
+  EXPECT_EQ(tr(join("Sin datos", dots)), join("No data", dots));
+  EXPECT_EQ(tr(join("Sin datos", std::string(8, '.'))), "No data.");
+  EXPECT_EQ(tr(join("Sin datos", std::string(9, '.'))), join("No data", std::string(9, '.')));
+  EXPECT_EQ(tr(join("Listo", dots)), join("Listo", dots));  // too short to be looked for inside a text
+}
+
+TEST(Translation, Segments) {
+  EXPECT_EQ(tr("Alto: Bajo"), "High: Low");
+  EXPECT_EQ(tr("Alto, Bajo"), "High, Low");
+  EXPECT_EQ(tr("Alto · Bajo"), "High · Low");
+  EXPECT_EQ(tr("Alto\n\nBajo"), "High\n\nLow");
+  EXPECT_EQ(tr("Alto:Bajo"), "Alto:Bajo");
+  EXPECT_EQ(tr("Alto,Bajo"), "Alto,Bajo");
+  EXPECT_EQ(tr("Alto·Bajo"), "Alto·Bajo");
+  EXPECT_EQ(tr("Sin datos; Desconocido"), "No data; Unknown");
+  EXPECT_EQ(tr("Alto. Bajo"), "High. Low");
+}
+
+TEST(Translation, Templates) {
+  EXPECT_EQ(tr("Menos jalones: 12 % menos tirones notorios por minuto."),
+            "Fewer hitches: 12 % fewer noticeable stutters per minute.");
+  EXPECT_EQ(tr("Menos jalones: alto % menos tirones notorios por minuto."),
+            "Fewer hitches: high % fewer noticeable stutters per minute.");
+  EXPECT_EQ(tr("Cuadros de 50 ms o más (lo normal fue 7 ms); el peor duró 120 ms. Por origen: GPU."),
+            "Frames of 50 ms or more (normal was 7 ms); the worst lasted 120 ms. By source: GPU.");
+  EXPECT_EQ(tr("Temperatura de GPU"), "GPU temperature");
+}
+
+TEST(Translation, AnchoredPieces) {
+  EXPECT_EQ(tr("Perfil Desconocido hoy"), "Perfil Unknown hoy");
+  EXPECT_EQ(tr("Perfil Desconocidos hoy"), "Perfil Desconocidos hoy");
+  EXPECT_EQ(tr("Desconocidos"), "Desconocidos");
+}
+
+TEST(Translation, TemplateInsideAnUnknownSentence) {
+  EXPECT_EQ(tr("Informe: Menos jalones: 3 % menos tirones notorios por minuto. Fin"),
+            "Informe: Fewer hitches: 3 % fewer noticeable stutters per minute. Fin");
+}
+
+TEST(Translation, CacheGivesTheSameResults) {
+  const Translator fresh(build_translation_table(test_document()));
+  EXPECT_EQ(fresh.translate_text("Alto"), "High");
+  const std::size_t after_first = fresh.cache_size();
+  EXPECT_EQ(fresh.translate_text("Alto"), "High");
+  EXPECT_EQ(fresh.cache_size(), after_first);
+  for (std::size_t i = 0; i < Translator::kCacheLimit + 10; ++i)
+    fresh.translate(join("n", std::to_string(i)));
+  EXPECT_LE(fresh.cache_size(), Translator::kCacheLimit);
+  EXPECT_EQ(fresh.translate_text("Alto"), "High");
+  EXPECT_EQ(fresh.translate_text("  Alto  "), "  High  ");
+}
+
+TEST(Translation, ManyThreads) {
+  const Translator shared(build_translation_table(test_document()));
+  std::vector<std::thread> threads;
+  std::vector<std::string> results(8);
+  for (std::size_t t = 0; t < results.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i)
+        results[t] = shared.translate_text("Alto:" + std::string(1 + i % 7, ' ') + "Bajo");
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const auto& result : results) EXPECT_EQ(result.substr(0, 6), "High: ");
+}
+
+TEST(Translation, HostileTextsEnd) {
+  // Long texts of known pieces and of separators translate without exhausting the stack.
+  std::string pieces;
+  for (int i = 0; i < 3000; ++i) pieces += "Desconocido ";
+  EXPECT_FALSE(tr(pieces).empty());
+}
+
+TEST(Translation, HostileSentences) {
+  std::string stops;
+  for (int i = 0; i < 20000; ++i) stops += "Alto. ";
+  EXPECT_EQ(tr(stops).substr(0, 12), "High. High. ");
+}
+
+TEST(Translation, HostileBlanks) {
+  const std::string ands(50000, ' ');
+  EXPECT_EQ(tr("a" + ands + "y" + ands + "b"), "a" + ands + "y" + ands + "b");
+}
+
+TEST(TranslateJson, Objects) {
+  base::Json reply = base::Json::object();
+  reply["ok"] = true;
+  reply["msg"] = "Listo";
+  const base::Json out = translator().translate_json(reply);
+  EXPECT_EQ(out["ok"], true);
+  EXPECT_EQ(out["msg"], "Done");
+  EXPECT_EQ(out.begin().key(), "ok");
+}
+
+TEST(TranslateJson, SkipAndCodeKeys) {
+  base::Json reply = base::Json::object();
+  reply["id"] = "Alto";
+  reply["path"] = "Alto";
+  reply["profile"] = base::Json::array({"Alto", base::Json::object({{"x", "Alto"}})});
+  reply["status"] = "green";
+  reply["level"] = "";
+  reply["Alto"] = "Alto";
+  const base::Json out = translator().translate_json(reply);
+  EXPECT_EQ(out["id"], "Alto");
+  EXPECT_EQ(out["path"], "Alto");
+  EXPECT_EQ(out["profile"], reply["profile"]);
+  EXPECT_EQ(out["status"], "green");
+  EXPECT_EQ(out["level"], "");
+  EXPECT_EQ(out["Alto"], "High");
+  base::Json unknown = base::Json::object();
+  unknown["status"] = "Desconocido";
+  EXPECT_EQ(translator().translate_json(unknown)["status"], "Unknown");
+  base::Json list = base::Json::object();
+  list["status"] = base::Json::array({"green", "Desconocido"});
+  EXPECT_EQ(translator().translate_json(list)["status"], base::Json::array({"green", "Unknown"}));
+}
+
+TEST(TranslateJson, Lists) {
+  const base::Json series = base::Json::array({1, "Alto", 2});
+  EXPECT_EQ(translator().translate_json(series), series);
+  EXPECT_EQ(translator().translate_json(base::Json::array({"Alto", 1})), base::Json::array({"High", 1}));
+  EXPECT_EQ(translator().translate_json(base::Json::array({true, "Alto", false})),
+            base::Json::array({true, "Alto", false}));
+  EXPECT_EQ(translator().translate_json(base::Json::array()), base::Json::array());
+  EXPECT_EQ(translator().translate_json(base::Json("Alto")), "High");
+  EXPECT_EQ(translator().translate_json(base::Json(nullptr)), nullptr);
+  EXPECT_EQ(translator().translate_json(base::Json(2.5)), 2.5);
+}
+
+}  // namespace
+}  // namespace vq::common
+
+namespace vq::common {
+namespace {
+
+TEST(ShippedTable, IsEmbeddedAndUsed) {
+  EXPECT_EQ(translate_text("Sí"), "Yes");
+  EXPECT_EQ(translate_text("Cómo"), "How");
+  EXPECT_EQ(translate_text("Ver instrucciones"), "See instructions");
+  EXPECT_EQ(translate_text("texto que no está en la tabla"), "texto que no está en la tabla");
+  base::Json reply = base::Json::object();
+  reply["status"] = "green";
+  reply["id"] = "Listo";
+  reply["msg"] = "Listo.";
+  const base::Json out = translate_json(reply);
+  EXPECT_EQ(out["status"], "green");
+  EXPECT_EQ(out["id"], "Listo");
+  EXPECT_EQ(out["msg"], "Done.");
+}
+
+}  // namespace
+}  // namespace vq::common

@@ -1,0 +1,213 @@
+// One test PC for one test file: its own Wine prefix (a copy of the template of tests/pc/make-prefix),
+// its own Xvfb display (:80 + slot) and its own ten ports (28700 + 10 × slot), with the installed
+// program copied into a folder of its own. Screenshots go to build/e2e/.
+import { execFile, spawn } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, rmSync, cpSync } from "node:fs";
+import { setTimeout as sleep } from "node:timers/promises";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+
+const run = promisify(execFile);
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
+export const shots = path.join(root, "build/e2e");
+const pcCommand = path.join(root, "tests/pc/pc");
+
+// The program under test: the installed folder, unless tests/e2e/run chose another one.
+export const productDir = process.env.VQ_E2E_PRODUCT ?? path.join(root, "build/VQControl");
+const winlist = process.env.VQ_E2E_WINLIST ?? path.join(root, "build/e2e/tools/winlist.exe");
+
+export const displayName = "VQ Control";
+
+export class TestPc {
+  constructor(name, slot) {
+    if (slot < 0 || slot > 9) throw new Error(`slot ${slot}: the harness has displays :80 to :89`);
+    this.name = name;
+    this.display = 80 + slot;
+    this.firstPort = 28700 + 10 * slot;
+    this.home = path.join(root, "build/e2e", name);
+    this.prefix = path.join(this.home, "prefix");
+    this.folder = path.join(this.home, "VQControl");
+    this.recordPath = path.join(this.folder, "data", "instancia.json");
+    this.processes = [];
+    this.env = {
+      ...process.env,
+      WINEPREFIX: this.prefix,
+      WINEDEBUG: "-all",
+      WINEDLLOVERRIDES: "mscoree,mshtml=",
+      DISPLAY: `:${this.display}`,
+      VQ_DISPLAY: String(this.display),
+    };
+  }
+
+  // Makes the PC anew and installs the program in it.
+  async up() {
+    await this.down();
+    rmSync(this.home, { recursive: true, force: true });
+    mkdirSync(shots, { recursive: true });
+    await run(pcCommand, ["up", this.prefix], { env: this.env });
+    cpSync(productDir, this.folder, { recursive: true });
+    return this;
+  }
+
+  // Ends every program of the PC; the prefix is removed too unless asked to keep it.
+  async down({ keep = false } = {}) {
+    // A program whose wineserver is gone waits for ever; ours are ended by their own ids.
+    for (const started of this.processes) {
+      if (started.child.exitCode === null && started.child.signalCode === null) started.child.kill("SIGKILL");
+    }
+    this.processes = [];
+    if (existsSync(this.prefix)) await run(pcCommand, ["down", this.prefix], { env: this.env });
+    if (!keep && !process.env.VQ_E2E_KEEP) rmSync(this.prefix, { recursive: true, force: true });
+  }
+
+  // Starts vqcontrol.exe with the PC's first port; resolves nothing: use exited() and waitServing().
+  start(args = []) {
+    const exe = path.join(this.folder, "vqcontrol.exe");
+    const child = spawn("wine", [exe, "--port", String(this.firstPort), ...args], {
+      cwd: this.folder,
+      env: this.env,
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    const started = { child, output: "", code: undefined };
+    child.stdout.on("data", (data) => (started.output += data));
+    child.stderr.on("data", (data) => (started.output += data));
+    started.exit = new Promise((resolve) =>
+      child.on("exit", (code, signal) => {
+        started.code = code ?? signal;
+        resolve(started.code);
+      }),
+    );
+    this.processes.push(started);
+    return started;
+  }
+
+  // The exit code of a started program, or a failure after the time-out.
+  async exited(started, timeoutMs = 15000) {
+    const timeout = sleep(timeoutMs).then(() => "still running");
+    const result = await Promise.race([started.exit, timeout]);
+    if (result === "still running") throw new Error(`the program did not exit within ${timeoutMs} ms`);
+    return result;
+  }
+
+  instanceRecord() {
+    try {
+      return JSON.parse(readFileSync(this.recordPath, "utf8"));
+    } catch {
+      return null;
+    }
+  }
+
+  // Waits until the instance record names a port whose home page holds the display name.
+  async waitServing(timeoutMs = 30000) {
+    const end = Date.now() + timeoutMs;
+    while (Date.now() < end) {
+      const record = this.instanceRecord();
+      if (record && Number.isInteger(record.port)) {
+        const page = await this.fetch(record.port, "/").catch(() => null);
+        if (page && page.status === 200 && (await page.text()).includes(displayName)) {
+          return { port: record.port, url: `http://127.0.0.1:${record.port}/`, record };
+        }
+      }
+      await sleep(100);
+    }
+    const outputs = this.processes.map((p) => p.output).join("\n");
+    throw new Error(`the program did not serve within ${timeoutMs} ms\n${outputs}`);
+  }
+
+  fetch(port, pathname, init = {}) {
+    return fetch(`http://127.0.0.1:${port}${pathname}`, { signal: AbortSignal.timeout(5000), ...init });
+  }
+
+  // The session token, as the served home page carries it.
+  async token(port) {
+    const html = await (await this.fetch(port, "/")).text();
+    const match = html.match(/\b[0-9a-f]{32}\b/);
+    if (!match) throw new Error("the home page carries no session token");
+    return match[0];
+  }
+
+  // The top-level windows as Windows programs see them (tests/pc/probe/winlist.c).
+  async windows() {
+    const { stdout } = await run("wine", [winlist], { env: this.env });
+    return stdout
+      .split("\n")
+      .filter((line) => line.trim().startsWith("{"))
+      .map((line) => JSON.parse(line));
+  }
+
+  async waitWindow(predicate, what, timeoutMs = 15000) {
+    const end = Date.now() + timeoutMs;
+    let windows = [];
+    while (Date.now() < end) {
+      windows = await this.windows();
+      const found = windows.find(predicate);
+      if (found) return found;
+      await sleep(200);
+    }
+    throw new Error(`no ${what} within ${timeoutMs} ms; windows: ${JSON.stringify(windows, null, 1)}`);
+  }
+
+  async screenshot(step, crop) {
+    const file = path.join(shots, `${this.name}-${step}.png`);
+    const args = ["-display", `:${this.display}`, "-window", "root"];
+    if (crop) args.push("-crop", `${crop.width}x${crop.height}+${crop.x}+${crop.y}`);
+    await run("import", [...args, file], { env: this.env });
+    return file;
+  }
+
+  // Number of distinct colours in a part of the screen: 1 means nothing is drawn there.
+  async colours(crop) {
+    const { stdout } = await run(
+      "convert",
+      [
+        `x:root`,
+        "-crop",
+        `${crop.width}x${crop.height}+${crop.x}+${crop.y}`,
+        "+repage",
+        "-format",
+        "%k",
+        "info:",
+      ],
+      { env: this.env },
+    );
+    return Number(stdout.trim());
+  }
+
+  async xdotool(...args) {
+    return (await run("xdotool", args, { env: this.env })).stdout.trim();
+  }
+
+  // A stand-in for the game: a normal window that has the keyboard focus, as a game has while the
+  // player presses a hotkey. Wine delivers a hotkey only while one of its windows has the focus.
+  async startGame() {
+    const game = spawn("wine", ["notepad.exe"], { env: this.env, stdio: "ignore" });
+    this.processes.push({ child: game, output: "" });
+    const window = await this.waitWindow((w) => w.visible && /Notepad/.test(w.title), "game window");
+    const ids = await this.xdotool("search", "--name", window.title);
+    const id = ids.split("\n")[0];
+    await this.xdotool("windowactivate", "--sync", id).catch(() => this.xdotool("windowfocus", "--sync", id));
+    return id;
+  }
+
+  async key(combo) {
+    await this.xdotool("key", "--clearmodifiers", combo);
+  }
+}
+
+// Chromium of Debian, driven by Playwright; the flags keep it off a network this machine does not have.
+export async function launchChromium() {
+  const { chromium } = await import("playwright-core");
+  return chromium.launch({
+    executablePath: process.env.VQ_CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args: [
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+}

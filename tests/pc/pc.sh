@@ -1,0 +1,123 @@
+# The test PC's shared shell functions, sourced by make-prefix, wine-exec, run-product and the
+# end-to-end harness. A test PC is one Wine prefix with its own Xvfb display and its own wineserver;
+# everything (display number, lock, processes) is keyed off the prefix, so every engineer and every
+# test file can have one of their own side by side.
+
+vq_pc_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+vq_root=$(cd "$vq_pc_dir/../.." && pwd)
+
+export WINEDEBUG=${WINEDEBUG:--all}
+# No .NET and no Internet Explorer engine: Wine would offer to download them.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+
+# The default prefix of unit tests and ./dev run, unless the caller has its own WINEPREFIX.
+vq_default_prefix() { echo "${WINEPREFIX:-$vq_root/build/wine/test}"; }
+
+# Seconds that an idle wineserver (and with it the display) stays up for the next program.
+vq_server_persist=${VQ_WINESERVER_PERSIST:-300}
+
+# vq_locked PREFIX COMMAND...: runs the command holding the prefix's lock, which serialises the
+# making of the prefix and the start of its display and server between parallel callers.
+vq_locked() {
+  local prefix=$1
+  shift
+  mkdir -p "$(dirname "$prefix")"
+  (
+    flock -w 300 9 || {
+      echo "test PC: timed out waiting for $prefix.lock" >&2
+      exit 1
+    }
+    "$@"
+  ) 9>"$prefix.lock"
+}
+
+vq_display_alive() {
+  [ -e "/tmp/.X11-unix/X$1" ] && xdpyinfo -display ":$1" >/dev/null 2>&1
+}
+
+# vq_display_of PREFIX: the display number of this prefix. VQ_DISPLAY chooses it (the end-to-end
+# tests take :80 to :89); otherwise the prefix keeps the number it was given, which comes from its
+# path and is moved up past displays that are taken.
+vq_display_of() {
+  local prefix=$1
+  if [ -n "${VQ_DISPLAY:-}" ]; then
+    echo "${VQ_DISPLAY#:}"
+    return
+  fi
+  local file="$prefix/.vq-display"
+  if [ -f "$file" ]; then
+    cat "$file"
+    return
+  fi
+  local number=$((100 + $(printf '%s' "$prefix" | cksum | cut -d' ' -f1) % 400))
+  while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+  echo "$number" >"$file"
+  echo "$number"
+}
+
+# vq_make_prefix PREFIX: makes the prefix as a copy of the template, unless it exists.
+vq_make_prefix() {
+  [ -f "$1/system.reg" ] || "$vq_pc_dir/make-prefix" "$1" >&2
+}
+
+# vq_start_display NUMBER PREFIX: starts Xvfb on the display unless it runs, with a watcher that ends
+# it when the prefix's wineserver ends.
+vq_start_display() {
+  local number=$1 prefix=$2
+  vq_display_alive "$number" && return 0
+  rm -f "/tmp/.X$number-lock" "/tmp/.X11-unix/X$number"
+  setsid Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp -ac </dev/null >"$prefix.xvfb.log" 2>&1 9>&- &
+  local xvfb=$!
+  echo "$xvfb" >"$prefix.xvfb.pid"
+  local tries
+  for tries in $(seq 100); do
+    vq_display_alive "$number" && break
+    sleep 0.05
+  done
+  vq_display_alive "$number" || {
+    echo "test PC: Xvfb did not start on :$number (see $prefix.xvfb.log)" >&2
+    return 1
+  }
+  WINEPREFIX=$prefix wineserver -p"$vq_server_persist" </dev/null >/dev/null 2>&1 9>&-
+  # The display lives as long as the server: once it has been idle for its persistence, both end.
+  WINEPREFIX=$prefix setsid bash -c 'wineserver -w; kill "$1" 2>/dev/null' _ "$xvfb" </dev/null >/dev/null 2>&1 9>&- &
+}
+
+# vq_pc_up PREFIX: makes the prefix if needed and starts its display and server; prints the display.
+vq_pc_up_locked() {
+  local prefix=$1 number
+  vq_make_prefix "$prefix"
+  number=$(vq_display_of "$prefix")
+  vq_start_display "$number" "$prefix" >&2
+  # A server may already run (a program still open); make sure one persists for the next program.
+  WINEPREFIX=$prefix wineserver -p"$vq_server_persist" </dev/null >/dev/null 2>&1 9>&- || true
+  echo "$number"
+}
+vq_pc_up() { vq_locked "$1" vq_pc_up_locked "$1"; }
+
+# vq_prefix_pids PREFIX: the processes started in the prefix (their WINEPREFIX names it).
+vq_prefix_pids() {
+  local entry pid
+  for entry in /proc/[0-9]*; do
+    pid=${entry#/proc/}
+    [ "$pid" = "$$" ] && continue
+    { tr '\0' '\n' <"$entry/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid"
+  done
+  return 0
+}
+
+# vq_pc_down PREFIX: ends every program of the prefix, its server and its display. A program whose
+# server has gone (Wine's server can crash) waits for ever, so the prefix's processes are also ended by
+# their ids.
+vq_pc_down() {
+  local prefix=$1 pids
+  WINEPREFIX=$prefix timeout 10 wineserver -k 2>/dev/null || true
+  WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null || true
+  pids=$(vq_prefix_pids "$prefix")
+  # shellcheck disable=SC2086
+  [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
+  if [ -f "$prefix.xvfb.pid" ]; then
+    kill "$(cat "$prefix.xvfb.pid")" 2>/dev/null || true
+    rm -f "$prefix.xvfb.pid"
+  fi
+}
