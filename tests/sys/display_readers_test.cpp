@@ -82,6 +82,16 @@ TEST(FolderSize, AddsFilesOfTheWholeTree) {
   std::ofstream(root / "a" / "b" / "two.bin", std::ios::binary) << std::string(234, 'y');
   EXPECT_EQ(folder_size(root), 1234U);
   EXPECT_EQ(folder_size(root / "missing"), 0U);
+
+  // A link to a folder elsewhere is not followed.
+  const std::filesystem::path elsewhere = std::filesystem::temp_directory_path() / "vq_sys_folder_elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "big.bin", std::ios::binary) << std::string(5000, 'z');
+  const bool linked = CreateSymbolicLinkW((root / "link").c_str(), elsewhere.c_str(),
+                                          SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2 /* unprivileged */) != FALSE;
+  if (linked) EXPECT_EQ(folder_size(root), 1234U);
+  RemoveDirectoryW((root / "link").c_str());
+  std::filesystem::remove_all(elsewhere);
   std::filesystem::remove_all(root);
 }
 
