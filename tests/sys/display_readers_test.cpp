@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,7 +20,11 @@ TEST(Displays, HighestRefreshAtTheCurrentResolution) {
   EXPECT_EQ(highest_refresh({1920, 1080, 60}, modes), 144U);
   EXPECT_EQ(highest_refresh({2560, 1440, 75}, modes), 75U);
 
-  for (const DisplayInfo& display : list_displays()) {
+  const std::vector<DisplayInfo> displays = list_displays();
+  ASSERT_FALSE(displays.empty());
+  EXPECT_EQ(std::count_if(displays.begin(), displays.end(), [](const DisplayInfo& d) { return d.primary; }),
+            1);
+  for (const DisplayInfo& display : displays) {
     EXPECT_GE(display.max_hz, display.hz);
     EXPECT_GT(display.width, 0U);
     EXPECT_EQ(base::json_compact(display_json(display)).rfind("{\"name\":", 0), 0U);
@@ -72,6 +77,29 @@ TEST(GameWindow, TheLargestShownWindowWins) {
 
   EXPECT_FALSE(main_window_of_pid(GetCurrentProcessId()).has_value());
   EXPECT_TRUE(window_monitor_name(GetDesktopWindow()).has_value());
+}
+
+TEST(GameWindow, FindsAShownWindowOfTheProcess) {
+  HWND small = CreateWindowExW(0, L"STATIC", L"small", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+  HWND large = CreateWindowExW(0, L"STATIC", L"large", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  ShowWindow(small, SW_SHOWNORMAL);
+  EXPECT_EQ(main_window_of_pid(GetCurrentProcessId()), small);  // the larger one is not shown yet
+  ShowWindow(large, SW_SHOWNORMAL);
+  EXPECT_EQ(main_window_of_pid(GetCurrentProcessId()), large);
+  ShowWindow(large, SW_MINIMIZE);
+  EXPECT_EQ(main_window_of_pid(GetCurrentProcessId()), small);
+  const std::optional<std::string> monitor = window_monitor_name(small);
+  ASSERT_TRUE(monitor.has_value());
+  bool listed = false;
+  for (const DisplayInfo& display : list_displays()) listed = listed || display.name == *monitor;
+  EXPECT_TRUE(listed) << *monitor;
+  DestroyWindow(large);
+  DestroyWindow(small);
+  EXPECT_FALSE(main_window_of_pid(GetCurrentProcessId()).has_value());
 }
 
 TEST(FolderSize, AddsFilesOfTheWholeTree) {
