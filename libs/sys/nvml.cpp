@@ -33,7 +33,7 @@ void assign(NvmlEntryPoints& entry, void* address) {
   entry.*Member = reinterpret_cast<Fn>(address);
 }
 
-struct EntrySpec {
+struct EntryRow {
   const char* name;
   const char* fallback;  // tried when `name` is missing; may be null
   bool required;
@@ -43,38 +43,38 @@ struct EntrySpec {
 using E = NvmlEntryPoints;
 // In the order they are resolved, after the initialisation entry point.
 constexpr std::array kEntries{
-    EntrySpec{"nvmlDeviceGetCount_v2", "nvmlDeviceGetCount", true, &assign<&E::device_count>},
-    EntrySpec{"nvmlDeviceGetHandleByIndex_v2", "nvmlDeviceGetHandleByIndex", true,
-              &assign<&E::handle_by_index>},
-    EntrySpec{"nvmlDeviceGetName", nullptr, true, &assign<&E::device_name>},
-    EntrySpec{"nvmlSystemGetDriverVersion", nullptr, true, &assign<&E::driver_version>},
-    EntrySpec{"nvmlDeviceGetUtilizationRates", nullptr, true, &assign<&E::utilization_rates>},
-    EntrySpec{"nvmlDeviceGetMemoryInfo", nullptr, true, &assign<&E::memory_info>},
-    EntrySpec{"nvmlDeviceGetTemperature", nullptr, true, &assign<&E::temperature>},
-    EntrySpec{"nvmlDeviceGetClockInfo", nullptr, true, &assign<&E::clock_info>},
-    EntrySpec{"nvmlDeviceGetPowerUsage", nullptr, true, &assign<&E::power_usage>},
-    EntrySpec{"nvmlDeviceGetEnforcedPowerLimit", nullptr, false, &assign<&E::enforced_power_limit>},
-    EntrySpec{"nvmlDeviceGetFanSpeed", nullptr, false, &assign<&E::fan_speed>},
-    EntrySpec{"nvmlDeviceGetEncoderUtilization", nullptr, false, &assign<&E::encoder_utilization>},
-    EntrySpec{"nvmlDeviceGetDecoderUtilization", nullptr, false, &assign<&E::decoder_utilization>},
-    EntrySpec{"nvmlDeviceGetCurrentClocksEventReasons", "nvmlDeviceGetCurrentClocksThrottleReasons", false,
-              &assign<&E::clocks_event_reasons>},
-    EntrySpec{"nvmlDeviceGetProcessUtilization", nullptr, false, &assign<&E::process_utilization>},
-    EntrySpec{"nvmlDeviceGetGraphicsRunningProcesses_v3", nullptr, false, &assign<&E::graphics_processes>},
-    EntrySpec{"nvmlDeviceGetComputeRunningProcesses_v3", nullptr, false, &assign<&E::compute_processes>},
-    EntrySpec{"nvmlDeviceGetEncoderSessions", nullptr, false, &assign<&E::encoder_sessions>},
-    EntrySpec{"nvmlDeviceGetCurrPcieLinkWidth", nullptr, false, &assign<&E::curr_pcie_link_width>},
-    EntrySpec{"nvmlDeviceGetMaxPcieLinkWidth", nullptr, false, &assign<&E::max_pcie_link_width>},
-    EntrySpec{"nvmlDeviceGetCurrPcieLinkGeneration", nullptr, false, &assign<&E::curr_pcie_link_generation>},
-    EntrySpec{"nvmlDeviceGetMaxPcieLinkGeneration", nullptr, false, &assign<&E::max_pcie_link_generation>},
-    EntrySpec{"nvmlDeviceGetPowerManagementDefaultLimit", nullptr, false, &assign<&E::power_default_limit>},
-    EntrySpec{"nvmlDeviceGetBAR1MemoryInfo", nullptr, false, &assign<&E::bar1_memory_info>},
-    EntrySpec{"nvmlDeviceGetPciInfo_v3", "nvmlDeviceGetPciInfo_v2", false, &assign<&E::pci_info>},
-    EntrySpec{"nvmlDeviceGetPowerManagementLimitConstraints", nullptr, false,
-              &assign<&E::power_limit_constraints>},
-    EntrySpec{"nvmlDeviceSetPowerManagementLimit", nullptr, false, &assign<&E::set_power_limit>},
-    EntrySpec{"nvmlDeviceGetPowerManagementLimit", nullptr, false, &assign<&E::power_limit>},
-    EntrySpec{"nvmlDeviceGetMaxClockInfo", nullptr, false, &assign<&E::max_clock_info>},
+    EntryRow{"nvmlDeviceGetCount_v2", "nvmlDeviceGetCount", true, &assign<&E::device_count>},
+    EntryRow{"nvmlDeviceGetHandleByIndex_v2", "nvmlDeviceGetHandleByIndex", true,
+             &assign<&E::handle_by_index>},
+    EntryRow{"nvmlDeviceGetName", nullptr, true, &assign<&E::device_name>},
+    EntryRow{"nvmlSystemGetDriverVersion", nullptr, true, &assign<&E::driver_version>},
+    EntryRow{"nvmlDeviceGetUtilizationRates", nullptr, true, &assign<&E::utilization_rates>},
+    EntryRow{"nvmlDeviceGetMemoryInfo", nullptr, true, &assign<&E::memory_info>},
+    EntryRow{"nvmlDeviceGetTemperature", nullptr, true, &assign<&E::temperature>},
+    EntryRow{"nvmlDeviceGetClockInfo", nullptr, true, &assign<&E::clock_info>},
+    EntryRow{"nvmlDeviceGetPowerUsage", nullptr, true, &assign<&E::power_usage>},
+    EntryRow{"nvmlDeviceGetEnforcedPowerLimit", nullptr, false, &assign<&E::enforced_power_limit>},
+    EntryRow{"nvmlDeviceGetFanSpeed", nullptr, false, &assign<&E::fan_speed>},
+    EntryRow{"nvmlDeviceGetEncoderUtilization", nullptr, false, &assign<&E::encoder_utilization>},
+    EntryRow{"nvmlDeviceGetDecoderUtilization", nullptr, false, &assign<&E::decoder_utilization>},
+    EntryRow{"nvmlDeviceGetCurrentClocksEventReasons", "nvmlDeviceGetCurrentClocksThrottleReasons", false,
+             &assign<&E::clocks_event_reasons>},
+    EntryRow{"nvmlDeviceGetProcessUtilization", nullptr, false, &assign<&E::process_utilization>},
+    EntryRow{"nvmlDeviceGetGraphicsRunningProcesses_v3", nullptr, false, &assign<&E::graphics_processes>},
+    EntryRow{"nvmlDeviceGetComputeRunningProcesses_v3", nullptr, false, &assign<&E::compute_processes>},
+    EntryRow{"nvmlDeviceGetEncoderSessions", nullptr, false, &assign<&E::encoder_sessions>},
+    EntryRow{"nvmlDeviceGetCurrPcieLinkWidth", nullptr, false, &assign<&E::curr_pcie_link_width>},
+    EntryRow{"nvmlDeviceGetMaxPcieLinkWidth", nullptr, false, &assign<&E::max_pcie_link_width>},
+    EntryRow{"nvmlDeviceGetCurrPcieLinkGeneration", nullptr, false, &assign<&E::curr_pcie_link_generation>},
+    EntryRow{"nvmlDeviceGetMaxPcieLinkGeneration", nullptr, false, &assign<&E::max_pcie_link_generation>},
+    EntryRow{"nvmlDeviceGetPowerManagementDefaultLimit", nullptr, false, &assign<&E::power_default_limit>},
+    EntryRow{"nvmlDeviceGetBAR1MemoryInfo", nullptr, false, &assign<&E::bar1_memory_info>},
+    EntryRow{"nvmlDeviceGetPciInfo_v3", "nvmlDeviceGetPciInfo_v2", false, &assign<&E::pci_info>},
+    EntryRow{"nvmlDeviceGetPowerManagementLimitConstraints", nullptr, false,
+             &assign<&E::power_limit_constraints>},
+    EntryRow{"nvmlDeviceSetPowerManagementLimit", nullptr, false, &assign<&E::set_power_limit>},
+    EntryRow{"nvmlDeviceGetPowerManagementLimit", nullptr, false, &assign<&E::power_limit>},
+    EntryRow{"nvmlDeviceGetMaxClockInfo", nullptr, false, &assign<&E::max_clock_info>},
 };
 
 void* find_entry(const NvmlSymbolLookup& lookup, const char* name, const char* fallback) {
@@ -85,10 +85,10 @@ void* find_entry(const NvmlSymbolLookup& lookup, const char* name, const char* f
 
 // Fills the table; the name of a missing required entry point otherwise.
 std::optional<std::string_view> resolve_entries(const NvmlSymbolLookup& lookup, NvmlEntryPoints& entry) {
-  for (const EntrySpec& spec : kEntries) {
-    void* address = find_entry(lookup, spec.name, spec.fallback);
-    if (address == nullptr && spec.required) return spec.name;
-    spec.store(entry, address);
+  for (const EntryRow& row : kEntries) {
+    void* address = find_entry(lookup, row.name, row.fallback);
+    if (address == nullptr && row.required) return row.name;
+    row.store(entry, address);
   }
   return std::nullopt;
 }
