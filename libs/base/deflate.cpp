@@ -73,7 +73,7 @@ std::uint64_t load_le64(const unsigned char* p) {
   return value;
 }
 
-// The code-length symbols of step 4 of writing a block: symbol in the low byte, extra value above.
+// The run-length coded code lengths of a block header: symbol in the low byte, extra value above.
 std::vector<std::uint16_t> run_length_code(std::span<const std::uint8_t> lengths) {
   std::vector<std::uint16_t> symbols;
   std::size_t i = 0;

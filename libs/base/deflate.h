@@ -1,4 +1,4 @@
-// The program's own DEFLATE compressor (RFC 1951, Part 3.102): greedy matching over a hash-chain
+// The program's own DEFLATE compressor (RFC 1951): greedy matching over a hash-chain
 // search, dynamic-Huffman blocks only, code lengths limited by halving the frequencies. Every choice
 // the RFC leaves open is fixed, so the same text always gives the same bytes.
 #pragma once

@@ -1,6 +1,6 @@
 // The gzip container (RFC 1952) of capture files: one member written by the program's own
-// compressor (Part 3.102), and a reader that takes any valid gzip file, several members and the
-// optional header fields included (Part 3.103).
+// compressor, and a reader that takes any valid gzip file, several members and the optional header
+// fields included.
 #pragma once
 
 #include <cstddef>

@@ -41,7 +41,7 @@ std::uint32_t reverse_bits(std::uint32_t code, int length) {
 }
 
 // A canonical Huffman code as lookup tables. Which bit strings decode to which symbols is exactly what
-// canonical decoding one bit at a time gives (Part 3.103, `huffman_decode`), for any list of lengths:
+// canonical decoding one bit at a time gives, for any list of lengths:
 // the codes of length L are the values first(L) … first(L) + count(L) − 1, where first(1) = 0 and
 // first(L + 1) = (first(L) + count(L)) × 2; values that do not fit in L bits can never be read. A code
 // may be incomplete (some bit strings match nothing) or over-subscribed (some symbols are never read).

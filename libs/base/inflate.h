@@ -1,5 +1,5 @@
-// The program's own DEFLATE decoder (RFC 1951), decoding by table. It serves the gzip reader
-// (Part 3.103) and the update package reader. Every input gives an answer: a refusal for broken or
+// The program's own DEFLATE decoder (RFC 1951), decoding by table. It serves the gzip reader and the
+// update package reader. Every input gives an answer: a refusal for broken or
 // over-large data, never a crash or a hang.
 #pragma once
 

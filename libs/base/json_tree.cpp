@@ -6,29 +6,13 @@
 #include <system_error>
 #include <utility>
 
+#include "base/unicode.h"
+
 namespace vq::base {
 namespace {
 
 using Object = Json::object_t;
 using Array = Json::array_t;
-
-// Unicode White_Space beyond ASCII (PropList.txt), as the UTF-8 bytes of each character.
-constexpr std::string_view kWideWhiteSpace[] = {
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
-    "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
-    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
-    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
-};
-
-// The length of the White_Space character at the start of `text`, or 0.
-std::size_t white_space_length(std::string_view text) {
-  const char c = text.front();
-  if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-  for (const std::string_view space : kWideWhiteSpace) {
-    if (text.substr(0, space.size()) == space) return space.size();
-  }
-  return 0;
-}
 
 std::optional<std::int64_t> signed_form(const Json& number) {
   if (number.is_number_integer() && !number.is_number_unsigned())
@@ -147,11 +131,7 @@ bool json_values_equal(const Json& a, const Json& b) {
 }
 
 std::optional<std::int64_t> parse_digits(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t space = white_space_length(text);
-    if (space == 0) break;
-    text.remove_prefix(space);
-  }
+  text = trim_white_space_start(text);
   std::size_t digits = 0;
   while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
   if (digits == 0) return std::nullopt;

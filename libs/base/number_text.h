@@ -1,4 +1,4 @@
-// The short display text of a number (Part 3.109).
+// The short display text of a number.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// Statistics whose exact rounding reaches stored files and pages (Part 3.109).
+// Statistics whose exact rounding reaches stored files and pages.
 #pragma once
 
 #include <span>

@@ -1,5 +1,6 @@
 #include "app/consent.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,9 @@ base::Json environment_value(std::string_view name) {
 }
 
 constexpr std::string_view kConsentTimePattern = "%Y-%m-%d %H:%M:%S";
+
+// Unix seconds of now; a clock set before 1970 counts as 1970.
+double consent_time() { return std::max(0.0, base::now_unix_secs()); }
 
 }  // namespace
 
@@ -64,7 +68,7 @@ void log_acceptance(const std::filesystem::path& data_dir, std::string_view labe
                     const base::Json& details) {
   try {
     std::string line = base::json_compact(
-        consent_record(core::format_local_time(base::now_unix_secs(), kConsentTimePattern), label, details));
+        consent_record(core::format_local_time(consent_time(), kConsentTimePattern), label, details));
     line += '\n';
     std::error_code ignored;
     std::filesystem::create_directories(data_dir, ignored);

@@ -1,4 +1,4 @@
-// The one orderly way the program ends (Part 2.117, `shutdown_app`): from the tray's exit command
+// The one orderly way the program ends (`shutdown_app`): from the tray's exit command
 // and from POST /api/quit. Each step is best-effort; the process ends with exit code 0.
 #pragma once
 

@@ -12,44 +12,44 @@ namespace {
 // The fixed word of GET /api/version that names the server's implementation.
 constexpr std::string_view kEngineWord = "asio";
 
-bool always(const RouteContext&) { return true; }
-bool has_show_window(const RouteContext& context) { return static_cast<bool>(context.actions.show_window); }
-bool has_live_snapshot(const RouteContext& context) {
+bool always(const ServerContext&) { return true; }
+bool has_show_window(const ServerContext& context) { return static_cast<bool>(context.actions.show_window); }
+bool has_live_snapshot(const ServerContext& context) {
   return static_cast<bool>(context.actions.poll_live_snapshot);
 }
-bool has_startup_status(const RouteContext& context) {
+bool has_startup_status(const ServerContext& context) {
   return static_cast<bool>(context.actions.startup_status);
 }
 
-HttpReply index_page(const HttpRequest&, const RouteContext& context) {
+HttpReply index_page(const HttpRequest&, const ServerContext& context) {
   return text_reply(context.index_page, kHtmlType, 200);
 }
 
-HttpReply overlay_page(const HttpRequest&, const RouteContext& context) {
+HttpReply overlay_page(const HttpRequest&, const ServerContext& context) {
   return text_reply(context.overlay_page, kHtmlType, 200);
 }
 
-HttpReply version(const HttpRequest& request, const RouteContext& context) {
+HttpReply version(const HttpRequest& request, const ServerContext& context) {
   base::Json reply = base::Json::object();
   reply["version"] = context.version;
   reply["engine"] = std::string(kEngineWord);
   return json_reply_status(request, context, reply, 200);
 }
 
-HttpReply show_window(const HttpRequest& request, const RouteContext& context) {
+HttpReply show_window(const HttpRequest& request, const ServerContext& context) {
   start_detached(context.log, "mostrar la ventana", context.actions.show_window);
   return json_reply_status(request, context, base::Json{{"ok", true}}, 200);
 }
 
 // Every poll of the live data says which language the page shows, so the texts made where no request
 // is at hand (overlay, notices) follow it; a poll without the header turns English off.
-HttpReply live_metrics(const HttpRequest& request, const RouteContext& context) {
+HttpReply live_metrics(const HttpRequest& request, const ServerContext& context) {
   set_ui_english(wants_english(request.headers));
   const base::Json snapshot = context.actions.poll_live_snapshot(split_query(request.target, "tab"));
   return json_reply_status(request, context, snapshot, 200);
 }
 
-HttpReply startup_status(const HttpRequest& request, const RouteContext& context) {
+HttpReply startup_status(const HttpRequest& request, const ServerContext& context) {
   return json_reply_status(request, context, context.actions.startup_status(), 200);
 }
 

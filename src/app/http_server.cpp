@@ -113,7 +113,7 @@ struct LocalServer::State {
   std::mutex sessions_mutex;
   std::map<const void*, std::weak_ptr<void>> sessions;
   JobQueue jobs;
-  SharedRouteContext context;
+  SharedServerContext context;
   ServerTimeouts timeouts;
   asio::io_context io{1};
   asio::executor_work_guard<asio::io_context::executor_type> keep_running = asio::make_work_guard(io);
@@ -347,7 +347,7 @@ void accept_next(State& state) {
   });
 }
 
-HttpReply routed(const HttpRequest& request, const RouteContext& context) {
+HttpReply routed(const HttpRequest& request, const ServerContext& context) {
   try {
     return route_request(request, context);
   } catch (const std::exception& error) {
@@ -411,7 +411,7 @@ std::unique_ptr<LocalServer> LocalServer::bind_first_free(std::uint16_t first) {
 
 std::uint16_t LocalServer::port() const { return state_->port; }
 
-void LocalServer::start(SharedRouteContext context, int workers, ServerTimeouts timeouts) {
+void LocalServer::start(SharedServerContext context, int workers, ServerTimeouts timeouts) {
   if (state_->started || state_->stopped) return;
   state_->started = true;
   state_->context = std::move(context);

@@ -41,7 +41,7 @@ class LocalServer {
 
   // Starts serving: the connection thread and `workers` workers that route each request with the
   // context. Returns at once; serving goes on until stop() or the end of the process.
-  void start(SharedRouteContext context, int workers = kServerWorkers, ServerTimeouts timeouts = {});
+  void start(SharedServerContext context, int workers = kServerWorkers, ServerTimeouts timeouts = {});
 
   // Closes the listener and every connection and ends the threads.
   void stop();

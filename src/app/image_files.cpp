@@ -1,8 +1,6 @@
 #include "app/image_files.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -10,7 +8,9 @@
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "base/file_path.h"
+#include "base/unicode.h"
 #include "base/utf8.h"
+#include "core/state_files.h"
 
 namespace vq::app {
 namespace {
@@ -24,7 +24,7 @@ bool is_device_name(std::string_view name) {
   std::string_view stem = name.substr(0, name.find('.'));
   while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
   for (const auto device : kDeviceNames) {
-    if (equals_ignoring_ascii_case(stem, device)) return true;
+    if (base::ascii_iequals(stem, device)) return true;
   }
   if (stem.size() < 4) return false;
   const std::string_view number = stem.substr(3);
@@ -32,19 +32,16 @@ bool is_device_name(std::string_view name) {
   const bool superscript = number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
   if (!digit && !superscript) return false;
   for (const auto device : kNumberedDevices) {
-    if (equals_ignoring_ascii_case(stem.substr(0, 3), device)) return true;
+    if (base::ascii_iequals(stem.substr(0, 3), device)) return true;
   }
   return false;
 }
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+// Only a plain file is served: a folder or anything else the name might reach is not found.
+std::optional<std::string> read_image_file(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return bytes;
+  return core::read_file_bytes(path);
 }
 
 }  // namespace
@@ -57,11 +54,11 @@ bool image_name_allowed(std::string_view name) {
   return base::is_valid_utf8(name) && !is_device_name(name);
 }
 
-HttpReply serve_image(const HttpRequest& request, const RouteContext& context, std::string_view name) {
+HttpReply serve_image(const HttpRequest& request, const ServerContext& context, std::string_view name) {
   if (image_name_allowed(name)) {
     try {
       const auto path = context.program_dir / "ui" / "img" / base::path_from_utf8(name);
-      if (auto bytes = read_whole_file(path))
+      if (auto bytes = read_image_file(path))
         return text_reply(std::move(*bytes), content_type_for(name), 200);
     } catch (const std::exception&) {
       // An unreadable name or file is answered as not found.

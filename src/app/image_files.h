@@ -14,6 +14,6 @@ bool image_name_allowed(std::string_view name);
 
 // Answers a GET of /img/<name>: the file's bytes with its content type, or {error: "no encontrado"}
 // with status 200 when the name is refused or the file cannot be read.
-HttpReply serve_image(const HttpRequest& request, const RouteContext& context, std::string_view name);
+HttpReply serve_image(const HttpRequest& request, const ServerContext& context, std::string_view name);
 
 }  // namespace vq::app

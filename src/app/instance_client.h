@@ -1,4 +1,4 @@
-// The small HTTP client with which a starting copy talks to the copy that already runs (Part 2.117).
+// The small HTTP client with which a starting copy talks to the copy that already runs.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// `instancia.json`, the record of the running copy: {port, pid, version} (Parts 2.101, 2.117).
+// `instancia.json`, the record of the running copy: {port, pid, version}.
 #pragma once
 
 #include <cstdint>

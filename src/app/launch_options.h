@@ -1,4 +1,4 @@
-// The command line of the program (Part 2.101): its modes and launch options.
+// The command line of the program: its modes and launch options.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace vq::app {
 
-// What `--apply-update A B [P]` hands to the update installer, fields in the order of Part 2.101.
+// What `--apply-update A B [P]` hands to the update installer, fields in the order given.
 struct UpdateRequest {
   std::string first_path;        // A
   std::string second_path;       // B

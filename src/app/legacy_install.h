@@ -1,4 +1,4 @@
-// Removing what the older installation left behind (Part 2.118, `remove_legacy_install`).
+// Removing what the older installation left behind.
 #pragma once
 
 #include <filesystem>

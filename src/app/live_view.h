@@ -1,4 +1,4 @@
-// The engine's shared view as start-up creates it (Part 2.103): the path of `ajustes.json`, the live
+// The engine's shared view as start-up creates it: the path of `ajustes.json`, the live
 // snapshot, the last poll of the page and the user's preferences, each behind its own lock. The
 // monitoring engine adds its own members when it is built.
 #pragma once

@@ -1,5 +1,5 @@
-// Putting NVIDIA's NGX logging values back when an earlier run switched the log on (Part 2.101,
-// step 16). The registry, the folder and the file are reached through the operations given.
+// Putting NVIDIA's NGX logging values back when an earlier run switched the log on.
+// The registry, the folder and the file are reached through the operations given.
 #pragma once
 
 #include <filesystem>

@@ -37,15 +37,15 @@ HttpReply answer(const PostCall& call, const base::Json& value) {
   return json_reply_status(call.request, call.context, value, 200);
 }
 
-bool has_startup_switch(const RouteContext& context) {
+bool has_startup_switch(const ServerContext& context) {
   return static_cast<bool>(context.actions.set_startup_enabled);
 }
-bool has_log(const RouteContext& context) { return static_cast<bool>(context.log); }
-bool has_open_url(const RouteContext& context) { return static_cast<bool>(context.actions.open_url); }
-bool has_overlay_window(const RouteContext& context) {
+bool has_log(const ServerContext& context) { return static_cast<bool>(context.log); }
+bool has_open_url(const ServerContext& context) { return static_cast<bool>(context.actions.open_url); }
+bool has_overlay_window(const ServerContext& context) {
   return static_cast<bool>(context.actions.open_overlay_window);
 }
-bool has_quit(const RouteContext& context) { return static_cast<bool>(context.actions.quit); }
+bool has_quit(const ServerContext& context) { return static_cast<bool>(context.on_exit); }
 
 HttpReply set_autostart(const PostCall& call) {
   return answer(call, call.context.actions.set_startup_enabled(body_flag(call.body, "on")));
@@ -59,7 +59,7 @@ HttpReply client_log(const PostCall& call) {
   return answer(call, ok_reply(true));
 }
 
-bool open_maker_address(const RouteContext& context, const base::Json& what) {
+bool open_maker_address(const ServerContext& context, const base::Json& what) {
   if (!what.is_string()) return false;
   for (const auto& target : kOpenTargets) {
     if (what.get_ref<const std::string&>() != target.what) continue;
@@ -87,7 +87,7 @@ HttpReply overlay_window(const PostCall& call) {
 // The page gets its answer before the program ends, from a thread of its own.
 HttpReply quit(const PostCall& call) {
   HttpReply reply = answer(call, ok_reply(true));
-  reply.after_sent = [quit_program = call.context.actions.quit, log = call.context.log] {
+  reply.after_sent = [quit_program = call.context.on_exit, log = call.context.log] {
     start_detached(log, "salir", quit_program);
   };
   return reply;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/request_helpers.h"
+#include "base/unicode.h"
 
 namespace vq::app {
 namespace {
@@ -46,7 +47,7 @@ HttpReply text_reply(std::string body, std::string_view content_type, int status
 
 HttpReply json_reply(const base::Json& value) { return text_reply(written(value), kJsonType, 200); }
 
-HttpReply json_reply_status(const HttpRequest& request, const RouteContext& context, const base::Json& value,
+HttpReply json_reply_status(const HttpRequest& request, const ServerContext& context, const base::Json& value,
                             int status) {
   if (context.actions.translate_json && wants_english(request.headers)) {
     return text_reply(written(context.actions.translate_json(value)), kJsonType, status);
@@ -58,7 +59,7 @@ std::string_view content_type_for(std::string_view file_name) {
   const auto dot = file_name.rfind('.');
   const std::string_view extension = dot == std::string_view::npos ? file_name : file_name.substr(dot + 1);
   for (const auto& type : kImageTypes) {
-    if (equals_ignoring_ascii_case(extension, type.extension)) return type.content_type;
+    if (base::ascii_iequals(extension, type.extension)) return type.content_type;
   }
   return "application/octet-stream";
 }

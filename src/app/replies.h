@@ -21,7 +21,7 @@ HttpReply text_reply(std::string body, std::string_view content_type, int status
 HttpReply json_reply(const base::Json& value);
 
 // As json_reply with a status, but an English request gets the value translated first.
-HttpReply json_reply_status(const HttpRequest& request, const RouteContext& context, const base::Json& value,
+HttpReply json_reply_status(const HttpRequest& request, const ServerContext& context, const base::Json& value,
                             int status = 200);
 
 // The content type of an image file by its extension (the text after the last ".", the whole name

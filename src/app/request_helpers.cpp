@@ -3,12 +3,11 @@
 #include <charconv>
 #include <limits>
 
+#include "base/unicode.h"
 #include "base/utf8.h"
 
 namespace vq::app {
 namespace {
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The usual unsigned parse of a two-character text in base 16: an optional "+" then hex digits.
 std::optional<unsigned> parse_hex_pair(char first, char second) {
@@ -119,31 +118,23 @@ std::string valid_utf8(std::string_view bytes) {
   return base::is_valid_utf8(bytes) ? std::string(bytes) : base::encode_utf8(base::decode_utf8(bytes));
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool wants_english(const HeaderList& headers) {
   for (const auto& [name, value] : headers) {
-    if (equals_ignoring_ascii_case(name, "x-lang") && equals_ignoring_ascii_case(value, "en")) return true;
+    if (base::ascii_iequals(name, "x-lang") && base::ascii_iequals(value, "en")) return true;
   }
   return false;
 }
 
 bool has_header_value(const HeaderList& headers, std::string_view name, std::string_view value) {
   for (const auto& [header, text] : headers) {
-    if (equals_ignoring_ascii_case(header, name) && text == value) return true;
+    if (base::ascii_iequals(header, name) && text == value) return true;
   }
   return false;
 }
 
 std::optional<std::string_view> header_value(const HeaderList& headers, std::string_view name) {
   for (const auto& [header, text] : headers) {
-    if (equals_ignoring_ascii_case(header, name)) return std::string_view(text);
+    if (base::ascii_iequals(header, name)) return std::string_view(text);
   }
   return std::nullopt;
 }

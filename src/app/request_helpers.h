@@ -45,9 +45,6 @@ std::uint32_t query_u32(std::string_view url, std::string_view key);
 // Text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string valid_utf8(std::string_view bytes);
 
-// ASCII case-insensitive comparison of two texts.
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
-
 // True when a header named `x-lang` (any case) has the value "en" (any case).
 bool wants_english(const HeaderList& headers);
 

@@ -30,14 +30,10 @@ struct OpenAddresses {
   std::string maker_site;  // "telvano": the maker's web site
 };
 
-// The actions of the program that the routes call. Each is filled by the start-up from the part that
+// The actions of the program that the routes call. Each is filled by the start-up from the code that
 // owns it. A route whose action is empty is not in the route tables: it gets the not-yet reply, as an
-// unknown path does, until the part behind it is built.
+// unknown path does, until the code behind it is built.
 struct RouteActions {
-  // Ends the program in the mode that leaves the browser window open. Called on a thread of its own
-  // after the reply to POST /api/quit has been sent; does not return.
-  std::function<void()> quit;
-
   // Brings the app window forward or opens it (GET /api/show runs it on a thread of its own).
   std::function<void()> show_window;
 
@@ -62,7 +58,7 @@ struct RouteActions {
   std::function<base::Json(const base::Json& reply)> translate_json;
 };
 
-struct RouteContext {
+struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
   std::string index_page;    // index.html with the token and the version filled in; empty when unreadable
@@ -75,10 +71,14 @@ struct RouteContext {
 
   LogLine log;  // the program log; empty: nothing is logged
 
+  // Ends the program in the mode that leaves the browser window open. Called on a thread of its own
+  // after the reply to POST /api/quit has been sent; does not return.
+  std::function<void()> on_exit;
+
   OpenAddresses open_addresses;
   RouteActions actions;
 };
 
-using SharedRouteContext = std::shared_ptr<const RouteContext>;
+using SharedServerContext = std::shared_ptr<const ServerContext>;
 
 }  // namespace vq::app

@@ -13,20 +13,20 @@ namespace vq::app {
 
 struct GetRoute {
   std::string_view path;
-  bool (*available)(const RouteContext& context);
-  HttpReply (*answer)(const HttpRequest& request, const RouteContext& context);
+  bool (*available)(const ServerContext& context);
+  HttpReply (*answer)(const HttpRequest& request, const ServerContext& context);
 };
 
 // What a POST handler is given: the request, the context and the body already read as JSON.
 struct PostCall {
   const HttpRequest& request;
-  const RouteContext& context;
+  const ServerContext& context;
   const base::Json& body;
 };
 
 struct PostRoute {
   std::string_view path;
-  bool (*available)(const RouteContext& context);
+  bool (*available)(const ServerContext& context);
   HttpReply (*answer)(const PostCall& call);
   // Consent routes: the label written to the consent line and the details that go with it.
   std::string_view consent_label = {};
@@ -37,7 +37,7 @@ std::span<const GetRoute> get_routes();
 std::span<const PostRoute> post_routes();
 
 // route_request with other tables, so a test can try the steps common to all routes on its own rows.
-HttpReply route_request_with(const HttpRequest& request, const RouteContext& context,
+HttpReply route_request_with(const HttpRequest& request, const ServerContext& context,
                              std::span<const GetRoute> gets, std::span<const PostRoute> posts);
 
 // The changing actions, refused while the game runs before anything else looks at them.

@@ -8,6 +8,7 @@
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
+#include "base/unicode.h"
 
 namespace vq::app {
 namespace {
@@ -51,7 +52,7 @@ base::Json game_running_reply() {
 bool host_allowed(const HeaderList& headers) {
   bool allowed = true;
   for (const auto& [name, value] : headers) {
-    if (!equals_ignoring_ascii_case(name, "host")) continue;
+    if (!base::ascii_iequals(name, "host")) continue;
     std::string_view host = value;
     if (const auto colon = host.find(':'); colon != std::string_view::npos) {
       const std::string_view port = host.substr(colon + 1);
@@ -60,24 +61,24 @@ bool host_allowed(const HeaderList& headers) {
       }
       host = host.substr(0, colon);
     }
-    allowed = allowed && (host == "127.0.0.1" || equals_ignoring_ascii_case(host, "localhost"));
+    allowed = allowed && (host == "127.0.0.1" || base::ascii_iequals(host, "localhost"));
   }
   return allowed;
 }
 
-bool game_running(const RouteContext& context) {
+bool game_running(const ServerContext& context) {
   return context.actions.is_game_running && context.actions.is_game_running();
 }
 
 template <class Route>
-const Route* find_route(std::span<const Route> table, std::string_view path, const RouteContext& context) {
+const Route* find_route(std::span<const Route> table, std::string_view path, const ServerContext& context) {
   for (const auto& route : table) {
     if (route.path == path) return route.available(context) ? &route : nullptr;
   }
   return nullptr;
 }
 
-HttpReply route_get(const HttpRequest& request, const RouteContext& context, std::string_view path,
+HttpReply route_get(const HttpRequest& request, const ServerContext& context, std::string_view path,
                     std::span<const GetRoute> routes) {
   if (const auto* route = find_route(routes, path, context)) return route->answer(request, context);
   if (path.starts_with("/img/")) return serve_image(request, context, path.substr(5));
@@ -85,7 +86,7 @@ HttpReply route_get(const HttpRequest& request, const RouteContext& context, std
   return json_reply_status(request, context, not_found_reply(), 404);
 }
 
-HttpReply route_post(const HttpRequest& request, const RouteContext& context, std::string_view path,
+HttpReply route_post(const HttpRequest& request, const ServerContext& context, std::string_view path,
                      std::span<const PostRoute> routes) {
   if (!has_header_value(request.headers, "X-Token", context.token)) {
     return json_reply_status(request, context, token_refusal(), 403);
@@ -120,7 +121,7 @@ void set_ui_english(bool english) { english_flag.store(english, std::memory_orde
 
 bool ui_english() { return english_flag.load(std::memory_order_relaxed); }
 
-HttpReply route_request_with(const HttpRequest& request, const RouteContext& context,
+HttpReply route_request_with(const HttpRequest& request, const ServerContext& context,
                              std::span<const GetRoute> gets, std::span<const PostRoute> posts) {
   if (!host_allowed(request.headers)) return json_reply_status(request, context, foreign_host_refusal(), 403);
   const std::string_view path = url_path(request.target);
@@ -129,7 +130,7 @@ HttpReply route_request_with(const HttpRequest& request, const RouteContext& con
   return text_reply({}, "text/plain", 405);
 }
 
-HttpReply route_request(const HttpRequest& request, const RouteContext& context) {
+HttpReply route_request(const HttpRequest& request, const ServerContext& context) {
   return route_request_with(request, context, get_routes(), post_routes());
 }
 

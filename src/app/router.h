@@ -8,7 +8,7 @@
 
 namespace vq::app {
 
-HttpReply route_request(const HttpRequest& request, const RouteContext& context);
+HttpReply route_request(const HttpRequest& request, const ServerContext& context);
 
 // The language the page last asked for in a poll of /api/metrics; read where no request is at hand.
 bool ui_english();

@@ -1,4 +1,4 @@
-// The decisions of the start-up side tasks (Part 2.118), apart from the commands and files they touch.
+// The decisions of the start-up side tasks, apart from the commands and files they touch.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-// The start-up side tasks that run on threads of their own (Part 2.118). Each takes the outside
+// The start-up side tasks that run on threads of their own. Each takes the outside
 // operations it needs, so that it can be tried against stand-ins.
 #pragma once
 

@@ -1,5 +1,4 @@
-// The pages start-up prepares once for the whole run, and the files of an earlier run it clears
-// (Part 2.101).
+// The pages start-up prepares once for the whole run, and the files of an earlier run it clears.
 #pragma once
 
 #include <array>

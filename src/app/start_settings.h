@@ -1,4 +1,4 @@
-// The user's preferences as start-up loads them, and the affinities an earlier run saved (Part 2.103).
+// The user's preferences as start-up loads them, and the affinities an earlier run saved.
 #pragma once
 
 #include <cstdint>

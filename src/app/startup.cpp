@@ -88,10 +88,10 @@ ExitCommands make_exit_commands() {
   return {routine, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
 }
 
-std::shared_ptr<const RouteContext> make_route_context(const base::Json& config, const SharedLiveView& view,
-                                                       const ExitCommands& exits, std::uint16_t port,
-                                                       std::string token) {
-  auto context = std::make_shared<RouteContext>();
+std::shared_ptr<const ServerContext> make_route_context(const base::Json& config, const SharedLiveView& view,
+                                                        const ExitCommands& exits, std::uint16_t port,
+                                                        std::string token) {
+  auto context = std::make_shared<ServerContext>();
   context->version = std::string(kVersion);
   context->token = std::move(token);
   context->index_page = prepare_index_page(read_ui_file(core::program_dir(), "index.html"), context->token);
@@ -106,7 +106,7 @@ std::shared_ptr<const RouteContext> make_route_context(const base::Json& config,
                              std::string(build::kDonationUrl), std::string(build::kDonationUrl),
                              std::string(build::kSiteUrl)};
   RouteActions& actions = context->actions;
-  actions.quit = exits.quit_from_page;
+  context->on_exit = exits.quit_from_page;
   actions.startup_status = [] { return core::startup_status(); };
   actions.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   actions.poll_live_snapshot = [view](const std::optional<std::string>& tab) {

@@ -1,4 +1,4 @@
-// The start-up sequence of Part 2.101: from the command line to the idle main thread.
+// The start-up sequence: from the command line to the idle main thread.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// The commands that start-up hands to the tray and the overlay hotkey (Part 2.103), apart from the
+// The commands that start-up hands to the tray and the overlay hotkey, apart from the
 // window and start-with-Windows operations they call.
 #pragma once
 

@@ -1,5 +1,5 @@
 // Check rows and their actions: the one shape of every finding of the system analysis, and the
-// severity order in which rows are listed (Part 3.107). Rows are JSON objects whose key order is
+// severity order in which rows are listed. Rows are JSON objects whose key order is
 // part of the format the pages and the saved analysis see.
 #pragma once
 

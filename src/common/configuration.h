@@ -1,5 +1,5 @@
 // The installation settings: built-in defaults with config.json of the program folder merged over
-// them (Part 2.102). One JSON object, built once at start, never changed or written back.
+// them. One JSON object, built once at start, never changed or written back.
 #pragma once
 
 #include <optional>

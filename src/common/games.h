@@ -1,4 +1,4 @@
-// The served games (Part 2.119): which executables are games, which Call of Duty title each one
+// The served games: which executables are games, which Call of Duty title each one
 // is, and the game object the monitoring engine publishes. Pure data work on the configuration.
 #pragma once
 

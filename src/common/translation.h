@@ -1,4 +1,4 @@
-// English translation of replies (Part 2.113). Every text is written once, in Spanish; English is
+// English translation of replies. Every text is written once, in Spanish; English is
 // made as a text leaves the program, from one Spanish-to-English table (`i18n_en.json`, merged at
 // build time from the fragments beside the code whose texts they translate, and embedded).
 #pragma once

@@ -98,7 +98,7 @@ TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
   EXPECT_EQ(log.steps, (std::vector<std::string>{"list", "kill 10", "kill 12", "overlay", "tray"}));
 }
 
-TEST(Commands, ExitWithoutItsPartsStillRuns) {
+TEST(Commands, ExitWithoutItsActionsStillRuns) {
   TempFolder folder("commands");
   write_file(folder.path() / "instancia.json", R"({"port":8765,"pid":"500"})");
   ExitSteps steps;

@@ -14,7 +14,7 @@ using namespace vq::app::testing;
 
 int handled = 0;
 
-bool always(const RouteContext&) { return true; }
+bool always(const ServerContext&) { return true; }
 
 HttpReply handle(const PostCall& call) {
   ++handled;
@@ -50,7 +50,7 @@ class RouterConsentTest : public ::testing::Test {
   }
 
   std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
-  RouteContext context = full_context(recorded);
+  ServerContext context = full_context(recorded);
   TempFolder folder{"router-consent"};
 };
 

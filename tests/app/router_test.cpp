@@ -12,7 +12,7 @@ using namespace vq::app::testing;
 class RouterTest : public ::testing::Test {
  protected:
   std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
-  RouteContext context = full_context(recorded);
+  ServerContext context = full_context(recorded);
 };
 
 TEST_F(RouterTest, UnknownApiPathGetsTheNotYetReply) {
@@ -152,8 +152,8 @@ TEST_F(RouterTest, EveryReplyCarriesNoStore) {
   }
 }
 
-TEST_F(RouterTest, ARouteWhosePartIsMissingGetsTheNotYetReply) {
-  RouteContext bare = bare_context();
+TEST_F(RouterTest, ARouteWhoseActionIsMissingGetsTheNotYetReply) {
+  ServerContext bare = bare_context();
   for (const char* path : {"/api/show", "/api/metrics", "/api/autostart"}) {
     EXPECT_EQ(reply_json(route_request(get(path), bare))["pending"], true) << path;
   }

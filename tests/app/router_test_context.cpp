@@ -19,8 +19,8 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-RouteContext bare_context() {
-  RouteContext context;
+ServerContext bare_context() {
+  ServerContext context;
   context.version = "2.3.107";
   context.token = std::string(kToken);
   context.index_page = "<html>VQ Control 2.3.107</html>";
@@ -30,14 +30,14 @@ RouteContext bare_context() {
   return context;
 }
 
-RouteContext full_context(const std::shared_ptr<Recorded>& recorded) {
-  RouteContext context = bare_context();
+ServerContext full_context(const std::shared_ptr<Recorded>& recorded) {
+  ServerContext context = bare_context();
   context.log = [recorded](std::string_view line) {
     const std::lock_guard lock(recorded->mutex);
     recorded->log_lines.emplace_back(line);
   };
   auto& actions = context.actions;
-  actions.quit = [recorded] { ++recorded->quits; };
+  context.on_exit = [recorded] { ++recorded->quits; };
   actions.show_window = [recorded] { ++recorded->shows; };
   actions.open_overlay_window = [recorded](const std::string& url) {
     const std::lock_guard lock(recorded->mutex);

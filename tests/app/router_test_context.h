@@ -46,10 +46,10 @@ class TempFolder {
 };
 
 // A context whose actions are all present and write to `recorded`.
-RouteContext full_context(const std::shared_ptr<Recorded>& recorded);
+ServerContext full_context(const std::shared_ptr<Recorded>& recorded);
 
 // A context with no action at all: only the pages, the version and the images.
-RouteContext bare_context();
+ServerContext bare_context();
 
 HttpRequest get(std::string target, HeaderList headers = {});
 HttpRequest post(std::string target, std::string body = "{}", HeaderList headers = {});

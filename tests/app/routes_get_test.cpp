@@ -15,7 +15,7 @@ using namespace vq::app::testing;
 class GetRoutesTest : public ::testing::Test {
  protected:
   std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
-  RouteContext context = full_context(recorded);
+  ServerContext context = full_context(recorded);
 };
 
 TEST_F(GetRoutesTest, PagesAreTheSameBytesUnderBothNames) {

@@ -14,7 +14,7 @@ using namespace vq::app::testing;
 class PostRoutesTest : public ::testing::Test {
  protected:
   std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
-  RouteContext context = full_context(recorded);
+  ServerContext context = full_context(recorded);
 };
 
 TEST_F(PostRoutesTest, AutostartTakesTheFlagOn) {
@@ -95,7 +95,7 @@ TEST_F(PostRoutesTest, QuitAnswersFirstAndQuitsFromAThreadAfterTheReplyIsSent) {
 }
 
 TEST_F(PostRoutesTest, AnEscapedExceptionOfTheQuitThreadIsLogged) {
-  context.actions.quit = [] { throw std::runtime_error("boom"); };
+  context.on_exit = [] { throw std::runtime_error("boom"); };
   HttpReply reply = route_request(post_with_token("/api/quit"), context);
   reply.after_sent();
   for (int i = 0; i < 2000 && recorded->lines().empty(); ++i) {

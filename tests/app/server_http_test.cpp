@@ -1,10 +1,13 @@
-// The local server on real loopback sockets, ports 18700 to 18749.
+// The local server on real loopback sockets, 50 ports from VQ_TEST_PORT_BASE (18700 when unset).
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "app/http_server.h"
@@ -17,13 +20,26 @@ namespace {
 using namespace vq::app::testing;
 using namespace std::chrono_literals;
 
+// Two copies of these tests on one machine each take their own ports.
+std::uint16_t test_port(int offset) {
+  constexpr std::uint16_t kDefaultBase = 18700;
+  std::uint16_t base = kDefaultBase;
+  if (const char* text = std::getenv("VQ_TEST_PORT_BASE")) {
+    const std::string_view digits(text);
+    std::uint16_t parsed = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+    if (error == std::errc() && end == digits.data() + digits.size() && parsed <= 65535 - 50) base = parsed;
+  }
+  return static_cast<std::uint16_t>(base + offset);
+}
+
 class ServerTest : public ::testing::Test {
  protected:
   // Starts a server on the port with the context as the test has shaped it.
   void serve(std::uint16_t port, ServerTimeouts timeouts = {}) {
     server = LocalServer::bind(port);
     ASSERT_NE(server, nullptr) << port;
-    server->start(std::make_shared<const RouteContext>(context), kServerWorkers, timeouts);
+    server->start(std::make_shared<const ServerContext>(context), kServerWorkers, timeouts);
   }
 
   std::string request(std::string_view method, std::string_view target, std::string_view extra = {},
@@ -33,13 +49,13 @@ class ServerTest : public ::testing::Test {
   }
 
   std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
-  RouteContext context = full_context(recorded);
+  ServerContext context = full_context(recorded);
   std::unique_ptr<LocalServer> server;
 };
 
 TEST_F(ServerTest, AnswersWithItsOwnDateServerAndLengthHeaders) {
-  serve(18700);
-  const auto reply = fetch(18700, "/api/version?x=1");
+  serve(test_port(0));
+  const auto reply = fetch(test_port(0), "/api/version?x=1");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
   EXPECT_EQ(reply->body, "{\"version\":\"2.3.107\",\"engine\":\"asio\"}");
@@ -51,8 +67,8 @@ TEST_F(ServerTest, AnswersWithItsOwnDateServerAndLengthHeaders) {
 }
 
 TEST_F(ServerTest, KeepAliveCarriesManyRequestsAndPipelinedOnesInOrder) {
-  serve(18701);
-  LoopbackClient client(18701);
+  serve(test_port(1));
+  LoopbackClient client(test_port(1));
   ASSERT_TRUE(client.connected());
   for (int i = 0; i < 3; ++i) {
     client.send(request("GET", "/api/version"));
@@ -69,17 +85,17 @@ TEST_F(ServerTest, KeepAliveCarriesManyRequestsAndPipelinedOnesInOrder) {
 }
 
 TEST_F(ServerTest, IdleConnectionsHoldNoWorker) {
-  serve(18702);
+  serve(test_port(2));
   std::vector<std::unique_ptr<LoopbackClient>> idle;
   for (int i = 0; i < 24; ++i) {
-    idle.push_back(std::make_unique<LoopbackClient>(18702));
+    idle.push_back(std::make_unique<LoopbackClient>(test_port(2)));
     if (i % 2 == 0) {
       idle.back()->send(request("GET", "/api/version"));
       ASSERT_TRUE(idle.back()->read_reply());  // now idle between requests
     }
   }
   const auto started = std::chrono::steady_clock::now();
-  const auto reply = fetch(18702, "/api/version");
+  const auto reply = fetch(test_port(2), "/api/version");
   ASSERT_TRUE(reply);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
 }
@@ -95,15 +111,15 @@ TEST_F(ServerTest, ASlowRouteHoldsOnlyItsOwnWorker) {
     released.wait(lock, [&] { return release; });
     return base::Json{{"enabled", true}};
   };
-  serve(18703);
+  serve(test_port(3));
   std::vector<std::unique_ptr<LoopbackClient>> slow;
   for (int i = 0; i < kServerWorkers - 1; ++i) {
-    slow.push_back(std::make_unique<LoopbackClient>(18703));
+    slow.push_back(std::make_unique<LoopbackClient>(test_port(3)));
     slow.back()->send(request("GET", "/api/autostart"));
   }
   for (int i = 0; i < 500 && waiting < kServerWorkers - 1; ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(waiting, kServerWorkers - 1);
-  const auto reply = fetch(18703, "/api/version");
+  const auto reply = fetch(test_port(3), "/api/version");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
   {
@@ -122,9 +138,9 @@ TEST_F(ServerTest, ARouteThatThrowsAnswers500IsLoggedAndLosesNoWorker) {
   context.actions.poll_live_snapshot = [](const std::optional<std::string>&) -> base::Json {
     throw std::runtime_error("roto");
   };
-  serve(18704);
+  serve(test_port(4));
   for (int i = 0; i < 3 * kServerWorkers; ++i) {
-    const auto reply = fetch(18704, "/api/metrics?tab=live");
+    const auto reply = fetch(test_port(4), "/api/metrics?tab=live");
     ASSERT_TRUE(reply) << i;
     EXPECT_EQ(reply->status, 500);
   }
@@ -132,29 +148,29 @@ TEST_F(ServerTest, ARouteThatThrowsAnswers500IsLoggedAndLosesNoWorker) {
   ASSERT_EQ(lines.size(), 3u * kServerWorkers);
   EXPECT_EQ(lines[0], "servidor: GET /api/metrics falló: roto");
   for (int i = 0; i < 2 * kServerWorkers; ++i) {
-    const auto reply = fetch(18704, "/api/version");
+    const auto reply = fetch(test_port(4), "/api/version");
     ASSERT_TRUE(reply) << i;
     EXPECT_EQ(reply->status, 200);
   }
 }
 
 TEST_F(ServerTest, HugeHeadersAreRefusedWith431) {
-  serve(18705);
-  LoopbackClient client(18705);
+  serve(test_port(5));
+  LoopbackClient client(test_port(5));
   client.send(request("GET", "/", "X-Big: " + std::string(100 * 1024, 'a') + "\r\n"));
   const auto reply = client.read_reply();
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 431);
   EXPECT_TRUE(client.closed_by_server());
-  EXPECT_TRUE(fetch(18705, "/api/version"));
+  EXPECT_TRUE(fetch(test_port(5), "/api/version"));
 }
 
 TEST_F(ServerTest, MalformedRequestsAreRefusedWith400) {
-  serve(18706);
+  serve(test_port(6));
   for (const char* bytes :
        {"NONSENSE\r\n\r\n", "GET / HTTP/9.9\r\n\r\n", "GET / HTTP/1.1\r\nBad Header\r\n\r\n",
         "POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n"}) {
-    LoopbackClient client(18706);
+    LoopbackClient client(test_port(6));
     client.send(bytes);
     const auto reply = client.read_reply();
     ASSERT_TRUE(reply) << bytes;
@@ -164,10 +180,10 @@ TEST_F(ServerTest, MalformedRequestsAreRefusedWith400) {
 }
 
 TEST_F(ServerTest, AStalledHeaderGets408AndAnIdleConnectionIsClosed) {
-  serve(18707, ServerTimeouts{500ms, 500ms, 5s});
-  LoopbackClient stalled_header(18707);
+  serve(test_port(7), ServerTimeouts{500ms, 500ms, 5s});
+  LoopbackClient stalled_header(test_port(7));
   stalled_header.send("GET /api/version HTTP/1.1\r\nHost: 127");
-  LoopbackClient idle(18707);
+  LoopbackClient idle(test_port(7));
   const auto header_reply = stalled_header.read_reply(5s);
   ASSERT_TRUE(header_reply);
   EXPECT_EQ(header_reply->status, 408);
@@ -176,10 +192,10 @@ TEST_F(ServerTest, AStalledHeaderGets408AndAnIdleConnectionIsClosed) {
 }
 
 TEST_F(ServerTest, AStalledOrCutBodyIsRoutedWithWhatArrivedAndTheConnectionClosed) {
-  serve(18708, ServerTimeouts{5s, 500ms, 5s});
+  serve(test_port(8), ServerTimeouts{5s, 500ms, 5s});
   const std::string head = fmt::format(
       "POST /api/clientlog HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Token: {}\r\nContent-Length: 99\r\n\r\n", kToken);
-  LoopbackClient stalled(18708);
+  LoopbackClient stalled(test_port(8));
   stalled.send(head + "{\"where\":");
   const auto stalled_reply = stalled.read_reply(5s);
   ASSERT_TRUE(stalled_reply);
@@ -187,7 +203,7 @@ TEST_F(ServerTest, AStalledOrCutBodyIsRoutedWithWhatArrivedAndTheConnectionClose
   EXPECT_EQ(header_in(*stalled_reply, "Connection"), "close");
   EXPECT_TRUE(stalled.closed_by_server(5s));
   {
-    LoopbackClient cut(18708);
+    LoopbackClient cut(test_port(8));
     cut.send(head + "{\"where\":\"cut\",\"msg\":\"x\"}");
     cut.close_sending();
     const auto cut_reply = cut.read_reply(5s);
@@ -195,19 +211,19 @@ TEST_F(ServerTest, AStalledOrCutBodyIsRoutedWithWhatArrivedAndTheConnectionClose
     EXPECT_EQ(cut_reply->status, 200);
   }
   {
-    LoopbackClient gone(18708);
+    LoopbackClient gone(test_port(8));
     gone.send("GET /api/vers");
   }
-  const auto reply = fetch(18708, "/api/version");
+  const auto reply = fetch(test_port(8), "/api/version");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
   EXPECT_EQ(recorded->lines(), (std::vector<std::string>{"[ventana] : ", "[ventana] cut: x"}));
 }
 
 TEST_F(ServerTest, PostBodiesArriveWholeChunkedOrAfterContinue) {
-  serve(18709);
+  serve(test_port(9));
   const std::string token = fmt::format("X-Token: {}\r\n", kToken);
-  LoopbackClient client(18709);
+  LoopbackClient client(test_port(9));
   const std::string body = "{\"where\":\"w\",\"msg\":\"m\"}";
   client.send(request("POST", "/api/clientlog", token, body));
   ASSERT_TRUE(client.read_reply());
@@ -233,8 +249,8 @@ TEST_F(ServerTest, PostBodiesArriveWholeChunkedOrAfterContinue) {
 }
 
 TEST_F(ServerTest, ABodyOverFourMebibytesIsCutAndTheConnectionClosedAfterTheReply) {
-  serve(18710);
-  LoopbackClient client(18710);
+  serve(test_port(10));
+  LoopbackClient client(test_port(10));
   const std::string body = "{\"where\":\"big\",\"msg\":\"" + std::string(5 * 1024 * 1024, 'x') + "\"}";
   std::thread sender(
       [&] { client.send(request("POST", "/api/clientlog", fmt::format("X-Token: {}\r\n", kToken), body)); });
@@ -248,8 +264,8 @@ TEST_F(ServerTest, ABodyOverFourMebibytesIsCutAndTheConnectionClosedAfterTheRepl
 }
 
 TEST_F(ServerTest, PostWithoutTokenIsRefusedOverTheSocket) {
-  serve(18711);
-  LoopbackClient client(18711);
+  serve(test_port(11));
+  LoopbackClient client(test_port(11));
   client.send(request("POST", "/api/quit", {}, "{}"));
   const auto reply = client.read_reply();
   ASSERT_TRUE(reply);
@@ -261,12 +277,12 @@ TEST_F(ServerTest, PostWithoutTokenIsRefusedOverTheSocket) {
 TEST_F(ServerTest, QuitIsCalledOnlyAfterTheReplyWasSent) {
   std::atomic<bool> reply_seen{false};
   std::atomic<bool> quit_before_reply{false};
-  context.actions.quit = [&] {
+  context.on_exit = [&] {
     if (!reply_seen) quit_before_reply = true;
     ++recorded->quits;
   };
-  serve(18712);
-  LoopbackClient client(18712);
+  serve(test_port(12));
+  LoopbackClient client(test_port(12));
   client.send(request("POST", "/api/quit", fmt::format("X-Token: {}\r\n", kToken), "{}"));
   const auto reply = client.read_reply();
   reply_seen = true;
@@ -277,8 +293,8 @@ TEST_F(ServerTest, QuitIsCalledOnlyAfterTheReplyWasSent) {
 }
 
 TEST_F(ServerTest, ForeignHostIsRefusedOverTheSocket) {
-  serve(18713);
-  LoopbackClient client(18713);
+  serve(test_port(13));
+  LoopbackClient client(test_port(13));
   client.send("GET / HTTP/1.1\r\nHost: rebound.invalid:18713\r\n\r\n");
   const auto reply = client.read_reply();
   ASSERT_TRUE(reply);
@@ -287,8 +303,8 @@ TEST_F(ServerTest, ForeignHostIsRefusedOverTheSocket) {
 }
 
 TEST_F(ServerTest, HeadIsNotAllowed) {
-  serve(18714);
-  LoopbackClient client(18714);
+  serve(test_port(14));
+  LoopbackClient client(test_port(14));
   client.send("HEAD / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   const auto reply = client.read_reply();
   ASSERT_TRUE(reply);
@@ -296,14 +312,14 @@ TEST_F(ServerTest, HeadIsNotAllowed) {
 }
 
 TEST_F(ServerTest, ManyClientsAtOnceAreAllAnswered) {
-  serve(18715);
+  serve(test_port(15));
   constexpr int kClients = 40;
   constexpr int kRequests = 15;
   std::atomic<int> answered{0};
   std::vector<std::thread> clients;
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
-      LoopbackClient client(18715);
+      LoopbackClient client(test_port(15));
       for (int r = 0; r < kRequests; ++r) {
         const std::string target = (c + r) % 3 == 0 ? "/img/none.png" : "/api/version";
         client.send(fmt::format("GET {} HTTP/1.1\r\nHost: localhost:18715\r\n\r\n", target));
@@ -317,12 +333,12 @@ TEST_F(ServerTest, ManyClientsAtOnceAreAllAnswered) {
 }
 
 TEST(ServerPorts, APortInUseIsNotTakenAgain) {
-  auto first = LocalServer::bind(18720);
+  auto first = LocalServer::bind(test_port(20));
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(LocalServer::bind(18720), nullptr);
-  auto next = LocalServer::bind_first_free(18720);
+  EXPECT_EQ(LocalServer::bind(test_port(20)), nullptr);
+  auto next = LocalServer::bind_first_free(test_port(20));
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(next->port(), 18721);
+  EXPECT_EQ(next->port(), test_port(21));
 }
 
 TEST(ServerPorts, AFirstPortAbove65515TriesNothing) {
@@ -330,17 +346,17 @@ TEST(ServerPorts, AFirstPortAbove65515TriesNothing) {
 }
 
 TEST(ServerPorts, StopEndsServingAndFreesThePort) {
-  auto context = std::make_shared<const RouteContext>(bare_context());
+  auto context = std::make_shared<const ServerContext>(bare_context());
   {
-    auto server = LocalServer::bind(18722);
+    auto server = LocalServer::bind(test_port(22));
     ASSERT_NE(server, nullptr);
     server->start(context);
-    ASSERT_TRUE(fetch(18722, "/api/version"));
-    LoopbackClient idle(18722);
+    ASSERT_TRUE(fetch(test_port(22), "/api/version"));
+    LoopbackClient idle(test_port(22));
     server->stop();
     EXPECT_TRUE(idle.closed_by_server(5s));
   }
-  EXPECT_FALSE(fetch(18722, "/api/version"));
+  EXPECT_FALSE(fetch(test_port(22), "/api/version"));
 }
 
 }  // namespace

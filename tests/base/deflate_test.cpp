@@ -27,7 +27,7 @@ std::vector<DeflateToken> all_tokens(std::string_view text) {
   return tokens;
 }
 
-// The matcher exactly as Part 3.102 words it, without the shortcuts of the real one.
+// The plain greedy hash-chain matcher, without the shortcuts of the real one.
 std::vector<DeflateToken> reference_tokens(std::string_view text) {
   const std::uint64_t kEmpty = ~std::uint64_t{0};
   std::vector<std::uint64_t> head(32768, kEmpty);
@@ -226,7 +226,7 @@ TEST(Deflate, OnlyTheLastBlockIsFinal) {
   EXPECT_EQ(inflated(stream), text);
 }
 
-TEST(Deflate, MatchesTheWordingOfTheSpecification) {
+TEST(Deflate, FindsTheSameTokensAsThePlainMatcher) {
   std::vector<std::string> texts;
   texts.push_back(read_test_file("capture_sample.json"));
   texts.push_back(read_test_file("noise.bin"));

@@ -17,7 +17,7 @@ namespace {
 
 using testing::read_test_file;
 
-// Decoding exactly as Part 3.103 words it: one bit at a time through canonical codes, no tables.
+// The plain canonical decoder: one bit at a time through canonical codes, no tables.
 // The table decoder must agree with it on every input, broken or not.
 class ReferenceInflater {
  public:

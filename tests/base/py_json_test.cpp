@@ -35,7 +35,7 @@ TEST(PyFloatText, IsPythonReprForEveryFixtureDouble) {
   }
 }
 
-TEST(PyFloatText, FollowsTheTableOfThePart) {
+TEST(PyFloatText, MatchesPythonRepr) {
   EXPECT_EQ(py_float_text(0.0), "0.0");
   EXPECT_EQ(py_float_text(-0.0), "-0.0");
   EXPECT_EQ(py_float_text(1.0), "1.0");
@@ -72,7 +72,7 @@ TEST(PyJsonDumps, IsPythonsJsonDumpsForEveryFixtureValue) {
   }
 }
 
-TEST(PyJsonDumps, WritesTheExamplesOfThePart) {
+TEST(PyJsonDumps, WritesAsPythonDumps) {
   Json value = Json::object();
   value["a"] = Json::array({1, 2.0, "x"});
   EXPECT_EQ(dumps(value), R"({"a": [1, 2.0, "x"]})");
@@ -114,7 +114,7 @@ TEST(PyJsonEscape, WritesBytesThatAreNotUtf8AsReplacementCharacters) {
             "b\xEF\xBF\xBD\"");
 }
 
-TEST(PyStr, GivesTheTableOfThePart) {
+TEST(PyStr, GivesPythonStrForEachKind) {
   for (auto* str : {&py_str, &py_str_plain, &py_str_pad, &py_str_exact}) {
     EXPECT_EQ(str(Json(nullptr)), "None");
     EXPECT_EQ(str(Json(true)), "True");

@@ -13,7 +13,7 @@ base::Json row(std::string_view spanish, std::string_view english) {
   return base::Json::array({spanish, english});
 }
 
-// The rows that Part 2.113 quotes, with the shipped key sets.
+// Rows of the shipped table, with the shipped key sets.
 base::Json test_document() {
   base::Json entries = base::Json::array();
   entries.push_back(row("Menos jalones: {0} % menos tirones notorios por minuto.",

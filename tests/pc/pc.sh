@@ -1,7 +1,7 @@
 # The test PC's shared shell functions, sourced by make-prefix, wine-exec, run-product and the
 # end-to-end harness. A test PC is one Wine prefix with its own Xvfb display and its own wineserver;
-# everything (display number, lock, processes) is keyed off the prefix, so every engineer and every
-# test file can have one of their own side by side.
+# everything (display number, lock, processes) is keyed off the prefix, so every checkout, every
+# developer and every test file can have one of their own side by side.
 
 vq_pc_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 vq_root=$(cd "$vq_pc_dir/../.." && pwd)
@@ -60,6 +60,15 @@ vq_make_prefix() {
   [ -f "$1/system.reg" ] || "$vq_pc_dir/make-prefix" "$1" >&2
 }
 
+# vq_start_system_processes NUMBER PREFIX: starts Wine's own services and desktop with no terminal.
+# They live as long as the server, and the first program of a prefix would otherwise hand them its
+# output: CTest would then wait for them to close it, until the server's persistence runs out.
+vq_start_system_processes() {
+  local number=$1 prefix=$2
+  DISPLAY=:$number WINEPREFIX=$prefix setsid wine explorer.exe /desktop </dev/null >/dev/null 2>&1 9>&- &
+  DISPLAY=:$number WINEPREFIX=$prefix wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+}
+
 # vq_start_display NUMBER PREFIX: starts Xvfb on the display unless it runs, with a watcher that ends
 # it when the prefix's wineserver ends.
 vq_start_display() {
@@ -79,6 +88,7 @@ vq_start_display() {
     return 1
   }
   WINEPREFIX=$prefix wineserver -p"$vq_server_persist" </dev/null >/dev/null 2>&1 9>&-
+  vq_start_system_processes "$number" "$prefix"
   # The display lives as long as the server: once it has been idle for its persistence, both end.
   WINEPREFIX=$prefix setsid bash -c 'wineserver -w; kill "$1" 2>/dev/null' _ "$xvfb" </dev/null >/dev/null 2>&1 9>&- &
 }

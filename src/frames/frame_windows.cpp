@@ -1,0 +1,58 @@
+#include "frames/frame_windows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/rounding.h"
+
+namespace vq::frames {
+namespace {
+
+constexpr std::size_t kMinFramesForLows = 30;
+
+double inverse_at_rank(const std::vector<double>& sorted, double share) {
+  const std::size_t n = sorted.size();
+  const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(n)));
+  const std::size_t position = std::min(n, std::max<std::size_t>(1, rank));
+  return 1000.0 / sorted[position - 1];
+}
+
+}  // namespace
+
+std::size_t duration_window(std::span<const double> ft, double duration_ms) {
+  double sum = 0;
+  for (std::size_t k = 1; k <= ft.size(); ++k) {
+    sum += ft[ft.size() - k];
+    if (sum >= duration_ms) return k;
+  }
+  return ft.size();
+}
+
+double median_of(std::span<const double> values) {
+  if (values.empty()) return 0;
+  std::vector<double> sorted(values.begin(), values.end());
+  std::sort(sorted.begin(), sorted.end());
+  const std::size_t mid = sorted.size() / 2;
+  return sorted.size() % 2 == 1 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+double mean_of(std::span<const double> values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return sum / static_cast<double>(values.size());
+}
+
+std::optional<std::pair<double, double>> live_lows(std::span<const double> frame_times) {
+  if (frame_times.size() < kMinFramesForLows) return std::nullopt;
+  std::vector<double> sorted(frame_times.begin(), frame_times.end());
+  std::sort(sorted.begin(), sorted.end(), [](double a, double b) { return std::strong_order(a, b) < 0; });
+  // 99.9 / 100 in double precision is 0.9990000000000001, one ulp above 0.999, and the rank follows it.
+  return std::pair{inverse_at_rank(sorted, 0.99), inverse_at_rank(sorted, 99.9 / 100.0)};
+}
+
+double round_to(double x, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return base::round_half_away(x * scale) / scale;
+}
+
+}  // namespace vq::frames

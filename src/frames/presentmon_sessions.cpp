@@ -1,0 +1,130 @@
+#include "frames/presentmon_sessions.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+#include "base/unicode.h"
+#include "base/utf8.h"
+#include "core/child_process.h"
+#include "core/program_log.h"
+
+namespace vq::frames {
+namespace {
+
+constexpr std::uint64_t kStopSessionLimitSecs = 60;
+constexpr std::uint64_t kLogmanLimitSecs = 15;
+constexpr std::size_t kLoggedOutputChars = 160;
+
+struct RivalTool {
+  std::string_view pattern;
+  std::string_view label;
+  bool at_start_only = false;
+};
+
+constexpr std::array kRivalTools{
+    RivalTool{"exitlag", "ExitLag"},
+    RivalTool{"presentmonintt", "Intel PresentMon (ventana)"},
+    RivalTool{"pmservice", "Intel PresentMon (servicio)"},
+    RivalTool{"pm2_igs", "Intel Graphics Software"},
+    RivalTool{"graphicsperfmonitor", "Intel Graphics (monitor de rendimiento)"},
+    RivalTool{"dca_pmon", "Intel (monitor de rendimiento)"},
+    RivalTool{"frameview", "NVIDIA app (estadísticas)"},
+    RivalTool{"capframex", "CapFrameX"},
+    RivalTool{"ocat", "OCAT", true},
+    RivalTool{"presentmon", "otro PresentMon"},
+};
+
+bool is_ascii_alnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+void add_once(std::vector<std::string>& labels, const std::string& label) {
+  if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+}
+
+std::string joined(const std::vector<std::string>& labels) {
+  std::string out;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += labels[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string presentmon_session_name(std::optional<std::string_view> executable) {
+  if (!executable) return std::string(kOwnSessionName);
+  std::string name = base::ascii_lower(*executable);
+  constexpr std::string_view kExe = ".exe";
+  while (name.size() >= kExe.size() && name.compare(name.size() - kExe.size(), kExe.size(), kExe) == 0) {
+    name.resize(name.size() - kExe.size());
+  }
+  std::string suffix;
+  for (char c : name) {
+    if (is_ascii_alnum(c)) suffix += c;
+  }
+  return fmt::format("{}_{}", kOwnSessionName, suffix);
+}
+
+void stop_presentmon_session(const std::string& presentmon_path, const std::string& session_name) {
+  core::run_program(presentmon_path, {"--terminate_existing_session", "--session_name", session_name},
+                    kStopSessionLimitSecs);
+}
+
+std::vector<RivalSession> rival_tool_label(const std::vector<std::string>& session_names) {
+  std::vector<RivalSession> out;
+  for (const std::string& name : session_names) {
+    const std::string lower = base::to_lower_utf8(name);
+    if (lower.starts_with("vqcontrol")) continue;
+    for (const RivalTool& tool : kRivalTools) {
+      const bool match = tool.at_start_only ? lower.starts_with(tool.pattern)
+                                            : lower.find(tool.pattern) != std::string::npos;
+      if (match) {
+        out.push_back({name, std::string(tool.label)});
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+SessionControl logman_session_control(std::function<std::vector<std::string>()> list_sessions) {
+  return SessionControl{
+      std::move(list_sessions), [](const std::string& name) {
+        const core::CmdOutput out = core::run_program("logman.exe", {"stop", name, "-ets"}, kLogmanLimitSecs);
+        core::log_line(fmt::format("logman stop {}: código {} {}", name, out.code,
+                                   base::utf8_prefix(base::trim_white_space(out.text), kLoggedOutputChars)));
+        return std::pair{out.code, out.text};
+      }};
+}
+
+FreedSessions free_capture_sessions(const SessionControl& control) {
+  FreedSessions freed;
+  for (const RivalSession& session : rival_tool_label(control.list_sessions())) {
+    // The NVIDIA app restarts its statistics session at once; stopping it only costs the user its overlay.
+    if (base::to_lower_utf8(session.name).find("frameview") != std::string::npos) continue;
+    const int code = control.stop_session(session.name).first;
+    add_once(code == 0 ? freed.stopped : freed.failed, session.label);
+  }
+  return freed;
+}
+
+base::Json pm_free_reply(const FreedSessions& freed) {
+  std::string msg;
+  if (!freed.stopped.empty()) {
+    msg = fmt::format("Listo: se liberaron {}. Los FPS aparecen en unos segundos.", joined(freed.stopped));
+  } else if (!freed.failed.empty()) {
+    msg = fmt::format("Windows no dejó cerrar: {}. VQ Control intentará leer los FPS por otro camino.",
+                      joined(freed.failed));
+  } else {
+    msg = "No había sesiones que liberar.";
+  }
+  base::Json done = base::Json::array();
+  for (const std::string& label : freed.stopped) done.push_back(label);
+  return base::Json{{"ok", true}, {"done", std::move(done)}, {"msg", std::move(msg)}};
+}
+
+}  // namespace vq::frames

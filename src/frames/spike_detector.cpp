@@ -1,0 +1,252 @@
+#include "frames/spike_detector.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "base/rounding.h"
+#include "base/saturate.h"
+#include "frames/frame_windows.h"
+
+namespace vq::frames {
+namespace {
+
+using base::Json;
+
+constexpr double kSpikeCeilingMs = 700;
+constexpr std::size_t kFirstJudgedFrame = 30;
+constexpr std::size_t kBaselineWindow = 120;
+constexpr std::size_t kBaselineRefreshFrames = 16;
+constexpr std::size_t kMinSpikeGap = 3;
+constexpr std::size_t kMinPeriodicSpikes = 6;
+constexpr double kPeriodWindowSecs = 300;
+
+enum Cause : std::size_t { gpu, cpu, wait, unk };
+constexpr std::array<std::string_view, 4> kCauseNames{"gpu", "cpu", "wait", "unk"};
+
+struct Spike {
+  Cause cause;
+  double time;  // running seconds, the spike frame included
+  double ft;
+  double baseline;
+};
+
+std::optional<double> at(OptionalSeries series, std::size_t i) {
+  return i < series.size() ? series[i] : std::nullopt;
+}
+
+bool valid(const std::optional<double>& v) { return v && std::isfinite(*v) && *v >= 0; }
+
+Json rounded(double x) { return base::json_number(round_to(x, 2)); }
+
+struct Baselines {
+  double frame = 0;
+  std::optional<double> gpu, cpu, wait;
+};
+
+Baselines refresh_baselines(std::span<const double> ft, OptionalSeries gb, OptionalSeries cb,
+                            OptionalSeries cw, std::size_t t) {
+  const std::size_t first = t > kBaselineWindow ? t - kBaselineWindow : 0;
+  std::vector<double> window;
+  for (std::size_t i = first; i < t; ++i) {
+    if (ft[i] < kSpikeCeilingMs) window.push_back(ft[i]);
+  }
+  return Baselines{window.empty() ? ft[t] : median_of(window), median_valid(gb, first, t),
+                   median_valid(cb, first, t), median_valid(cw, first, t)};
+}
+
+// A part's rise above its baseline at the spike, when both exist (a negative reading still counts).
+std::optional<double> rise(OptionalSeries series, std::size_t t, const std::optional<double>& baseline) {
+  const std::optional<double> v = at(series, t);
+  if (!v || !std::isfinite(*v) || !baseline) return std::nullopt;
+  return *v - *baseline;
+}
+
+Cause cause_of(double excess, const std::optional<double>& g, const std::optional<double>& c,
+               const std::optional<double>& w) {
+  const double half = excess / 2;
+  if (g && *g >= half) return gpu;
+  if (c && *c >= half) return cpu;
+  if (w) return *w >= half ? wait : unk;
+  if (!c) return unk;
+  // Neither part got busier, so the frame waited.
+  if (g && *c < 0.3 * excess && *g < 0.3 * excess) return wait;
+  return unk;
+}
+
+std::string_view dominant_cause(const std::array<std::size_t, 4>& sides) {
+  const std::size_t known = sides[gpu] + sides[cpu] + sides[wait];
+  if (known == 0) return "unk";
+  Cause lead = gpu;
+  if (sides[wait] >= std::max(sides[gpu], sides[cpu])) {
+    lead = wait;
+  } else if (sides[cpu] >= sides[gpu]) {
+    lead = cpu;
+  }
+  if (static_cast<double>(known) / 2 > static_cast<double>(sides[lead])) return "mixed";
+  return kCauseNames[lead];
+}
+
+struct Strength {
+  double r, c, d;
+};
+
+Strength rayleigh(const std::vector<double>& times, double period) {
+  double c = 0;
+  double d = 0;
+  for (double t : times) {
+    const double angle = 2 * std::numbers::pi * t / period;
+    c += std::cos(angle);
+    d += std::sin(angle);
+  }
+  return {std::sqrt(c * c + d * d) / static_cast<double>(times.size()), c, d};
+}
+
+struct Periodicity {
+  double period, regular;
+};
+
+// Scans trial periods for the strongest phase locking of the spike times, then checks that enough
+// spikes fall on the grid of the period found.
+std::optional<Periodicity> find_period(const std::vector<Spike>& spikes) {
+  if (spikes.size() < kMinPeriodicSpikes) return std::nullopt;
+  std::vector<double> times;
+  for (const Spike& s : spikes) {
+    const double relative = s.time - spikes.front().time;
+    if (relative <= kPeriodWindowSecs) times.push_back(relative);
+  }
+  const double n = static_cast<double>(times.size());
+  const double span = times.back();
+  if (span < 2) return std::nullopt;
+
+  const double max_period = std::min(0.25 * span, 5.0);
+  double strongest = 0;
+  bool any = false;
+  std::vector<std::pair<double, double>> trials;
+  for (double p = 0.2; p <= max_period; p += std::max(p * p / (8 * span), 0.0005)) {
+    const double r = rayleigh(times, p).r;
+    trials.emplace_back(p, r);
+    if (!std::isnan(r) && (!any || r > strongest)) {
+      strongest = r;
+      any = true;
+    }
+  }
+  if (!any || strongest < std::max(2.2 / std::sqrt(n), 0.5)) return std::nullopt;
+
+  double v = 0;
+  for (const auto& [p, r] : trials) {
+    if (r >= 0.9 * strongest) v = p;
+  }
+  const double v0 = v;
+  double best = rayleigh(times, v).r;
+  for (double q = 0.98 * v0; q <= 1.02 * v0; q += 0.0005 * v0) {
+    const double r = rayleigh(times, q).r;
+    if (r > best) {
+      v = q;
+      best = r;
+    }
+  }
+  const Strength at_v = rayleigh(times, v);
+  const double offset = std::atan2(at_v.d, at_v.c) / (2 * std::numbers::pi) * v;
+
+  std::size_t hits = 0;
+  std::set<std::int64_t> cycles;
+  for (double t : times) {
+    const double u = (t - offset) / v;
+    const double k = base::round_half_away(u);
+    if (std::abs(u - k) <= 0.12) {
+      hits += 1;
+      cycles.insert(base::saturate_to_i64(k));
+    }
+  }
+  const bool periodic = hits >= kMinPeriodicSpikes && static_cast<double>(hits) / n >= 0.6 &&
+                        static_cast<double>(cycles.size()) / std::max(span / v, 1.0) >= 0.3;
+  if (!periodic) return std::nullopt;
+  return Periodicity{v, static_cast<double>(hits) / n};
+}
+
+std::vector<Spike> find_spikes(std::span<const double> ft, OptionalSeries gb, OptionalSeries cb,
+                               OptionalSeries cw) {
+  std::vector<Spike> spikes;
+  std::optional<Baselines> base;
+  std::size_t refreshed_at = 0;
+  std::optional<std::size_t> last_spike;
+  double running = 0;
+  for (std::size_t t = 0; t < ft.size(); ++t) {
+    running += ft[t] / 1000;
+    if (t < kFirstJudgedFrame || !std::isfinite(ft[t]) || !(ft[t] < kSpikeCeilingMs)) continue;
+    if (!base || t - refreshed_at >= kBaselineRefreshFrames) {
+      base = refresh_baselines(ft, gb, cb, cw, t);
+      refreshed_at = t;
+    }
+    const double p = base->frame;
+    if (!(p > 0)) continue;
+    if (!(ft[t] > std::max(p + 2, 1.4 * p))) continue;
+    if (last_spike && t - *last_spike < kMinSpikeGap) continue;
+    const double excess = ft[t] - p;
+    const Cause cause =
+        cause_of(excess, rise(gb, t, base->gpu), rise(cb, t, base->cpu), rise(cw, t, base->wait));
+    spikes.push_back(Spike{cause, running, ft[t], p});
+    last_spike = t;
+  }
+  return spikes;
+}
+
+}  // namespace
+
+std::optional<double> median_valid(OptionalSeries series, std::size_t first, std::size_t end) {
+  end = std::min(end, series.size());
+  if (first >= end) return std::nullopt;
+  std::vector<double> values;
+  for (std::size_t i = first; i < end; ++i) {
+    if (valid(series[i])) values.push_back(*series[i]);
+  }
+  if (values.empty() || values.size() * 2 < end - first) return std::nullopt;
+  return median_of(values);
+}
+
+Json detect_spikes(std::span<const double> ft, OptionalSeries gb, OptionalSeries cb, OptionalSeries cw) {
+  double duration_ms = 0;
+  std::vector<double> counted;
+  for (double v : ft) {
+    if (v < kSpikeCeilingMs) {
+      duration_ms += v;
+      counted.push_back(v);
+    }
+  }
+  const double duration = duration_ms / 1000;
+  const std::vector<Spike> spikes = find_spikes(ft, gb, cb, cw);
+
+  std::array<std::size_t, 4> sides{};
+  std::vector<double> excesses;
+  std::vector<double> spike_times;
+  for (const Spike& s : spikes) {
+    sides[s.cause] += 1;
+    excesses.push_back(s.ft - s.baseline);
+    spike_times.push_back(s.ft);
+  }
+  const std::optional<Periodicity> period = find_period(spikes);
+  const bool has_cw = std::any_of(cw.begin(), cw.end(), [](const auto& v) { return v.has_value(); });
+
+  Json out = Json::object();
+  out["n"] = spikes.size();
+  out["dur"] = rounded(duration);
+  out["per_10s"] = duration > 0 ? rounded(static_cast<double>(spikes.size()) * 10 / duration) : Json(nullptr);
+  out["period"] = period ? rounded(period->period) : Json(nullptr);
+  out["regular"] = period ? rounded(period->regular) : Json(nullptr);
+  Json side_counts = Json::object();
+  for (std::size_t i = 0; i < kCauseNames.size(); ++i) side_counts[std::string(kCauseNames[i])] = sides[i];
+  out["sides"] = std::move(side_counts);
+  out["side"] = dominant_cause(sides);
+  out["extra_ms"] = spikes.empty() ? Json(nullptr) : rounded(median_of(excesses));
+  out["ft_ms"] = spikes.empty() ? Json(nullptr) : rounded(median_of(spike_times));
+  out["med"] = counted.empty() ? Json(nullptr) : rounded(median_of(counted));
+  out["has_cw"] = has_cw;
+  return out;
+}
+
+}  // namespace vq::frames

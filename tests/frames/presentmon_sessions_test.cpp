@@ -1,0 +1,91 @@
+#include "frames/presentmon_sessions.h"
+
+#include <gtest/gtest.h>
+
+#include "base/file_path.h"
+#include "frames/presentmon_args.h"
+
+namespace vq::frames {
+namespace {
+
+using base::Json;
+
+TEST(PresentMonSessionName, SuffixFromTheExecutable) {
+  struct Case {
+    std::optional<std::string_view> exe;
+    std::string_view name;
+  };
+  for (const Case& c : {Case{std::nullopt, "VQControlPM"}, Case{"cod.exe", "VQControlPM_cod"},
+                        Case{"cod24-cod.exe", "VQControlPM_cod24cod"}, Case{"BF6.EXE", "VQControlPM_bf6"},
+                        Case{"game.exe.exe", "VQControlPM_game"}, Case{"Game_2", "VQControlPM_game2"},
+                        Case{"-.-", "VQControlPM_"}}) {
+    EXPECT_EQ(presentmon_session_name(c.exe), c.name);
+  }
+}
+
+TEST(RivalToolLabel, FirstMatchingPatternAndOwnSessionsSkipped) {
+  const std::vector<RivalSession> got = rival_tool_label(
+      {"OCAT_Session", "myocat", "VQControlPM_cod", "vqcontrol-frameview", "PresentMon_FrameView",
+       "ExitLag ETW", "PresentMonIntt", "Unrelated", "CapFrameX_1", "PresentMon_xyz"});
+  EXPECT_EQ(got, (std::vector<RivalSession>{{"OCAT_Session", "OCAT"},
+                                            {"PresentMon_FrameView", "NVIDIA app (estadísticas)"},
+                                            {"ExitLag ETW", "ExitLag"},
+                                            {"PresentMonIntt", "Intel PresentMon (ventana)"},
+                                            {"CapFrameX_1", "CapFrameX"},
+                                            {"PresentMon_xyz", "otro PresentMon"}}));
+}
+
+TEST(FreeCaptureSessions, StopsOthersOnceEachAndSparesFrameView) {
+  std::vector<std::string> stopped_names;
+  const SessionControl control{
+      [] {
+        return std::vector<std::string>{"PresentMon_a", "PresentMon_b", "FrameView_x", "CapFrameX"};
+      },
+      [&](const std::string& name) {
+        stopped_names.push_back(name);
+        return std::pair{name == "CapFrameX" ? 5 : 0, std::string()};
+      }};
+  const FreedSessions freed = free_capture_sessions(control);
+  EXPECT_EQ(stopped_names, (std::vector<std::string>{"PresentMon_a", "PresentMon_b", "CapFrameX"}));
+  EXPECT_EQ(freed.stopped, (std::vector<std::string>{"otro PresentMon"}));
+  EXPECT_EQ(freed.failed, (std::vector<std::string>{"CapFrameX"}));
+  EXPECT_EQ(pm_free_reply(freed),
+            (Json{{"ok", true},
+                  {"done", {"otro PresentMon"}},
+                  {"msg", "Listo: se liberaron otro PresentMon. Los FPS aparecen en unos segundos."}}));
+}
+
+TEST(PmFreeReply, FailedOrNothing) {
+  EXPECT_EQ(pm_free_reply({{}, {"OCAT", "CapFrameX"}})["msg"],
+            "Windows no dejó cerrar: OCAT, CapFrameX. VQ Control intentará leer los FPS por otro camino.");
+  EXPECT_EQ(pm_free_reply({})["msg"], "No había sesiones que liberar.");
+  EXPECT_EQ(pm_free_reply({})["done"], Json::array());
+}
+
+TEST(PresentMonArgVariants, ProcessIdModeAlwaysUsesTheFixedSession) {
+  const std::vector<ArgList> lists = presentmon_arg_variants({1234, std::nullopt, "ignored", "C:/x.csv"});
+  ASSERT_EQ(lists.size(), 6u);
+  EXPECT_EQ(lists[0],
+            (ArgList{"--process_id", "1234", "--output_stdout", "--stop_existing_session", "--session_name",
+                     "VQControlPM", "--terminate_on_proc_exit", "--no_console_stats", "--track_pc_latency"}));
+  EXPECT_EQ(lists[3].size(), 6u);
+}
+
+TEST(PresentMonArgVariants, NameModeAndFileMode) {
+  const std::vector<ArgList> lists = presentmon_arg_variants({1, "cod.exe", "VQControlPM_cod", std::nullopt});
+  ASSERT_EQ(lists.size(), 4u);
+  EXPECT_EQ(lists[3], (ArgList{"--process_name", "cod.exe", "--output_stdout", "--stop_existing_session",
+                               "--session_name", "VQControlPM_cod", "--no_console_stats", "--no_track_input",
+                               "--no_track_gpu"}));
+  const auto csv = presentmon_csv_path("data/presentmon.log", "VQControlPM_cod");
+  EXPECT_EQ(csv, std::filesystem::path("data") / "VQControlPM_cod.csv");
+  const std::vector<ArgList> file = presentmon_arg_variants({1, "cod.exe", "VQControlPM_cod", csv});
+  const std::string csv_text = base::path_to_utf8(csv);
+  EXPECT_EQ(file[1], (ArgList{"--process_name", "cod.exe", "--output_file", csv_text,
+                              "--stop_existing_session", "--session_name", "VQControlPM_cod"}));
+  EXPECT_EQ(output_file_of(file[1]), csv_text);
+  EXPECT_FALSE(output_file_of(lists[1]));
+}
+
+}  // namespace
+}  // namespace vq::frames
