@@ -37,8 +37,11 @@ std::optional<EchoReply> send_echo(const IcmpHandle& icmp, std::uint32_t address
   const DWORD replies =
       IcmpSendEcho(icmp.get(), address, const_cast<char*>(payload.data()), static_cast<WORD>(payload.size()),
                    options, reply.data(), static_cast<DWORD>(reply.size()), timeout_ms);
-  if (replies == 0) return std::nullopt;
   const auto* first = reinterpret_cast<const ICMP_ECHO_REPLY*>(reply.data());
+  // Some systems count a router's time-exceeded answer as no reply yet still write it into the
+  // (zero-filled) buffer.
+  const bool router_answered = first->Status == kStatusTtlExpired && first->Address != 0;
+  if (replies == 0 && !router_answered) return std::nullopt;
   return EchoReply{first->Address, first->Status, first->RoundTripTime};
 }
 
