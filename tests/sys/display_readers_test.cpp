@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/registry.h"
+#include "core/wide.h"
 #include "sys/displays.h"
 #include "sys/folder_size.h"
 #include "sys/game_window.h"
@@ -37,7 +38,30 @@ TEST(GpuAdapterNames, LuidTextMatchesTheCounterKeys) {
   ASSERT_TRUE(short_luid.has_value());
   EXPECT_EQ(luid_text(*short_luid), "0x00000000_0x0000d1a2");
   EXPECT_FALSE(adapter_luid_of("abc").has_value());
-  for (const auto& [luid, name] : gpu_adapters_by_luid()) EXPECT_EQ(luid.size(), 21U) << name;
+}
+
+TEST(GpuAdapterNames, ReadsTheDirectXAdapters) {
+  const std::string root = "SOFTWARE\\Microsoft\\DirectX\\";
+  const auto write = [&](const std::string& adapter, const char* name, const core::RegValue& value) {
+    ASSERT_FALSE(core::reg_write_value("HKLM", root + adapter, name, value).has_value());
+  };
+  write("{vq-test-1}", "AdapterLuid", core::RegQword{0x0000000100000ABCULL});
+  write("{vq-test-1}", "Description", core::RegSz{"NVIDIA GeForce RTX 4070 "});
+  write("{vq-test-2}", "AdapterLuid", core::RegBinary{{0xa2, 0xd1, 0x00, 0x00}});
+  write("{vq-test-2}", "Description", core::RegSz{"AMD Radeon(TM) Graphics"});
+  write("{vq-test-3}", "AdapterLuid", core::RegBinary{{1, 2, 3}});  // neither 4 nor 8 bytes
+  write("{vq-test-3}", "Description", core::RegSz{"Broken"});
+  write("{vq-test-4}", "AdapterLuid", core::RegQword{0x77});  // no description
+
+  const std::map<std::string, std::string> adapters = gpu_adapters_by_luid();
+  EXPECT_EQ(adapters.at("0x00000001_0x00000abc"), "NVIDIA GeForce RTX 4070");
+  EXPECT_EQ(adapters.at("0x00000000_0x0000d1a2"), "AMD Radeon(TM) Graphics");
+  EXPECT_FALSE(adapters.contains("0x00000000_0x00000077"));
+  for (const auto& [luid, name] : adapters) EXPECT_NE(name, "Broken");
+
+  for (const char* adapter : {"{vq-test-1}", "{vq-test-2}", "{vq-test-3}", "{vq-test-4}"}) {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, core::to_wide(root + adapter).c_str());
+  }
 }
 
 TEST(RegistryQuery, StringValuesAreCutAndTrimmed) {
