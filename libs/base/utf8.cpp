@@ -119,6 +119,8 @@ std::string encode_utf8(std::u32string_view characters) {
   return out;
 }
 
+std::string repair_utf8(std::string_view text) { return encode_utf8(decode_utf8(text)); }
+
 std::size_t utf8_length(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t position = 0; position < text.size(); ++count) position += scan(text, position).length;

@@ -25,6 +25,9 @@ bool is_valid_utf8(std::string_view text);
 // subpart, as WHATWG and Python's "replace" do).
 std::u32string decode_utf8(std::string_view text);
 
+// The text with each invalid sequence replaced by U+FFFD, as `decode_utf8` reads it.
+std::string repair_utf8(std::string_view text);
+
 // Every character, or nothing when the text is not valid UTF-8.
 std::optional<std::u32string> decode_utf8_strict(std::string_view text);
 

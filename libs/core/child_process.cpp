@@ -216,7 +216,7 @@ int collect(Child& child, std::optional<std::uint64_t> limit_secs) {
 // UTF-8 with every invalid sequence replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes) {
   if (base::is_valid_utf8(bytes)) return std::string(bytes);
-  return base::encode_utf8(base::decode_utf8(bytes));
+  return base::repair_utf8(bytes);
 }
 
 }  // namespace

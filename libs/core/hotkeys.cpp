@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/unicode.h"
 #include "core/thread.h"
 
 namespace vq::core {
@@ -81,32 +82,10 @@ std::optional<std::pair<std::uint32_t, std::string>> key_of(std::string_view pie
   return std::nullopt;
 }
 
-// Upper case of the letters that can make a key name: ASCII, and the two non-ASCII letters whose upper
-// case is an ASCII one (dotless i and long s).
-std::string upper_case(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 'a' && c <= 'z') {
-      out += static_cast<char>(c - 'a' + 'A');
-    } else if (c == 0xC4 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xB1) {
-      out += 'I';
-      ++i;
-    } else if (c == 0xC5 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF) {
-      out += 'S';
-      ++i;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 // Upper case, every space removed, split at "+", empty pieces skipped.
 std::vector<std::string> combo_pieces(std::string_view text) {
   std::string compact;
-  for (const char c : upper_case(text)) {
+  for (const char c : base::to_upper_utf8(text)) {
     if (c != ' ') compact += c;
   }
   std::vector<std::string> pieces;
@@ -119,35 +98,6 @@ std::vector<std::string> combo_pieces(std::string_view text) {
     start = plus + 1;
   }
   return pieces;
-}
-
-// Unicode White_Space, for trimming the text before the emptiness test.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-// Decodes the code point at `i` (valid UTF-8 assumed; a stray byte counts as itself).
-char32_t code_point_at(std::string_view text, std::size_t i, std::size_t& length) {
-  const auto b = static_cast<unsigned char>(text[i]);
-  length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  if (b < 0x80 || i + length > text.size()) {
-    length = 1;
-    return b;
-  }
-  char32_t c = b & (0xFF >> (length + 1));
-  for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-  return c;
-}
-
-bool is_blank_text(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = 1;
-    if (!is_white_space(code_point_at(text, i, length))) return false;
-    i += length;
-  }
-  return true;
 }
 
 // One hotkey thread's reply to the caller of `hotkey_set`, and the caller's giving up on it.
@@ -315,7 +265,7 @@ HotkeyResult hotkey_set(const HotkeySlot& slot, std::string_view text) {
     // be registered again before it has.
     old_thread->wait_for(kOldThreadWait);
   }
-  if (is_blank_text(text)) {
+  if (base::trim_white_space(text).empty()) {
     set_current(*slot, std::nullopt);
     return {true, fmt::format("Atajo de {} desactivado.", slot->label_)};
   }

@@ -6,6 +6,7 @@
 #include <array>
 #include <type_traits>
 
+#include "base/utf8.h"
 #include "core/environment.h"
 #include "core/wide.h"
 
@@ -192,7 +193,7 @@ Nvml nvml_open() {
 
 std::string nvml_text(std::span<const char> buffer) {
   const auto end = std::find(buffer.begin(), buffer.end(), '\0');
-  return core::repair_utf8(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.begin())));
+  return base::repair_utf8(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.begin())));
 }
 
 Nvml nvml_open_with(const NvmlSymbolLookup& lookup) {

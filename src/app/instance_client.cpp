@@ -45,7 +45,7 @@ std::optional<std::string> ask_running_instance(std::uint16_t port, std::string_
     if (error || got == 0) break;  // closed, failed or timed out: keep what arrived
   }
   socket.close(error);
-  return base::encode_utf8(base::decode_utf8(reply));
+  return base::repair_utf8(reply);
 }
 
 }  // namespace vq::app

@@ -8,7 +8,7 @@ namespace vq::frames {
 std::string_view LineAssembler::finish_line() {
   std::string_view line = pending_;
   if (!base::is_valid_utf8(line)) {
-    decoded_ = base::encode_utf8(base::decode_utf8(line));
+    decoded_ = base::repair_utf8(line);
     line = decoded_;
   }
   return base::trim_white_space(line);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -48,7 +49,8 @@ TEST(GuiHotkeysParse, CanonicalForm) {
   EXPECT_FALSE(canonical("Ctrl+Shift"));
   EXPECT_FALSE(canonical("Ctrl+A+B"));
   EXPECT_FALSE(canonical("Ctrl+Esc"));
-  EXPECT_FALSE(canonical("\tCtrl+A"));  // the tab makes the piece "\tCTRL", which is no modifier
+  EXPECT_FALSE(canonical("\tCtrl+A"));              // the tab makes the piece "\tCTRL", which is no modifier
+  EXPECT_EQ(canonical("ctrl+\xC5\xBF"), "Ctrl+S");  // the long s upper-cases to S
 }
 
 TEST(GuiHotkeysSlot, MessagesOfInvalidAndEmptyTexts) {
@@ -56,6 +58,8 @@ TEST(GuiHotkeysSlot, MessagesOfInvalidAndEmptyTexts) {
   auto result = hotkey_set(slot, "");
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.message, "Atajo de grabar desactivado.");
+  result = hotkey_set(slot, " \t\xE3\x80\x80 ");  // Unicode white space is trimmed too
+  EXPECT_TRUE(result.ok);
   result = hotkey_set(slot, "   ");
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.message, "Atajo de grabar desactivado.");
@@ -68,23 +72,26 @@ TEST(GuiHotkeysSlot, MessagesOfInvalidAndEmptyTexts) {
   EXPECT_EQ(hotkey_label(slot), "grabar");
 }
 
-// Presses the combination as the keyboard would, through the system's input queue.
-void press(std::initializer_list<WORD> keys) {
+// Presses the combination as a person would, through the system's input queue: the keys held for a
+// moment, and a pause after their release.
+void send_keys(std::initializer_list<WORD> keys, DWORD flags) {
   std::vector<INPUT> inputs;
   for (const WORD key : keys) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
+    input.ki.dwFlags = flags;
     inputs.push_back(input);
   }
-  for (auto it = keys.end(); it != keys.begin();) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = *--it;
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(input);
-  }
+  if (flags & KEYEVENTF_KEYUP) std::reverse(inputs.begin(), inputs.end());
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void press(std::initializer_list<WORD> keys) {
+  send_keys(keys, 0);
+  std::this_thread::sleep_for(40ms);
+  send_keys(keys, KEYEVENTF_KEYUP);
+  std::this_thread::sleep_for(80ms);
 }
 
 bool wait_for(const std::atomic<int>& counter, int value) {
@@ -155,7 +162,6 @@ TEST(GuiHotkeysSlot, HoldingTheKeysDownRunsTheActionOnce) {
   std::this_thread::sleep_for(150ms);
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   std::this_thread::sleep_for(150ms);
-  press({});  // nothing
   inputs.clear();
   for (const WORD key : {WORD{VK_F12}, WORD{VK_CONTROL}}) {
     INPUT input{};
