@@ -17,6 +17,11 @@ std::shared_ptr<Recorder> new_recorder(const std::filesystem::path& data_folder,
   return recorder;
 }
 
+void notify_recorder_callback(Recorder& recorder, std::string_view text) {
+  const auto callback = recorder.callback.lock();
+  if (*callback) (*callback)(text);
+}
+
 double unix_now() {
   const auto since = std::chrono::system_clock::now().time_since_epoch();
   const double seconds = std::chrono::duration<double>(since).count();
