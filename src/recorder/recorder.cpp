@@ -3,6 +3,9 @@
 #include <chrono>
 #include <system_error>
 
+#include "base/unicode.h"
+#include "base/utf8.h"
+
 namespace vq::recorder {
 
 std::shared_ptr<Recorder> new_recorder(const std::filesystem::path& data_folder, std::int64_t captures_max_mb,
@@ -15,6 +18,10 @@ std::shared_ptr<Recorder> new_recorder(const std::filesystem::path& data_folder,
   std::error_code ignored;
   std::filesystem::create_directories(recorder->capture_folder, ignored);
   return recorder;
+}
+
+std::string capture_name(std::string_view requested) {
+  return std::string(base::utf8_prefix(base::trim_white_space(requested), kMaxCaptureName));
 }
 
 void notify_recorder_callback(Recorder& recorder, std::string_view text) {

@@ -65,6 +65,12 @@ struct Recorder {
 std::shared_ptr<Recorder> new_recorder(const std::filesystem::path& data_folder, std::int64_t captures_max_mb,
                                        std::function<double()> clock);
 
+// The longest name a capture takes, in characters.
+inline constexpr std::size_t kMaxCaptureName = 60;
+
+// A requested capture name: trimmed of white space, then its first kMaxCaptureName characters.
+std::string capture_name(std::string_view requested);
+
 // Calls the callback with `text` when one is set.
 void notify_recorder_callback(Recorder& recorder, std::string_view text);
 
