@@ -81,15 +81,15 @@ std::string capture_id_of_file(const std::filesystem::path& path) {
 }
 
 Json capture_stats(Recorder& recorder, Json capture, const std::filesystem::path& path) {
-  if (!capture.is_object() || has_current_stats(capture, path)) return capture;
+  if (!capture.is_object()) return capture;
+  const bool has_id = base::json_text(base::json_member(capture, "id")).has_value();
+  const std::string id = safe_capture_id(capture_id_of_file(path));
+  if (has_id) capture["id"] = id;
+  if (has_current_stats(capture, path)) return capture;
   recompute(capture);
   keep_integer_maximum(capture, "ft_max", "ft");
   keep_integer_maximum(capture, "il_max", "il");
-  if (base::json_text(base::json_member(capture, "id"))) {
-    const std::string id = safe_capture_id(capture_id_of_file(path));
-    capture["id"] = id;
-    (void)write_capture_gz(recorder, id, capture);
-  }
+  if (has_id) (void)write_capture_gz(recorder, id, capture);
   return capture;
 }
 

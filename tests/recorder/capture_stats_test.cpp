@@ -53,6 +53,7 @@ TEST_F(CaptureStats, ACopiedFileKeepsItsOwnName) {
   EXPECT_TRUE(std::filesystem::exists(folder() / "cap_copia.json.gz"));
   EXPECT_FALSE(std::filesystem::exists(folder() / "cap.json.gz"));
   EXPECT_EQ(read_json_map(recorder_->index_path)["cap_copia"]["id"], "cap_copia");
+  EXPECT_EQ(capture_stats(*recorder_, capture_with_frames(6), folder() / "otra.json.gz")["id"], "otra");
 }
 
 TEST_F(CaptureStats, DamagedOrShortSeriesGiveNoStats) {
