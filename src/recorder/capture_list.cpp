@@ -23,10 +23,6 @@ using base::Json;
 constexpr std::string_view kCsvHeader =
     "frame,tiempo_s,frametime_ms,fps,gpu_busy_ms,cpu_busy_ms,input_lag_ms";
 
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 std::string path_text(const std::filesystem::path& path) {
   const std::u8string raw = path.u8string();
   return {raw.begin(), raw.end()};
@@ -46,7 +42,7 @@ IndexChanges reconcile(Recorder& recorder, const Json& index) {
     if (!scan.contains(id)) changes.removed.push_back(id);
   }
   for (const auto& [id, path] : scan) {
-    if (index.contains(id) && ends_with(path_text(path), ".gz")) continue;
+    if (index.contains(id) && path_text(path).ends_with(".gz")) continue;
     auto capture = base::gunzip(path);
     if (!capture) continue;
     changes.refreshed.emplace_back(id, capture_summary(capture_stats(recorder, std::move(*capture), path)));

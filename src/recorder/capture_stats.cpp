@@ -13,10 +13,6 @@ namespace {
 
 using base::Json;
 
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 std::string path_text(const std::filesystem::path& path) {
   const std::u8string raw = path.u8string();
   return {raw.begin(), raw.end()};
@@ -24,7 +20,7 @@ std::string path_text(const std::filesystem::path& path) {
 
 bool has_current_stats(const Json& capture, const std::filesystem::path& path) {
   const auto version = base::json_double(base::json_member(base::json_member(capture, "stats"), "version"));
-  return version && *version == kCaptureStatsVersion && ends_with(path_text(path), ".gz");
+  return version && *version == kCaptureStatsVersion && path_text(path).ends_with(".gz");
 }
 
 // A series of optional numbers: a number is present, anything else missing. None unless a list.
@@ -75,7 +71,7 @@ std::string capture_id_of_file(const std::filesystem::path& path) {
   const std::u8string raw = path.filename().u8string();
   std::string name(raw.begin(), raw.end());
   for (const std::string_view extension : {kCaptureExtension, kPlainCaptureExtension}) {
-    if (ends_with(name, extension)) return name.substr(0, name.size() - extension.size());
+    if (name.ends_with(extension)) return name.substr(0, name.size() - extension.size());
   }
   return name;
 }

@@ -18,10 +18,6 @@ constexpr std::string_view kIndexName = "indice.json";
 // Names this short cannot hold an id and an extension.
 constexpr std::size_t kShortestCaptureName = 5;
 
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 std::filesystem::path folder_file(const Recorder& recorder, std::string_view id, std::string_view extension) {
   std::string name(id);
   name += extension;
@@ -56,9 +52,9 @@ std::map<std::string, std::filesystem::path> scan_capture_files(const std::files
     const std::u8string raw = it->path().filename().u8string();
     const std::string name(raw.begin(), raw.end());
     if (name.size() < kShortestCaptureName) continue;
-    if (ends_with(name, kCaptureExtension)) {
+    if (name.ends_with(kCaptureExtension)) {
       scan[name.substr(0, name.size() - kCaptureExtension.size())] = it->path();
-    } else if (ends_with(name, kPlainCaptureExtension) && name != kIndexName) {
+    } else if (name.ends_with(kPlainCaptureExtension) && name != kIndexName) {
       plain.emplace_back(name.substr(0, name.size() - kPlainCaptureExtension.size()), it->path());
     }
   }
