@@ -11,7 +11,7 @@ constexpr std::array<std::string_view, 3> kNgxValues = {"LogLevel", "EnableLogPa
 
 }  // namespace
 
-void restore_ngx_logging(LiveView& view, const NgxRestoreSteps& steps) {
+void restore_ngx_logging(common::LiveView& view, const NgxRestoreSteps& steps) {
   auto preferences = view.preferences.lock();  // held to the end of the restore
   const auto on = preferences->find("ngx_log_on");
   if (on == preferences->end() || !base::json_truthy(*on)) return;

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "app/live_view.h"
 #include "base/json.h"
+#include "common/live_view.h"
 
 namespace vq::app {
 
@@ -22,6 +22,6 @@ struct NgxRestoreSteps {
   std::function<void(const base::Json& preferences)> save_preferences;
 };
 
-void restore_ngx_logging(LiveView& view, const NgxRestoreSteps& steps);
+void restore_ngx_logging(common::LiveView& view, const NgxRestoreSteps& steps);
 
 }  // namespace vq::app

@@ -1,5 +1,8 @@
 #include "app/start_settings.h"
 
+#include <memory>
+#include <utility>
+
 #include "base/json_lookup.h"
 
 namespace vq::app {
@@ -42,6 +45,11 @@ std::vector<AffinityRecord> load_affinity_records(const base::Json& list) {
     if (pid && name && create && orig) records.push_back({*pid, std::string(*name), *create, *orig});
   }
   return records;
+}
+
+common::SharedLiveView make_live_view(std::filesystem::path preference_file, const base::Json& config,
+                                      const std::optional<base::Json>& file) {
+  return std::make_shared<common::LiveView>(std::move(preference_file), start_preferences(config, file));
 }
 
 }  // namespace vq::app

@@ -1,13 +1,15 @@
-// The user's preferences as start-up loads them, and the affinities an earlier run saved.
+// The user's preferences and the live view as start-up loads them, and the affinities an earlier run saved.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/json.h"
+#include "common/live_view.h"
 
 namespace vq::app {
 
@@ -18,6 +20,11 @@ inline constexpr std::string_view kAffinityFile = "stream_afinidad.json";
 // configuration's defaults: `alert_beep` from the configuration unless the user chose it, `promo`
 // dropped, `rec_duration` and `rec_delay` filled in when absent.
 base::Json start_preferences(const base::Json& config, const std::optional<base::Json>& file);
+
+// The live view that start-up creates: the preferences of `ajustes.json` at `preference_file` (`file`
+// is that file as read) loaded over the configuration's defaults; the file is not written here.
+common::SharedLiveView make_live_view(std::filesystem::path preference_file, const base::Json& config,
+                                      const std::optional<base::Json>& file);
 
 // One saved change of a process's CPU affinity in `stream_afinidad.json`.
 struct AffinityRecord {

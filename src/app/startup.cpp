@@ -14,7 +14,6 @@
 #include "app/instance_record.h"
 #include "app/launch_options.h"
 #include "app/legacy_install.h"
-#include "app/live_view.h"
 #include "app/ngx_restore.h"
 #include "app/route_context.h"
 #include "app/side_tasks.h"
@@ -25,6 +24,7 @@
 #include "base/file_path.h"
 #include "base/json_lookup.h"
 #include "common/config_file.h"
+#include "common/live_view.h"
 #include "common/translation.h"
 #include "core/app_window.h"
 #include "core/child_process.h"
@@ -99,7 +99,8 @@ ExitCommands make_exit_commands() {
   return {routine, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
 }
 
-std::shared_ptr<const ServerContext> make_route_context(const base::Json& config, const SharedLiveView& view,
+std::shared_ptr<const ServerContext> make_route_context(const base::Json& config,
+                                                        const common::SharedLiveView& view,
                                                         const ExitCommands& exits, std::uint16_t port,
                                                         std::string token) {
   auto context = std::make_shared<ServerContext>();
@@ -124,9 +125,9 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   actions.startup_status = [] { return core::startup_status(); };
   actions.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   actions.poll_live_snapshot = [view](const std::optional<std::string>& tab) {
-    return view->poll(tab, base::now_unix_secs());
+    return common::poll_live_snapshot(*view, tab);
   };
-  actions.is_game_running = [view] { return view->game_running(); };
+  actions.is_game_running = [view] { return common::is_game_running(*view); };
   actions.translate_json = [](const base::Json& reply) { return common::translate_json(reply); };
   return context;
 }
@@ -153,7 +154,7 @@ void check_startup_task() {
   startup_task_check(check);
 }
 
-void restore_ngx(LiveView& view) {
+void restore_ngx(common::LiveView& view) {
   NgxRestoreSteps steps;
   steps.open_ngx_key = [] { return core::reg_open("HKLM", kNgxCoreKey, core::kRegSetValue).key.valid(); };
   steps.write_saved_value = [](std::string_view name, const base::Json& pair) {
@@ -169,7 +170,7 @@ void restore_ngx(LiveView& view) {
     fs::remove_all(base::path_from_utf8(program_data) / "VQControl" / "ngx", error);
   };
   steps.save_preferences = [&view](const base::Json& preferences) {
-    (void)core::write_json_atomic(view.preferences_path, preferences);
+    (void)core::write_json_atomic(view.preference_file, preferences);
   };
   restore_ngx_logging(view, steps);
 }
@@ -245,7 +246,7 @@ int run_program(const std::vector<std::string>& args) {
   const ExitCommands exits = make_exit_commands();
   const std::uint16_t first = first_port(options, config);
   const fs::path data = core::data_dir();
-  const SharedLiveView view =
+  const common::SharedLiveView view =
       make_live_view(data / kPreferencesFile, config, core::read_json_file(data / kPreferencesFile));
   restore_ngx(*view);
   clear_earlier_run_files(data);

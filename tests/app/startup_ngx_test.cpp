@@ -31,8 +31,8 @@ NgxRestoreSteps recording(Calls& calls) {
   return steps;
 }
 
-SharedLiveView view_with(const Json& prefs) {
-  auto view = std::make_shared<LiveView>();
+common::SharedLiveView view_with(const Json& prefs) {
+  auto view = std::make_shared<common::LiveView>("ajustes.json");
   *view->preferences.lock() = prefs;
   return view;
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/live_view.h"
 #include "app/start_settings.h"
+#include "common/live_view.h"
 
 namespace vq::app {
 namespace {
@@ -58,15 +58,11 @@ TEST(StartupSettings, AffinityRecordsThatDoNotQualifyAreSkipped) {
 
 TEST(StartupSettings, LiveViewHoldsThePreferencesAndAnEmptySnapshot) {
   const auto view = make_live_view("data/ajustes.json", Json{{"alert_beep", true}}, Json{{"theme", "dark"}});
-  EXPECT_EQ(view->preferences_path, std::filesystem::path("data/ajustes.json"));
+  EXPECT_EQ(view->preference_file, std::filesystem::path("data/ajustes.json"));
   EXPECT_EQ(view->preferences.snapshot().dump(),
             R"({"alert_beep":true,"theme":"dark","rec_duration":30,"rec_delay":0})");
-  EXPECT_EQ(view->poll("home", 12.5), Json::object());
-  EXPECT_EQ(view->last_poll.snapshot().tab, "home");
-  EXPECT_EQ(view->last_poll.snapshot().time, 12.5);
-  EXPECT_FALSE(view->game_running());
-  *view->snapshot.lock() = Json{{"game", {{"running", true}}}};
-  EXPECT_TRUE(view->game_running());
+  EXPECT_EQ(view->snapshot.snapshot(), Json::object());
+  EXPECT_EQ(view->last_poll.snapshot().time, 0);
 }
 
 }  // namespace
