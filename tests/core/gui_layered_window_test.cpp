@@ -143,8 +143,9 @@ TEST(GuiLayeredWindow, DrawsTextAndShowsWithoutActivating) {
   const HWND game = CreateWindowExW(0, L"STATIC", L"Juego", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500, 400,
                                     300, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(game, nullptr);
-  SetForegroundWindow(game);
-  for (int i = 0; i < 20; ++i) {
+  // Another test's window may still be taking the focus; ask again until the game has it.
+  for (int i = 0; i < 200 && GetForegroundWindow() != game; ++i) {
+    SetForegroundWindow(game);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     std::this_thread::sleep_for(10ms);
