@@ -52,6 +52,28 @@ ShortestDecimal shortest_decimal(double x) {
   return result;
 }
 
+namespace {
+
+// The digits without exponent: "0.00ddd", "dd.ddd" or "ddd00", a whole number without a point.
+void append_plain_digits(const ShortestDecimal& d, std::string& out) {
+  const int n = d.count;
+  const int e = d.exponent;
+  if (e < 0) {
+    out += "0.";
+    append_zeros(out, -e - 1);
+    out.append(d.digits, static_cast<std::size_t>(n));
+  } else if (n > e + 1) {
+    out.append(d.digits, static_cast<std::size_t>(e + 1));
+    out += '.';
+    out.append(d.digits + e + 1, static_cast<std::size_t>(n - e - 1));
+  } else {
+    out.append(d.digits, static_cast<std::size_t>(n));
+    append_zeros(out, e + 1 - n);
+  }
+}
+
+}  // namespace
+
 void append_float_repr(double x, std::string& out, bool python_exponent) {
   // Within the plain range the shortest text of std::to_chars, when it is not in exponent form, is
   // the plain text of these digits already, short of the ".0" of a whole number.
@@ -77,40 +99,16 @@ void append_float_repr(double x, std::string& out, bool python_exponent) {
       out.append(d.digits + 1, static_cast<std::size_t>(n - 1));
     }
     append_exponent(out, e, python_exponent);
-  } else if (e >= 0) {
-    if (n > e + 1) {
-      out.append(d.digits, static_cast<std::size_t>(e + 1));
-      out += '.';
-      out.append(d.digits + e + 1, static_cast<std::size_t>(n - e - 1));
-    } else {
-      out.append(d.digits, static_cast<std::size_t>(n));
-      append_zeros(out, e + 1 - n);
-      out += ".0";
-    }
   } else {
-    out += "0.";
-    append_zeros(out, -e - 1);
-    out.append(d.digits, static_cast<std::size_t>(n));
+    append_plain_digits(d, out);
+    if (e >= 0 && n <= e + 1) out += ".0";
   }
 }
 
 void append_float_positional(double x, std::string& out) {
   const ShortestDecimal d = shortest_decimal(x);
   if (d.negative) out += '-';
-  const int n = d.count;
-  const int e = d.exponent;
-  if (e < 0) {
-    out += "0.";
-    append_zeros(out, -e - 1);
-    out.append(d.digits, static_cast<std::size_t>(n));
-  } else if (n > e + 1) {
-    out.append(d.digits, static_cast<std::size_t>(e + 1));
-    out += '.';
-    out.append(d.digits + e + 1, static_cast<std::size_t>(n - e - 1));
-  } else {
-    out.append(d.digits, static_cast<std::size_t>(n));
-    append_zeros(out, e + 1 - n);
-  }
+  append_plain_digits(d, out);
 }
 
 }  // namespace vq::base

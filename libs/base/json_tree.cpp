@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/rounding.h"
 #include "base/unicode.h"
 
 namespace vq::base {
@@ -146,8 +147,8 @@ Json json_to_int(const Json& value) {
   if (value.is_number_integer()) return value;
   const double x = *value.get_ptr<const Json::number_float_t*>();
   if (std::isnan(x)) return std::uint64_t{0};
-  // The default rounding mode rounds an exact half to the even neighbour, as "%.0f" does.
-  const double whole = std::nearbyint(x);
+  // An exact half goes to the even neighbour, as "%.0f" does.
+  const double whole = round_half_even(x);
   constexpr double kTwoTo63 = 9223372036854775808.0;
   if (whole >= kTwoTo63) return std::uint64_t{std::numeric_limits<std::int64_t>::max()};
   if (whole < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();

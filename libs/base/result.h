@@ -46,6 +46,8 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
+  // Taken by value and its message moved out, as the general form does.
+  // cppcheck-suppress passedByValue
   Result(Failure failed)
       : message_(std::move(failed.message)), ok_(false) {}  // NOLINT(google-explicit-constructor)
 

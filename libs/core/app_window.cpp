@@ -4,6 +4,7 @@
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <system_error>
@@ -147,10 +148,12 @@ std::vector<BrowserExe> browser_candidates(const BrowserSources& sources) {
 }
 
 std::optional<BrowserExe> find_browser(const BrowserSources& sources) {
-  for (auto& candidate : browser_candidates(sources)) {
-    if (!candidate.path.empty() && sources.is_file(candidate.path)) return std::move(candidate);
-  }
-  return std::nullopt;
+  std::vector<BrowserExe> candidates = browser_candidates(sources);
+  const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const BrowserExe& candidate) {
+    return !candidate.path.empty() && sources.is_file(candidate.path);
+  });
+  if (found == candidates.end()) return std::nullopt;
+  return std::move(*found);
 }
 
 std::optional<BrowserExe> find_browser() { return find_browser(system_browser_sources()); }

@@ -2,15 +2,14 @@
 
 #include <windows.h>
 
-#include <cmath>
-
 #include "base/clock.h"
+#include "base/rounding.h"
 
 namespace vq::core {
 
 std::string log_line_text(double unix_secs, std::string_view text) {
-  // nearbyint rounds in the default mode, to nearest with halves to even: 100.5 gives 100.
-  const double seconds = unix_secs > 0 ? std::nearbyint(unix_secs) : 0.0;
+  // An exact half goes to the even neighbour: 100.5 gives 100.
+  const double seconds = unix_secs > 0 ? base::round_half_even(unix_secs) : 0.0;
   std::string line = seconds < 1.8e19 ? std::to_string(static_cast<std::uint64_t>(seconds)) : "0";
   line.reserve(line.size() + text.size() + 2);
   line += ' ';

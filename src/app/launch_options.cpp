@@ -35,13 +35,14 @@ std::optional<std::uint64_t> parse_plus_decimal(std::string_view text, std::uint
 }
 
 std::optional<UpdateRequest> read_update_request(const std::vector<std::string>& args) {
-  const auto found = std::find(args.begin(), args.end(), "--apply-update");
-  if (found == args.end() || args.end() - found < 3) return std::nullopt;
+  const auto at =
+      static_cast<std::size_t>(std::find(args.begin(), args.end(), "--apply-update") - args.begin());
+  if (at + 2 >= args.size()) return std::nullopt;
   UpdateRequest request;
-  request.first_path = *(found + 1);
-  request.second_path = *(found + 2);
-  if (args.end() - found >= 4) {
-    request.parent_pid = static_cast<std::uint32_t>(parse_plus_decimal(*(found + 3), UINT32_MAX).value_or(0));
+  request.first_path = args[at + 1];
+  request.second_path = args[at + 2];
+  if (at + 3 < args.size()) {
+    request.parent_pid = static_cast<std::uint32_t>(parse_plus_decimal(args[at + 3], UINT32_MAX).value_or(0));
   }
   request.version = value_after(args, "--version").value_or("");
   request.from_version = value_after(args, "--from-version").value_or("");

@@ -191,8 +191,8 @@ void lower_own_priority(const base::Json& config) {
   core::set_process_eco(own_pid(), true);
 }
 
-// The tray icon with the commands of Part 2.103, unless --no-tray or the configuration's `tray` is the
-// boolean false. The overlay's entries come with the overlay.
+// The tray icon with its menu (show, hide, start with Windows, quit), unless --no-tray or the
+// configuration's `tray` is the boolean false. The overlay's entries come with the overlay.
 void start_tray_icon(const LaunchOptions& options, const base::Json& config, const ExitCommands& exits,
                      std::uint16_t port) {
   if (options.no_tray || base::json_bool(base::json_member(config, "tray")) == false) return;

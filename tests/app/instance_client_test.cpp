@@ -17,15 +17,20 @@ namespace {
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
-// Ports 18750-18799 belong to the app's tests.
-constexpr std::uint16_t kPort = 18751;
+const asio::ip::address_v4 kLoopback = asio::ip::make_address_v4("127.0.0.1");
 
-// Accepts one connection, reads the request head into `request`, then sends `reply` (unless `silent`)
-// and closes.
+// A loopback port the system just handed out and nobody listens on any more.
+std::uint16_t unused_port() {
+  asio::io_context context;
+  tcp::acceptor acceptor(context, {kLoopback, 0});
+  return acceptor.local_endpoint().port();
+}
+
+// Listens on a port of the system's choosing, accepts one connection, reads the request head into `request`,
+// then sends `reply` (unless `silent`) and closes.
 class OneShotServer {
  public:
-  OneShotServer(std::string reply, bool silent = false)
-      : acceptor_(context_, {asio::ip::make_address_v4("127.0.0.1"), kPort}) {
+  OneShotServer(std::string reply, bool silent = false) : acceptor_(context_, {kLoopback, 0}) {
     thread_ = std::thread([this, reply = std::move(reply), silent] {
       tcp::socket socket(context_);
       acceptor_.accept(socket);
@@ -42,6 +47,7 @@ class OneShotServer {
     });
   }
   ~OneShotServer() { thread_.join(); }
+  std::uint16_t port() const { return acceptor_.local_endpoint().port(); }
   const std::string& request() { return request_; }
 
  private:
@@ -53,7 +59,7 @@ class OneShotServer {
 
 TEST(InstanceClient, NobodyListeningGivesNothingAtOnce) {
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(ask_running_instance(kPort, "/"));
+  EXPECT_FALSE(ask_running_instance(unused_port(), "/"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
@@ -62,7 +68,7 @@ TEST(InstanceClient, ReturnsTheWholeRawReply) {
   std::string request;
   {
     OneShotServer server("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nVQ Control");
-    answer = ask_running_instance(kPort, "/api/show");
+    answer = ask_running_instance(server.port(), "/api/show");
     request = server.request();
   }
   EXPECT_EQ(request, "GET /api/show HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
@@ -73,7 +79,7 @@ TEST(InstanceClient, ReturnsTheWholeRawReply) {
 TEST(InstanceClient, SilentListenerGivesAnEmptyTextAfterTwoSeconds) {
   OneShotServer server("", true);
   const auto start = std::chrono::steady_clock::now();
-  const auto answer = ask_running_instance(kPort, "/");
+  const auto answer = ask_running_instance(server.port(), "/");
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(answer);
   EXPECT_EQ(*answer, "");
@@ -88,7 +94,7 @@ TEST(InstanceClient, LongReplyIsCutAt64KiB) {
   std::optional<std::string> answer;
   {
     OneShotServer server(reply);
-    answer = ask_running_instance(kPort, "/");
+    answer = ask_running_instance(server.port(), "/");
   }
   ASSERT_TRUE(answer);
   EXPECT_EQ(*answer, std::string(65535, 'a') + "\xEF\xBF\xBD");
