@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes translation_cases.json: texts and their English by an independent, literal reading of
-Part 2.113 in Python, for translation_test.cpp to compare with. Run it again after changing the
+"""Writes translation_cases.json: texts and their English by a second, plain Python
+version of the translation rules, for translation_test.cpp to compare with. Run it again after changing the
 table or the texts: python3 make_translation_cases.py > translation_cases.json
 
 The table and the text pieces use ASCII, ñ, á and the middle dot only, where Python's character
