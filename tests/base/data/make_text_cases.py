@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes text_cases.json for stats_test.cpp, rounding_test.cpp and utf8_test.cpp: what Python
-gives for fmt_number's rule, round(), the sample standard deviation and UTF-8 decoding with
+gives for fmt_number's rule, round(), the population standard deviation and UTF-8 decoding with
 replacement. python3 make_text_cases.py > text_cases.json
 """
 import json
