@@ -3,7 +3,7 @@
 
 merge_i18n.py OUT FRAGMENT...
 
-Each fragment is a JSON object in the table's own format (Part 2.113): `entries`, a list of
+Each fragment is a JSON object in the table's own format: `entries`, a list of
 [Spanish, English] rows, and optionally `skip_keys`, `code_keys` and `min_anchor`. Rows are taken in
 the fragments' order (folder order), key lists are joined without repeats, and `min_anchor` must
 agree where it is given. A row whose Spanish text is only placeholders, whose English text uses other

@@ -19,6 +19,32 @@ struct Utf8Step {
 };
 std::optional<Utf8Step> decode_utf8_at(std::string_view text, std::size_t position);
 
+// The length of the well-formed UTF-8 sequence at `p`, before `end` (Unicode table 3-7), or 0. Inline,
+// since the JSON reader and writer ask it for every non-ASCII character.
+inline std::size_t utf8_sequence_length(const unsigned char* p, const unsigned char* end) {
+  const unsigned char lead = p[0];
+  const auto left = static_cast<std::size_t>(end - p);
+  auto tail = [&](std::size_t i) { return i < left && (p[i] & 0xC0) == 0x80; };
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2) return 0;
+  if (lead < 0xE0) return tail(1) ? 2 : 0;
+  if (lead < 0xF0) {
+    if (left < 2) return 0;
+    const unsigned char second = p[1];
+    if (lead == 0xE0 && second < 0xA0) return 0;
+    if (lead == 0xED && second > 0x9F) return 0;
+    return tail(1) && tail(2) ? 3 : 0;
+  }
+  if (lead < 0xF5) {
+    if (left < 2) return 0;
+    const unsigned char second = p[1];
+    if (lead == 0xF0 && second < 0x90) return 0;
+    if (lead == 0xF4 && second > 0x8F) return 0;
+    return tail(1) && tail(2) && tail(3) ? 4 : 0;
+  }
+  return 0;
+}
+
 bool is_valid_utf8(std::string_view text);
 
 // Every character of the text; each invalid sequence becomes U+FFFD (one per maximal invalid

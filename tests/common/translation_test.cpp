@@ -329,8 +329,8 @@ TEST(Translation, RandomTextsAreAnsweredTheSameWithOrWithoutACache) {
 namespace vq::common {
 namespace {
 
-// data/translation_cases.json: a table, and texts with their English as an independent reading of
-// Part 2.113 in Python gives them (data/make_translation_cases.py).
+// data/translation_cases.json: a table, and texts with their English as a second, plain Python version
+// of the translation rules gives them (data/make_translation_cases.py).
 TEST(Translation, AgreesWithTheReferenceCases) {
   std::ifstream stream(std::string(VQ_TEST_DATA) + "/translation_cases.json", std::ios::binary);
   ASSERT_TRUE(stream) << "translation_cases.json is missing";

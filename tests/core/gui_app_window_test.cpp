@@ -224,9 +224,8 @@ TEST(GuiAppWindowLive, ShowFindAndCloseWithAFakeChrome) {
   ASSERT_TRUE(eventually([&] { return !is_process_alive(probe_pid); }));
   std::filesystem::remove_all(main_profile, error);
   if (!command_lines) {
-    GTEST_SKIP()
-        << "this system gives no other process's command line (Wine 8 lacks "
-           "ProcessCommandLineInformation), so the profile's browsers cannot be told apart (Part 1.107)";
+    GTEST_SKIP() << "this system gives no other process's command line (Wine 8 lacks "
+                    "ProcessCommandLineInformation), so the profile's browsers cannot be told apart";
   }
 
   set_app_title("VQ Control");
