@@ -292,6 +292,8 @@ void SpikeTest::finish_phase(State& s, const FrameHub& hub) const {
   s.stage = Stage::settling;
 }
 
+bool SpikeTest::running() const { return state_.lock()->stage != Stage::idle; }
+
 SpikeTestPauses SpikeTest::tick(const FrameHub& hub, bool frames_arrived, bool game_running, double now) {
   auto s = state_.lock();
   if (s->stage == Stage::idle) return {};

@@ -45,6 +45,9 @@ class SpikeTest {
   // Once per engine tick: advances the test and says what to pause.
   SpikeTestPauses tick(const FrameHub& hub, bool frames_arrived, bool game_running, double now);
 
+  // Whether a test is under way (the engine then samples everything).
+  bool running() const;
+
   // The live snapshot's `spiketest` object.
   base::Json status(double now) const;
 

@@ -1,0 +1,153 @@
+// The engine thread: one tick after another, each deciding how much work is wanted, then taking the
+// short path (follow the game, publish a small snapshot) or the full path (measure everything and
+// publish the full snapshot).
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "base/clock.h"
+#include "base/json_lookup.h"
+#include "common/backend.h"
+#include "engine/backend_status.h"
+#include "engine/engine_state.h"
+#include "engine/hardware_monitor.h"
+#include "recorder/recording_lifecycle.h"
+
+namespace vq::engine {
+namespace {
+
+constexpr double kPollWindowSecs = 7.0;
+constexpr double kFullPeriodSecs = 1.0;
+constexpr double kShortPeriodSecs = 2.0;
+constexpr double kLeastSleepSecs = 0.05;
+
+bool preference_is_true(common::LiveView& view, const char* key) {
+  const auto preferences = view.preferences.lock();
+  return base::json_bool(base::json_member(*preferences, key)) == true;
+}
+
+// Who is watching, read at the start of the tick; fills the tick's time and watchers.
+Watchers read_watchers(EngineState& state, Tick& tick) {
+  const common::UiPoll poll = state.view().last_poll.snapshot();
+  tick.now = base::now_unix_secs();
+  tick.ui_recent = tick.now - poll.time < kPollWindowSecs;
+  tick.live_tab = tick.ui_recent && poll.tab == "live";
+
+  common::Backend& backend = common::backend();
+  const auto recorder = backend.recorder.get();
+  tick.recording = recorder && recorder::is_recording(*recorder);
+
+  const bool game = state.targets.game.has_value();
+  tick.alert_beep = game && preference_is_true(state.view(), "alert_beep");
+
+  Watchers watchers;
+  watchers.ui_recent = tick.ui_recent;
+  watchers.forced = tick.recording;
+  watchers.spike_test_running = state.start.spike_test && state.start.spike_test->running();
+  watchers.overlay_visible = tick.overlay_visible;
+  watchers.alert_beep = tick.alert_beep;
+  return watchers;
+}
+
+// Turning active starts the hardware monitor (once) and the capture; turning inactive stops the
+// capture and forgets the foreground application.
+void follow_active_change(EngineState& state, const Tick& tick) {
+  if (tick.active() == state.memory.active) return;
+  state.memory.active = tick.active();
+  if (tick.active()) {
+    const base::Json* auto_lhm = base::json_member(state.start.config, "auto_start_lhm");
+    if (base::json_bool(auto_lhm).value_or(true) && !state.memory.hardware_monitor_started) {
+      state.memory.hardware_monitor_started = true;
+      start_hardware_monitor_thread(state.start.program_dir);
+    }
+    start_capture(state);
+  } else {
+    stop_capture(state);
+    drop_foreground_target(state);
+  }
+}
+
+void sleep_rest_of(double period, std::chrono::steady_clock::time_point t0) {
+  const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::this_thread::sleep_for(std::chrono::duration<double>(std::max(kLeastSleepSecs, period - spent)));
+}
+
+base::Json short_snapshot(EngineState& state, const Tick& tick) {
+  base::Json snapshot = base::Json::object();
+  snapshot["idle"] = true;
+  snapshot["max_hz"] = state.start.start_max_hz ? base::json_number(*state.start.start_max_hz) : base::Json();
+  snapshot["game"] = short_game_object(state, tick);
+  return snapshot;
+}
+
+// Runs the spike test's step and settles light mode and the pauses it asks for.
+void spike_test_and_light_mode(EngineState& state, Tick& tick) {
+  if (state.start.spike_test) {
+    tick.spike = state.start.spike_test->tick(state.hub(), state.memory.fps_active,
+                                              state.targets.game.has_value(), tick.now);
+  }
+  tick.light_on = preference_is_true(state.view(), "light_play");
+  tick.light_active = tick.light_on && state.targets.game && !tick.live_tab && !tick.spike.in_test;
+}
+
+void follow_capture_plan(EngineState& state, const Tick& tick) {
+  if (tick.plan.frames && !state.capture.running) {
+    start_capture(state);
+  } else if (!tick.plan.frames && state.capture.running) {
+    stop_capture(state);
+  }
+}
+
+base::Json full_snapshot(EngineState& state, Tick& tick) {
+  spike_test_and_light_mode(state, tick);
+  follow_capture_plan(state, tick);
+  base::Json snapshot = sensor_step(state, tick);
+  process_table_step(state, tick);
+  own_footprint_step(state, tick);
+  if (!state.targets.game) foreground_app_step(state, tick);
+  game_display_step(state, tick);
+  refresh_rate_step(state, tick);
+  base::Json fps = fps_base(state, tick);
+  input_latency_step(state, tick, fps);
+  event_intake_step(state, tick);
+  capture_watchdog(state, tick, fps);
+  frame_blocks_step(state, tick, snapshot, std::move(fps));
+  stutter_cause_step(state, tick, snapshot);
+  alerts_step(state, tick, snapshot);
+  display_keys_step(state, tick, snapshot);
+  recording_feed_step(state, tick, snapshot);
+  tail_blocks_step(state, tick, snapshot);
+  state.memory.fps_active = base::json_bool(base::json_member(snapshot["fps"], "active")) == true;
+  return snapshot;
+}
+
+void run_tick(EngineState& state, std::uint64_t n) {
+  const auto t0 = std::chrono::steady_clock::now();
+  Tick tick;
+  tick.n = n;
+  tick.plan = sampling_plan(read_watchers(state, tick));
+
+  if (n % 2 == 0) {
+    detect_game(state, tick);
+    bf6_step(state, tick);
+  }
+  follow_active_change(state, tick);
+  stream_affinity_upkeep(state, tick);
+
+  const bool full = tick.active();
+  base::Json snapshot = full ? full_snapshot(state, tick) : short_snapshot(state, tick);
+  backend_tick_status(state, snapshot);
+  common::publish_snapshot(state.view(), std::move(snapshot));
+  sleep_rest_of(full ? kFullPeriodSecs : kShortPeriodSecs, t0);
+}
+
+}  // namespace
+
+EngineState::EngineState(EngineStart started) : start(std::move(started)) {}
+
+void engine_loop(EngineStart start) {
+  EngineState state(std::move(start));
+  for (std::uint64_t n = 0;; ++n) run_tick(state, n);
+}
+
+}  // namespace vq::engine

@@ -1,0 +1,38 @@
+// The game, GPU and display blocks of the snapshot: the game object, the GPU process rows, the
+// display the game is on, the refresh rate for the frame statistics and the base of `fps`.
+#pragma once
+
+#include <optional>
+
+#include "base/json.h"
+#include "engine/tick.h"
+
+namespace vq::engine {
+
+struct EngineState;
+
+struct DisplayState {
+  base::Json gpu_top = base::Json::array();   // published as `gpu_top`
+  base::Json gpu_rows = base::Json::array();  // all GPU process rows
+  base::Json displays = base::Json::array();
+  base::Json adapters_by_luid = base::Json::object();
+  double last_display_refresh = 0;
+  std::optional<base::Json> game_display;  // the game display object
+};
+
+// The GPU process rows; run by the process table step.
+void gpu_process_rows(EngineState& state, const Tick& tick);
+
+// Full-path steps, in the tick's order.
+void game_display_step(EngineState& state, const Tick& tick);
+void refresh_rate_step(EngineState& state, const Tick& tick);
+base::Json fps_base(EngineState& state, const Tick& tick);
+void input_latency_step(EngineState& state, const Tick& tick, base::Json& fps);
+
+// `max_hz`, `measure`, `admin` and `time` of a full snapshot.
+void display_keys_step(EngineState& state, const Tick& tick, base::Json& snapshot);
+
+// The `game` object of a short snapshot.
+base::Json short_game_object(EngineState& state, const Tick& tick);
+
+}  // namespace vq::engine
