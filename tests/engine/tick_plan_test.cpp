@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "engine/tick.h"
+
+namespace vq::engine {
+namespace {
+
+TEST(SamplingPlan, AnyWatcherThatLooksAtLiveDataAsksForEverything) {
+  const SamplingPlan everything{true, true, true, true, true, true};
+  for (const Watchers& watchers :
+       {Watchers{.ui_recent = true}, Watchers{.forced = true}, Watchers{.spike_test_running = true}}) {
+    EXPECT_EQ(sampling_plan(watchers), everything);
+  }
+}
+
+TEST(SamplingPlan, TheOverlayAsksOnlyForWhatItsItemsShow) {
+  Watchers overlay{.overlay_visible = true, .overlay_items = {"fps", "ping"}};
+  EXPECT_EQ(sampling_plan(overlay), (SamplingPlan{.frames = true, .net = true}));
+
+  overlay.overlay_items = {"cputemp", "vram", "svc", "bgapps", "unknown"};
+  EXPECT_EQ(sampling_plan(overlay), (SamplingPlan{.temp = true, .gpu = true}));
+
+  overlay.overlay_items = {"diag"};
+  EXPECT_EQ(sampling_plan(overlay),
+            (SamplingPlan{.frames = true, .cpu = true, .gpu = true, .procs = true, .net = true}));
+}
+
+TEST(SamplingPlan, TheHitchBeepKeepsFramesOnAndNothingElse) {
+  EXPECT_EQ(sampling_plan(Watchers{.alert_beep = true}), SamplingPlan{.frames = true});
+  EXPECT_FALSE(sampling_plan(Watchers{}).any());
+  // Items of a hidden overlay ask for nothing.
+  EXPECT_FALSE(sampling_plan(Watchers{.overlay_items = {"fps"}}).any());
+}
+
+}  // namespace
+}  // namespace vq::engine
