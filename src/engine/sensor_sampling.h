@@ -3,22 +3,55 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "base/guarded.h"
 #include "base/json.h"
 #include "core/processes.h"
+#include "engine/own_footprint.h"
+#include "engine/sensor_reading.h"
 #include "engine/tick.h"
+#include "sys/gpu_adapter_load.h"
+#include "sys/nvml.h"
+#include "sys/pdh_query.h"
+#include "sys/process_cpu.h"
 
 namespace vq::engine {
 
 struct EngineState;
 
+// A temperature cell shared with the ACPI poller.
+using TemperatureCell = base::Guarded<std::optional<double>>;
+// Whether the hardware monitor gave data at its last query; the ACPI poller skips its own query
+// while it is true.
+using MonitorAnswersCell = base::Guarded<bool>;
+
 // Opened at start-up and handed to the engine.
-struct SensorSources {};
+struct SensorSources {
+  sys::Nvml nvml;                                     // the NVIDIA state; `loaded` false without a card
+  std::optional<sys::PdhQuery> cpu_counters;          // "util" and "perf"; none when no counter was added
+  std::optional<sys::PdhQuery> gpu_process_counters;  // per-process GPU use; none without the counters
+  std::shared_ptr<TemperatureCell> acpi_temperature = std::make_shared<TemperatureCell>();
+  std::shared_ptr<MonitorAnswersCell> hw_monitor_answers = std::make_shared<MonitorAnswersCell>();
+};
+
+// The GPU adapter counters, opened on the first reading that needs them and never retried after a
+// failure.
+struct GpuCounterSampler {
+  enum class Stage { untried, failed, open };
+  Stage stage = Stage::untried;
+  std::optional<sys::GpuAdapterSampler> sampler;
+};
 
 struct SensorState {
   std::optional<base::Json> cached;  // the last full sensor object
+  SensorSamplerState sampler;
+  GpuCounterSampler gpu_counters;
 };
 
 struct ProcessState {
@@ -26,6 +59,11 @@ struct ProcessState {
   base::Json top = base::Json::array();   // the top-process rows, published as `top`
   base::Json rows = base::Json::array();  // all process rows
   double last_table_refresh = 0;
+  std::unordered_map<std::uint32_t, std::string> names;  // pid → executable name of the list
+  sys::ProcessCpuSampler cpu_sampler;                    // the sensor step's
+  sys::ProcessCpuShares cpu;                             // pid → percent, for the tick's readers
+  sys::ProcessCpuSampler table_sampler;                  // the process table's own
+  FootprintState footprint;
 };
 
 // Refreshes the process list: all processes, with thread ids for `thread_pid` when given.
@@ -39,5 +77,9 @@ void process_table_step(EngineState& state, const Tick& tick);
 
 // The program's own footprint, when the schedule asks for it.
 void own_footprint_step(EngineState& state, const Tick& tick);
+
+// The ping monitors' object {inet, [gw]}: each monitor's statistics, `inet` null and `gw` absent
+// while the monitor does not exist.
+base::Json ping_monitors_json(const std::optional<base::Json>& inet, const std::optional<base::Json>& gw);
 
 }  // namespace vq::engine

@@ -1,0 +1,195 @@
+// The sensor, process-table and own-footprint steps of the full tick: what they take from the
+// engine state and where they put their results. The readings themselves are made elsewhere.
+#include <algorithm>
+
+#include "base/json_lookup.h"
+#include "core/app_window.h"
+#include "core/own_process.h"
+#include "engine/engine_state.h"
+#include "engine/hardware_monitor.h"
+#include "engine/lhm_query.h"
+#include "engine/own_suite.h"
+#include "engine/process_rows.h"
+#include "frames/capture_handle.h"
+#include "sys/folder_size.h"
+
+namespace vq::engine {
+namespace {
+
+constexpr std::uint64_t kLightSampleEvery = 5;
+constexpr std::uint64_t kListRefreshEvery = 10;
+constexpr std::uint64_t kLiveTableEvery = 3;
+constexpr std::uint64_t kTableEvery = 5;
+constexpr std::uint64_t kFootprintEvery = 5;
+constexpr std::uint64_t kFootprintPhase = 2;
+constexpr std::size_t kTopProcessRows = 8;
+constexpr std::uint32_t kProcessorPerformanceClass = 8;
+constexpr std::size_t kProcessorBufferStart = 3072;
+
+class MachineSensorProbes final : public SensorProbes {
+ public:
+  MachineSensorProbes(SensorSources& sources, GpuCounterSampler& gpu,
+                      const std::filesystem::path& program_dir)
+      : sources_(sources), gpu_(gpu), program_dir_(program_dir) {}
+
+  std::optional<base::Json> hw_monitor(std::uint16_t port) override { return query_hw_monitor(port); }
+
+  void publish_hw_monitor_answers(bool answers) override { *sources_.hw_monitor_answers->lock() = answers; }
+
+  std::optional<CpuCounterValues> cpu_counters() override {
+    if (!sources_.cpu_counters) return std::nullopt;
+    const auto values = sources_.cpu_counters->collect_values();
+    return CpuCounterValues(values.begin(), values.end());
+  }
+
+  std::optional<std::vector<ProcessorTimes>> processor_times() override {
+    const auto info = core::query_system_information(kProcessorPerformanceClass, kProcessorBufferStart);
+    if (!info) return std::nullopt;
+    return parse_processor_times(info->data(), info->length);
+  }
+
+  std::optional<base::Json> gpu_counters(const std::optional<std::string>& adapter_luid) override {
+    if (gpu_.stage == GpuCounterSampler::Stage::untried) {
+      std::optional<sys::PdhQuery> query = sys::pdh_open_counters(sys::kGpuAdapterCounters);
+      if (query) gpu_.sampler.emplace(sys::GpuAdapterSampler{std::move(*query), std::nullopt});
+      gpu_.stage = query ? GpuCounterSampler::Stage::open : GpuCounterSampler::Stage::failed;
+    }
+    if (gpu_.stage != GpuCounterSampler::Stage::open) return std::nullopt;
+    if (adapter_luid) gpu_.sampler->preferred_key = adapter_luid;
+    return sys::gpu_sample_adapters(*gpu_.sampler);
+  }
+
+  std::optional<sys::PhysicalMemory> physical_memory() override { return sys::physical_memory(); }
+  std::optional<double> acpi_temperature() override { return sources_.acpi_temperature->snapshot(); }
+  bool hw_monitor_installed() override { return lhm_exe_path(program_dir_).has_value(); }
+
+ private:
+  SensorSources& sources_;
+  GpuCounterSampler& gpu_;
+  const std::filesystem::path& program_dir_;
+};
+
+class MachineFootprintProbes final : public FootprintProbes {
+ public:
+  std::vector<std::uint32_t> app_window_pids() override {
+    const std::optional<core::BrowserExe> browser = core::find_browser();
+    const std::string exe = browser ? browser->exe : std::string("msedge.exe");
+    return core::find_profile_browser_pids(core::browser_profile_dir(core::kMainProfile, exe), false);
+  }
+  bool throttle(std::uint32_t pid) override {
+    core::set_process_eco(pid, true);
+    return true;
+  }
+  std::optional<std::string> command_line(std::uint32_t pid) override {
+    return core::process_command_line(pid);
+  }
+  std::optional<std::string> image_path(std::uint32_t pid) override { return core::process_image_path(pid); }
+  std::uint64_t folder_size(const std::filesystem::path& folder) override { return sys::folder_size(folder); }
+};
+
+std::optional<std::uint32_t> thread_ids_wanted(const TargetState& targets) {
+  if (targets.game) return targets.game->pid;
+  if (targets.foreground) return targets.foreground->pid;
+  return std::nullopt;
+}
+
+std::optional<std::string> game_adapter_luid(const DisplayState& display) {
+  if (!display.game_display) return std::nullopt;
+  const std::optional<std::string_view> luid =
+      base::json_text(base::json_member(*display.game_display, "luid"));
+  return luid ? std::optional(std::string(*luid)) : std::nullopt;
+}
+
+// The ping monitors belong to the network watcher, which this build does not run: neither exists.
+base::Json current_ping_monitors() { return ping_monitors_json(std::nullopt, std::nullopt); }
+
+bool reuses_cached_reading(const EngineState& state, const Tick& tick) {
+  if (!state.sensors.cached) return false;
+  return tick.spike.pause_sensors || (tick.light_active && tick.n % kLightSampleEvery != 0);
+}
+
+}  // namespace
+
+base::Json ping_monitors_json(const std::optional<base::Json>& inet, const std::optional<base::Json>& gw) {
+  base::Json net = base::Json::object();
+  net["inet"] = inet ? *inet : base::Json();
+  if (gw) net["gw"] = *gw;
+  return net;
+}
+
+void refresh_process_list(EngineState& state, std::optional<std::uint32_t> thread_pid) {
+  ProcessState& processes = state.processes;
+  processes.list = core::list_processes_detailed(thread_pid);
+  processes.names.clear();
+  for (const core::ProcInfo& process : processes.list)
+    processes.names.insert_or_assign(process.pid, process.name);
+}
+
+base::Json sensor_step(EngineState& state, Tick& tick) {
+  if (reuses_cached_reading(state, tick)) {
+    base::Json snapshot = *state.sensors.cached;
+    snapshot["net"] = current_ping_monitors();
+    tick.sensors_sampled = false;
+    return snapshot;
+  }
+  ProcessState& processes = state.processes;
+  if (tick.plan.procs || tick.n % kListRefreshEvery == 0 || processes.list.empty()) {
+    refresh_process_list(state, thread_ids_wanted(state.targets));
+    processes.cpu = sys::sample_process_cpu(processes.cpu_sampler, processes.list);
+  }
+
+  SensorRequest request;
+  request.per_core = tick.live_tab || tick.recording;
+  request.cpu = tick.plan.cpu;
+  request.temp = tick.plan.temp;
+  request.gpu = tick.plan.gpu;
+  request.lhm_port = lhm_port_of(base::json_member(state.start.config, "lhm_url"));
+  request.cpu_name = state.start.cpu_name;
+  if (state.start.cpu_mhz) request.nominal_mhz = static_cast<double>(*state.start.cpu_mhz);
+  request.nvml = &state.start.sensors.nvml;
+  request.game_adapter_luid = game_adapter_luid(state.display);
+  request.game = &state.targets.game;
+  request.processes = processes.list;
+  request.process_cpu = &processes.cpu;
+  request.now = tick.now;
+  request.net = current_ping_monitors();
+
+  MachineSensorProbes probes(state.start.sensors, state.sensors.gpu_counters, state.start.program_dir);
+  base::Json reading = sample_sensors(state.sensors.sampler, probes, request);
+  state.sensors.cached = reading;
+  tick.sensors_sampled = true;
+  return reading;
+}
+
+void process_table_step(EngineState& state, const Tick& tick) {
+  if (!tick.sensors_sampled || !tick.plan.procs) return;
+  if (tick.n % (tick.live_tab ? kLiveTableEvery : kTableEvery) != 0) return;
+  ProcessState& processes = state.processes;
+  const sys::ProcessCpuShares shares = sys::sample_process_cpu(processes.table_sampler, processes.list);
+  std::vector<ProcessCpuRow> rows = process_cpu_rows(processes.list, shares);
+  processes.rows = base::Json::array();
+  for (const ProcessCpuRow& row : rows) processes.rows.push_back(row.row);
+  processes.top = top_process_rows(std::move(rows), kTopProcessRows);
+  processes.last_table_refresh = tick.now;
+  gpu_process_rows(state, tick);
+}
+
+void own_footprint_step(EngineState& state, const Tick& tick) {
+  if (!tick.live_tab || tick.n % kFootprintEvery != kFootprintPhase) return;
+  ProcessState& processes = state.processes;
+  FootprintInputs inputs;
+  inputs.now = tick.now;
+  inputs.own_pid = core::current_process_id();
+  inputs.processes = processes.list;
+  inputs.cpu = &processes.cpu;
+  inputs.gpu_rows = &state.display.gpu_rows;
+  if (state.capture.running && state.capture.running->status) {
+    inputs.presentmon_pid = frames::capture_presentmon_pid(*state.capture.running->status);
+  }
+  inputs.program_dir = state.start.program_dir;
+  inputs.suite = own_suite_processes(processes.list);
+  MachineFootprintProbes probes;
+  state.blocks.suite = own_footprint(processes.footprint, inputs, probes);
+}
+
+}  // namespace vq::engine
