@@ -10,6 +10,7 @@
 #include "engine/lhm_query.h"
 #include "engine/own_suite.h"
 #include "engine/process_rows.h"
+#include "engine/sensor_probes.h"
 #include "frames/capture_handle.h"
 #include "sys/folder_size.h"
 
@@ -23,51 +24,6 @@ constexpr std::uint64_t kTableEvery = 5;
 constexpr std::uint64_t kFootprintEvery = 5;
 constexpr std::uint64_t kFootprintPhase = 2;
 constexpr std::size_t kTopProcessRows = 8;
-constexpr std::uint32_t kProcessorPerformanceClass = 8;
-constexpr std::size_t kProcessorBufferStart = 3072;
-
-class MachineSensorProbes final : public SensorProbes {
- public:
-  MachineSensorProbes(SensorSources& sources, GpuCounterSampler& gpu,
-                      const std::filesystem::path& program_dir)
-      : sources_(sources), gpu_(gpu), program_dir_(program_dir) {}
-
-  std::optional<base::Json> hw_monitor(std::uint16_t port) override { return query_hw_monitor(port); }
-
-  void publish_hw_monitor_answers(bool answers) override { *sources_.hw_monitor_answers->lock() = answers; }
-
-  std::optional<CpuCounterValues> cpu_counters() override {
-    if (!sources_.cpu_counters) return std::nullopt;
-    const auto values = sources_.cpu_counters->collect_values();
-    return CpuCounterValues(values.begin(), values.end());
-  }
-
-  std::optional<std::vector<ProcessorTimes>> processor_times() override {
-    const auto info = core::query_system_information(kProcessorPerformanceClass, kProcessorBufferStart);
-    if (!info) return std::nullopt;
-    return parse_processor_times(info->data(), info->length);
-  }
-
-  std::optional<base::Json> gpu_counters(const std::optional<std::string>& adapter_luid) override {
-    if (gpu_.stage == GpuCounterSampler::Stage::untried) {
-      std::optional<sys::PdhQuery> query = sys::pdh_open_counters(sys::kGpuAdapterCounters);
-      if (query) gpu_.sampler.emplace(sys::GpuAdapterSampler{std::move(*query), std::nullopt});
-      gpu_.stage = query ? GpuCounterSampler::Stage::open : GpuCounterSampler::Stage::failed;
-    }
-    if (gpu_.stage != GpuCounterSampler::Stage::open) return std::nullopt;
-    if (adapter_luid) gpu_.sampler->preferred_key = adapter_luid;
-    return sys::gpu_sample_adapters(*gpu_.sampler);
-  }
-
-  std::optional<sys::PhysicalMemory> physical_memory() override { return sys::physical_memory(); }
-  std::optional<double> acpi_temperature() override { return sources_.acpi_temperature->snapshot(); }
-  bool hw_monitor_installed() override { return lhm_exe_path(program_dir_).has_value(); }
-
- private:
-  SensorSources& sources_;
-  GpuCounterSampler& gpu_;
-  const std::filesystem::path& program_dir_;
-};
 
 class MachineFootprintProbes final : public FootprintProbes {
  public:

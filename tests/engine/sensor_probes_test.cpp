@@ -1,0 +1,81 @@
+// Readings of the test PC itself, whose counters and NVIDIA library are the stand-ins in system32.
+#include "engine/sensor_probes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace vq::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t kSilentPort = 18404;
+
+class MachineSensors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(program_);
+    fs::create_directories(program_);
+    sources_.nvml = sys::nvml_open();
+    sources_.cpu_counters = sys::pdh_open_counters(sys::kCpuCounters);
+    request_ = SensorRequest{.per_core = true,
+                             .cpu = true,
+                             .temp = true,
+                             .gpu = true,
+                             .lhm_port = kSilentPort,
+                             .cpu_name = "AMD Ryzen 7 7800X3D",
+                             .nominal_mhz = 4200};
+  }
+  void TearDown() override { fs::remove_all(program_); }
+
+  fs::path program_ = fs::temp_directory_path() / "vq-machine-sensors";
+  SensorSources sources_;
+  GpuCounterSampler gpu_;
+  SensorSamplerState state_;
+  SensorRequest request_;
+};
+
+TEST_F(MachineSensors, ReadTheCountersAndTheNvidiaCard) {
+  request_.nvml = &sources_.nvml;
+  *sources_.hw_monitor_answers->lock() = true;
+  MachineSensorProbes probes(sources_, gpu_, program_);
+  sample_sensors(state_, probes, request_);
+  const base::Json reading = sample_sensors(state_, probes, request_);
+
+  const base::Json& cpu = reading["cpu"];
+  EXPECT_EQ(cpu["util"], 23.5);
+  EXPECT_EQ(cpu["clock"], 4200.0 * 104 / 100);
+  EXPECT_FALSE(cpu["per_core"].empty());
+  EXPECT_EQ(cpu["temp_src"], "Sin sensor: abre LibreHardwareMonitor");
+
+  const base::Json& gpu = reading["gpu"];
+  EXPECT_EQ(gpu["name"], "NVIDIA GeForce RTX 4070");
+  EXPECT_EQ(gpu["util"], 57);
+  EXPECT_EQ(gpu["temp"], 63);
+  EXPECT_EQ(gpu["power"], 142.0);
+
+  EXPECT_GT(reading["ram"]["total"].get<std::uint64_t>(), 0U);
+  EXPECT_EQ(reading["sensor_hint"], kHintInstallMonitor);
+  EXPECT_FALSE(*sources_.hw_monitor_answers->lock());  // the silent monitor was told to the ACPI poller
+}
+
+TEST_F(MachineSensors, WithoutTheNvidiaCardTheWindowsCountersNameTheGpu) {
+  sys::Nvml missing;
+  missing.error = "NVML no disponible";
+  request_.nvml = &missing;
+  fs::create_directories(program_ / "tools" / "LibreHardwareMonitor");
+  std::ofstream(program_ / "tools" / "LibreHardwareMonitor" / "LibreHardwareMonitor.exe") << "MZ";
+  *sources_.acpi_temperature->lock() = 48.3;
+  MachineSensorProbes probes(sources_, gpu_, program_);
+  const base::Json reading = sample_sensors(state_, probes, request_);
+
+  EXPECT_EQ(reading["gpu"]["source"], "Contadores de Windows");
+  EXPECT_TRUE(reading["gpu"]["eng"].is_object());
+  EXPECT_EQ(gpu_.stage, GpuCounterSampler::Stage::open);
+  EXPECT_EQ(reading["cpu"]["temp"], 48.3);
+  EXPECT_EQ(reading["sensor_hint"], kHintMonitorSilent);
+}
+
+}  // namespace
+}  // namespace vq::engine
