@@ -73,6 +73,10 @@ base::Json ping_monitors_json(const std::optional<base::Json>& inet, const std::
   return net;
 }
 
+const std::unordered_map<std::uint32_t, double>& process_cpu_readings(const EngineState& state) {
+  return state.processes.cpu;
+}
+
 void refresh_process_list(EngineState& state, std::optional<std::uint32_t> thread_pid) {
   ProcessState& processes = state.processes;
   processes.list = core::list_processes_detailed(thread_pid);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace vq::engine {
@@ -75,6 +76,25 @@ TEST_F(MachineSensors, WithoutTheNvidiaCardTheWindowsCountersNameTheGpu) {
   EXPECT_EQ(gpu_.stage, GpuCounterSampler::Stage::open);
   EXPECT_EQ(reading["cpu"]["temp"], 48.3);
   EXPECT_EQ(reading["sensor_hint"], kHintMonitorSilent);
+}
+
+TEST_F(MachineSensors, APcWithoutCountersOrCardSaysWhatIsMissing) {
+  _putenv_s("VQ_PDH_STANDIN", "no_cpu,no_gpu");
+  sources_.cpu_counters = sys::pdh_open_counters(sys::kCpuCounters);
+  sys::Nvml missing;
+  missing.error = "NVML no disponible";
+  request_.nvml = &missing;
+  MachineSensorProbes probes(sources_, gpu_, program_);
+  const base::Json reading = sample_sensors(state_, probes, request_);
+  _putenv_s("VQ_PDH_STANDIN", "");
+
+  EXPECT_FALSE(sources_.cpu_counters.has_value());
+  EXPECT_EQ(gpu_.stage, GpuCounterSampler::Stage::failed);
+  EXPECT_EQ(reading["gpu"], base::Json({{"available", false}, {"error", "NVML no disponible"}}));
+  EXPECT_EQ(reading["cpu"]["util"], 0.0);  // the first sample of the processors' own times
+  EXPECT_FALSE(reading["cpu"].contains("clock"));
+  EXPECT_EQ(reading["cpu"]["temp_src"], "Sin sensor: abre LibreHardwareMonitor");
+  EXPECT_EQ(reading["sensor_hint"], kHintInstallMonitor);
 }
 
 }  // namespace
