@@ -34,7 +34,8 @@ sys::GpuProcessSampler* gpu_process_sampler(EngineState& state);
 // library did not load.
 bool with_nvidia_state(EngineState& state, const std::function<void(sys::Nvml&)>& use);
 
-// The GPU process rows; run by the process table step.
+// The GPU process rows, scaled to the card's use in this tick's sensor object; run by the process
+// table step, after the sensor step sampled.
 void gpu_process_rows(EngineState& state, const Tick& tick);
 
 // Full-path steps, in the tick's order.
