@@ -1,14 +1,12 @@
-// The memory and game-process blocks of a sensor reading.
+// The memory block of a sensor reading, and the process look-ups it needs.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
 
 #include "base/json.h"
 #include "core/processes.h"
-#include "engine/game_targets.h"
 #include "sys/memory_status.h"
 
 namespace vq::engine {
@@ -22,9 +20,5 @@ base::Json ram_block(const std::optional<sys::PhysicalMemory>& memory,
 
 // The first row of the list with the pid.
 const core::ProcInfo* find_process(std::span<const core::ProcInfo> list, std::uint32_t pid);
-
-// The full `game` object: {running: false} without a game or when its pid left the list.
-base::Json full_game_block(const std::optional<CaptureTarget>& game, const core::ProcInfo* process,
-                           const std::unordered_map<std::uint32_t, double>& cpu, double now);
 
 }  // namespace vq::engine

@@ -1,6 +1,7 @@
 #include "engine/sensor_reading.h"
 
 #include "base/json_lookup.h"
+#include "engine/game_object.h"
 #include "engine/gpu_sensors.h"
 #include "engine/memory_sensors.h"
 
@@ -98,7 +99,7 @@ base::Json sample_sensors(SensorSamplerState& state, SensorProbes& probes, const
   base::Json reading = base::Json::object();
   reading["cpu"] = cpu_block(cpu);
   reading["gpu"] = std::move(gpu);
-  reading["game"] = full_game_block(game, game_process, process_cpu, request.now);
+  reading["game"] = full_game_json(game, request.processes, process_cpu, request.now);
   reading["ram"] =
       ram_block(probes.physical_memory(),
                 game_process != nullptr ? std::optional(process_memory_bytes(*game_process)) : std::nullopt);

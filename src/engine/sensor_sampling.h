@@ -17,6 +17,7 @@
 #include "engine/sensor_reading.h"
 #include "engine/tick.h"
 #include "sys/gpu_adapter_load.h"
+#include "sys/gpu_process_load.h"
 #include "sys/nvml.h"
 #include "sys/pdh_query.h"
 #include "sys/process_cpu.h"
@@ -31,11 +32,10 @@ using TemperatureCell = base::Guarded<std::optional<double>>;
 // while it is true.
 using MonitorAnswersCell = base::Guarded<bool>;
 
-// Opened at start-up and handed to the engine.
+// Opened at start-up and handed to the engine. The NVIDIA state is the backend's, behind its lock.
 struct SensorSources {
-  sys::Nvml nvml;                                     // the NVIDIA state; `loaded` false without a card
-  std::optional<sys::PdhQuery> cpu_counters;          // "util" and "perf"; none when no counter was added
-  std::optional<sys::PdhQuery> gpu_process_counters;  // per-process GPU use; none without the counters
+  std::optional<sys::PdhQuery> cpu_counters;            // "util" and "perf"; none when no counter was added
+  std::optional<sys::GpuProcessSampler> gpu_processes;  // per-process GPU use; none without the counters
   std::shared_ptr<TemperatureCell> acpi_temperature = std::make_shared<TemperatureCell>();
   std::shared_ptr<MonitorAnswersCell> hw_monitor_answers = std::make_shared<MonitorAnswersCell>();
 };

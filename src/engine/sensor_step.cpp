@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/json_lookup.h"
+#include "common/backend.h"
 #include "core/app_window.h"
 #include "core/own_process.h"
 #include "engine/engine_state.h"
@@ -59,6 +60,10 @@ std::optional<std::string> game_adapter_luid(const DisplayState& display) {
 // The ping monitors belong to the network watcher, which this build does not run: neither exists.
 base::Json current_ping_monitors() { return ping_monitors_json(std::nullopt, std::nullopt); }
 
+// A copy, so that the NVIDIA calls of the reading run without the owner's lock; the library itself
+// may be called from any thread.
+std::optional<sys::Nvml> nvidia_state_copy() { return common::backend().nvml.snapshot(); }
+
 bool reuses_cached_reading(const EngineState& state, const Tick& tick) {
   if (!state.sensors.cached) return false;
   return tick.spike.pause_sensors || (tick.light_active && tick.n % kLightSampleEvery != 0);
@@ -71,6 +76,18 @@ base::Json ping_monitors_json(const std::optional<base::Json>& inet, const std::
   net["inet"] = inet ? *inet : base::Json();
   if (gw) net["gw"] = *gw;
   return net;
+}
+
+sys::GpuProcessSampler* gpu_process_sampler(EngineState& state) {
+  std::optional<sys::GpuProcessSampler>& sampler = state.start.sensors.gpu_processes;
+  return sampler ? &*sampler : nullptr;
+}
+
+bool with_nvidia_state(EngineState&, const std::function<void(sys::Nvml&)>& use) {
+  const auto nvml = common::backend().nvml.lock();
+  if (!nvml->has_value() || !(*nvml)->loaded) return false;
+  use(**nvml);
+  return true;
 }
 
 const std::unordered_map<std::uint32_t, double>& process_cpu_readings(const EngineState& state) {
@@ -106,7 +123,8 @@ base::Json sensor_step(EngineState& state, Tick& tick) {
   request.lhm_port = lhm_port_of(base::json_member(state.start.config, "lhm_url"));
   request.cpu_name = state.start.cpu_name;
   if (state.start.cpu_mhz) request.nominal_mhz = static_cast<double>(*state.start.cpu_mhz);
-  request.nvml = &state.start.sensors.nvml;
+  const std::optional<sys::Nvml> nvml = nvidia_state_copy();
+  request.nvml = nvml ? &*nvml : nullptr;
   request.game_adapter_luid = game_adapter_luid(state.display);
   request.game = &state.targets.game;
   request.processes = processes.list;

@@ -18,7 +18,6 @@ class MachineSensors : public ::testing::Test {
   void SetUp() override {
     fs::remove_all(program_);
     fs::create_directories(program_);
-    sources_.nvml = sys::nvml_open();
     sources_.cpu_counters = sys::pdh_open_counters(sys::kCpuCounters);
     request_ = SensorRequest{.per_core = true,
                              .cpu = true,
@@ -32,13 +31,14 @@ class MachineSensors : public ::testing::Test {
 
   fs::path program_ = fs::temp_directory_path() / "vq-machine-sensors";
   SensorSources sources_;
+  sys::Nvml nvml_ = sys::nvml_open();
   GpuCounterSampler gpu_;
   SensorSamplerState state_;
   SensorRequest request_;
 };
 
 TEST_F(MachineSensors, ReadTheCountersAndTheNvidiaCard) {
-  request_.nvml = &sources_.nvml;
+  request_.nvml = &nvml_;
   *sources_.hw_monitor_answers->lock() = true;
   MachineSensorProbes probes(sources_, gpu_, program_);
   sample_sensors(state_, probes, request_);
