@@ -40,8 +40,8 @@ base::Json gpu_block(SensorProbes& probes, const SensorRequest& request, const b
   if (nvml_gpu) {
     gpu = nvml_gpu_block(*request.nvml);
   } else {
-    gpu = base::Json{{"available", false},
-                     {"error", request.nvml != nullptr ? request.nvml->error : std::string()}};
+    gpu = base::Json{{"available", false}};
+    if (request.nvml != nullptr) gpu["error"] = request.nvml->error;
     if (monitor != nullptr) {
       const base::Json& monitor_gpu = base::json_get_object(*monitor, "gpu");
       if (!monitor_gpu.empty()) gpu = hw_monitor_gpu_block(monitor_gpu);

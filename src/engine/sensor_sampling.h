@@ -81,6 +81,9 @@ void own_footprint_step(EngineState& state, const Tick& tick);
 // The per-process CPU readings of the tick (pid → percent), taken with the process list.
 const std::unordered_map<std::uint32_t, double>& process_cpu_readings(const EngineState& state);
 
+// The pids of this program's and its sibling apps' processes, as the engine last listed them.
+std::vector<std::uint32_t> suite_process_pids(const EngineState& state);
+
 // The ping monitors' object {inet, [gw]}: each monitor's statistics, `inet` null and `gw` absent
 // while the monitor does not exist.
 base::Json ping_monitors_json(const std::optional<base::Json>& inet, const std::optional<base::Json>& gw);

@@ -90,6 +90,12 @@ bool with_nvidia_state(EngineState&, const std::function<void(sys::Nvml&)>& use)
   return true;
 }
 
+std::vector<std::uint32_t> suite_process_pids(const EngineState& state) {
+  std::vector<std::uint32_t> pids;
+  for (const auto& entry : state.tail.suite_processes) pids.push_back(entry.first);
+  return pids;
+}
+
 const std::unordered_map<std::uint32_t, double>& process_cpu_readings(const EngineState& state) {
   return state.processes.cpu;
 }
