@@ -57,8 +57,8 @@ class FootprintProbes {
   virtual ~FootprintProbes() = default;
   // The running browser processes of the program's window profile.
   virtual std::vector<std::uint32_t> app_window_pids() = 0;
-  // Below-normal priority and efficiency mode; false when the process did not open.
-  virtual bool throttle(std::uint32_t pid) = 0;
+  // Below-normal priority and efficiency mode; a process that does not open keeps its defaults.
+  virtual void throttle(std::uint32_t pid) = 0;
   virtual std::optional<std::string> command_line(std::uint32_t pid) = 0;
   virtual std::optional<std::string> image_path(std::uint32_t pid) = 0;
   virtual std::uint64_t folder_size(const std::filesystem::path& folder) = 0;

@@ -33,10 +33,7 @@ class MachineFootprintProbes final : public FootprintProbes {
     const std::string exe = browser ? browser->exe : std::string("msedge.exe");
     return core::find_profile_browser_pids(core::browser_profile_dir(core::kMainProfile, exe), false);
   }
-  bool throttle(std::uint32_t pid) override {
-    core::set_process_eco(pid, true);
-    return true;
-  }
+  void throttle(std::uint32_t pid) override { core::set_process_eco(pid, true); }
   std::optional<std::string> command_line(std::uint32_t pid) override {
     return core::process_command_line(pid);
   }

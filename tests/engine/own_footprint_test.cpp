@@ -16,10 +16,7 @@ struct FakeProbes final : FootprintProbes {
   std::vector<std::filesystem::path> measured;
 
   std::vector<std::uint32_t> app_window_pids() override { return window_pids; }
-  bool throttle(std::uint32_t pid) override {
-    throttled.push_back(pid);
-    return true;
-  }
+  void throttle(std::uint32_t pid) override { throttled.push_back(pid); }
   std::optional<std::string> command_line(std::uint32_t pid) override {
     const auto it = command_lines.find(pid);
     return it == command_lines.end() ? std::nullopt : std::optional(it->second);
