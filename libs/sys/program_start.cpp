@@ -4,13 +4,18 @@
 
 #include <string>
 
+#include "base/file_path.h"
+#include "core/child_process.h"
 #include "core/unique_handle.h"
+#include "core/wide.h"
 
 namespace vq::sys {
 
 std::optional<std::uint32_t> start_detached_program(const std::filesystem::path& executable,
-                                                    const std::filesystem::path& working_dir) {
-  std::wstring command_line = L"\"" + executable.wstring() + L"\"";
+                                                    const std::filesystem::path& working_dir,
+                                                    const std::vector<std::string>& arguments) {
+  std::wstring command_line =
+      core::to_wide(core::child_command_line(base::path_to_utf8(executable), arguments));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
