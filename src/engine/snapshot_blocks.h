@@ -50,8 +50,8 @@ struct BlockState {
 // Takes the frame statistics' hitch and event queues and the live view's inbox.
 void event_intake_step(EngineState& state, const Tick& tick);
 
-// `fps` with its additions, `top`, `gpu_top`, `streaming`, `server`, the sensor summary, the DPC share
-// and the live-boost tail.
+// `fps` with its additions, `top`, `gpu_top`, `streaming`, `server`, and the sensor summary kept for the
+// stutter causes.
 void frame_blocks_step(EngineState& state, const Tick& tick, base::Json& snapshot, base::Json fps);
 
 // `suite`, `micro`, `spiketest`, `light`, `need`, `pollers`, `interf`, `overlay`, `ov`, `app`.
