@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/guarded.h"
@@ -80,6 +82,14 @@ void own_footprint_step(EngineState& state, const Tick& tick);
 
 // The per-process CPU readings of the tick (pid → percent), taken with the process list.
 const std::unordered_map<std::uint32_t, double>& process_cpu_readings(const EngineState& state);
+
+// The average CPU table (pid → average percent) that the stutter-cause step keeps; defined by its owner.
+const std::unordered_map<std::uint32_t, double>& process_cpu_averages(const EngineState& state);
+
+// The rows {name, cpu, avg} of the processes whose CPU use is compared with their average, each with
+// cpu − avg, leaving out `excluded`.
+std::vector<std::pair<double, base::Json>> process_cpu_jump_rows(const EngineState& state,
+                                                                 const std::set<std::uint32_t>& excluded);
 
 // The pids of this program's and its sibling apps' processes, as the engine last listed them.
 std::vector<std::uint32_t> suite_process_pids(const EngineState& state);

@@ -87,6 +87,16 @@ bool with_nvidia_state(EngineState&, const std::function<void(sys::Nvml&)>& use)
   return true;
 }
 
+std::vector<std::pair<double, base::Json>> process_cpu_jump_rows(const EngineState& state,
+                                                                 const std::set<std::uint32_t>& excluded) {
+  std::vector<std::pair<double, base::Json>> rows;
+  for (CpuJumpRow& row : process_cpu_jump_rows(state.processes.cpu, excluded, state.processes.list,
+                                               process_cpu_averages(state))) {
+    rows.emplace_back(row.jump, std::move(row.row));
+  }
+  return rows;
+}
+
 std::vector<std::uint32_t> suite_process_pids(const EngineState& state) {
   std::vector<std::uint32_t> pids;
   for (const auto& entry : state.tail.suite_processes) pids.push_back(entry.first);
