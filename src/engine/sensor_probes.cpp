@@ -17,7 +17,7 @@ std::optional<base::Json> MachineSensorProbes::hw_monitor(std::uint16_t port) {
 }
 
 void MachineSensorProbes::publish_hw_monitor_answers(bool answers) {
-  *sources_.hw_monitor_answers->lock() = answers;
+  *sources_.thermal_zone.hardware_monitor_read->lock() = answers;
 }
 
 std::optional<CpuCounterValues> MachineSensorProbes::cpu_counters() {
@@ -46,7 +46,7 @@ std::optional<base::Json> MachineSensorProbes::gpu_counters(const std::optional<
 std::optional<sys::PhysicalMemory> MachineSensorProbes::physical_memory() { return sys::physical_memory(); }
 
 std::optional<double> MachineSensorProbes::acpi_temperature() {
-  return sources_.acpi_temperature->snapshot();
+  return sources_.thermal_zone.celsius->snapshot();
 }
 
 bool MachineSensorProbes::hw_monitor_installed() { return lhm_exe_path(program_dir_).has_value(); }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "base/guarded.h"
 #include "base/json.h"
 #include "core/processes.h"
 #include "engine/own_footprint.h"
 #include "engine/sensor_reading.h"
+#include "engine/thermal_zone.h"
 #include "engine/tick.h"
 #include "sys/gpu_adapter_load.h"
 #include "sys/gpu_process_load.h"
@@ -28,18 +27,11 @@ namespace vq::engine {
 
 struct EngineState;
 
-// A temperature cell shared with the ACPI poller.
-using TemperatureCell = base::Guarded<std::optional<double>>;
-// Whether the hardware monitor gave data at its last query; the ACPI poller skips its own query
-// while it is true.
-using MonitorAnswersCell = base::Guarded<bool>;
-
 // Opened at start-up and handed to the engine. The NVIDIA state is the backend's, behind its lock.
 struct SensorSources {
   std::optional<sys::PdhQuery> cpu_counters;            // "util" and "perf"; none when no counter was added
   std::optional<sys::GpuProcessSampler> gpu_processes;  // per-process GPU use; none without the counters
-  std::shared_ptr<TemperatureCell> acpi_temperature = std::make_shared<TemperatureCell>();
-  std::shared_ptr<MonitorAnswersCell> hw_monitor_answers = std::make_shared<MonitorAnswersCell>();
+  ThermalZoneCells thermal_zone;  // shared with the ACPI poller, which start-up starts with them
 };
 
 // The GPU adapter counters, opened on the first reading that needs them and never retried after a

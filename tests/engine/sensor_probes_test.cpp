@@ -39,7 +39,7 @@ class MachineSensors : public ::testing::Test {
 
 TEST_F(MachineSensors, ReadTheCountersAndTheNvidiaCard) {
   request_.nvml = &nvml_;
-  *sources_.hw_monitor_answers->lock() = true;
+  *sources_.thermal_zone.hardware_monitor_read->lock() = true;
   MachineSensorProbes probes(sources_, gpu_, program_);
   sample_sensors(state_, probes, request_);
   const base::Json reading = sample_sensors(state_, probes, request_);
@@ -58,7 +58,8 @@ TEST_F(MachineSensors, ReadTheCountersAndTheNvidiaCard) {
 
   EXPECT_GT(reading["ram"]["total"].get<std::uint64_t>(), 0U);
   EXPECT_EQ(reading["sensor_hint"], kHintInstallMonitor);
-  EXPECT_FALSE(*sources_.hw_monitor_answers->lock());  // the silent monitor was told to the ACPI poller
+  EXPECT_FALSE(*sources_.thermal_zone.hardware_monitor_read
+                    ->lock());  // the silent monitor was told to the ACPI poller
 }
 
 TEST_F(MachineSensors, WithoutTheNvidiaCardTheWindowsCountersNameTheGpu) {
@@ -67,7 +68,7 @@ TEST_F(MachineSensors, WithoutTheNvidiaCardTheWindowsCountersNameTheGpu) {
   request_.nvml = &missing;
   fs::create_directories(program_ / "tools" / "LibreHardwareMonitor");
   std::ofstream(program_ / "tools" / "LibreHardwareMonitor" / "LibreHardwareMonitor.exe") << "MZ";
-  *sources_.acpi_temperature->lock() = 48.3;
+  *sources_.thermal_zone.celsius->lock() = 48.3;
   MachineSensorProbes probes(sources_, gpu_, program_);
   const base::Json reading = sample_sensors(state_, probes, request_);
 
