@@ -1,13 +1,10 @@
 // The sensor, process-table and own-footprint steps of the full tick: what they take from the
 // engine state and where they put their results. The readings themselves are made elsewhere.
-#include <algorithm>
-
 #include "base/json_lookup.h"
 #include "common/backend.h"
 #include "core/app_window.h"
 #include "core/own_process.h"
 #include "engine/engine_state.h"
-#include "engine/hardware_monitor.h"
 #include "engine/lhm_query.h"
 #include "engine/own_suite.h"
 #include "engine/process_rows.h"
@@ -54,7 +51,7 @@ std::optional<std::string> game_adapter_luid(const DisplayState& display) {
   return luid ? std::optional(std::string(*luid)) : std::nullopt;
 }
 
-// The ping monitors belong to the network watcher, which this build does not run: neither exists.
+// The ping monitors are the network watcher's; without it neither exists.
 base::Json current_ping_monitors() { return ping_monitors_json(std::nullopt, std::nullopt); }
 
 // A copy, so that the NVIDIA calls of the reading run without the owner's lock; the library itself
