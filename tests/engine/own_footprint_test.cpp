@@ -60,7 +60,7 @@ TEST(OwnFootprint, SumsPartsPerAppAndCapsTheAppsGpu) {
   const std::vector<core::ProcInfo> list{
       process("msedge.exe", 12, 11, 100 * kMb),   process("vqcontrol.exe", kOwnPid, 1, 40 * kMb),
       process("PresentMon-2.3.exe", 13, kOwnPid), process("LibreHardwareMonitor.exe", 14, 999),
-      process("PresentMon.exe", 15, 999),         process("helper.EXE", 16, kOwnPid),
+      process("PresentMon.exe", 15, 999),         process("updater.EXE", 16, kOwnPid),
   };
   const std::unordered_map<std::uint32_t, double> cpu{{kOwnPid, 1.26}, {12, 0.5}, {13, 0.2}};
   const base::Json gpu_rows{{{"pid", 12}, {"gpu", 70.0}, {"vram_mb", 200.0}},
@@ -82,7 +82,7 @@ TEST(OwnFootprint, SumsPartsPerAppAndCapsTheAppsGpu) {
             R"j({"name":"Ventana (Edge)","n":1,"cpu":0.5,"gpu":70.0,"ram_mb":100.0,"io_mbs":0.0},)j"
             R"({"name":"PresentMon","n":1,"cpu":0.2,"gpu":0.0,"ram_mb":0.0,"io_mbs":0.0},)"
             R"({"name":"LibreHardwareMonitor","n":1,"cpu":0.0,"gpu":0.0,"ram_mb":0.0,"io_mbs":0.0},)"
-            R"({"name":"helper","n":1,"cpu":0.0,"gpu":0.0,"ram_mb":0.0,"io_mbs":0.0}]})");
+            R"({"name":"updater","n":1,"cpu":0.0,"gpu":0.0,"ram_mb":0.0,"io_mbs":0.0}]})");
   // The program folder is measured even without an engine process's image path.
   EXPECT_EQ(probes.measured, std::vector<std::filesystem::path>{"C:\\VQ"});
 
