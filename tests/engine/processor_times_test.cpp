@@ -33,6 +33,12 @@ TEST(ProcessorTimes, SumsEveryProcessorAndIgnoresNegativeTimes) {
   EXPECT_FALSE(sum_processor_times(bytes.data(), 47));
 }
 
+TEST(ProcessorTimes, TheKernelGivesThisMachinesTimes) {
+  const auto sums = read_processor_times();
+  ASSERT_TRUE(sums);
+  EXPECT_GT(sums->total, 0u);
+}
+
 TEST(DpcShare, FromTheGrowthSinceThePreviousTick) {
   ProcessorTimeSums previous;
   EXPECT_FALSE(dpc_share(previous, {10, 10, 1000}));  // first reading
