@@ -317,14 +317,6 @@ std::vector<Json> red_yellow_labels(const Json& rows) {
   return labels;
 }
 
-std::optional<double> alert_refresh_rate(const std::optional<Json>& game_display,
-                                         std::optional<double> start_max_hz) {
-  if (game_display) {
-    if (const std::optional<double> hz = number_at(*game_display, {"monitor", "max_hz"})) return hz;
-  }
-  return start_max_hz;
-}
-
 Json live_alerts(const Json& snapshot, std::optional<double> refresh_hz) {
   Json alerts = Json::array();
   cpu_rules(snapshot, alerts);

@@ -20,11 +20,6 @@ bool alert_order(const base::Json& a, const base::Json& b);
 // The `label` of each row whose `level` is "red" or "yellow", in order (null for a row without one).
 std::vector<base::Json> red_yellow_labels(const base::Json& rows);
 
-// The refresh rate the alerts compare the frame rate with: the game display's monitor, else the
-// rate known at start-up.
-std::optional<double> alert_refresh_rate(const std::optional<base::Json>& game_display,
-                                         std::optional<double> start_max_hz);
-
 // Every alert that fires on the snapshot, most severe first (equal levels in rule order); a single
 // green one when nothing is wrong.
 base::Json live_alerts(const base::Json& snapshot, std::optional<double> refresh_hz);

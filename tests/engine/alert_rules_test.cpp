@@ -170,11 +170,5 @@ TEST(RedYellowLabels, KeepsTheLabelsOfRedAndYellowRows) {
   EXPECT_TRUE(red_yellow_labels(Json("x")).empty());
 }
 
-TEST(AlertRefreshRate, TheGameMonitorFirstThenStartUp) {
-  EXPECT_EQ(alert_refresh_rate(parse(R"j({"monitor": {"max_hz": 165}})j"), 60.0), 165.0);
-  EXPECT_EQ(alert_refresh_rate(parse(R"j({"monitor": {"max_hz": null}})j"), 60.0), 60.0);
-  EXPECT_EQ(alert_refresh_rate(std::nullopt, std::nullopt), std::nullopt);
-}
-
 }  // namespace
 }  // namespace vq::engine
