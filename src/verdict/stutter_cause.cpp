@@ -9,6 +9,7 @@
 
 #include "base/json_lookup.h"
 #include "base/number_text.h"
+#include "base/unicode.h"
 
 namespace vq::verdict {
 namespace {
@@ -119,7 +120,7 @@ struct BackgroundJump {
 
 // The background process whose processor use jumped the most; the last of equal jumps.
 std::optional<BackgroundJump> biggest_background_jump(const Json& summary) {
-  double core_pct = reading(summary, "core_pct").value_or(kDefaultCorePct);
+  const double core_pct = reading(summary, "core_pct").value_or(kDefaultCorePct);
   const Json* rows = base::json_array(base::json_member(summary, "bg"));
   if (!rows) return std::nullopt;
   std::optional<BackgroundJump> best;
@@ -134,18 +135,10 @@ std::optional<BackgroundJump> biggest_background_jump(const Json& summary) {
   return best;
 }
 
-bool is_system_process(std::string_view name) {
-  constexpr std::string_view kSystem = "system";
-  return name.size() == kSystem.size() &&
-         std::equal(name.begin(), name.end(), kSystem.begin(), [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-         });
-}
-
 std::optional<Candidate> background_rule(const Json& summary, StutterSide side) {
   const std::optional<BackgroundJump> jump = biggest_background_jump(summary);
   if (!jump) return std::nullopt;
-  const bool system = is_system_process(jump->name);
+  const bool system = base::ascii_iequals(jump->name, "system");
   const std::string shown = system ? "Windows (proceso System: drivers)" : jump->name;
   return Candidate{fmt::format("{} usó de golpe el {} % del procesador", shown, whole(jump->cpu)),
                    system ? "drivers" : "bg", SideScores{40, 80, 80, 40}.on(side),
