@@ -8,6 +8,7 @@
 
 #include "base/utf8.h"
 #include "base/windows_command_line.h"
+#include "core/child_start.h"
 #include "core/system_error.h"
 #include "core/unique_handle.h"
 #include "core/wide.h"
@@ -118,55 +119,20 @@ struct Child {
   PipeReader err;
 };
 
-// The inheritable null device for standard input: a read ends at once.
-UniqueHandle open_null_input() {
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  return UniqueHandle(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-// Starts the child with no window; it inherits its three standard handles and nothing else, so two
-// children started at the same time never hold each other's pipes. The error text on failure.
+// Starts the child with no window and its output piped; the error text on failure.
 std::optional<std::string> start_child(std::string_view program, const std::vector<std::string>& args,
                                        Child& child) {
   UniqueHandle out_write;
   UniqueHandle err_write;
   if (!child.out.open(out_write) || !child.err.open(err_write)) return last_error_text();
-  UniqueHandle input = open_null_input();
+  UniqueHandle input = open_null_device(false);
   if (!input) return last_error_text();
-
-  HANDLE inherited[] = {input.get(), out_write.get(), err_write.get()};
-  SIZE_T list_size = 0;
-  InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
-  std::vector<unsigned char> list_storage(list_size);
-  auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_storage.data());
-  if (!InitializeProcThreadAttributeList(attributes, 1, 0, &list_size)) return last_error_text();
-  struct ListOwner {
-    LPPROC_THREAD_ATTRIBUTE_LIST list;
-    ~ListOwner() { DeleteProcThreadAttributeList(list); }
-  } owner{attributes};
-  if (!UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                 sizeof inherited, nullptr, nullptr)) {
-    return last_error_text();
+  StartedChild started;
+  if (auto error =
+          start_child_process(program, args, {input.get(), out_write.get(), err_write.get()}, started)) {
+    return error;
   }
-
-  STARTUPINFOEXW startup{};
-  startup.StartupInfo.cb = sizeof startup;
-  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  startup.StartupInfo.hStdInput = input.get();
-  startup.StartupInfo.hStdOutput = out_write.get();
-  startup.StartupInfo.hStdError = err_write.get();
-  startup.lpAttributeList = attributes;
-
-  std::wstring command_line = to_wide(child_command_line(program, args));
-  PROCESS_INFORMATION started{};
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, nullptr,
-                      nullptr, &startup.StartupInfo, &started)) {
-    return last_error_text();
-  }
-  CloseHandle(started.hThread);
-  child.process.reset(started.hProcess);
+  child.process = std::move(started.process);
   return std::nullopt;
 }
 

@@ -1,0 +1,58 @@
+#include "core/child_start.h"
+
+#include <windows.h>
+
+#include "core/child_process.h"
+#include "core/system_error.h"
+#include "core/wide.h"
+
+namespace vq::core {
+
+UniqueHandle open_null_device(bool for_writing) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return UniqueHandle(CreateFileW(L"NUL", for_writing ? GENERIC_WRITE : GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// The child inherits its three standard handles and nothing else, so two children started at the same
+// time never hold each other's pipes.
+std::optional<std::string> start_child_process(std::string_view program, const std::vector<std::string>& args,
+                                               const ChildStreams& streams, StartedChild& started) {
+  HANDLE inherited[] = {streams.input, streams.output, streams.error};
+  SIZE_T list_size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+  std::vector<unsigned char> list_storage(list_size);
+  auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_storage.data());
+  if (!InitializeProcThreadAttributeList(attributes, 1, 0, &list_size)) return last_error_text();
+  struct ListOwner {
+    LPPROC_THREAD_ATTRIBUTE_LIST list;
+    ~ListOwner() { DeleteProcThreadAttributeList(list); }
+  } owner{attributes};
+  if (!UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                 sizeof inherited, nullptr, nullptr)) {
+    return last_error_text();
+  }
+
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = streams.input;
+  startup.StartupInfo.hStdOutput = streams.output;
+  startup.StartupInfo.hStdError = streams.error;
+  startup.lpAttributeList = attributes;
+
+  std::wstring command_line = to_wide(child_command_line(program, args));
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, nullptr,
+                      nullptr, &startup.StartupInfo, &process)) {
+    return last_error_text();
+  }
+  CloseHandle(process.hThread);
+  started.process.reset(process.hProcess);
+  started.pid = process.dwProcessId;
+  return std::nullopt;
+}
+
+}  // namespace vq::core

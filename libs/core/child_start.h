@@ -1,0 +1,34 @@
+// Starting an outside program with exactly the standard handles it is given and nothing else, without
+// a window: the one start shared by the ways the program runs other programs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/unique_handle.h"
+
+namespace vq::core {
+
+// Inheritable handles the child gets as its standard input, output and error.
+struct ChildStreams {
+  void* input = nullptr;
+  void* output = nullptr;
+  void* error = nullptr;
+};
+
+struct StartedChild {
+  UniqueHandle process;
+  std::uint32_t pid = 0;
+};
+
+// Starts `program` with `args` (quoted by the Windows rules); the system's text when it cannot start.
+std::optional<std::string> start_child_process(std::string_view program, const std::vector<std::string>& args,
+                                               const ChildStreams& streams, StartedChild& started);
+
+// The inheritable null device: a read ends at once, a write is dropped.
+UniqueHandle open_null_device(bool for_writing);
+
+}  // namespace vq::core

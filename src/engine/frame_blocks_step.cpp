@@ -1,0 +1,65 @@
+// The frames, processes, streaming, server and sensor-summary blocks of the full tick.
+#include <set>
+
+#include "core/own_process.h"
+#include "engine/engine_state.h"
+#include "engine/snapshot_blocks.h"
+#include "sys/process_cpu.h"
+
+namespace vq::engine {
+namespace {
+
+// Process lists older than this are no longer shown: the process step has stopped refreshing them.
+constexpr double kStaleProcessListSecs = 8;
+
+void drop_stale_process_lists(EngineState& state, const Tick& tick) {
+  if (tick.now - state.processes.last_table_refresh < kStaleProcessListSecs) return;
+  state.processes.top = base::Json::array();
+  state.display.gpu_top = base::Json::array();
+}
+
+const CaptureTarget* measured_target(const EngineState& state) {
+  if (state.targets.game) return &*state.targets.game;
+  if (state.targets.foreground) return &*state.targets.foreground;
+  return nullptr;
+}
+
+std::optional<double> measured_io_rate(EngineState& state, const Tick& tick) {
+  const CaptureTarget* target = measured_target(state);
+  if (!target) return std::nullopt;
+  for (const core::ProcInfo& process : state.processes.list) {
+    if (process.pid == target->pid)
+      return game_io_rate(state.blocks.game_io, process.pid, process.io_bytes, tick.now);
+  }
+  return std::nullopt;
+}
+
+base::Json background_jumps(const EngineState& state) {
+  std::set<std::uint32_t> excluded{0, core::current_process_id()};
+  for (const std::uint32_t pid : suite_process_pids(state)) excluded.insert(pid);
+  if (const CaptureTarget* target = measured_target(state)) excluded.insert(target->pid);
+  return biggest_cpu_jumps(process_cpu_jump_rows(state, excluded));
+}
+
+}  // namespace
+
+void frame_blocks_step(EngineState& state, const Tick& tick, base::Json& snapshot, base::Json fps) {
+  drop_stale_process_lists(state, tick);
+  add_frame_generation(fps, frames::frame_gen_share(state.hub()));
+  snapshot["fps"] = std::move(fps);
+  snapshot["top"] = state.processes.top;
+  snapshot["gpu_top"] = state.display.gpu_top;
+  snapshot["streaming"] = tick.ui_recent ? state.blocks.streaming : base::Json();
+  // Without a game-server watcher there is no server to show.
+  snapshot["server"] = nullptr;
+
+  SummaryExtras extras;
+  extras.gpu_clock_avg = state.blocks.gpu_clock_avg;
+  extras.cpu_clock_avg = state.blocks.cpu_clock_avg;
+  extras.game_io_mbs = measured_io_rate(state, tick);
+  extras.bg = background_jumps(state);
+  extras.logical_processors = sys::logical_cpu_count();
+  state.blocks.sensor_summary = build_sensor_summary(snapshot, extras);
+}
+
+}  // namespace vq::engine

@@ -1,0 +1,42 @@
+// The ACPI thermal zone as a stand-by CPU temperature: read through WMI once a minute while the
+// hardware monitor gives no sensor tree, on a thread of its own that start-up launches.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/guarded.h"
+
+namespace vq::engine {
+
+// Shared between the poller and sensor sampling.
+struct ThermalZoneCells {
+  // The last reading in °C; empty until one was usable.
+  std::shared_ptr<base::Guarded<std::optional<double>>> celsius =
+      std::make_shared<base::Guarded<std::optional<double>>>();
+  // Set by sensor sampling on every pass to whether the hardware monitor's tree was read.
+  std::shared_ptr<base::Guarded<bool>> hardware_monitor_read = std::make_shared<base::Guarded<bool>>(false);
+};
+
+// What the poller does to the world.
+struct ThermalZoneServices {
+  std::function<std::string()> read_zone;  // PowerShell's printed output of the zone query
+  std::function<void(double secs)> sleep;
+};
+
+// The temperature in a printed {"t": tenths of a kelvin}: nothing unless t is a number above 0.
+std::optional<double> thermal_zone_celsius(std::string_view printed);
+
+// The poller's body. It returns, for good, when its readings yield nothing while no value was ever
+// stored; a later failure keeps the last value.
+void poll_thermal_zone(const ThermalZoneCells& cells, const ThermalZoneServices& services);
+
+// PowerShell and real sleeps.
+ThermalZoneServices windows_thermal_zone_services();
+
+// Starts the poller on a detached thread.
+void start_thermal_zone_poller(ThermalZoneCells cells);
+
+}  // namespace vq::engine

@@ -1,0 +1,103 @@
+#include "core/streaming_child.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "base/file_path.h"
+#include "core/data_folder.h"
+
+namespace vq::core {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::unique_ptr<StreamingChild> start_helper(std::vector<std::string> steps,
+                                             std::optional<std::filesystem::path> log = std::nullopt,
+                                             bool pipe = true) {
+  steps.insert(steps.begin(), "--vq-child");
+  auto started = StreamingChild::start({base::path_to_utf8(executable_path()), steps, pipe, log});
+  EXPECT_TRUE(started) << started.error();
+  return started ? std::move(*started) : nullptr;
+}
+
+// Reads until the end; each chunk with the seconds since `t0` at which it came.
+std::vector<std::pair<std::string, double>> read_all(StreamingChild& child, Clock::time_point t0) {
+  std::vector<std::pair<std::string, double>> chunks;
+  std::vector<char> buffer(4096);
+  for (;;) {
+    const StreamRead got = child.read(buffer);
+    if (got.kind != StreamRead::Kind::data) break;
+    chunks.emplace_back(std::string(buffer.data(), got.bytes),
+                        std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+  return chunks;
+}
+
+TEST(StreamingChild, OutputArrivesAsItIsPrintedThenEndsWithTheExitCode) {
+  const auto t0 = Clock::now();
+  auto child = start_helper({"out:first", "sleep:2500", "out:second", "exit:4"});
+  ASSERT_TRUE(child);
+  EXPECT_GT(child->pid(), 0u);
+  const auto chunks = read_all(*child, t0);
+  ASSERT_EQ(chunks.size(), 2u);
+  EXPECT_EQ(chunks[0].first, "first");
+  EXPECT_LT(chunks[0].second, 2.0);  // not held back until the child ends
+  EXPECT_EQ(chunks[1].first, "second");
+  EXPECT_GE(chunks[1].second, 2.0);
+  EXPECT_EQ(child->wait(), 4);
+  EXPECT_TRUE(child->has_ended());
+}
+
+TEST(StreamingChild, TerminatingFromAnotherThreadEndsAPendingRead) {
+  auto child = start_helper({"out:ready", "sleep:30000"});
+  ASSERT_TRUE(child);
+  std::vector<char> buffer(64);
+  ASSERT_EQ(child->read(buffer).kind, StreamRead::Kind::data);
+  EXPECT_FALSE(child->has_ended());
+  const auto t0 = Clock::now();
+  std::thread killer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    child->terminate();
+  });
+  EXPECT_EQ(child->read(buffer).kind, StreamRead::Kind::end);
+  killer.join();
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 10.0);
+  EXPECT_TRUE(child->wait().has_value());
+  child->terminate();  // a second request after the end is harmless
+}
+
+TEST(StreamingChild, ErrorsAreAppendedToTheLogAndInputIsClosed) {
+  const auto log = std::filesystem::temp_directory_path() / "vq-streaming-child-errors.log";
+  { std::ofstream(log, std::ios::binary) << "earlier\n"; }
+  auto child = start_helper({"err:complaint\n", "stdin"}, log);
+  ASSERT_TRUE(child);
+  std::string out;
+  for (const auto& [text, secs] : read_all(*child, Clock::now())) out += text;
+  EXPECT_EQ(child->wait(), 0);
+  EXPECT_EQ(out, "stdin 0\n");
+  std::stringstream logged;
+  logged << std::ifstream(log, std::ios::binary).rdbuf();
+  EXPECT_EQ(logged.str(), "earlier\ncomplaint\n");
+  std::filesystem::remove(log);
+}
+
+TEST(StreamingChild, UnpipedOutputReadsAsEndAndTheChildStillRuns) {
+  auto child = start_helper({"out:lost", "exit:7"}, std::nullopt, false);
+  ASSERT_TRUE(child);
+  std::vector<char> buffer(64);
+  EXPECT_EQ(child->read(buffer).kind, StreamRead::Kind::end);
+  EXPECT_EQ(child->wait(), 7);
+}
+
+TEST(StreamingChild, AMissingProgramGivesTheSystemText) {
+  auto started = StreamingChild::start({"C:\\nowhere\\missing-program.exe", {}, true, std::nullopt});
+  ASSERT_FALSE(started);
+  EXPECT_NE(started.error().find("os error"), std::string::npos) << started.error();
+}
+
+}  // namespace
+}  // namespace vq::core

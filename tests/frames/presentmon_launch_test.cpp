@@ -1,0 +1,76 @@
+// The reader thread with the real launcher, against the test PC's PresentMon: frames flow while it
+// runs, a kill is followed by a relaunch, and the stop flag ends the thread.
+#include "frames/presentmon_launch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "core/own_process.h"
+#include "frames/presentmon_reader.h"
+#include "frames/presentmon_sessions.h"
+
+namespace vq::frames {
+namespace {
+
+using namespace std::chrono_literals;
+
+template <class Condition>
+bool wait_until(Condition done, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+TEST(PresentMonLaunch, TheReaderCapturesRelaunchesAndStops) {
+  const auto dir = std::filesystem::temp_directory_path() / "vq-presentmon-launch";
+  std::filesystem::create_directories(dir);
+  CaptureTarget target;
+  target.presentmon_path = VQ_STANDIN_PRESENTMON;
+  target.session_name = std::string(kOwnSessionName);
+  target.presentmon_log = dir / "presentmon.log";
+  target.pid = core::current_process_id();  // process-id mode, following this test
+  target.hub = std::make_shared<FrameHub>();
+  target.handle = std::make_shared<CaptureHandle>(0);
+  target.stop = std::make_shared<CaptureStopFlag>(false);
+  target.child = std::make_shared<CaptureChild>();
+  std::atomic<bool> exiting{false};
+  const ReaderServices services = default_reader_services(presentmon_launcher(), &exiting);
+
+  std::thread reader([&] { presentmon_reader(target, services); });
+  EXPECT_TRUE(wait_until([&] { return frame_count_total(*target.hub) > 100; }, 20s));
+  const std::optional<std::uint32_t> first_pid = capture_presentmon_pid(*target.handle);
+  EXPECT_TRUE(first_pid);
+  EXPECT_TRUE(capture_has_output(*target.handle));
+
+  // A killed PresentMon is started again after the reader's pause, with the same arguments.
+  kill_capture_process(*target.child);
+  EXPECT_TRUE(wait_until(
+      [&] {
+        const auto pid = capture_presentmon_pid(*target.handle);
+        return pid && pid != first_pid && capture_has_output(*target.handle);
+      },
+      20s));
+
+  target.stop->store(true);
+  kill_capture_process(*target.child);
+  reader.join();
+  EXPECT_FALSE(capture_presentmon_pid(*target.handle));
+
+  std::string log;
+  {
+    std::ifstream in(target.presentmon_log, std::ios::binary);
+    log.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_NE(log.find("columnas: Application,"), std::string::npos) << log;
+  EXPECT_NE(log.find("PresentMon terminó (código Some("), std::string::npos) << log;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vq::frames
