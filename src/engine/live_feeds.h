@@ -26,13 +26,10 @@ struct FeedState {
   base::Json live_events = base::Json::array();  // {t, kind, level, text}, oldest first, at most 30
   double last_beep = 0;                          // Unix seconds of the last beep
   std::vector<frames::Hitch> hitches;            // taken by this tick's event intake for the cause step
-  // The tick's sensor summary, built by the frame blocks before the cause step reads it.
-  base::Json sensor_summary = base::Json::object();
   verdict::CauseHistory causes;
-  // Running averages that later ticks' sensor summaries compare with.
-  CpuPercentTable cpu_averages;  // pid → average CPU percent of that process
-  std::optional<double> gpu_clock_avg;
-  std::optional<double> cpu_clock_avg;
+  // pid → average CPU percent of that process, which later ticks compare their readings with (the
+  // clock averages sit beside the sensor summary they go into).
+  CpuPercentTable cpu_averages;
   ProcessorTimeSums processor_times;  // the previous full tick's sums, for the DPC share
   HitchTracker hitch_tracker;
 };

@@ -21,10 +21,11 @@ void pass_on_stutters(EngineState& state, const std::vector<verdict::StutterEven
 }
 
 void update_averages(EngineState& state, const base::Json& snapshot) {
-  FeedState& feeds = state.feeds;
-  update_cpu_averages(feeds.cpu_averages, process_cpu_readings(state));
-  update_clock_average(feeds.gpu_clock_avg, base::json_member(base::json_member(snapshot, "gpu"), "clock"));
-  update_clock_average(feeds.cpu_clock_avg, base::json_member(base::json_member(snapshot, "cpu"), "clock"));
+  update_cpu_averages(state.feeds.cpu_averages, process_cpu_readings(state));
+  update_clock_average(state.blocks.gpu_clock_avg,
+                       base::json_member(base::json_member(snapshot, "gpu"), "clock"));
+  update_clock_average(state.blocks.cpu_clock_avg,
+                       base::json_member(base::json_member(snapshot, "cpu"), "clock"));
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ void stutter_cause_step(EngineState& state, const Tick& tick, base::Json& snapsh
   if (const std::optional<ProcessorTimeSums> times = read_processor_times()) {
     dpc_pct = dpc_share(feeds.processor_times, *times);
   }
-  snapshot["cctx"] = verdict::cause_context(feeds.sensor_summary, dpc_pct);
+  snapshot["cctx"] = verdict::cause_context(state.blocks.sensor_summary, dpc_pct);
 
   std::vector<frames::FrameEvent> events;
   std::vector<frames::HitchSample> details;
@@ -44,8 +45,8 @@ void stutter_cause_step(EngineState& state, const Tick& tick, base::Json& snapsh
     details.push_back(hitch.sample);
   }
   feeds.hitches.clear();
-  pass_on_stutters(state,
-                   verdict::attribute_tick_stutters(feeds.causes, events, details, feeds.sensor_summary));
+  pass_on_stutters(
+      state, verdict::attribute_tick_stutters(feeds.causes, events, details, state.blocks.sensor_summary));
 
   update_averages(state, snapshot);
   snapshot["stutter_causes"] = verdict::stutter_causes_block(feeds.causes, tick.now);
