@@ -1,0 +1,44 @@
+// The tick's feeds after the display keys: the match overlay line, the hitch rate on the game server
+// and the running recording's sample.
+#include "base/clock.h"
+#include "base/json_lookup.h"
+#include "common/backend.h"
+#include "engine/engine_state.h"
+#include "engine/hitch_match.h"
+#include "engine/live_feeds.h"
+#include "recorder/live_sample.h"
+
+namespace vq::engine {
+namespace {
+
+base::Json server_address(const base::Json& snapshot) {
+  const base::Json* ip =
+      base::json_member(base::json_member(base::json_member(snapshot, "server"), "server"), "ip");
+  return ip ? *ip : base::Json();
+}
+
+void hitch_match_step(EngineState& state, base::Json& snapshot) {
+  const std::uint64_t hitches = state.hub().stats.lock()->hitches;
+  snapshot["hitch_match"] =
+      update_hitch_match(state.feeds.hitch_tracker, server_address(snapshot), hitches, base::now_unix_secs());
+}
+
+// The recording's sample also reads this tick's light-mode and overlay flags, which the snapshot
+// itself only gets in its last blocks.
+void feed_recording(const Tick& tick, const base::Json& snapshot) {
+  recorder::Recorder& recorder = common::backend_recorder(common::backend());
+  base::Json sample_tick = snapshot;
+  sample_tick["light"] = base::Json{{"on", tick.light_on}, {"active", tick.light_active}};
+  sample_tick["overlay"] = base::Json{{"on", tick.overlay_visible}};
+  recorder::build_live_sample(recorder, sample_tick);
+}
+
+}  // namespace
+
+void recording_feed_step(EngineState& state, const Tick& tick, base::Json& snapshot) {
+  snapshot["match_ov"] = base::Json::array({"Modo análisis apagado", "gray"});
+  hitch_match_step(state, snapshot);
+  feed_recording(tick, snapshot);
+}
+
+}  // namespace vq::engine
