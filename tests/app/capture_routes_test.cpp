@@ -4,6 +4,7 @@
 #include "app/router.h"
 #include "backend_fixture.h"
 #include "base/json.h"
+#include "common/translation.h"
 #include "recorder/recording_lifecycle.h"
 
 namespace vq::app {
@@ -91,6 +92,15 @@ TEST_F(CaptureRoutesTest, TheRecordAndPreferenceRoutesNeedTheToken) {
   EXPECT_FALSE(recorder::is_recording(recorder));
   EXPECT_EQ(route_request(post("/api/prefs", "{}"), context).status, 403);
   EXPECT_EQ(post_json("/api/prefs", Json{{"rec_delay", 3}})["prefs"]["rec_delay"], 3);
+}
+
+TEST_F(CaptureRoutesTest, AnEnglishPageGetsTheRecordingRepliesInEnglish) {
+  context.actions.translate_json = [](const Json& reply) { return common::translate_json(reply); };
+  const HttpRequest start = post_with_token("/api/record/start", "{}", {{"x-lang", "en"}});
+  EXPECT_EQ(reply_json(route_request(start, context))["msg"],
+            "Recording… (the game is not open: only sensors will be recorded, no FPS.)");
+  const HttpRequest again = post_with_token("/api/record/start", "{}", {{"x-lang", "en"}});
+  EXPECT_EQ(reply_json(route_request(again, context))["msg"], "A recording is already in progress.");
 }
 
 }  // namespace
