@@ -46,6 +46,7 @@ LiveActions live_actions(const common::SharedBackend& backend,
     return frames::pm_free_reply(
         frames::free_capture_sessions(frames::logman_session_control(sys::list_trace_sessions)));
   };
+  if (!spike_test) return actions;
   actions.spike_test = [view = backend->live, spike_test](const base::Json& body) {
     return spike_test_call(*spike_test, view->snapshot.snapshot(), body, base::now_unix_secs());
   };

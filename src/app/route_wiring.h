@@ -12,7 +12,7 @@ namespace vq::app {
 // The capture routes reach the recorder that the back end's start made.
 CaptureActions capture_actions(const common::SharedBackend& backend);
 
-// The hotkey, the preferences, freeing frame capture and the spike test.
+// The hotkey, the preferences, freeing frame capture and the spike test (when there is one).
 LiveActions live_actions(const common::SharedBackend& backend, std::shared_ptr<frames::SpikeTest> spike_test);
 
 // The spike test's action given one copy of the live snapshot: whether the game runs and whether
