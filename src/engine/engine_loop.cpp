@@ -108,7 +108,6 @@ base::Json full_snapshot(EngineState& state, Tick& tick) {
   game_display_step(state, tick);
   refresh_rate_step(state, tick);
   base::Json fps = fps_base(state, tick);
-  input_latency_step(state, tick, fps);
   event_intake_step(state, tick);
   capture_watchdog(state, tick, fps);
   frame_blocks_step(state, tick, snapshot, std::move(fps));
@@ -132,7 +131,6 @@ void run_tick(EngineState& state, std::uint64_t n) {
     bf6_step(state, tick);
   }
   follow_active_change(state, tick);
-  stream_affinity_upkeep(state, tick);
 
   const bool full = tick.active();
   base::Json snapshot = full ? full_snapshot(state, tick) : short_snapshot(state, tick);

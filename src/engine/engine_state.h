@@ -16,6 +16,7 @@
 #include "engine/live_feeds.h"
 #include "engine/sensor_sampling.h"
 #include "engine/snapshot_blocks.h"
+#include "engine/tail_blocks.h"
 #include "frames/frame_stats.h"
 #include "frames/spike_test.h"
 
@@ -56,6 +57,7 @@ struct EngineState {
   DisplayState display;
   FeedState feeds;
   BlockState blocks;
+  TailState tail;
   TickMemory memory;
 
   common::LiveView& view() const { return *start.view; }

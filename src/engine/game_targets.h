@@ -45,9 +45,6 @@ void detect_game(EngineState& state, const Tick& tick);
 // Keeps the network trace ready for Battlefield 6; runs right after detection.
 void bf6_step(EngineState& state, const Tick& tick);
 
-// Every tick, full or short, after the active-state check.
-void stream_affinity_upkeep(EngineState& state, const Tick& tick);
-
 // Full ticks while no game runs: measures the application in the foreground.
 void foreground_app_step(EngineState& state, const Tick& tick);
 
