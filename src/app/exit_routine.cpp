@@ -33,10 +33,10 @@ void ExitRoutine::remove_own_instance_record() {
 
 // PresentMon copies that this program started (its child, or the one it recorded) end with it; those
 // that other programs started are left alone.
-void ExitRoutine::end_started_presentmon() {
-  if (!steps_.list_processes || !steps_.kill_process) return;
+void ExitRoutine::end_started_presentmon(const std::vector<ProcessRow>& processes) {
+  if (!steps_.kill_process) return;
   const std::uint32_t child = steps_.presentmon_child_pid ? steps_.presentmon_child_pid() : 0;
-  for (const ProcessRow& row : steps_.list_processes()) {
+  for (const ProcessRow& row : processes) {
     if (!starts_with_presentmon(row.name)) continue;
     if (row.parent_pid == steps_.own_pid || (child != 0 && row.pid == child)) steps_.kill_process(row.pid);
   }
@@ -45,7 +45,13 @@ void ExitRoutine::end_started_presentmon() {
 void ExitRoutine::run_steps(bool close_app_window) {
   remove_own_instance_record();
   app_exiting.store(true);
-  end_started_presentmon();
+  // The list is taken before the sessions stop, so a PresentMon that the stop itself ends is still
+  // known by its pid.
+  const std::vector<ProcessRow> processes =
+      steps_.list_processes ? steps_.list_processes() : std::vector<ProcessRow>{};
+  if (steps_.stop_presentmon_sessions) steps_.stop_presentmon_sessions();
+  end_started_presentmon(processes);
+  if (steps_.stop_cpu_trace_session) steps_.stop_cpu_trace_session();
   if (close_app_window && steps_.close_app_window) steps_.close_app_window();
   if (steps_.close_overlay_window) steps_.close_overlay_window();
   if (steps_.close_tray) steps_.close_tray();

@@ -33,7 +33,10 @@ struct ExitSteps {
   std::function<std::vector<ProcessRow>()> list_processes;
   std::function<void(std::uint32_t pid)> kill_process;
   std::function<std::uint32_t()> presentmon_child_pid;  // the PresentMon the program started last; 0: none
-  std::function<void()> close_app_window;               // posts WM_CLOSE to the browser app window when found
+  // Ends the program's own PresentMon trace sessions through PresentMon, each waited for within a limit.
+  std::function<void()> stop_presentmon_sessions;
+  std::function<void()> stop_cpu_trace_session;  // the program's left-over CPU trace session
+  std::function<void()> close_app_window;        // posts WM_CLOSE to the browser app window when found
   std::function<void()> close_overlay_window;
   std::function<void()> close_tray;
   std::chrono::milliseconds final_pause{400};
@@ -53,7 +56,7 @@ class ExitRoutine {
 
  private:
   void remove_own_instance_record();
-  void end_started_presentmon();
+  void end_started_presentmon(const std::vector<ProcessRow>& processes);
 
   ExitSteps steps_;
   std::atomic<bool> started_{false};

@@ -1,6 +1,7 @@
 // The GET routes: the pages and the API reads.
 #include <array>
 
+#include "app/capture_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
@@ -62,6 +63,9 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/show", has_show_window, show_window},
     GetRoute{"/api/metrics", has_live_snapshot, live_metrics},
     GetRoute{"/api/autostart", has_startup_status, startup_status},
+    GetRoute{"/api/captures", has_captures, capture_list_route},
+    GetRoute{"/api/capture", has_capture_detail, capture_detail_route},
+    GetRoute{"/api/capture.csv", has_capture_csv, capture_csv_route},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/body_values.h"
+#include "app/capture_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
@@ -95,10 +96,19 @@ HttpReply quit(const PostCall& call) {
 
 constexpr std::array kPostRoutes{
     PostRoute{"/api/autostart", has_startup_switch, set_autostart},
+    PostRoute{"/api/capture/delete", has_capture_delete, capture_delete_route},
+    PostRoute{"/api/capture/delete_all", has_capture_delete_all, capture_delete_all_route},
+    PostRoute{"/api/capture/rename", has_capture_rename, capture_rename_route},
     PostRoute{"/api/clientlog", has_log, client_log},
+    PostRoute{"/api/hotkey", has_hotkey, hotkey_route},
     PostRoute{"/api/open", has_open_url, open},
     PostRoute{"/api/overlay/window", has_overlay_window, overlay_window},
+    PostRoute{"/api/pm/free", has_pm_free, pm_free_route},
+    PostRoute{"/api/prefs", has_prefs, prefs_route},
     PostRoute{"/api/quit", has_quit, quit},
+    PostRoute{"/api/record/start", has_record_start, record_start_route},
+    PostRoute{"/api/record/stop", has_record_stop, record_stop_route},
+    PostRoute{"/api/spiketest", has_spike_test, spike_test_route},
 };
 
 }  // namespace

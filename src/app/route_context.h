@@ -58,6 +58,27 @@ struct RouteActions {
   std::function<base::Json(const base::Json& reply)> translate_json;
 };
 
+// The captures and the recording: the recorder's operations, given plain values of the request.
+struct CaptureActions {
+  std::function<base::Json()> list;                                      // GET /api/captures
+  std::function<std::optional<base::Json>(const std::string& id)> load;  // GET /api/capture
+  std::function<std::optional<std::string>(const std::string& id)> csv;  // GET /api/capture.csv
+  std::function<base::Json(const std::string& id)> remove;               // /api/capture/delete
+  std::function<base::Json()> remove_all;                                // /api/capture/delete_all
+  std::function<base::Json(const std::string& id, const base::Json& name)> rename;
+  std::function<base::Json(const base::Json& body)> record_start;
+  std::function<base::Json()> record_stop;
+};
+
+// The live monitoring's actions: the recording hotkey, the preferences, freeing frame capture
+// from other tools' sessions and the guided spike test. Each takes the POST body where it has one.
+struct LiveActions {
+  std::function<base::Json(const base::Json& body)> hotkey;
+  std::function<base::Json(const base::Json& body)> prefs;
+  std::function<base::Json()> free_capture_sessions;
+  std::function<base::Json(const base::Json& body)> spike_test;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -77,6 +98,8 @@ struct ServerContext {
 
   OpenAddresses open_addresses;
   RouteActions actions;
+  CaptureActions captures;
+  LiveActions live;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

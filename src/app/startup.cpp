@@ -8,14 +8,21 @@
 #include <thread>
 
 #include "app/app_info.h"
+#include "app/backend_start.h"
+#include "app/engine_thread.h"
 #include "app/exit_routine.h"
+#include "app/hotkey_api.h"
 #include "app/http_server.h"
 #include "app/instance_client.h"
 #include "app/instance_record.h"
 #include "app/launch_options.h"
 #include "app/legacy_install.h"
+#include "app/machine_facts.h"
 #include "app/ngx_restore.h"
+#include "app/prefs_api.h"
+#include "app/record_start.h"
 #include "app/route_context.h"
+#include "app/route_wiring.h"
 #include "app/side_tasks.h"
 #include "app/start_pages.h"
 #include "app/start_settings.h"
@@ -23,6 +30,7 @@
 #include "base/clock.h"
 #include "base/file_path.h"
 #include "base/json_lookup.h"
+#include "common/backend.h"
 #include "common/config_file.h"
 #include "common/live_view.h"
 #include "common/translation.h"
@@ -43,6 +51,14 @@
 #include "core/thread.h"
 #include "core/tray.h"
 #include "core/window_state.h"
+#include "frames/frame_stats.h"
+#include "frames/presentmon_sessions.h"
+#include "frames/spike_test.h"
+#include "recorder/capture_edit.h"
+#include "recorder/capture_list.h"
+#include "recorder/capture_lookup.h"
+#include "recorder/recording_lifecycle.h"
+#include "sys/trace_sessions.h"
 
 namespace vq::app {
 namespace {
@@ -90,6 +106,13 @@ ExitCommands make_exit_commands() {
     return rows;
   };
   steps.kill_process = [](std::uint32_t pid) { core::kill_process(pid); };
+  steps.stop_presentmon_sessions = [] {
+    const auto presentmon = started_presentmon_path();
+    if (!presentmon) return;
+    frames::stop_presentmon_session(*presentmon, std::string(frames::kOwnSessionName));
+    frames::stop_presentmon_session(*presentmon, frames::presentmon_session_name("bf6.exe"));
+  };
+  steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
   };
@@ -100,9 +123,11 @@ ExitCommands make_exit_commands() {
 }
 
 std::shared_ptr<const ServerContext> make_route_context(const base::Json& config,
-                                                        const common::SharedLiveView& view,
+                                                        const common::SharedBackend& backend,
+                                                        const std::shared_ptr<frames::SpikeTest>& spike_test,
                                                         const ExitCommands& exits, std::uint16_t port,
                                                         std::string token) {
+  const common::SharedLiveView& view = backend->live;
   auto context = std::make_shared<ServerContext>();
   context->version = std::string(kVersion);
   context->token = std::move(token);
@@ -129,6 +154,8 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   };
   actions.is_game_running = [view] { return common::is_game_running(*view); };
   actions.translate_json = [](const base::Json& reply) { return common::translate_json(reply); };
+  context->captures = capture_actions(backend);
+  context->live = live_actions(backend, spike_test);
   return context;
 }
 
@@ -224,6 +251,39 @@ void start_tray_icon(const LaunchOptions& options, const base::Json& config, con
   core::tray_balloon(std::string(balloon.title), std::string(balloon.text));
 }
 
+// The engine's start: the shared objects and what start-up learnt of the machine.
+engine::EngineStart engine_start(const base::Json& config, const common::SharedLiveView& view,
+                                 std::shared_ptr<frames::SpikeTest> spike_test) {
+  const MachineFacts facts = read_machine_facts(core::program_dir());
+  engine::EngineStart start;
+  start.view = view;
+  start.hub = std::make_shared<frames::FrameHub>();
+  start.spike_test = std::move(spike_test);
+  start.program_dir = core::program_dir();
+  start.data_dir = core::data_dir();
+  start.config = config;
+  start.admin = facts.admin;
+  start.start_max_hz = facts.max_hz;
+  start.presentmon_path = facts.presentmon_path;
+  start.cpu_name = facts.cpu_name;
+  start.cpu_mhz = facts.cpu_mhz;
+  start.displays = facts.displays;
+  start.sensors = open_sensor_sources(config);
+  return start;
+}
+
+BackendStartHooks backend_start_hooks() {
+  BackendStartHooks hooks;
+  hooks.stop_presentmon_session = [](const std::string& presentmon, const std::string& session) {
+    frames::stop_presentmon_session(presentmon, session);
+  };
+  hooks.start_thread = [](std::string name, std::function<void()> job) {
+    core::start_detached_thread(name, std::move(job));
+  };
+  hooks.start_engine = [](engine::EngineStart start) { start_engine_thread(std::move(start)); };
+  return hooks;
+}
+
 [[noreturn]] void idle_forever() {
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(3600));
 }
@@ -248,8 +308,13 @@ int run_program(const std::vector<std::string>& args) {
   const fs::path data = core::data_dir();
   const common::SharedLiveView view =
       make_live_view(data / kPreferencesFile, config, core::read_json_file(data / kPreferencesFile));
+  const common::SharedBackend backend = common::backend_new(config, view);
   restore_ngx(*view);
   clear_earlier_run_files(data);
+  std::error_code ignored;
+  fs::create_directories(data, ignored);
+  const auto spike_test = std::make_shared<frames::SpikeTest>(frames::TonePlayer{});
+  backend_start(*backend, engine_start(config, view, spike_test), backend_start_hooks());
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {
@@ -257,7 +322,7 @@ int run_program(const std::vector<std::string>& args) {
     return 0;
   }
   const std::uint16_t port = server->port();
-  server->start(make_route_context(config, view, exits, port, core::session_token()));
+  server->start(make_route_context(config, backend, spike_test, exits, port, core::session_token()));
   core::set_app_url(base_url(port));
   (void)core::write_json_atomic(data / kInstanceFile, make_instance_record(port, own_pid()));
   log(start_log_line(port));

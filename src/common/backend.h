@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/guarded.h"
 #include "base/json.h"
@@ -89,6 +90,17 @@ struct Backend {
 
 using SharedBackend = std::shared_ptr<Backend>;
 
+inline constexpr std::string_view kOptimizeFile = "optimizacion.json";
+
+// Stops the program with one of the fixed texts of a component used before start-up made it.
+[[noreturn]] void stop_program(std::string_view text);
+
+// The optimisation state from optimizacion.json as read: an object, else an empty object.
+base::Json optimize_state_from(const std::optional<base::Json>& file);
+
+// Publishes a backend made by the caller; a second call keeps the first. Returns the published one.
+SharedBackend publish_backend(SharedBackend backend);
+
 // Makes the backend from the merged configuration and the live view, reading optimizacion.json of
 // the data folder, and publishes it. Called once; a second call keeps the first backend.
 SharedBackend backend_new(base::Json configuration, SharedLiveView live_view);
@@ -101,5 +113,19 @@ SharedBackend shared_backend();
 // "partidas sin iniciar" before start-up filled them.
 recorder::Recorder& backend_recorder(Backend& backend);
 matches::MatchStore& backend_matches(Backend& backend);
+
+// The NVIDIA library of the back end under its lock, opened on first use. A failed open is kept, so
+// the library is tried once per run.
+base::Guarded<std::optional<sys::Nvml>>::Locked<std::optional<sys::Nvml>> lock_nvml(Backend& backend);
+
+// The current GPU's description when the back end's library is usable; else {}.
+base::Json nvml_snapshot(Backend& backend);
+
+// The `info` of this run's analysis, else of the saved one, else {}; never both locks at once.
+base::Json cached_info(Backend& backend);
+
+// The game process the engine follows: null when none; else a copy of its catalogue entry with
+// `name` (the executable when it has none) and `path` (null when unknown).
+base::Json game_process_info(const LiveView& view);
 
 }  // namespace vq::common

@@ -69,6 +69,8 @@ ExitSteps recording_steps(const fs::path& data, ExitLog& log) {
   };
   steps.presentmon_child_pid = [] { return 12u; };
   steps.kill_process = [&log](std::uint32_t pid) { log.steps.push_back("kill " + std::to_string(pid)); };
+  steps.stop_presentmon_sessions = [&log] { log.steps.push_back("sessions"); };
+  steps.stop_cpu_trace_session = [&log] { log.steps.push_back("cpu trace"); };
   steps.close_app_window = [&log] { log.steps.push_back("app window"); };
   steps.close_overlay_window = [&log] { log.steps.push_back("overlay"); };
   steps.close_tray = [&log] { log.steps.push_back("tray"); };
@@ -84,8 +86,8 @@ TEST(Commands, TrayExitRunsTheStepsInOrder) {
   routine.run_steps(true);
   EXPECT_FALSE(fs::exists(folder.path() / "instancia.json"));
   EXPECT_TRUE(app_exiting.load());
-  EXPECT_EQ(log.steps,
-            (std::vector<std::string>{"list", "kill 10", "kill 12", "app window", "overlay", "tray"}));
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"list", "sessions", "kill 10", "kill 12", "cpu trace",
+                                                 "app window", "overlay", "tray"}));
 }
 
 TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
@@ -95,7 +97,8 @@ TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
   ExitRoutine routine(recording_steps(folder.path(), log));
   routine.run_steps(false);
   EXPECT_TRUE(fs::exists(folder.path() / "instancia.json"));
-  EXPECT_EQ(log.steps, (std::vector<std::string>{"list", "kill 10", "kill 12", "overlay", "tray"}));
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"list", "sessions", "kill 10", "kill 12", "cpu trace",
+                                                 "overlay", "tray"}));
 }
 
 TEST(Commands, ExitWithoutItsActionsStillRuns) {

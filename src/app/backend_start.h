@@ -1,0 +1,53 @@
+// The back end's start: the recorder and its sink, the last record request, the recording hotkey,
+// the program's own leftover PresentMon sessions, and last the engine thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+#include "common/backend.h"
+#include "engine/engine_state.h"
+#include "frames/spike_test.h"
+
+namespace vq::app {
+
+inline constexpr std::string_view kF11FixedText =
+    "El atajo de grabación cambió de F11 a Ctrl+0 (F11 silencia el micrófono en VQ).";
+inline constexpr std::string_view kRecordHotkeyLabel = "grabar";
+inline constexpr std::string_view kDefaultRecordHotkey = "Ctrl+0";
+
+// The outside work of the start, filled by start-up; an empty one is skipped.
+struct BackendStartHooks {
+  // Ends one of the program's PresentMon sessions and waits for it (within a limit).
+  std::function<void(const std::string& presentmon, const std::string& session)> stop_presentmon_session;
+  // Runs a job on a thread of its own, not waited for.
+  std::function<void(std::string name, std::function<void()> job)> start_thread;
+  // Plays a row of tones (the recording's start and stop signals).
+  frames::TonePlayer play_tones;
+  // Moves the engine's start into the engine thread, which never ends.
+  std::function<void(engine::EngineStart start)> start_engine;
+};
+
+// `captures_max_mb` of the configuration when it is a signed 64-bit integer, else 300.
+std::int64_t configured_captures_max_mb(const base::Json& config);
+
+// `record_beep` of the configuration when it is a boolean, else true.
+bool configured_record_beep(const base::Json& config);
+
+// The tones of a recorder event: a high pair for "start", a falling pair for anything else.
+std::vector<frames::Tone> recorder_event_tones(std::string_view event);
+
+// F11 mutes the microphone in the game, so a stored F11 becomes Ctrl+0 unless the user chose it
+// through the hotkey route (`hk_f11_ok`).
+bool must_move_from_f11(std::string_view hotkey, const base::Json& preferences);
+
+// The PresentMon path the start found, for the exit routine; nothing before the start or without it.
+std::optional<std::string> started_presentmon_path();
+
+// Runs once on the start-up thread, after backend_new and before the server starts.
+void backend_start(common::Backend& backend, engine::EngineStart start, const BackendStartHooks& hooks);
+
+}  // namespace vq::app

@@ -1,0 +1,26 @@
+// The tick's step that gathers the back end's status from its owners.
+#include "base/clock.h"
+#include "common/backend.h"
+#include "core/hotkeys.h"
+#include "engine/backend_status.h"
+#include "engine/engine_state.h"
+#include "recorder/recording_lifecycle.h"
+
+namespace vq::engine {
+
+void backend_tick_status(EngineState& state, base::Json& snapshot) {
+  common::Backend& backend = common::backend();
+  BackendStatusInputs inputs;
+  inputs.following_game = state.targets.game.has_value();
+  if (const auto recorder = backend.recorder.get())
+    inputs.recorder_status = recorder::recorder_status(*recorder);
+  if (const auto hotkey = backend.record_hotkey.get()) inputs.hotkey = core::hotkey_current(hotkey);
+  inputs.hotkey_ok = backend.hotkey_result.lock()->ok;
+  inputs.preferences = state.view().preferences.snapshot();
+  inputs.event_log = &state.feeds.live_events;
+  inputs.admin = state.start.admin;
+  inputs.now = base::now_unix_secs();
+  set_backend_status(snapshot, std::move(inputs));
+}
+
+}  // namespace vq::engine

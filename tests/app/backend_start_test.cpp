@@ -1,0 +1,138 @@
+#include "app/backend_start.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "backend_fixture.h"
+#include "base/json.h"
+#include "core/hotkeys.h"
+#include "frames/frame_stats.h"
+#include "recorder/recording_lifecycle.h"
+
+namespace vq::app {
+namespace {
+
+using base::Json;
+using namespace vq::app::testing;
+
+TEST(BackendStartSettings, CaptureLimitBeepAndTheF11Rule) {
+  EXPECT_EQ(configured_captures_max_mb(Json{{"captures_max_mb", 250.5}}), 300);
+  EXPECT_EQ(configured_captures_max_mb(Json{{"captures_max_mb", -4}}), -4);
+  EXPECT_EQ(configured_captures_max_mb(Json{{"captures_max_mb", Json(18446744073709551615ull)}}), 300);
+  EXPECT_TRUE(configured_record_beep(Json{{"record_beep", 0}}));
+  EXPECT_FALSE(configured_record_beep(Json{{"record_beep", false}}));
+
+  EXPECT_TRUE(must_move_from_f11("  f11 ", Json::object()));
+  EXPECT_TRUE(must_move_from_f11("F11", Json{{"hk_f11_ok", 0}}));
+  EXPECT_FALSE(must_move_from_f11("F11", Json{{"hk_f11_ok", true}}));
+  EXPECT_FALSE(must_move_from_f11("Ctrl+F11", Json::object()));
+
+  EXPECT_EQ(recorder_event_tones("start").back().hz, 1760u);
+  EXPECT_EQ(recorder_event_tones("stop").back().hz, 880u);
+}
+
+// What the start did to the outside world, in order.
+struct Calls {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  std::optional<engine::EngineStart> engine;
+  void add(std::string line) {
+    const std::lock_guard lock(mutex);
+    lines.push_back(std::move(line));
+  }
+};
+
+BackendStartHooks recording_hooks(const std::shared_ptr<Calls>& calls) {
+  BackendStartHooks hooks;
+  hooks.stop_presentmon_session = [calls](const std::string& presentmon, const std::string& session) {
+    calls->add(presentmon + " " + session);
+  };
+  hooks.start_thread = [calls](std::string name, std::function<void()> job) {
+    calls->add("hilo " + name);
+    job();
+  };
+  hooks.play_tones = [calls](const std::vector<frames::Tone>& tones) {
+    calls->add("tono " + std::to_string(tones.size()));
+  };
+  hooks.start_engine = [calls](engine::EngineStart start) {
+    calls->add("motor");
+    calls->engine = std::move(start);
+  };
+  return hooks;
+}
+
+engine::EngineStart start_in(const BackendFixture& fixture, std::optional<std::string> presentmon) {
+  engine::EngineStart start;
+  start.view = fixture.view;
+  start.hub = std::make_shared<frames::FrameHub>();
+  start.data_dir = fixture.folder.path();
+  start.presentmon_path = std::move(presentmon);
+  return start;
+}
+
+TEST(BackendStart, PublishesTheRecorderAndItsSinkEndsOldSessionsAndStartsTheEngineLast) {
+  BackendFixture fixture(Json{{"record_hotkey", ""}}, Json{{"rec_duration", 90}});
+  const auto calls = std::make_shared<Calls>();
+  backend_start(*fixture.backend, start_in(fixture, "C:\\tools\\PresentMon.exe"), recording_hooks(calls));
+
+  EXPECT_EQ(calls->lines, (std::vector<std::string>{
+                              "C:\\tools\\PresentMon.exe VQControlPM",
+                              "hilo sesiones",
+                              "C:\\tools\\PresentMon.exe VQControlPM_bf6",
+                              "C:\\tools\\PresentMon.exe VQPrueba",
+                              "C:\\tools\\PresentMon.exe VQPrueba3",
+                              "motor",
+                          }));
+  ASSERT_TRUE(calls->engine);
+  EXPECT_EQ(calls->engine->hub->sinks.lock()->size(), 1u);
+  EXPECT_EQ(started_presentmon_path(), "C:\\tools\\PresentMon.exe");
+
+  auto recorder = fixture.backend->recorder.get();
+  ASSERT_TRUE(recorder);
+  EXPECT_EQ(recorder->captures_max_mb, 300);
+  EXPECT_EQ(fixture.backend->last_record_request.snapshot(),
+            (Json{{"duration", 90}, {"delay", 0}, {"name", ""}}));
+  // An empty hotkey text registers nothing and keeps the first result.
+  ASSERT_TRUE(fixture.backend->record_hotkey.get());
+  EXPECT_FALSE(core::hotkey_current(fixture.backend->record_hotkey.get()));
+  EXPECT_TRUE(fixture.backend->hotkey_result.lock()->ok);
+
+  // The recorder's events sound on a thread of their own.
+  recorder::notify_recorder_callback(*recorder, "start");
+  EXPECT_EQ(calls->lines.back(), "tono 2");
+}
+
+TEST(BackendStart, WithoutPresentMonNoSessionIsTouchedAndSilentRecordingsStaySilent) {
+  BackendFixture fixture(Json{{"record_beep", false}, {"record_hotkey", ""}});
+  const auto calls = std::make_shared<Calls>();
+  backend_start(*fixture.backend, start_in(fixture, std::nullopt), recording_hooks(calls));
+  recorder::notify_recorder_callback(*fixture.backend->recorder.get(), "stop");
+  EXPECT_EQ(calls->lines, std::vector<std::string>{"motor"});
+}
+
+TEST(BackendStart, AStoredF11BecomesCtrl0WithANoticeUnlessTheUserChoseIt) {
+  BackendFixture fixture(Json{{"record_hotkey", "Ctrl+0"}}, Json{{"record_hotkey", " f11 "}});
+  backend_start(*fixture.backend, start_in(fixture, std::nullopt), {});
+  EXPECT_EQ(fixture.view->preferences.snapshot()["record_hotkey"], "Ctrl+0");
+  const auto events = common::take_live_events(*fixture.view);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].text, kF11FixedText);
+  EXPECT_EQ(core::hotkey_current(fixture.backend->record_hotkey.get()), "Ctrl+0");
+  (void)core::hotkey_set(fixture.backend->record_hotkey.get(), "");
+
+  BackendFixture chosen(Json::object(), Json{{"record_hotkey", "F11"}, {"hk_f11_ok", true}});
+  backend_start(*chosen.backend, start_in(chosen, std::nullopt), {});
+  EXPECT_EQ(core::hotkey_current(chosen.backend->record_hotkey.get()), "F11");
+  EXPECT_TRUE(common::take_live_events(*chosen.view).empty());
+  (void)core::hotkey_set(chosen.backend->record_hotkey.get(), "");
+}
+
+TEST(BackendStart, AHotkeyOfAnotherKindInThePreferencesHidesTheConfiguredOne) {
+  BackendFixture fixture(Json{{"record_hotkey", "Ctrl+9"}}, Json{{"record_hotkey", 5}});
+  backend_start(*fixture.backend, start_in(fixture, std::nullopt), {});
+  EXPECT_FALSE(core::hotkey_current(fixture.backend->record_hotkey.get()));
+}
+
+}  // namespace
+}  // namespace vq::app

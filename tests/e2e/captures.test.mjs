@@ -1,0 +1,114 @@
+// A recording on the test PC, started by its route and by the recording hotkey pressed in the game:
+// saved, listed, opened, renamed, exported as CSV and deleted, and the program still ends cleanly.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import { TestPc } from "./lib/test_pc.mjs";
+
+const pc = new TestPc("captures", 3);
+let program;
+let serving;
+let token;
+
+before(async () => {
+  await pc.up();
+  ({ program, serving } = await pc.startServing());
+  token = await pc.token(serving.port);
+});
+
+after(() => pc.down());
+
+const post = async (pathname, body = {}) => {
+  const reply = await pc.fetch(serving.port, pathname, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Token": token },
+    body: JSON.stringify(body),
+  });
+  assert.equal(reply.status, 200, `${pathname} answered ${reply.status}`);
+  return reply.json();
+};
+
+const captures = async () => (await pc.fetch(serving.port, "/api/captures")).json();
+const metrics = async () => (await pc.fetch(serving.port, "/api/metrics")).json();
+
+test("a recording started by its route is saved, listed, opened, renamed, exported and deleted", async () => {
+  const started = await post("/api/record/start", { name: "  Ranked ", duration: 0, delay: 0 });
+  assert.equal(started.ok, true, started.msg);
+  assert.match(started.msg, /^Grabando…/);
+  const again = await post("/api/record/start", {});
+  assert.deepEqual(again, { ok: false, msg: "Ya hay una grabación en curso." });
+
+  await sleep(1500);
+  const stopped = await post("/api/record/stop");
+  assert.equal(stopped.ok, true, stopped.msg);
+  assert.match(stopped.msg, /^Captura guardada: Ranked/);
+  const id = stopped.id;
+
+  const list = await captures();
+  assert.deepEqual(
+    list.map((c) => c.id),
+    [id],
+  );
+
+  const detail = await pc.fetch(serving.port, `/api/capture?id=${encodeURIComponent(id)}`);
+  assert.equal(detail.status, 200);
+  assert.equal((await detail.json()).name, "Ranked");
+
+  assert.deepEqual(await post("/api/capture/rename", { id, name: "Final" }), { ok: true, msg: "Nombre actualizado." });
+  assert.equal((await captures())[0].name, "Final");
+
+  const csv = await pc.fetch(serving.port, `/api/capture.csv?id=${encodeURIComponent(id)}`);
+  assert.equal(csv.status, 200);
+  assert.equal(csv.headers.get("content-type"), "text/csv; charset=utf-8");
+  assert.equal(csv.headers.get("content-disposition"), `attachment; filename="${id}.csv"`);
+  assert.match(await csv.text(), /^frame,tiempo_s,frametime_ms,fps,gpu_busy_ms,cpu_busy_ms,input_lag_ms/);
+
+  assert.deepEqual(await post("/api/capture/delete", { id }), { ok: true, msg: "Captura eliminada." });
+  assert.deepEqual(await captures(), []);
+  const gone = await pc.fetch(serving.port, `/api/capture?id=${encodeURIComponent(id)}`);
+  assert.equal(gone.status, 404);
+  assert.deepEqual(await gone.json(), { error: "no existe" });
+});
+
+test("an English page gets the recording's answers in English", async () => {
+  const reply = await pc.fetch(serving.port, "/api/record/stop", {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Token": token, "x-lang": "en" },
+    body: "{}",
+  });
+  assert.deepEqual(await reply.json(), { ok: false, msg: "No recording in progress." });
+});
+
+test("the recording hotkey pressed in the game starts a recording and pressed again saves it", async () => {
+  const changed = await post("/api/hotkey", { hotkey: "ctrl+alt+r" });
+  assert.equal(changed.ok, true, changed.msg);
+  assert.equal(changed.hotkey, "Ctrl+Alt+R");
+  await post("/api/prefs", { rec_delay: 10 });
+
+  await pc.startGame();
+  await pc.key("ctrl+alt+r");
+  await waitFor(async () => (await metrics()).rec?.recording === true, "a recording");
+  await pc.key("ctrl+alt+r");
+  await waitFor(async () => (await captures()).length === 1, "a saved capture");
+
+  // The hotkey starts at once but keeps the delay the user saved.
+  const prefs = await post("/api/prefs", {});
+  assert.equal(prefs.prefs.rec_delay, 10);
+  assert.equal(prefs.prefs.record_hotkey, "Ctrl+Alt+R");
+  assert.equal(program.code, undefined, "the program ended");
+});
+
+test("the program exits with code 0 after recording", async () => {
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program), 0);
+  assert.equal(pc.instanceRecord(), null);
+});
+
+async function waitFor(check, what, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    if (await check()) return;
+    await sleep(200);
+  }
+  assert.fail(`no ${what} within ${timeoutMs} ms`);
+}
