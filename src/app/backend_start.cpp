@@ -123,6 +123,7 @@ void backend_start(common::Backend& backend, engine::EngineStart start, const Ba
   seed_last_record_request(backend);
   register_record_hotkey(backend, config);
   if (start.presentmon_path) end_own_presentmon_sessions(*start.presentmon_path, hooks);
+  if (hooks.start_thermal_zone_poller) hooks.start_thermal_zone_poller(start.sensors.thermal_zone);
   if (hooks.start_engine) hooks.start_engine(std::move(start));
 }
 

@@ -27,6 +27,8 @@ struct BackendStartHooks {
   std::function<void(std::string name, std::function<void()> job)> start_thread;
   // Plays a row of tones (the recording's start and stop signals).
   frames::TonePlayer play_tones;
+  // Starts the thermal-zone reader with the cells the sensor step reads.
+  std::function<void(engine::ThermalZoneCells cells)> start_thermal_zone_poller;
   // Moves the engine's start into the engine thread, which never ends.
   std::function<void(engine::EngineStart start)> start_engine;
 };

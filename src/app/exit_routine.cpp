@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/instance_record.h"
+#include "base/unicode.h"
 
 namespace vq::app {
 
@@ -13,11 +14,8 @@ std::atomic<bool> app_exiting{false};
 
 namespace {
 
-bool starts_with_presentmon(std::string name) {
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return name.rfind("presentmon", 0) == 0;
+bool starts_with_presentmon(std::string_view name) {
+  return base::ascii_lower(name).starts_with("presentmon");
 }
 
 }  // namespace
@@ -42,6 +40,18 @@ void ExitRoutine::end_started_presentmon(const std::vector<ProcessRow>& processe
   }
 }
 
+// Only the hardware monitor this program started, and only while it still runs under that pid.
+void ExitRoutine::end_started_hardware_monitor(const std::vector<ProcessRow>& processes) {
+  const std::uint32_t monitor = steps_.hardware_monitor_child_pid ? steps_.hardware_monitor_child_pid() : 0;
+  if (monitor == 0 || !steps_.close_process) return;
+  for (const ProcessRow& row : processes) {
+    if (row.pid == monitor && base::ascii_iequals(row.name, "librehardwaremonitor.exe")) {
+      steps_.close_process(monitor);
+      return;
+    }
+  }
+}
+
 void ExitRoutine::run_steps(bool close_app_window) {
   remove_own_instance_record();
   app_exiting.store(true);
@@ -51,6 +61,7 @@ void ExitRoutine::run_steps(bool close_app_window) {
       steps_.list_processes ? steps_.list_processes() : std::vector<ProcessRow>{};
   if (steps_.stop_presentmon_sessions) steps_.stop_presentmon_sessions();
   end_started_presentmon(processes);
+  end_started_hardware_monitor(processes);
   if (steps_.stop_cpu_trace_session) steps_.stop_cpu_trace_session();
   if (close_app_window && steps_.close_app_window) steps_.close_app_window();
   if (steps_.close_overlay_window) steps_.close_overlay_window();

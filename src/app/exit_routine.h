@@ -35,6 +35,9 @@ struct ExitSteps {
   std::function<std::uint32_t()> presentmon_child_pid;  // the PresentMon the program started last; 0: none
   // Ends the program's own PresentMon trace sessions through PresentMon, each waited for within a limit.
   std::function<void()> stop_presentmon_sessions;
+  std::function<std::uint32_t()> hardware_monitor_child_pid;  // the monitor the program started; 0: none
+  // Asks a process to close through its windows, waits up to a second, then ends it.
+  std::function<void(std::uint32_t pid)> close_process;
   std::function<void()> stop_cpu_trace_session;  // the program's left-over CPU trace session
   std::function<void()> close_app_window;        // posts WM_CLOSE to the browser app window when found
   std::function<void()> close_overlay_window;
@@ -57,6 +60,7 @@ class ExitRoutine {
  private:
   void remove_own_instance_record();
   void end_started_presentmon(const std::vector<ProcessRow>& processes);
+  void end_started_hardware_monitor(const std::vector<ProcessRow>& processes);
 
   ExitSteps steps_;
   std::atomic<bool> started_{false};

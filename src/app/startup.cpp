@@ -49,8 +49,12 @@
 #include "core/startup_task.h"
 #include "core/state_files.h"
 #include "core/thread.h"
+#include "core/tone.h"
 #include "core/tray.h"
 #include "core/window_state.h"
+#include "engine/capture_control.h"
+#include "engine/hardware_monitor.h"
+#include "engine/thermal_zone.h"
 #include "frames/frame_stats.h"
 #include "frames/presentmon_sessions.h"
 #include "frames/spike_test.h"
@@ -112,6 +116,9 @@ ExitCommands make_exit_commands() {
     frames::stop_presentmon_session(*presentmon, std::string(frames::kOwnSessionName));
     frames::stop_presentmon_session(*presentmon, frames::presentmon_session_name("bf6.exe"));
   };
+  steps.presentmon_child_pid = [] { return engine::presentmon_pid_cell().load(); };
+  steps.hardware_monitor_child_pid = [] { return engine::started_hardware_monitor_pid().value_or(0); };
+  steps.close_process = [](std::uint32_t pid) { engine::close_process_windows(pid); };
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
@@ -272,6 +279,11 @@ engine::EngineStart engine_start(const base::Json& config, const common::SharedL
   return start;
 }
 
+// The beeps of the recorder and the spike test, one tone after another.
+void play_tones(const std::vector<frames::Tone>& tones) {
+  for (const frames::Tone& tone : tones) core::play_tone(tone.hz, tone.ms);
+}
+
 BackendStartHooks backend_start_hooks() {
   BackendStartHooks hooks;
   hooks.stop_presentmon_session = [](const std::string& presentmon, const std::string& session) {
@@ -279,6 +291,10 @@ BackendStartHooks backend_start_hooks() {
   };
   hooks.start_thread = [](std::string name, std::function<void()> job) {
     core::start_detached_thread(name, std::move(job));
+  };
+  hooks.play_tones = play_tones;
+  hooks.start_thermal_zone_poller = [](engine::ThermalZoneCells cells) {
+    engine::start_thermal_zone_poller(std::move(cells));
   };
   hooks.start_engine = [](engine::EngineStart start) { start_engine_thread(std::move(start)); };
   return hooks;
@@ -313,7 +329,9 @@ int run_program(const std::vector<std::string>& args) {
   clear_earlier_run_files(data);
   std::error_code ignored;
   fs::create_directories(data, ignored);
-  const auto spike_test = std::make_shared<frames::SpikeTest>(frames::TonePlayer{});
+  engine::use_capture_exit_flag(&app_exiting);
+  const auto spike_test = std::make_shared<frames::SpikeTest>(play_tones);
+  (void)common::lock_nvml(*backend);  // the NVIDIA library is opened once, now
   backend_start(*backend, engine_start(config, view, spike_test), backend_start_hooks());
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);

@@ -78,7 +78,7 @@ sys::GpuProcessSampler* gpu_process_sampler(EngineState& state) {
 }
 
 bool with_nvidia_state(EngineState&, const std::function<void(sys::Nvml&)>& use) {
-  const auto nvml = common::backend().nvml.lock();
+  const auto nvml = common::lock_nvml(common::backend());
   if (!nvml->has_value() || !(*nvml)->loaded) return false;
   use(**nvml);
   return true;
