@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/exit_routine.h"
 #include "app/instance_record.h"
 #include "app/tray_commands.h"
@@ -62,12 +64,14 @@ ExitSteps recording_steps(const fs::path& data, ExitLog& log) {
   };
   steps.list_processes = [&log] {
     log.steps.push_back("list");
-    return std::vector<ProcessRow>{{10, 500, "PresentMon-2.3.0-x64.exe"},
-                                   {11, 77, "presentmon.exe"},
-                                   {12, 77, "PresentMon64.exe"},
-                                   {13, 500, "chrome.exe"}};
+    return std::vector<ProcessRow>{
+        {10, 500, "PresentMon-2.3.0-x64.exe"}, {11, 77, "presentmon.exe"},
+        {12, 77, "PresentMon64.exe"},          {13, 500, "chrome.exe"},
+        {14, 500, "LibreHardwareMonitor.exe"}, {15, 77, "LibreHardwareMonitor.exe"}};
   };
   steps.presentmon_child_pid = [] { return 12u; };
+  steps.hardware_monitor_child_pid = [] { return 14u; };
+  steps.close_process = [&log](std::uint32_t pid) { log.steps.push_back("close " + std::to_string(pid)); };
   steps.kill_process = [&log](std::uint32_t pid) { log.steps.push_back("kill " + std::to_string(pid)); };
   steps.stop_presentmon_sessions = [&log] { log.steps.push_back("sessions"); };
   steps.stop_cpu_trace_session = [&log] { log.steps.push_back("cpu trace"); };
@@ -86,8 +90,8 @@ TEST(Commands, TrayExitRunsTheStepsInOrder) {
   routine.run_steps(true);
   EXPECT_FALSE(fs::exists(folder.path() / "instancia.json"));
   EXPECT_TRUE(app_exiting.load());
-  EXPECT_EQ(log.steps, (std::vector<std::string>{"list", "sessions", "kill 10", "kill 12", "cpu trace",
-                                                 "app window", "overlay", "tray"}));
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"list", "sessions", "kill 10", "kill 12", "close 14",
+                                                 "cpu trace", "app window", "overlay", "tray"}));
 }
 
 TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
@@ -97,8 +101,23 @@ TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
   ExitRoutine routine(recording_steps(folder.path(), log));
   routine.run_steps(false);
   EXPECT_TRUE(fs::exists(folder.path() / "instancia.json"));
-  EXPECT_EQ(log.steps, (std::vector<std::string>{"list", "sessions", "kill 10", "kill 12", "cpu trace",
-                                                 "overlay", "tray"}));
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"list", "sessions", "kill 10", "kill 12", "close 14",
+                                                 "cpu trace", "overlay", "tray"}));
+}
+
+TEST(Commands, ExitLeavesAHardwareMonitorItDidNotStart) {
+  TempFolder folder("commands");
+  for (const std::uint32_t monitor : {0u, 13u, 99u}) {  // none, a pid that is another program, a gone one
+    ExitLog log;
+    ExitSteps steps = recording_steps(folder.path(), log);
+    steps.hardware_monitor_child_pid = [monitor] { return monitor; };
+    ExitRoutine routine(std::move(steps));
+    routine.run_steps(false);
+    EXPECT_EQ(std::count_if(log.steps.begin(), log.steps.end(),
+                            [](const std::string& step) { return step.starts_with("close"); }),
+              0)
+        << monitor;
+  }
 }
 
 TEST(Commands, ExitWithoutItsActionsStillRuns) {

@@ -86,6 +86,8 @@ TEST_F(RecordStartTest, ASecondRequestIsRefusedButStillRemembered) {
 }
 
 TEST_F(RecordStartTest, TheContextCarriesTheGameAndTheDisplay) {
+  // Without a usable NVIDIA library (whatever this PC has) the video memory comes from the snapshot.
+  fixture.backend->nvml.lock()->emplace();
   *fixture.view->snapshot.lock() =
       Json{{"game", Json{{"running", true}}}, {"max_hz", 144}, {"gpu", Json{{"vram_total", 8589934592.0}}}};
   fixture.view->current_game.lock()->emplace(

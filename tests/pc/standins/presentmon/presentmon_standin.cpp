@@ -4,6 +4,8 @@
 //   VQ_PM_SCENARIO  smooth (default) | stutter | cpu | capped | die | stall | rubbish
 //   VQ_PM_REFUSE    options, separated by commas, that make it refuse to start (exit code 2)
 //   VQ_PM_EXIT      the exit code of "die" (default 1)
+//   VQ_PM_FPS       the frame rate of "smooth" (default 144)
+//   VQ_PM_SPEED     how many seconds of play each second streams (default 1), for the memory bench
 //
 // Every call is appended to presentmon_calls.log beside the executable. --terminate_existing_session
 // ends at once with code 0. With --terminate_on_proc_exit it ends when the --process_id process does.
@@ -11,6 +13,7 @@
 // windows.h first: shellapi.h needs its types.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -137,7 +140,8 @@ Frame scenario_frame(const std::string& scenario, std::uint64_t index, Noise& no
     const double ft = 1000.0 / 141 + jitter * 0.05;
     return {ft, 0.4 * ft, 0.45 * ft, 0.55 * ft};
   }
-  const double ft = 1000.0 / 144 + jitter;
+  static const double smooth_fps = std::max(1.0, std::atof(env("VQ_PM_FPS", "144").c_str()));
+  const double ft = 1000.0 / smooth_fps + jitter * 144 / smooth_fps;
   return {ft, 0.5 * ft, 0.05 * ft, 0.95 * ft};
 }
 
@@ -160,6 +164,7 @@ void stream(const Options& o, FILE* out) {
   std::fflush(out);
   const unsigned long pid = o.pid.value_or(GetCurrentProcessId());
   const auto start = std::chrono::steady_clock::now();
+  const double speed = std::max(1.0, std::atof(env("VQ_PM_SPEED", "1").c_str()));
   Noise noise;
   double emitted_ms = 0;
   std::uint64_t index = 0;
@@ -168,7 +173,7 @@ void stream(const Options& o, FILE* out) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (o.terminate_on_exit && o.pid && !target_alive(*o.pid)) return;
     const double elapsed_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() * speed;
     if (scenario == "die" && elapsed_ms > 3000) std::exit(std::atoi(env("VQ_PM_EXIT", "1").c_str()));
     if (scenario == "stall") continue;
     burst.clear();
