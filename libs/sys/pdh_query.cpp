@@ -63,6 +63,18 @@ std::optional<double> PdhQuery::value(std::string_view label) {
   return std::nullopt;
 }
 
+std::unordered_map<std::string, double> PdhQuery::collect_values() {
+  std::unordered_map<std::string, double> values;
+  PdhCollectQueryData(handle_);
+  for (const auto& [name, counter] : counters_) {
+    PDH_FMT_COUNTERVALUE value{};
+    if (PdhGetFormattedCounterValue(counter, kFormat, nullptr, &value) == ERROR_SUCCESS) {
+      values.insert_or_assign(name, value.doubleValue);
+    }
+  }
+  return values;
+}
+
 std::optional<PdhQuery> pdh_open_query(std::span<const CounterPath> paths) {
   PDH_HQUERY handle = nullptr;
   if (PdhOpenQueryW(nullptr, 0, &handle) != ERROR_SUCCESS) return std::nullopt;

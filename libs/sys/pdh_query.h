@@ -53,6 +53,10 @@ class PdhQuery {
   // such label or the value is not valid.
   std::optional<double> value(std::string_view label);
 
+  // Takes a new sample and reads every counter as a single number, by label; a counter whose read
+  // fails is left out.
+  std::unordered_map<std::string, double> collect_values();
+
  private:
   friend std::optional<PdhQuery> pdh_open_query(std::span<const CounterPath> paths);
   friend CounterArrays pdh_collect_arrays(PdhQuery& query);

@@ -55,9 +55,24 @@ vq_display_of() {
   echo "$number"
 }
 
-# vq_make_prefix PREFIX: makes the prefix as a copy of the template, unless it exists.
+# vq_make_prefix PREFIX: makes the prefix as a copy of the template, unless it exists and was copied
+# from the template as it is now; an older one of ours is ended and made again.
 vq_make_prefix() {
-  [ -f "$1/system.reg" ] || "$vq_pc_dir/make-prefix" "$1" >&2
+  local prefix=$1
+  if [ -f "$prefix/system.reg" ]; then
+    "$vq_pc_dir/make-prefix" --current "$prefix" && return 0
+    # Only a prefix these scripts made or used is made again; any other is left as it is.
+    [ -f "$prefix/.vq-made-from" ] || [ -f "$prefix/.vq-display" ] || return 0
+    echo "test PC: $prefix is older than the PC (a stand-in or a step changed); making it again" >&2
+    local display
+    display=$(cat "$prefix/.vq-display" 2>/dev/null || true)
+    vq_pc_stop "$prefix"
+    rm -rf "$prefix"
+    "$vq_pc_dir/make-prefix" "$prefix" >&2
+    [ -z "$display" ] || echo "$display" >"$prefix/.vq-display"
+    return 0
+  fi
+  "$vq_pc_dir/make-prefix" "$prefix" >&2
 }
 
 # vq_start_system_processes NUMBER PREFIX: starts Wine's own services and desktop with no terminal.
@@ -127,8 +142,21 @@ vq_pc_down() {
   pids=$(vq_prefix_pids "$prefix")
   # shellcheck disable=SC2086
   [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
-  if [ -f "$prefix.xvfb.pid" ]; then
-    kill "$(cat "$prefix.xvfb.pid")" 2>/dev/null || true
-    rm -f "$prefix.xvfb.pid"
+  vq_stop_display "$prefix"
+}
+
+# vq_pc_stop PREFIX: ends the prefix's Wine programs, its server and its display, but no other
+# process: the caller (and its shell) may carry the prefix in its environment.
+vq_pc_stop() {
+  local prefix=$1
+  WINEPREFIX=$prefix timeout 10 wineserver -k 2>/dev/null || true
+  WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null || true
+  vq_stop_display "$prefix"
+}
+
+vq_stop_display() {
+  if [ -f "$1.xvfb.pid" ]; then
+    kill "$(cat "$1.xvfb.pid")" 2>/dev/null || true
+    rm -f "$1.xvfb.pid"
   fi
 }

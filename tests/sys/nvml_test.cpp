@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
+
+#include "core/environment.h"
 
 namespace vq::sys {
 namespace {
@@ -263,7 +266,11 @@ TEST(NvmlText, StopsAtTheFirstNulAndRepairsBytes) {
 }
 
 TEST(NvmlOpen, AMachineWithoutTheLibrary) {
+  // The test PC's library sits in the driver's folder under Program Files, which this machine lacks.
+  const std::optional<std::string> program_files = core::env_var("ProgramFiles");
+  _putenv_s("ProgramFiles", "C:\\nowhere");
   const Nvml nvml = nvml_open();
+  _putenv_s("ProgramFiles", program_files.value_or("").c_str());
   EXPECT_FALSE(nvml.loaded);
   EXPECT_EQ(nvml.error, "NVML no disponible (no hay tarjeta NVIDIA o falta el driver)");
   EXPECT_EQ(base::json_compact(nvml_gpu_info(nvml)), "{}");

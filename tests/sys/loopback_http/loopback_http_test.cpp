@@ -1,0 +1,67 @@
+// One plain exchange with the stand-in hardware monitor that lies beside this program.
+#include "sys/loopback_http.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+
+namespace vq::sys {
+namespace {
+
+constexpr std::uint16_t kMonitorPort = 18402;
+constexpr std::uint16_t kSilentPort = 18403;
+constexpr std::string_view kRequest =
+    "GET /data.json HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+
+class Monitor {
+ public:
+  Monitor() {
+    wchar_t command[] = L"LibreHardwareMonitor.exe --port 18402";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    started_ = CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                              &startup, &process_) != FALSE;
+  }
+  ~Monitor() {
+    if (!started_) return;
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, 5000);
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+  bool started() const { return started_; }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  bool started_ = false;
+};
+
+TEST(LoopbackExchange, ReceivesTheWholeReplyUntilThePeerCloses) {
+  const Monitor monitor;
+  ASSERT_TRUE(monitor.started());
+  std::optional<std::string> reply;
+  for (int attempt = 0; attempt < 50 && !reply; ++attempt) {
+    reply = loopback_exchange(kMonitorPort, kRequest);
+    if (!reply) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_TRUE(reply->starts_with("HTTP/1.")) << reply->substr(0, 40);
+  EXPECT_NE(reply->find("\r\n\r\n{"), std::string::npos);
+  EXPECT_TRUE(reply->ends_with("}") || reply->ends_with("}\n") || reply->ends_with("\r\n")) << reply->size();
+
+  // The cap holds however much the peer sends.
+  const std::optional<std::string> capped = loopback_exchange(kMonitorPort, kRequest, {.max_bytes = 64});
+  ASSERT_TRUE(capped.has_value());
+  EXPECT_EQ(capped->size(), 64U);
+}
+
+TEST(LoopbackExchange, ASilentPortFailsWithinTheConnectTimeOut) {
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(loopback_exchange(kSilentPort, kRequest).has_value());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+}
+
+}  // namespace
+}  // namespace vq::sys
