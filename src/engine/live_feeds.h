@@ -41,9 +41,6 @@ void alert_beep_on_hitch(EngineState& state, std::string_view kind, std::string_
 // The body of a beep thread: one low tone for a stutter, two high ones for anything else.
 void play_alert_beep(bool stutter);
 
-// The engine's current per-process CPU readings (pid → percent), kept by the process table.
-const CpuPercentTable& process_cpu_readings(const EngineState& state);
-
 // Full-path steps, in the tick's order.
 void stutter_cause_step(EngineState& state, const Tick& tick, base::Json& snapshot);
 void alerts_step(EngineState& state, const Tick& tick, base::Json& snapshot);

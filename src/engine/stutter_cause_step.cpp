@@ -30,6 +30,10 @@ void update_averages(EngineState& state, const base::Json& snapshot) {
 
 }  // namespace
 
+const std::unordered_map<std::uint32_t, double>& process_cpu_averages(const EngineState& state) {
+  return state.feeds.cpu_averages;
+}
+
 void stutter_cause_step(EngineState& state, const Tick& tick, base::Json& snapshot) {
   FeedState& feeds = state.feeds;
   std::optional<double> dpc_pct;
