@@ -143,10 +143,6 @@ void run_tick(EngineState& state, std::uint64_t n) {
 
 EngineState::EngineState(EngineStart started) : start(std::move(started)) {}
 
-const std::unordered_map<std::uint32_t, double>& process_cpu_averages(const EngineState& state) {
-  return state.feeds.cpu_averages;
-}
-
 void engine_loop(EngineStart start) {
   EngineState state(std::move(start));
   for (std::uint64_t n = 0;; ++n) run_tick(state, n);
