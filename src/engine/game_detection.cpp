@@ -18,7 +18,7 @@ std::filesystem::path presentmon_log(const EngineState& state) {
 
 // The game found by a fresh look at the processes; a quiet engine refreshes the list itself.
 std::optional<CaptureTarget> scan_for_game(EngineState& state, const Tick& tick) {
-  if (!tick.active() || state.processes.list.empty()) refresh_process_list(state, std::nullopt);
+  if (!tick.active() || state.processes.list.empty()) refresh_process_table(state, std::nullopt);
   const std::optional<core::ProcInfo> found = pick_game_process(state.processes.list, state.start.config);
   if (!found) return std::nullopt;
   return game_target_of(*found, core::process_image_path(found->pid), state.start.config, tick.now);

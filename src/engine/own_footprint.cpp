@@ -115,8 +115,8 @@ std::unordered_map<std::uint32_t, GpuUse> gpu_table(const base::Json* rows) {
 }
 
 double io_rate_mbs(const FootprintState& state, const core::ProcInfo& process, double now) {
-  const auto mark = state.io_table.find(process.pid);
-  if (mark == state.io_table.end() || mark->second.create_time != process.create_time ||
+  const auto mark = state.own_io_table.find(process.pid);
+  if (mark == state.own_io_table.end() || mark->second.create_time != process.create_time ||
       mark->second.time >= now) {
     return 0;
   }
@@ -212,7 +212,7 @@ base::Json own_footprint(FootprintState& state, const FootprintInputs& inputs, F
   static const std::unordered_map<std::uint32_t, double> kNoReadings;
   const auto& cpu = inputs.cpu != nullptr ? *inputs.cpu : kNoReadings;
   const auto gpu = gpu_table(inputs.gpu_rows);
-  std::unordered_map<std::uint32_t, IoMark> io_table;
+  std::unordered_map<std::uint32_t, IoMark> own_io_table;
   std::map<std::string, AppGroup, std::less<>> groups;
 
   for (const core::ProcInfo& process : inputs.processes) {
@@ -221,7 +221,7 @@ base::Json own_footprint(FootprintState& state, const FootprintInputs& inputs, F
     const auto reading = cpu.find(process.pid);
     const auto use = gpu.find(process.pid);
     const double io = io_rate_mbs(state, process, inputs.now);
-    io_table[process.pid] = {process.create_time, process.io_bytes, inputs.now};
+    own_io_table[process.pid] = {process.create_time, process.io_bytes, inputs.now};
 
     AppGroup& group = groups[label->second];
     const std::string name = footprint_part(process.name);
@@ -238,7 +238,7 @@ base::Json own_footprint(FootprintState& state, const FootprintInputs& inputs, F
       }
     }
   }
-  state.io_table = std::move(io_table);
+  state.own_io_table = std::move(own_io_table);
 
   base::Json apps = base::Json::array();
   for (const SuiteApp& app : kSuiteApps) {

@@ -32,7 +32,7 @@ struct FolderSizeMark {
 
 // The tables kept from one run to the next, on the engine thread.
 struct FootprintState {
-  std::unordered_map<std::uint32_t, IoMark> io_table;
+  std::unordered_map<std::uint32_t, IoMark> own_io_table;
   std::map<std::uint32_t, std::string> python_app_labels;
   std::set<std::uint32_t> throttled_window_pids;
   std::map<std::filesystem::path, FolderSizeMark> folder_size_cache;

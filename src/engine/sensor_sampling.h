@@ -61,7 +61,7 @@ struct ProcessState {
 };
 
 // Refreshes the process list: all processes, with thread ids for `thread_pid` when given.
-void refresh_process_list(EngineState& state, std::optional<std::uint32_t> thread_pid);
+void refresh_process_table(EngineState& state, std::optional<std::uint32_t> thread_pid);
 
 // The sensor step: returns the object the snapshot starts as, and says in `tick` whether it sampled.
 base::Json sensor_step(EngineState& state, Tick& tick);

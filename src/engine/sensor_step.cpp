@@ -104,7 +104,7 @@ const std::unordered_map<std::uint32_t, double>& process_cpu_readings(const Engi
   return state.processes.cpu;
 }
 
-void refresh_process_list(EngineState& state, std::optional<std::uint32_t> thread_pid) {
+void refresh_process_table(EngineState& state, std::optional<std::uint32_t> thread_pid) {
   ProcessState& processes = state.processes;
   processes.list = core::list_processes_detailed(thread_pid);
   processes.names.clear();
@@ -121,7 +121,7 @@ base::Json sensor_step(EngineState& state, Tick& tick) {
   }
   ProcessState& processes = state.processes;
   if (tick.plan.procs || tick.n % kListRefreshEvery == 0 || processes.list.empty()) {
-    refresh_process_list(state, thread_ids_wanted(state.targets));
+    refresh_process_table(state, thread_ids_wanted(state.targets));
     processes.cpu = sys::sample_process_cpu(processes.cpu_sampler, processes.list);
   }
 

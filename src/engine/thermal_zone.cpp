@@ -33,7 +33,7 @@ std::optional<double> thermal_zone_celsius(std::string_view printed) {
   return value / 10 - kKelvinOffset;
 }
 
-void poll_thermal_zone(const ThermalZoneCells& cells, const ThermalZoneServices& services) {
+void acpi_temperature_poller(const ThermalZoneCells& cells, const ThermalZoneServices& services) {
   services.sleep(kFirstReadDelaySecs);
   for (;;) {
     if (!cells.hardware_monitor_read->snapshot()) {
@@ -58,7 +58,7 @@ ThermalZoneServices windows_thermal_zone_services() {
 
 void start_thermal_zone_poller(ThermalZoneCells cells) {
   core::start_detached_thread("zona-termica", [cells = std::move(cells)] {
-    poll_thermal_zone(cells, windows_thermal_zone_services());
+    acpi_temperature_poller(cells, windows_thermal_zone_services());
   });
 }
 

@@ -31,7 +31,7 @@ std::optional<double> thermal_zone_celsius(std::string_view printed);
 
 // The poller's body. It returns, for good, when its readings yield nothing while no value was ever
 // stored; a later failure keeps the last value.
-void poll_thermal_zone(const ThermalZoneCells& cells, const ThermalZoneServices& services);
+void acpi_temperature_poller(const ThermalZoneCells& cells, const ThermalZoneServices& services);
 
 // PowerShell and real sleeps.
 ThermalZoneServices windows_thermal_zone_services();

@@ -42,7 +42,7 @@ ThermalZoneServices scripted(Script& script, std::function<void(int)> before_sle
 TEST(ThermalZonePoller, GivesUpForGoodWhenTheFirstReadingYieldsNothing) {
   ThermalZoneCells cells;
   Script script{{""}};
-  poll_thermal_zone(cells, scripted(script));
+  acpi_temperature_poller(cells, scripted(script));
   EXPECT_EQ(script.reads, 1);
   EXPECT_EQ(script.sleeps, std::vector<double>{20});
   EXPECT_FALSE(cells.celsius->snapshot());
@@ -54,7 +54,7 @@ TEST(ThermalZonePoller, KeepsTheLastGoodValueAndPausesWhileTheHardwareMonitorRea
   // After the second reading the hardware monitor starts to give its tree for one period.
   const auto services =
       scripted(script, [&](int sleep) { *cells.hardware_monitor_read->lock() = sleep == 3; });
-  EXPECT_THROW(poll_thermal_zone(cells, services), Stop);
+  EXPECT_THROW(acpi_temperature_poller(cells, services), Stop);
   EXPECT_EQ(script.reads, 3);
   EXPECT_EQ(script.sleeps, (std::vector<double>{20, 60, 60, 60, 60}));
   EXPECT_NEAR(*cells.celsius->snapshot(), 40.05, 1e-9);

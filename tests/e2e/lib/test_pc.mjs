@@ -2,7 +2,7 @@
 // its own Xvfb display (:80 + slot) and its own ten ports (28700 + 10 × slot), with the installed
 // program copied into a folder of its own. Screenshots go to build/e2e/.
 import { execFile, spawn } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, rmSync, cpSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, cpSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -53,6 +53,68 @@ export class TestPc {
     await run(pcCommand, ["up", this.prefix], { env: this.env });
     cpSync(this.product, this.folder, { recursive: true });
     return this;
+  }
+
+  // Puts the stand-ins of the outside tools into the program's `tools` folder, as the installer's
+  // tools would be: PresentMon and the hardware monitor.
+  async installTools() {
+    const steps = path.join(root, "tests/pc/tools.d");
+    for (const step of readdirSync(steps).sort()) {
+      if (!step.startsWith(".")) await run(path.join(steps, step), [this.folder], { env: this.env });
+    }
+  }
+
+  // The stand-in game: a live cod25-cod.exe with a window, started from a folder of its own.
+  startStandInGame() {
+    const built = path.join(root, "build/windows/tests/pc/standins/game/cod25-cod.exe");
+    const folder = path.join(this.home, "game");
+    mkdirSync(folder, { recursive: true });
+    cpSync(built, path.join(folder, "cod25-cod.exe"));
+    const game = spawn("wine", [path.join(folder, "cod25-cod.exe")], { cwd: folder, env: this.env, stdio: "ignore" });
+    const started = { child: game, output: "" };
+    started.exit = new Promise((resolve) => game.on("exit", resolve));
+    this.processes.push(started);
+    return started;
+  }
+
+  // The command lines of the PC's running Windows programs whose command line matches.
+  programsMatching(pattern) {
+    const found = [];
+    for (const entry of readdirSync("/proc")) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        const environ = readFileSync(`/proc/${entry}/environ`, "latin1").split("\0");
+        if (!environ.includes(`WINEPREFIX=${this.prefix}`)) continue;
+        const cmdline = readFileSync(`/proc/${entry}/cmdline`, "latin1").replaceAll("\0", " ");
+        if (pattern.test(cmdline)) found.push(cmdline.trim());
+      } catch {
+        // the process ended while it was read
+      }
+    }
+    return found;
+  }
+
+  // Ends, as a crash would, the PC's Windows programs whose command line names `image`.
+  killWindowsProgram(image) {
+    const needle = image.toLowerCase();
+    for (const entry of readdirSync("/proc")) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        const environ = readFileSync(`/proc/${entry}/environ`, "latin1").split("\0");
+        const cmdline = readFileSync(`/proc/${entry}/cmdline`, "latin1").toLowerCase();
+        if (environ.includes(`WINEPREFIX=${this.prefix}`) && cmdline.includes(needle)) process.kill(Number(entry), "SIGKILL");
+      } catch {
+        // the process ended while it was read
+      }
+    }
+  }
+
+  // Takes the NVIDIA library and the counters' stand-in away from the PC: Wine's own counter library
+  // then answers, which knows none of the counters the program asks for.
+  async removeDriverStandIns() {
+    rmSync(path.join(this.prefix, "drive_c/Program Files/NVIDIA Corporation"), { recursive: true, force: true });
+    await run("wine", ["reg", "delete", "HKCU\\Software\\Wine\\DllOverrides", "/v", "pdh", "/f"], { env: this.env });
+    cpSync("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/pdh.dll", path.join(this.prefix, "drive_c/windows/system32/pdh.dll"));
   }
 
   // Ends every program of the PC; the prefix is removed too unless asked to keep it.

@@ -1,0 +1,39 @@
+// On a bare PC, without PresentMon, the hardware monitor, the NVIDIA library or the counters, the
+// program still runs, follows the game and says what is missing.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import { TestPc } from "./lib/test_pc.mjs";
+
+const pc = new TestPc("bare", 5);
+let program;
+let serving;
+
+before(async () => {
+  await pc.up();
+  await pc.removeDriverStandIns();
+  ({ program, serving } = await pc.startServing());
+});
+
+after(() => pc.down());
+
+test("the game is followed and what is missing is said", async () => {
+  pc.startStandInGame();
+  const end = Date.now() + 60000;
+  let live = {};
+  while (Date.now() < end) {
+    live = await (await pc.fetch(serving.port, "/api/metrics?tab=live")).json();
+    if (live.game?.running && typeof live.fps?.capture === "string") break;
+    await sleep(500);
+  }
+  assert.equal(live.game?.running, true, JSON.stringify(live).slice(0, 400));
+  assert.equal(live.fps.active, false);
+  assert.match(live.fps.capture, /PresentMon/);
+  assert.equal(typeof live.sensor_hint, "string", "the sensors say what is missing");
+  assert.equal(live.gpu.available, false);
+});
+
+test("it still exits with code 0", async () => {
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program), 0);
+});
