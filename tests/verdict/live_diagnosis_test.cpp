@@ -110,3 +110,27 @@ TEST(LiveDiagnosis, TheMakersAppsAreListedApartAndNeverBlamed) {
 
 }  // namespace
 }  // namespace vq::verdict
+
+namespace vq::verdict {
+namespace {
+
+TEST(LiveDiagnosisRows, SuiteLoadAndRedThrottleLabels) {
+  const std::vector<AppUsage> suite{{"VQ Control", "", 30, 0, 5},
+                                    {"VQ Brovik", "", 0.4, 0, 0},
+                                    {"VQ Hallor", "", 12.4, 0, 3.6},
+                                    {"VQ Lumeta", "", 0.4, 0, 2}};
+  const Json rows = suite_rows(suite);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]["text"], "VQ Brovik activo · parte de la Suite VQ.");
+  EXPECT_EQ(rows[1]["text"], "VQ Hallor activo · parte de la Suite VQ (12% CPU, 4% GPU).");
+  EXPECT_EQ(rows[2]["text"], "VQ Lumeta activo · parte de la Suite VQ (0% CPU, 2% GPU).");
+
+  EXPECT_TRUE(red_throttle_labels(Json("nada")).empty());
+  const Json throttle = Json::array(
+      {Json{{"level", "RED"}, {"label", "x"}}, Json{{"level", "red"}, {"label", 5}},
+       Json{{"level", "yellow"}, {"label", "y"}}, Json{{"level", "red"}, {"label", "Potencia ÉLECTRICA"}}});
+  EXPECT_EQ(red_throttle_labels(throttle), (std::vector<std::string>{"", "potencia électrica"}));
+}
+
+}  // namespace
+}  // namespace vq::verdict
