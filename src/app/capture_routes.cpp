@@ -81,6 +81,9 @@ bool has_record_start(const ServerContext& context) {
 bool has_record_stop(const ServerContext& context) { return static_cast<bool>(context.captures.record_stop); }
 bool has_hotkey(const ServerContext& context) { return static_cast<bool>(context.live.hotkey); }
 bool has_prefs(const ServerContext& context) { return static_cast<bool>(context.live.prefs); }
+bool has_stream_suggest(const ServerContext& context) {
+  return static_cast<bool>(context.live.stream_suggest);
+}
 bool has_pm_free(const ServerContext& context) {
   return static_cast<bool>(context.live.free_capture_sessions);
 }
@@ -89,6 +92,10 @@ bool has_spike_test(const ServerContext& context) { return static_cast<bool>(con
 HttpReply hotkey_route(const PostCall& call) { return answer(call, call.context.live.hotkey(call.body)); }
 
 HttpReply prefs_route(const PostCall& call) { return answer(call, call.context.live.prefs(call.body)); }
+
+HttpReply stream_suggest_route(const PostCall& call) {
+  return answer(call, call.context.live.stream_suggest(call.body));
+}
 
 HttpReply pm_free_route(const PostCall& call) {
   return answer(call, call.context.live.free_capture_sessions());

@@ -30,12 +30,14 @@ bool has_record_start(const ServerContext& context);
 bool has_record_stop(const ServerContext& context);
 bool has_hotkey(const ServerContext& context);
 bool has_prefs(const ServerContext& context);
+bool has_stream_suggest(const ServerContext& context);
 bool has_pm_free(const ServerContext& context);
 bool has_spike_test(const ServerContext& context);
 
 // The live monitoring's POST routes.
 HttpReply hotkey_route(const PostCall& call);
 HttpReply prefs_route(const PostCall& call);
+HttpReply stream_suggest_route(const PostCall& call);
 HttpReply pm_free_route(const PostCall& call);
 HttpReply spike_test_route(const PostCall& call);
 

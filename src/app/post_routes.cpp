@@ -109,6 +109,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/record/start", has_record_start, record_start_route},
     PostRoute{"/api/record/stop", has_record_stop, record_stop_route},
     PostRoute{"/api/spiketest", has_spike_test, spike_test_route},
+    PostRoute{"/api/stream/suggest", has_stream_suggest, stream_suggest_route},
 };
 
 }  // namespace

@@ -77,6 +77,7 @@ struct LiveActions {
   std::function<base::Json(const base::Json& body)> prefs;
   std::function<base::Json()> free_capture_sessions;
   std::function<base::Json(const base::Json& body)> spike_test;
+  std::function<base::Json(const base::Json& body)> stream_suggest;
 };
 
 struct ServerContext {

@@ -3,6 +3,7 @@
 #include "app/hotkey_api.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
+#include "app/stream_suggest.h"
 #include "base/clock.h"
 #include "base/json_lookup.h"
 #include "frames/presentmon_sessions.h"
@@ -42,6 +43,9 @@ LiveActions live_actions(const common::SharedBackend& backend,
   LiveActions actions;
   actions.hotkey = [backend](const base::Json& body) { return api_hotkey(*backend, body); };
   actions.prefs = [view = backend->live](const base::Json& body) { return handle_prefs(*view, body); };
+  actions.stream_suggest = [view = backend->live](const base::Json& body) {
+    return stream_suggest_inputs(*view, body);
+  };
   actions.free_capture_sessions = [] {
     return frames::pm_free_reply(
         frames::free_capture_sessions(frames::logman_session_control(sys::list_trace_sessions)));

@@ -5,6 +5,7 @@
 #include "engine/engine_state.h"
 #include "engine/snapshot_blocks.h"
 #include "sys/process_cpu.h"
+#include "verdict/stream_advice.h"
 
 namespace vq::engine {
 namespace {
@@ -41,6 +42,20 @@ base::Json background_jumps(const EngineState& state) {
   return biggest_cpu_jumps(process_cpu_jump_rows(state, excluded));
 }
 
+// Every third tick while the page or the overlay looks, the streaming and recording apps among the
+// tick's process rows.
+void refresh_streaming_apps(EngineState& state, const Tick& tick) {
+  if (!(tick.ui_recent || tick.overlay_visible) || tick.n % 3 != 0 || state.processes.rows.empty()) return;
+  const auto display_name = [](std::string_view exe) -> std::optional<std::string> {
+    if (const std::optional<std::string_view> name = verdict::streaming_app_name(exe))
+      return std::string(*name);
+    return std::nullopt;
+  };
+  state.blocks.streaming =
+      base::Json{{"apps", group_streaming_apps(state.processes.rows, state.display.gpu_rows, display_name)},
+                 {"t", base::json_number(tick.now)}};
+}
+
 }  // namespace
 
 void frame_blocks_step(EngineState& state, const Tick& tick, base::Json& snapshot, base::Json fps) {
@@ -49,6 +64,7 @@ void frame_blocks_step(EngineState& state, const Tick& tick, base::Json& snapsho
   snapshot["fps"] = std::move(fps);
   snapshot["top"] = state.processes.top;
   snapshot["gpu_top"] = state.display.gpu_top;
+  refresh_streaming_apps(state, tick);
   snapshot["streaming"] = tick.ui_recent ? state.blocks.streaming : base::Json();
   // Without a game-server watcher there is no server to show.
   snapshot["server"] = nullptr;

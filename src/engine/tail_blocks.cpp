@@ -8,6 +8,7 @@
 #include "engine/micro_spikes.h"
 #include "engine/own_suite.h"
 #include "engine/poller_apps.h"
+#include "verdict/live_diagnosis.h"
 
 namespace vq::engine {
 namespace {
@@ -37,6 +38,20 @@ void refresh_pollers(EngineState& state, const Tick& tick) {
 base::Json spike_test_block(const EngineState& state, const Tick& tick) {
   if (!state.start.spike_test) return base::Json{{"running", false}, {"result", nullptr}};
   return state.start.spike_test->status(tick.now);
+}
+
+// What limits the frame rate and what gets in the way, from the last process sampling (else the
+// published top rows) and the GPU rows of the tick.
+base::Json live_diagnosis_block(const EngineState& state, const base::Json& snapshot) {
+  const base::Json& processes = state.processes.rows.empty() ? state.processes.top : state.processes.rows;
+  std::optional<std::string> measured_exe;
+  if (state.targets.game) {
+    measured_exe = state.targets.game->exe;
+  } else if (state.targets.foreground) {
+    measured_exe = state.targets.foreground->exe;
+  }
+  return verdict::live_diagnosis(snapshot, processes, state.display.gpu_rows, measured_exe,
+                                 state.tail.suite_processes);
 }
 
 // The overlay comes with its own window; until it exists it is off.
@@ -72,6 +87,7 @@ void tail_blocks_step(EngineState& state, const Tick& tick, base::Json& snapshot
   snapshot["need"] = need_block(tick.plan);
   refresh_pollers(state, tick);
   snapshot["pollers"] = state.tail.pollers;
+  snapshot["interf"] = live_diagnosis_block(state, snapshot);
   snapshot["overlay"] = overlay_block();
   snapshot["app"] = app_block(state.targets);
 }
