@@ -299,7 +299,7 @@ void add_cpu_causes(CauseList& causes, const CaptureSeries& capture, const Media
 
 Json fps_of(double median_ms) {
   if (!(median_ms > 0)) return nullptr;
-  return rounded_json(1000 / median_ms, 0);
+  return whole_json(1000 / median_ms);
 }
 
 }  // namespace
@@ -356,7 +356,7 @@ Json frame_bound_analysis(const CaptureSeries& capture, bool english) {
   out["gpu_ms"] = rounded_json(medians.gb, 2);
   out["cpu_fps"] = fps_of(medians.cb);
   out["gpu_fps"] = fps_of(medians.gb);
-  out["flat"] = rounded_json(shares.steady * 100, 0);
+  out["flat"] = whole_json(shares.steady * 100);
   out["causes"] = causes.to_json();
   return out;
 }

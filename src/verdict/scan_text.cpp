@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/rounding.h"
 
@@ -12,6 +13,13 @@ base::Json rounded_json(double x, int decimals) {
   const double rounded = base::round_half_away(x * scale) / scale;
   if (!std::isfinite(rounded)) return nullptr;
   return rounded;
+}
+
+base::Json whole_json(double x) {
+  constexpr double kLimit = 9.2e18;
+  const double rounded = base::round_half_away(x);
+  if (!std::isfinite(rounded) || std::abs(rounded) > kLimit) return nullptr;
+  return static_cast<std::int64_t>(rounded);
 }
 
 double upper_median(std::vector<double>& values) {

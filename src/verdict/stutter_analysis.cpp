@@ -430,8 +430,7 @@ Json spike_cause_analysis(const CaptureSeries& capture, bool english) {
   out["var"] = std::move(var);
   out["astdev"] = rounded_json(pass.average_deviation, 2);
   out["by"] = Json{{"cpu", tally.sides[0]}, {"gpu", tally.sides[1]}, {"system", tally.sides[2]}};
-  out["shares"] =
-      Json::array({rounded_json(shares[0], 0), rounded_json(shares[1], 0), rounded_json(shares[2], 0)});
+  out["shares"] = Json::array({whole_json(shares[0]), whole_json(shares[1]), whole_json(shares[2])});
   out["main"] = k == 0 ? "none" : kSideNames[static_cast<std::size_t>(main)];
   out["explain"] = std::move(explain);
   out["list"] = std::move(list);

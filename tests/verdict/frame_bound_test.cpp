@@ -63,9 +63,12 @@ TEST(FrameBound, ClassFollowsTheRoundedShares) {
     double gpu_pct;
   };
   const Case cases[] = {
-      {600, 300, 100, "gpu", 60.0},       {1499, 500, 501, "gpu", 60.0},  // 59.96 % is written 60.0 and
-                                                                          // counts as 60
-      {599, 300, 101, "mixed_gpu", 59.9}, {300, 600, 100, "cpu", 30.0},  {400, 450, 150, "mixed_cpu", 40.0},
+      {600, 300, 100, "gpu", 60.0},
+      {1499, 500, 501, "gpu", 60.0},  // 59.96 % is written 60.0 and
+                                      // counts as 60
+      {599, 300, 101, "mixed_gpu", 59.9},
+      {300, 600, 100, "cpu", 30.0},
+      {400, 450, 150, "mixed_cpu", 40.0},
       {300, 300, 400, "mixed_gpu", 30.0},  // a tie goes to the card
       {200, 200, 600, "cap", 20.0},
   };
@@ -84,7 +87,7 @@ TEST(FrameBound, UnsteadyWaitingIsNotACap) {
   add_frames(s, Kind::gpu, 450, 10);
   const Json bound = frame_bound_analysis(s, false);
   EXPECT_EQ(bound["wait_pct"].get<double>(), 55.0);
-  EXPECT_EQ(bound["flat"].get<double>(), 59.0);
+  EXPECT_EQ(bound["flat"], 59);
   EXPECT_EQ(bound["who"], "mixed_gpu");
 }
 
@@ -108,8 +111,9 @@ TEST(FrameBound, MediansAreTheUpperMiddleValues) {
   EXPECT_EQ(bound["ft_ms"].get<double>(), 20.0);
   EXPECT_EQ(bound["gpu_ms"].get<double>(), 19.0);
   EXPECT_EQ(bound["cpu_ms"].get<double>(), 8.0);
-  EXPECT_EQ(bound["gpu_fps"].get<double>(), 53.0);
-  EXPECT_EQ(bound["cpu_fps"].get<double>(), 125.0);
+  EXPECT_EQ(bound["gpu_fps"], 53);
+  EXPECT_TRUE(bound["gpu_fps"].is_number_integer() && bound["flat"].is_number_integer());
+  EXPECT_EQ(bound["cpu_fps"], 125);
   EXPECT_EQ(bound["summary"],
             "Cada cuadro tardó 20.0 ms (50 FPS). El procesador trabajó 8.0 ms de ese tiempo (40 %) "
             "y la tarjeta 19.0 ms (95 %). Cuadros limitados por la GPU: 100 %; por el CPU: 0 %; "

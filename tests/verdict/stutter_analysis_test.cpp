@@ -133,7 +133,9 @@ TEST(StutterAnalysis, SideFollowsTheBusyTimeThatRose) {
     const bool known = std::string(c.side) != "unknown";
     // Every stutter unknown: no side is blamed and no side's explanation is given.
     EXPECT_EQ(r["explain"].size(), known ? 2u : 1u) << c.side;
-    if (!known) EXPECT_EQ(r["shares"], Json::array({0.0, 0.0, 0.0}));
+    if (!known) {
+      EXPECT_EQ(r["shares"], Json::array({0, 0, 0}));
+    }
   }
 }
 
@@ -220,7 +222,8 @@ TEST(StutterAnalysis, ListsFortyStuttersAndCountsThemAll) {
   EXPECT_EQ(r["events"], 45);
   EXPECT_EQ(r["list"].size(), 40u);
   EXPECT_EQ(r["by"], (Json{{"cpu", 45}, {"gpu", 0}, {"system", 0}}));
-  EXPECT_EQ(r["shares"], Json::array({100.0, 0.0, 0.0}));
+  EXPECT_EQ(r["shares"], Json::array({100, 0, 0}));
+  EXPECT_TRUE(r["shares"][0].is_number_integer());
   EXPECT_EQ(r["level"], "red");
   EXPECT_EQ(r["explain"][0].get<std::string>().substr(0, 32), "45 stutters (19.0 per minute). T");
   EXPECT_EQ(r["explain"][1].get<std::string>().substr(0, 29), "Most came from the processor:");
