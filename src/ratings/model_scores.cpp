@@ -2,10 +2,10 @@
 #include "ratings/model_scores.h"
 
 #include <array>
-#include <boost/regex.hpp>
 #include <limits>
 #include <vector>
 
+#include "base/pattern.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
 
@@ -19,7 +19,7 @@ struct ScoreKey {
 };
 
 struct ScoreRow {
-  boost::regex pattern;
+  base::Pattern pattern;
   double score;
   std::optional<double> low_vram_score;
 };
@@ -176,7 +176,7 @@ constexpr std::array<std::string_view, 3> kBrandWords{"geforce", "radeon", "nvid
 ScoreRow compile_row(std::string_view prefix, const ScoreKey& key) {
   std::string text{prefix};
   text += key.pattern;
-  return {boost::regex(text), key.score, key.low_vram_score};
+  return {base::Pattern(text), key.score, key.low_vram_score};
 }
 
 template <std::size_t N>
@@ -209,31 +209,29 @@ const std::vector<ScoreRow>& rows_of(ScoreTable table) {
   return table == ScoreTable::cpu ? cpu_rows() : gpu_rows();
 }
 
-const boost::regex& trademark_pattern() {
-  static const boost::regex pattern{R"(\((r|tm)\)|®|™)"};
+const base::Pattern& trademark_pattern() {
+  static const base::Pattern pattern{R"(\((r|tm)\)|®|™)"};
   return pattern;
 }
-const boost::regex& laptop_model_pattern() {
-  static const boost::regex pattern{R"(\d{3,5}(hx|hs|h|u)\b)"};
+const base::Pattern& laptop_model_pattern() {
+  static const base::Pattern pattern{R"(\d{3,5}(hx|hs|h|u)\b)"};
   return pattern;
 }
-const boost::regex& amd_rx_pattern() {
-  static const boost::regex pattern{R"(\brx\s*\d)"};
+const base::Pattern& amd_rx_pattern() {
+  static const base::Pattern pattern{R"(\brx\s*\d)"};
   return pattern;
 }
 // The first digit of the first four-digit group that starts a word: the Ryzen generation.
-const boost::regex& cpu_generation_pattern() {
-  static const boost::regex pattern{R"(\b(\d)\d{3})"};
+const base::Pattern& cpu_generation_pattern() {
+  static const base::Pattern pattern{R"(\b(\d)\d{3})"};
   return pattern;
 }
-const boost::regex& intel_1700_pattern() {
-  static const boost::regex pattern{R"(1[2-4]\d{3})"};
+const base::Pattern& intel_1700_pattern() {
+  static const base::Pattern pattern{R"(1[2-4]\d{3})"};
   return pattern;
 }
 
-bool found_in(std::string_view text, const boost::regex& pattern) {
-  return boost::regex_search(text.begin(), text.end(), pattern);
-}
+bool found_in(std::string_view text, const base::Pattern& pattern) { return pattern.found_in(text); }
 
 void erase_all(std::string& text, std::string_view word) {
   for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
@@ -292,7 +290,7 @@ constexpr std::string_view kGeneralAdvice = "un CPU con más rendimiento por nú
 }  // namespace
 
 std::string normalised_model_name(std::string_view name) {
-  std::string text = boost::regex_replace(base::to_lower_utf8(name), trademark_pattern(), "");
+  std::string text = trademark_pattern().replace_all(base::to_lower_utf8(name), "");
   for (const std::string_view word : kBrandWords) erase_all(text, word);
   return join_words(text);
 }
@@ -310,9 +308,8 @@ std::optional<double> model_score(ScoreTable table, std::string_view name, VramS
 std::optional<std::string> cpu_platform(std::string_view cpu_name) {
   const std::string lower = base::to_lower_utf8(cpu_name);
   if (lower.find("ryzen") != std::string::npos) {
-    boost::smatch match;
-    if (boost::regex_search(lower, match, cpu_generation_pattern())) {
-      const char generation = match.str(1).front();
+    if (const auto match = cpu_generation_pattern().search(lower)) {
+      const char generation = (*match)[1]->front();
       if (generation >= '7' && generation <= '9') return "AM5";
     }
     return "AM4";

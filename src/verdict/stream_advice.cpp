@@ -6,11 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <vector>
 
 #include "base/json_lookup.h"
 #include "base/number_text.h"
+#include "base/pattern.h"
 #include "base/unicode.h"
 
 namespace vq::verdict {
@@ -20,10 +20,12 @@ using base::Json;
 
 bool has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
+using Groups = std::vector<std::optional<std::string>>;
+
 // A regular-expression group as a 32-bit number; 0 when missing or unreadable.
-int group_number(const std::smatch& match, std::size_t group) {
-  if (group >= match.size() || !match[group].matched) return 0;
-  const std::string text = match[group].str();
+int group_number(const Groups& match, std::size_t group) {
+  if (group >= match.size() || !match[group]) return 0;
+  const std::string& text = *match[group];
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
@@ -36,12 +38,11 @@ void nvidia_caps(Json& caps, const std::string& card) {
   caps["encoder"] = "NVENC";
   caps["obs"] =
       Json{{"h264", "NVIDIA NVENC H.264"}, {"hevc", "NVIDIA NVENC HEVC"}, {"av1", "NVIDIA NVENC AV1"}};
-  static const std::regex rtx(R"(rtx\s*(\d{2})(\d{2})\s*(ti\s*super|ti|super)?)");
-  std::smatch match;
-  if (std::regex_search(card, match, rtx)) {
-    const int generation = group_number(match, 1);
-    const int tier = group_number(match, 2);
-    std::string suffix = match[3].matched ? match[3].str() : "";
+  static const base::Pattern rtx(R"(rtx\s*(\d{2})(\d{2})\s*(ti\s*super|ti|super)?)");
+  if (const std::optional<Groups> match = rtx.search(card)) {
+    const int generation = group_number(*match, 1);
+    const int tier = group_number(*match, 2);
+    std::string suffix = (*match)[3].value_or("");
     std::erase(suffix, ' ');
     if (generation >= 40) caps["av1"] = true;
     if (generation == 50 && tier >= 90) {
@@ -64,9 +65,9 @@ void amd_caps(Json& caps, const std::string& card) {
   caps["vendor"] = "amd";
   caps["encoder"] = "AMF";
   caps["obs"] = Json{{"h264", "AMD HW H.264 (AVC)"}, {"hevc", "AMD HW H.265 (HEVC)"}, {"av1", "AMD HW AV1"}};
-  static const std::regex rx(R"(rx\s*(\d{4}))");
-  std::smatch match;
-  const int series = std::regex_search(card, match, rx) ? group_number(match, 1) : 0;
+  static const base::Pattern rx(R"(rx\s*(\d{4}))");
+  const std::optional<Groups> match = rx.search(card);
+  const int series = match ? group_number(*match, 1) : 0;
   if (series == 6500 || series == 6400 || std::to_string(series).starts_with("65")) {
     caps["note"] = "Esta Radeon no tiene codificador de video: usa la iGPU o el CPU.";
     return;
@@ -333,18 +334,18 @@ Json encoder_caps(std::string_view gpu_name, std::string_view gpu_vendor) {
 Json integrated_gpu(std::string_view cpu_name) {
   const std::string cpu = base::to_lower_utf8(cpu_name);
   if (has(cpu, "intel")) {
-    static const std::regex f_model(R"(\b\d{4,5}[a-z]*f\b)");
-    static const std::regex ultra_f(R"(ultra \d+ \d{3}kf\b|\d{3}f\b)");
-    if (std::regex_search(cpu, f_model) || std::regex_search(cpu, ultra_f)) return nullptr;
+    static const base::Pattern f_model(R"(\b\d{4,5}[a-z]*f\b)");
+    static const base::Pattern ultra_f(R"(ultra \d+ \d{3}kf\b|\d{3}f\b)");
+    if (f_model.found_in(cpu) || ultra_f.found_in(cpu)) return nullptr;
     if (has(cpu, "ultra")) return igpu("gráficos Intel integrados", "H.264, HEVC y AV1", "QuickSync");
     return igpu("gráficos Intel UHD integrados", "H.264 y HEVC", "QuickSync");
   }
   if (has(cpu, "ryzen")) {
-    static const std::regex ryzen(R"(ryzen \d+ (\d{4})(x3d|x|g|f)?)");
-    std::smatch match;
-    if (!std::regex_search(cpu, match, ryzen)) return nullptr;
-    const int model = group_number(match, 1);
-    const std::string suffix = match[2].matched ? match[2].str() : "";
+    static const base::Pattern ryzen(R"(ryzen \d+ (\d{4})(x3d|x|g|f)?)");
+    const std::optional<Groups> match = ryzen.search(cpu);
+    if (!match) return nullptr;
+    const int model = group_number(*match, 1);
+    const std::string suffix = (*match)[2].value_or("");
     if (model < 7000) {
       return suffix == "g" ? igpu("gráficos Radeon integrados (APU)", "H.264 y HEVC", "AMD HW") : Json();
     }
