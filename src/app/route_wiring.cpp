@@ -3,6 +3,7 @@
 #include "app/hotkey_api.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
+#include "app/router.h"
 #include "app/stream_suggest.h"
 #include "base/clock.h"
 #include "base/json_lookup.h"
@@ -12,6 +13,7 @@
 #include "recorder/capture_lookup.h"
 #include "recorder/recording_lifecycle.h"
 #include "sys/trace_sessions.h"
+#include "verdict/capture_deep_scan.h"
 
 namespace vq::app {
 namespace {
@@ -26,7 +28,13 @@ CaptureActions capture_actions(const common::SharedBackend& backend) {
   const auto recorder = [backend]() -> recorder::Recorder& { return common::backend_recorder(*backend); };
   CaptureActions actions;
   actions.list = [recorder] { return recorder::list_captures(recorder()); };
-  actions.load = [recorder](const std::string& id) { return recorder::load_capture(recorder(), id); };
+  // The capture in full, with what the deep scan finds in it.
+  actions.load = [recorder](const std::string& id) {
+    auto capture = recorder::load_capture(recorder(), id);
+    if (capture && capture->is_object())
+      (*capture)["deep"] = verdict::capture_deep_scan(*capture, ui_english());
+    return capture;
+  };
   actions.csv = [recorder](const std::string& id) { return recorder::export_capture_csv(recorder(), id); };
   actions.remove = [recorder](const std::string& id) { return recorder::delete_capture(recorder(), id); };
   actions.remove_all = [recorder] { return recorder::delete_all_captures(recorder()); };
