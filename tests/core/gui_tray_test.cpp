@@ -179,7 +179,8 @@ TEST(GuiTrayLive, IconMenuCommandsBalloonAndClose) {
 
   close_tray();
   EXPECT_TRUE(eventually([] { return !tray_running(); }));
-  EXPECT_FALSE(IsWindow(window));
+  // The window goes with the tray's thread, which may still be ending.
+  EXPECT_TRUE(eventually([&] { return !IsWindow(window); }));
 }
 
 }  // namespace
