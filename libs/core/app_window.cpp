@@ -1,6 +1,8 @@
 #include "core/app_window.h"
 
 #include <windows.h>
+
+#include "core/window_state.h"
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
@@ -95,20 +97,6 @@ bool start_detached(const std::string& program, const std::vector<std::string>& 
   const UniqueHandle process_handle(process.hProcess);
   const UniqueHandle thread_handle(process.hThread);
   return true;
-}
-
-struct PidWindows {
-  DWORD pid = 0;
-  std::vector<HWND> windows;
-};
-
-// EnumWindows callback of `close_overlay_window`: the visible top-level windows of one process.
-BOOL CALLBACK collect_pid_windows_proc(HWND window, LPARAM parameter) {
-  auto& record = *reinterpret_cast<PidWindows*>(parameter);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid == record.pid && IsWindowVisible(window)) record.windows.push_back(window);
-  return TRUE;
 }
 
 bool still_running(std::uint32_t pid) {
@@ -279,9 +267,7 @@ void close_overlay_window() {
   if (!browser) return;
   const auto profile = browser_profile_dir(kOverlayProfile, browser->exe);
   for (const auto pid : find_profile_browser_pids(profile, true)) {
-    PidWindows record{pid, {}};
-    EnumWindows(collect_pid_windows_proc, reinterpret_cast<LPARAM>(&record));
-    for (const HWND window : record.windows) PostMessageW(window, WM_CLOSE, 0, 0);
+    post_close_to_windows(pid);
     const auto start = std::chrono::steady_clock::now();
     while (still_running(pid) && std::chrono::steady_clock::now() - start < kOverlayExitWait) {
       std::this_thread::sleep_for(kOverlayExitPoll);

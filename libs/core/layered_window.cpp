@@ -1,15 +1,8 @@
 #include "core/layered_window.h"
 
-#include <windows.h>
-// GDI+'s C++ headers use min and max unqualified.
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <objidl.h>
-// gdiplus.h needs the COM types of objidl.h.
-#include <gdiplus.h>
+// clang-format off
+#include "core/gdiplus_include.h"
+// clang-format on
 
 #include <chrono>
 #include <cmath>

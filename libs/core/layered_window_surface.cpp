@@ -1,15 +1,8 @@
 #include "core/layered_window_surface.h"
 
-#include <windows.h>
-
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <objidl.h>
-// gdiplus.h needs the COM types of objidl.h.
-#include <gdiplus.h>
+// clang-format off
+#include "core/gdiplus_include.h"
+// clang-format on
 
 namespace vq::core {
 namespace {

@@ -12,8 +12,8 @@
 #include "base/unicode.h"
 #include "base/utf8.h"
 #include "core/thread.h"
+#include "core/window_state.h"
 #include "sys/cpu_sets.h"
-#include "sys/process_windows.h"
 #include "sys/program_start.h"
 
 namespace vq::engine {
@@ -132,7 +132,7 @@ std::optional<std::uint32_t> next_lhm_process(std::span<const core::ProcInfo> ro
 }
 
 void close_process_windows(std::uint32_t pid) {
-  sys::post_close_to_windows(pid);
+  core::post_close_to_windows(pid);
   for (int wait = 0; wait < kCloseWaits; ++wait) {
     if (!core::is_process_alive(pid)) return;
     std::this_thread::sleep_for(kCloseWait);

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "core/processes.h"
+#include "core/window_state.h"
 #include "engine/hardware_monitor.h"
 #include "sys/game_window.h"
-#include "sys/process_windows.h"
 #include "sys/program_start.h"
 
 namespace vq::engine {
@@ -39,7 +39,7 @@ bool gone_within(std::uint32_t pid, milliseconds limit) {
 TEST(CloseProcessWindows, TheCloseMessageReachesTheProgramsWindow) {
   const std::optional<std::uint32_t> pid = start_editor();
   ASSERT_TRUE(pid.has_value());
-  EXPECT_EQ(sys::post_close_to_windows(*pid), 1U);
+  EXPECT_EQ(core::post_close_to_windows(*pid), 1U);
   // Wine's editor takes about two seconds to go; it goes by itself.
   EXPECT_TRUE(gone_within(*pid, milliseconds(8000)));
   if (core::is_process_alive(*pid)) core::kill_process(*pid);

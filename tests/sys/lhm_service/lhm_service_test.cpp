@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../monitor_standin.h"
 #include "core/http_client.h"
 #include "sys/lhm_sensors.h"
 
@@ -12,30 +13,6 @@ namespace vq::sys {
 namespace {
 
 constexpr const char* kUrl = "http://127.0.0.1:18801/data.json";
-
-// The monitor, ended with the test.
-class Monitor {
- public:
-  Monitor() {
-    wchar_t command[] = L"LibreHardwareMonitor.exe --port 18801";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    started_ = CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                              &startup, &process_) != FALSE;
-  }
-  ~Monitor() {
-    if (!started_) return;
-    TerminateProcess(process_.hProcess, 0);
-    WaitForSingleObject(process_.hProcess, 5000);
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  bool started() const { return started_; }
-
- private:
-  PROCESS_INFORMATION process_{};
-  bool started_ = false;
-};
 
 std::optional<base::Json> fetch_tree() {
   for (int attempt = 0; attempt < 50; ++attempt) {
@@ -46,7 +23,7 @@ std::optional<base::Json> fetch_tree() {
 }
 
 TEST(LhmService, TheServedTreeGivesTheCpuAndGpuReadings) {
-  const Monitor monitor;
+  const MonitorStandIn monitor{18801};
   ASSERT_TRUE(monitor.started());
   const std::optional<base::Json> tree = fetch_tree();
   ASSERT_TRUE(tree.has_value());

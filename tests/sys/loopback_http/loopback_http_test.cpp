@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "../monitor_standin.h"
+
 namespace vq::sys {
 namespace {
 
@@ -15,31 +17,8 @@ constexpr std::uint16_t kSilentPort = 18403;
 constexpr std::string_view kRequest =
     "GET /data.json HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
 
-class Monitor {
- public:
-  Monitor() {
-    wchar_t command[] = L"LibreHardwareMonitor.exe --port 18402";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    started_ = CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                              &startup, &process_) != FALSE;
-  }
-  ~Monitor() {
-    if (!started_) return;
-    TerminateProcess(process_.hProcess, 0);
-    WaitForSingleObject(process_.hProcess, 5000);
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  bool started() const { return started_; }
-
- private:
-  PROCESS_INFORMATION process_{};
-  bool started_ = false;
-};
-
 TEST(LoopbackExchange, ReceivesTheWholeReplyUntilThePeerCloses) {
-  const Monitor monitor;
+  const MonitorStandIn monitor{kMonitorPort};
   ASSERT_TRUE(monitor.started());
   std::optional<std::string> reply;
   for (int attempt = 0; attempt < 50 && !reply; ++attempt) {
