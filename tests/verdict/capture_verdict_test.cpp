@@ -82,6 +82,25 @@ TEST(CaptureVerdict, HitchEveryTwoSecondsIsAPeriodicPatternOfTheSensorReader) {
       << verdict["text"];
 }
 
+TEST(CaptureVerdict, RhythmicMicroSpikesAreNamedWithTheirSide) {
+  Json capture = steady_capture();
+  capture["vq_active"] = {{"overlay", true}};
+  for (std::size_t i = 149; i < 6000; i += 150) put_spike(capture, i, 16, 12, 4);  // every 1.506 s
+  const Json verdict = build_session_verdict(capture);
+  const Json* micro = finding_starting(verdict, "Micro-picos que se repiten cada 1.5");
+  ASSERT_NE(micro, nullptr) << Json(titles(verdict)) << verdict["micro"];
+  EXPECT_EQ((*micro)["level"], "yellow");
+  EXPECT_EQ((*micro)["detail"],
+            "Cuadros de ~16.0 ms cuando lo normal es 10.0 ms: son chicos (no cuentan como tirones), pero "
+            "llegan con "
+            "un ritmo fijo y se sienten como que el juego «no va parejo». Del lado: la tarjeta gráfica tardó "
+            "más en "
+            "dibujar esos cuadros. Mientras grababas, VQ Control tenía activo el overlay.");
+  EXPECT_EQ((*micro)["causes"].size(), 2u);
+  EXPECT_EQ((*micro)["fixes"].size(), 2u);
+  EXPECT_TRUE(has_good(verdict, "Sin tirones notorios"));
+}
+
 TEST(CaptureVerdict, GpuStuttersWithVideoMemoryFullNameTheMemory) {
   Json capture = steady_capture();
   capture["context"]["vram_total_gb"] = 8;
