@@ -1,7 +1,9 @@
 #include "sys/device_interfaces.h"
 
-#include <setupapi.h>
+// clang-format off
 #include <windows.h>
+#include <setupapi.h>
+// clang-format on
 
 #include <optional>
 
