@@ -4,7 +4,7 @@ import { get } from "../shared/api";
 import { Chart } from "../shared/Chart";
 import { CheckRow } from "../shared/CheckRow";
 import { EmptyState } from "../shared/EmptyState";
-import { duration, num, text } from "../shared/format";
+import { axisTime, duration, num, text } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import { levelOf } from "../shared/level";
 import { Progress } from "../shared/Progress";
@@ -124,7 +124,7 @@ function CaptureDetail({ capture, id }: { capture: Capture; id: string }) {
             sync="capture"
             ariaLabel={t("Gráfica del tiempo por cuadro de la captura")}
             yUnit="ms"
-            xFormat={(v) => duration(v)}
+            xFormat={axisTime}
           />
         </section>
       ) : (
@@ -184,7 +184,7 @@ function CaptureDetail({ capture, id }: { capture: Capture; id: string }) {
             zoom
             sync="capture"
             ariaLabel={t("Gráfica de los sensores de la captura")}
-            xFormat={(v) => duration(v)}
+            xFormat={axisTime}
           />
         </section>
       )}

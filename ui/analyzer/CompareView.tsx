@@ -1,7 +1,7 @@
 import { useMemo } from "preact/hooks";
 import { go } from "../frame/sections";
 import { Chart } from "../shared/Chart";
-import { duration, num } from "../shared/format";
+import { axisTime, duration, num } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import { LevelBadge } from "../shared/LevelBadge";
 import { levelOf } from "../shared/level";
@@ -117,7 +117,7 @@ function CompareColumn({ capture }: { capture: Capture }) {
           thin
           ariaLabel={t("Gráfica del tiempo por cuadro de {0}", capture.name ?? "")}
           yUnit="ms"
-          xFormat={(v) => duration(v)}
+          xFormat={axisTime}
         />
       ) : (
         <p class="muted">{t("Esta captura no tiene cuadros")}</p>

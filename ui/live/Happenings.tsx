@@ -24,7 +24,7 @@ export function Happenings({ s }: { s: Snapshot }) {
             <CheckRow
               key={cause.key}
               level="warn"
-              badge={t("{0} veces", num(cause.n))}
+              badge={cause.n === 1 ? t("1 vez") : t("{0} veces", num(cause.n))}
               name={cause.cause ?? ""}
               detail={cause.tip}
             />

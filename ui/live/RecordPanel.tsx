@@ -9,7 +9,13 @@ import { Progress } from "../shared/Progress";
 import type { Snapshot } from "../shared/snapshot";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
-import { delays, durations, hotkeys, nearestChoice } from "./record_choices";
+import { delays, durations, hotkeys, storedChoice, withStored } from "./record_choices";
+
+function lengthLabel(seconds: number): string {
+  const named = durations.find((d) => d.seconds === seconds);
+  if (named) return t(named.label);
+  return seconds < 60 ? `${seconds} s` : `${Math.floor(seconds / 60)} min`;
+}
 
 interface Reply {
   ok?: boolean;
@@ -27,14 +33,14 @@ export function RecordPanel({ s }: { s: Snapshot }) {
   const [name, setName] = useState("");
   const [hotkey, setHotkey] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
-  const chosenLength =
-    length ??
-    nearestChoice(
-      prefs.rec_duration,
-      durations.map((d) => d.seconds),
-      30,
-    );
-  const chosenDelay = delay ?? nearestChoice(prefs.rec_delay, delays, 0);
+  const storedLength = storedChoice(prefs.rec_duration, 30);
+  const storedDelay = storedChoice(prefs.rec_delay, 0);
+  const chosenLength = length ?? storedLength;
+  const chosenDelay = delay ?? storedDelay;
+  const lengthChoices = withStored(
+    durations.map((d) => d.seconds),
+    storedLength,
+  );
   const waiting = isNumber(rec.waiting) && rec.waiting > 0;
 
   const act = async (path: string, body: Record<string, unknown> = {}) => {
@@ -89,9 +95,9 @@ export function RecordPanel({ s }: { s: Snapshot }) {
           <label class="field">
             {t("Duración")}
             <select value={chosenLength} onChange={(e) => setLength(Number((e.target as HTMLSelectElement).value))}>
-              {durations.map((d) => (
-                <option key={d.seconds} value={d.seconds}>
-                  {t(d.label)}
+              {lengthChoices.map((seconds) => (
+                <option key={seconds} value={seconds}>
+                  {lengthLabel(seconds)}
                 </option>
               ))}
             </select>
@@ -99,7 +105,7 @@ export function RecordPanel({ s }: { s: Snapshot }) {
           <label class="field">
             {t("Empezar tras")}
             <select value={chosenDelay} onChange={(e) => setDelay(Number((e.target as HTMLSelectElement).value))}>
-              {delays.map((d) => (
+              {withStored(delays, storedDelay).map((d) => (
                 <option key={d} value={d}>
                   {d === 0 ? t("Al momento") : `${d} s`}
                 </option>

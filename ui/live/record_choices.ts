@@ -24,10 +24,12 @@ export const hotkeys: readonly string[] = [
   "F12",
 ];
 
-// The nearest offered step for a stored value, so that a value set elsewhere still shows.
-export function nearestChoice(value: unknown, choices: readonly number[], fallback: number): number {
-  if (typeof value !== "number" || !Number.isFinite(value)) return fallback;
-  let best = choices[0] ?? fallback;
-  for (const choice of choices) if (Math.abs(choice - value) < Math.abs(best - value)) best = choice;
-  return best;
+// The stored value when it is one the program keeps, else the fallback; a stored value that is not
+// among the offered steps is offered too (`withStored`).
+export function storedChoice(value: unknown, fallback: number): number {
+  return typeof value === "number" && Number.isInteger(value) && value >= 0 ? value : fallback;
+}
+
+export function withStored(choices: readonly number[], stored: number): number[] {
+  return choices.includes(stored) ? [...choices] : [...choices, stored].sort((a, b) => a - b);
 }

@@ -46,3 +46,10 @@ export function text(value: unknown): string {
   if (isNumber(value)) return num(value, Number.isInteger(value) ? 0 : 1);
   return "";
 }
+
+// A time axis label in seconds from the start: "2,5 s" under a minute, "1:05" after.
+export function axisTime(seconds: number): string {
+  if (!isNumber(seconds)) return "";
+  if (Math.abs(seconds) < 60) return `${num(seconds, Number.isInteger(seconds) ? 0 : 1)} s`;
+  return duration(seconds);
+}

@@ -247,6 +247,7 @@ export const english: Record<string, string> = {
   "{0} tirones en el último minuto": "{0} stutters in the last minute",
   "{0} tirones marcados": "{0} stutters marked",
   "{0} veces": "{0} times",
+  "1 vez": "once",
   "{0} · {1} cuadros · hasta que la detengas": "{0} · {1} frames · until you stop it",
   "¿Borrar esta captura?": "Delete this capture?",
   "¿Borrar todas las capturas?": "Delete all captures?",
