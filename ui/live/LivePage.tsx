@@ -65,6 +65,10 @@ export function LivePage() {
           </div>
         </>
       )}
+      <div class="grid cols-2">
+        <RecordPanel s={latest} />
+        {running ? <SpikeTest s={s} /> : <LivePreferences prefs={latest.prefs ?? {}} />}
+      </div>
       {running && <HardwarePanel s={s} />}
       {running && (
         <div class="grid cols-2">
@@ -72,14 +76,10 @@ export function LivePage() {
           <Interference s={s} />
         </div>
       )}
-      <div class="grid cols-2">
-        <RecordPanel s={latest} />
-        <SpikeTest s={s} />
-      </div>
       {running && <Processes s={s} />}
       <div class="grid cols-2">
         <StreamingAdvice s={s} />
-        <LivePreferences prefs={latest.prefs ?? {}} />
+        {running && <LivePreferences prefs={latest.prefs ?? {}} />}
       </div>
     </div>
   );

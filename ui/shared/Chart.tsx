@@ -140,7 +140,7 @@ export function Chart(props: Props) {
           stroke: axisColor,
           grid: { stroke: gridColor },
           ticks: { stroke: gridColor },
-          size: 52,
+          size: props.yUnit ? 68 : 52,
           values: (_u, values) => values.map((v) => `${v}${props.yUnit ? ` ${props.yUnit}` : ""}`),
           font: "12px 'Segoe UI', system-ui, sans-serif",
         },
