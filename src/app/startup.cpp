@@ -11,6 +11,7 @@
 #include "app/backend_start.h"
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
+#include "app/hardware_routes.h"
 #include "app/hotkey_api.h"
 #include "app/http_server.h"
 #include "app/instance_client.h"
@@ -163,6 +164,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   actions.translate_json = [](const base::Json& reply) { return common::translate_json(reply); };
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);
+  add_hardware_actions(actions, backend);
   return context;
 }
 
