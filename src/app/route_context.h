@@ -83,6 +83,14 @@ struct LiveActions {
   std::function<base::Json(const base::Json& body)> stream_suggest;
 };
 
+// The matches page: its view for a selection (GET /api/matches) and its actions (POST).
+struct MatchActions {
+  std::function<base::Json(std::optional<std::uint64_t> sel, std::optional<std::uint64_t> vs,
+                           const std::string& cmap)>
+      view;
+  std::function<base::Json(const base::Json& body)> action;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -104,6 +112,7 @@ struct ServerContext {
   RouteActions actions;
   CaptureActions captures;
   LiveActions live;
+  MatchActions matches;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

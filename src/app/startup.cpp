@@ -19,6 +19,7 @@
 #include "app/launch_options.h"
 #include "app/legacy_install.h"
 #include "app/machine_facts.h"
+#include "app/match_routes.h"
 #include "app/ngx_restore.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
@@ -165,6 +166,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);
   add_hardware_actions(actions, backend);
+  context->matches = match_actions(backend);
   return context;
 }
 
