@@ -80,6 +80,13 @@ struct LiveActions {
   std::function<base::Json(const base::Json& body)> stream_suggest;
 };
 
+// The network diagnostics: the connection test's state and start, and a fresh route trace.
+struct NetworkActions {
+  std::function<base::Json()> nettest_state;
+  std::function<base::Json()> nettest_start;
+  std::function<base::Json()> route_refresh;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -101,6 +108,7 @@ struct ServerContext {
   RouteActions actions;
   CaptureActions captures;
   LiveActions live;
+  NetworkActions network;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;
