@@ -91,6 +91,13 @@ struct MatchActions {
   std::function<base::Json(const base::Json& body)> action;
 };
 
+// The network diagnostics: the connection test's state and start, and a fresh route trace.
+struct NetworkActions {
+  std::function<base::Json()> nettest_state;
+  std::function<base::Json()> nettest_start;
+  std::function<base::Json()> route_refresh;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -113,6 +120,7 @@ struct ServerContext {
   CaptureActions captures;
   LiveActions live;
   MatchActions matches;
+  NetworkActions network;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

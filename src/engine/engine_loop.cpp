@@ -12,6 +12,7 @@
 #include "engine/engine_state.h"
 #include "engine/hardware_monitor.h"
 #include "engine/match_feed.h"
+#include "network/live_network.h"
 #include "recorder/recording_lifecycle.h"
 
 namespace vq::engine {
@@ -64,6 +65,7 @@ void follow_active_change(EngineState& state, const Tick& tick) {
     start_capture(state);
   } else {
     stop_capture(state);
+    network::network_capture_stopped();
     drop_foreground_target(state);
   }
 }
@@ -96,6 +98,7 @@ void follow_capture_plan(EngineState& state, const Tick& tick) {
     start_capture(state);
   } else if (!tick.plan.frames && state.capture.running) {
     stop_capture(state);
+    network::network_capture_stopped();
   }
 }
 
@@ -137,6 +140,8 @@ void run_tick(EngineState& state, std::uint64_t n) {
   const bool full = tick.active();
   base::Json snapshot = full ? full_snapshot(state, tick) : short_snapshot(state, tick);
   if (!full) short_tick_match_feed(state);
+  network::network_tick(state.targets.game ? std::optional(state.targets.game->pid) : std::nullopt, tick.plan.net,
+                        tick.spike.pause_network);
   backend_tick_status(state, snapshot);
   common::publish_snapshot(state.view(), std::move(snapshot));
   sleep_rest_of(full ? kFullPeriodSecs : kShortPeriodSecs, t0);
