@@ -1,0 +1,33 @@
+// How numbers are read from match records and written into them.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "base/json.h"
+
+namespace vq::matches {
+
+// x written with `decimals` digits (exact ties to even) and read back, as a JSON float; null when x
+// is not finite.
+base::Json round_to(double x, int decimals);
+// The same number as a double (NaN when x is not finite).
+double rounded(double x, int decimals);
+
+// The value of a JSON number as a double; nothing for any other value.
+std::optional<double> number_of(const base::Json& value);
+std::optional<double> number_of(const base::Json* value);
+
+// A member of an object, null when it is missing or the value is not an object.
+const base::Json& member_or_null(const base::Json& value, std::string_view key);
+
+// The mean of the numbers in the list, summed with Neumaier's compensation; nothing without one.
+std::optional<double> numeric_mean(std::span<const base::Json> values);
+
+// A whole number toward zero, saturated to 64 bits; 0 for NaN.
+std::int64_t whole_toward_zero(double x);
+
+// A number written with a fixed count of decimals, as the texts of the page show it.
+std::string decimals_text(double x, int decimals);
+
+}  // namespace vq::matches

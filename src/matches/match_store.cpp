@@ -1,0 +1,135 @@
+#include "matches/match_store.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "base/clock.h"
+#include "base/json_tree.h"
+#include "base/py_json.h"
+#include "core/state_files.h"
+
+namespace vq::matches {
+namespace {
+
+constexpr double kBucketsPerMs = 20.0;
+
+base::Json analyzer_state_from(const std::optional<std::string>& text) {
+  if (text) {
+    if (auto parsed = base::parse_py_json(*text)) return std::move(*parsed);
+  }
+  return base::Json{{"active", false}};
+}
+
+bool write_whole_file(const std::filesystem::path& file, std::string_view text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// A store file that could not be read keeps its content under a name of its own, so that the
+// first save does not destroy matches a user may still recover by hand.
+bool move_unreadable_aside(MainState& state, double now) {
+  std::error_code error;
+  if (!std::filesystem::exists(state.file, error)) return true;
+  const auto aside = state.file.parent_path() /
+                     fmt::format("partidas.ilegible-{}.json", static_cast<std::int64_t>(std::floor(now)));
+  std::filesystem::rename(state.file, aside, error);
+  return !error;
+}
+
+}  // namespace
+
+void FrameHistogram::add(double frame_ms) {
+  ++buckets[static_cast<std::int64_t>(frame_ms * kBucketsPerMs)];
+  ++frames;
+  sum_ms += frame_ms;
+}
+
+MatchStore::MatchStore(std::filesystem::path data, std::shared_ptr<BackendHost> backend_host, Clock clock_fn)
+    : data_dir(std::move(data)), host(std::move(backend_host)), clock(std::move(clock_fn)) {}
+
+base::Json empty_store_document() {
+  base::Json document = base::Json::object();
+  document["matches"] = base::Json::array();
+  document["configs"] = base::Json::object();
+  document["fconfigs"] = base::Json::object();
+  return document;
+}
+
+std::optional<base::Json> store_document_from(std::string_view text) {
+  std::optional<base::Json> parsed = base::parse_py_json(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const auto matches = parsed->find("matches");
+  if (matches == parsed->end() || !matches->is_array()) return std::nullopt;
+  if (!parsed->contains("configs")) (*parsed)["configs"] = base::Json::object();
+  if (!parsed->contains("fconfigs")) (*parsed)["fconfigs"] = base::Json::object();
+  return parsed;
+}
+
+SharedMatchStore load_match_store(const std::filesystem::path& data_dir, std::shared_ptr<BackendHost> host,
+                                  Clock clock) {
+  if (!clock) clock = base::now_unix_secs;
+  auto store = std::make_shared<MatchStore>(data_dir, std::move(host), std::move(clock));
+  {
+    const auto state = store->main.lock();
+    state->file = data_dir / kMatchesFile;
+    const std::optional<std::string> text = core::read_file_bytes(state->file);
+    std::optional<base::Json> document = text ? store_document_from(*text) : std::nullopt;
+    state->set_aside_unreadable = text && !document;
+    state->document = document ? std::move(*document) : empty_store_document();
+  }
+  const auto analyzer = store->analyzer.lock();
+  analyzer->file = data_dir / kAnalyzerFile;
+  analyzer->state = analyzer_state_from(core::read_file_bytes(analyzer->file));
+  return store;
+}
+
+std::string matches_file_text(const base::Json& document) {
+  std::string text;
+  base::JsonWriteStyle style;
+  style.item_separator = base::kPyItemSeparator;
+  style.key_separator = base::kPyKeySeparator;
+  style.ascii_only = true;
+  base::write_json(document, text, style);
+  return text;
+}
+
+bool save_matches_file(MainState& state) {
+  if (state.set_aside_unreadable) {
+    if (!move_unreadable_aside(state, base::now_unix_secs())) return false;
+    state.set_aside_unreadable = false;
+  }
+  std::filesystem::path staging = state.file;
+  staging += ".tmp";
+  if (!write_whole_file(staging, matches_file_text(state.document))) return false;
+  std::error_code error;
+  std::filesystem::rename(staging, state.file, error);
+  return !error;
+}
+
+void match_frame_sink(MatchStore& store, double frame_ms) {
+  const auto slot = store.frames.lock();
+  if (!slot->has_value()) return;
+  FrameSlot& frames = **slot;
+  if (frame_ms > 0 && frame_ms <= kLongestCountedFrameMs) {
+    frames.match.add(frame_ms);
+    frames.tick.add(frame_ms);
+  }
+  if (frame_ms != 0 && frame_ms > frames.tick_longest_ms) frames.tick_longest_ms = frame_ms;
+}
+
+bool match_analysis_on(MatchStore& store) {
+  const base::Json prefs = store.host->get_prefs();
+  if (prefs.is_object()) {
+    const auto analysis = prefs.find("analysis");
+    if (analysis != prefs.end() && base::json_truthy(*analysis)) return true;
+  }
+  return store.main.lock()->open.has_value();
+}
+
+}  // namespace vq::matches
