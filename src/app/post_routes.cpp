@@ -5,6 +5,7 @@
 
 #include "app/body_values.h"
 #include "app/capture_routes.h"
+#include "app/machine_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
@@ -110,6 +111,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/record/stop", has_record_stop, record_stop_route},
     PostRoute{"/api/spiketest", has_spike_test, spike_test_route},
     PostRoute{"/api/stream/suggest", has_stream_suggest, stream_suggest_route},
+    PostRoute{"/api/sysinfo/bench", has_disk_bench, disk_bench_route},
 };
 
 }  // namespace

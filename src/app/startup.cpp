@@ -18,6 +18,7 @@
 #include "app/launch_options.h"
 #include "app/legacy_install.h"
 #include "app/machine_facts.h"
+#include "app/machine_routes.h"
 #include "app/ngx_restore.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
@@ -163,6 +164,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   actions.translate_json = [](const base::Json& reply) { return common::translate_json(reply); };
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);
+  context->machine = machine_actions(backend);
   return context;
 }
 
