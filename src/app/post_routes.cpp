@@ -7,6 +7,7 @@
 #include "app/capture_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
+#include "app/machine_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
@@ -115,6 +116,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/spiketest", has_spike_test, spike_test_route},
     PostRoute{"/api/stream/suggest", has_stream_suggest, stream_suggest_route},
     PostRoute{"/api/matches", has_matches, matches_action_route},
+    PostRoute{"/api/sysinfo/bench", has_disk_bench, disk_bench_route},
 };
 
 }  // namespace

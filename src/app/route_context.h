@@ -98,6 +98,14 @@ struct NetworkActions {
   std::function<base::Json()> route_refresh;
 };
 
+// The machine profile, its disk test and the monitors' capabilities.
+struct MachineActions {
+  std::function<base::Json(bool refresh)> sysinfo;              // GET /api/sysinfo
+  std::function<base::Json()> sysinfo_status;                   // GET /api/sysinfo?status=1
+  std::function<base::Json(const base::Json& body)> disk_bench;  // POST /api/sysinfo/bench
+  std::function<base::Json()> devices;                          // GET /api/devices
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -121,6 +129,7 @@ struct ServerContext {
   LiveActions live;
   MatchActions matches;
   NetworkActions network;
+  MachineActions machine;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

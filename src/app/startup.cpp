@@ -21,6 +21,7 @@
 #include "app/machine_facts.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
+#include "app/machine_routes.h"
 #include "app/ngx_restore.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
@@ -170,6 +171,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   add_hardware_actions(actions, backend);
   context->matches = match_actions(backend);
   context->network = network_actions(config);
+  context->machine = machine_actions(backend);
   return context;
 }
 
