@@ -80,6 +80,15 @@ struct LiveActions {
   std::function<base::Json(const base::Json& body)> stream_suggest;
 };
 
+// The controller test: the controller page, the choice of controller, the polling test and the
+// monitor's panel type. Each takes the POST body where it has one.
+struct PadActions {
+  std::function<base::Json(bool scan)> status;
+  std::function<base::Json(const base::Json& body)> select;
+  std::function<base::Json(const base::Json& body)> test;
+  std::function<base::Json(const base::Json& body)> panel;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -101,6 +110,7 @@ struct ServerContext {
   RouteActions actions;
   CaptureActions captures;
   LiveActions live;
+  PadActions pads;  // empty until start-up has made the controller-test state
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;
