@@ -33,11 +33,11 @@ test("every request names the language and every POST carries the token", async 
   const sent = program([json({ ok: true }), json({ ok: true })]);
   await get("/api/captures");
   await post("/api/prefs", { alert_beep: true });
-  const [first, second] = sent;
-  assert.equal((first?.init.headers as Record<string, string>)["x-lang"], "en");
-  assert.equal((first?.init.headers as Record<string, string>)["X-Token"], undefined);
-  assert.equal((second?.init.headers as Record<string, string>)["X-Token"], "t0ken");
-  assert.equal(second?.init.body, '{"alert_beep":true}');
+  const [first, second] = sent.map((s) => ({ headers: s.init.headers as Record<string, string>, body: s.init.body }));
+  assert.equal(first?.headers["x-lang"], "en");
+  assert.equal(first?.headers["X-Token"], undefined);
+  assert.equal(second?.headers["X-Token"], "t0ken");
+  assert.equal(second?.body, '{"alert_beep":true}');
   lang.value = "es";
 });
 
