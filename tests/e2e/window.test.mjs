@@ -158,6 +158,38 @@ test("the list renames, exports and deletes a capture", async () => {
   await page.getByText("Aún no hay capturas").waitFor();
 });
 
+// Amber pixels in the upper half of the frame-time chart: only a tall spike reaches there.
+const amberHigh = () =>
+  page.locator("figure.chart canvas").first().evaluate((canvas) => {
+    const context = canvas.getContext("2d");
+    const { data } = context.getImageData(0, 0, canvas.width, Math.floor(canvas.height * 0.45));
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] > 200 && data[i + 1] > 140 && data[i + 2] < 90) count++;
+    return count;
+  });
+
+test("an hour-long capture of 540,000 frames keeps its one spike at every zoom", async () => {
+  const frames = Array.from({ length: 540000 }, (_, i) => 6.6 + (i % 7) * 0.01);
+  frames[250000] = 95;
+  const capture = { id: "hora", name: "Una hora", date: "2026-12-29 00:00:00", duration: 3600, stats: {}, ft: frames };
+  const body = JSON.stringify(capture);
+  await page.route("**/api/capture?id=hora", (route) => route.fulfill({ body, contentType: "application/json" }));
+  await page.goto(`${serving.url}#analizador/capture/hora`);
+  await page.locator("figure.chart canvas").first().waitFor();
+  await sleep(500);
+  assert.ok((await amberHigh()) > 0, "the spike is drawn in the whole hour");
+  const chart = page.locator("figure.chart").first();
+  await chart.focus();
+  for (let i = 0; i < 5; i++) await page.keyboard.press("+");
+  await sleep(500);
+  assert.equal(await amberHigh(), 0, "a stretch without the spike is drawn to its own scale");
+  await page.keyboard.press("0");
+  await sleep(500);
+  assert.ok((await amberHigh()) > 0, "the spike is back in the whole hour");
+  await page.unroute("**/api/capture?id=hora");
+  await navTo("Analizador");
+});
+
 test("in English the page and the program's answers are English, and every request says so", async () => {
   await page.getByRole("button", { name: "English" }).click();
   const since = Date.now();
