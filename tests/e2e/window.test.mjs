@@ -158,6 +158,30 @@ test("the list renames, exports and deletes a capture", async () => {
   await page.getByText("Aún no hay capturas").waitFor();
 });
 
+test("two captures are compared side by side, and all are deleted at once", async () => {
+  for (const name of ["Antes", "Después"]) {
+    await navTo("En vivo");
+    await page.getByLabel("Duración").selectOption("0");
+    await page.getByLabel("Nombre (opcional)").fill(name);
+    await page.getByRole("button", { name: "Grabar", exact: true }).click();
+    await sleep(2500);
+    await page.getByRole("button", { name: "Detener y guardar" }).click();
+    await page.getByText(`Última captura: ${name}`).waitFor({ timeout: 15000 });
+  }
+  await navTo("Analizador");
+  await page.getByLabel("Comparar Antes").check();
+  await page.getByLabel("Comparar Después").check();
+  await page.getByRole("button", { name: "Comparar las dos" }).click();
+  await page.getByRole("heading", { name: "Cifras" }).waitFor();
+  assert.equal(await page.locator(".chart canvas").count(), 2, "one frame chart for each capture");
+  await shoot("compare");
+
+  await page.getByRole("button", { name: "Todas las capturas" }).click();
+  await page.getByRole("button", { name: "Borrar todas" }).click();
+  await page.getByRole("dialog").getByRole("button", { name: "Borrar todas" }).click();
+  await page.getByText("Aún no hay capturas").waitFor();
+});
+
 // Amber pixels in the upper half of the whole-capture chart: only the tall spike reaches there, the
 // flat frames lie near the bottom of its scale.
 const amberHigh = () =>
