@@ -2,6 +2,7 @@
 #include <array>
 
 #include "app/capture_routes.h"
+#include "app/hardware_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
@@ -66,6 +67,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/captures", has_captures, capture_list_route},
     GetRoute{"/api/capture", has_capture_detail, capture_detail_route},
     GetRoute{"/api/capture.csv", has_capture_csv, capture_csv_route},
+    GetRoute{"/api/guide", has_bios_guide, bios_guide_route},
 };
 
 }  // namespace
