@@ -128,7 +128,10 @@ test("a capture recorded from the page opens with its charts, and its name stays
   assert.equal(await page.evaluate(() => window.__ran), undefined, "the name was not run as mark-up");
   await page.getByText("Tiempo por cuadro").first().waitFor();
   assert.ok((await page.locator(".chart canvas").count()) >= 2, "frame and sensor charts drawn");
-  await page.locator(".verdict, .panel h2:text('Veredicto')").first().waitFor();
+  // The verdict comes first, in words.
+  const verdict = page.locator(".verdict .verdict-title");
+  await verdict.waitFor();
+  assert.ok((await verdict.textContent()).trim().length > 0, "the verdict has its label");
 
   // Zoom by keyboard: + twice, then back to the whole capture.
   const chart = page.locator("figure.chart").first();

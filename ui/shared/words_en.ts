@@ -36,6 +36,7 @@ export const english: Record<string, string> = {
   Captura: "Capture",
   Causa: "Cause",
   "Causas probables": "Likely causes",
+  "Causas y qué hacer": "Causes and what to do",
   Cerrado: "Closed",
   Cifra: "Figure",
   Cifras: "Figures",
