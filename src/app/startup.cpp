@@ -19,6 +19,9 @@
 #include "app/launch_options.h"
 #include "app/legacy_install.h"
 #include "app/machine_facts.h"
+#include "app/match_routes.h"
+#include "app/network_routes.h"
+#include "app/machine_routes.h"
 #include "app/ngx_restore.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
@@ -59,6 +62,7 @@
 #include "frames/frame_stats.h"
 #include "frames/presentmon_sessions.h"
 #include "frames/spike_test.h"
+#include "network/net_machine.h"
 #include "recorder/capture_edit.h"
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
@@ -165,16 +169,10 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);
   add_hardware_actions(actions, backend);
+  context->matches = match_actions(backend);
+  context->network = network_actions(config);
+  context->machine = machine_actions(backend);
   return context;
-}
-
-void start_side_tasks() {
-  core::start_detached_thread("accesos", [] {
-    refresh_shortcuts(core::program_dir(), core::data_dir(),
-                      [](const std::vector<std::string>& args) { (void)core::run_powershell(args); });
-  });
-  core::start_detached_thread("limpieza",
-                              [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
 }
 
 void check_startup_task() {
@@ -188,6 +186,16 @@ void check_startup_task() {
   check.program_dir = base::path_to_utf8(core::program_dir());
   check.exe_path = base::path_to_utf8(core::executable_path());
   startup_task_check(check);
+}
+
+void start_side_tasks() {
+  core::start_detached_thread("accesos", [] {
+    refresh_shortcuts(core::program_dir(), core::data_dir(),
+                      [](const std::vector<std::string>& args) { (void)core::run_powershell(args); });
+  });
+  core::start_detached_thread("limpieza",
+                              [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
+  core::start_detached_thread("tarea de inicio", check_startup_task);
 }
 
 void restore_ngx(common::LiveView& view) {
@@ -297,6 +305,9 @@ BackendStartHooks backend_start_hooks() {
   hooks.play_tones = play_tones;
   hooks.start_thermal_zone_poller = [](engine::ThermalZoneCells cells) {
     engine::start_thermal_zone_poller(std::move(cells));
+  };
+  hooks.start_network = [](const base::Json& config, const std::filesystem::path& data_dir) {
+    network::start_network(config, data_dir);
   };
   hooks.start_engine = [](engine::EngineStart start) { start_engine_thread(std::move(start)); };
   return hooks;
