@@ -6,6 +6,7 @@
 #include "app/match_routes.h"
 #include "app/network_routes.h"
 #include "app/machine_routes.h"
+#include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
@@ -75,6 +76,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/nettest", has_nettest, nettest_route},
     GetRoute{"/api/sysinfo", has_sysinfo, sysinfo_route},
     GetRoute{"/api/devices", has_devices, devices_route},
+    GetRoute{"/api/pad", has_pad_routes, pad_status_route},
 };
 
 }  // namespace

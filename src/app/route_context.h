@@ -106,6 +106,15 @@ struct MachineActions {
   std::function<base::Json()> devices;                          // GET /api/devices
 };
 
+// The controller test: the controller page, the choice of controller, the polling test and the
+// monitor's panel type. Each takes the POST body where it has one.
+struct PadActions {
+  std::function<base::Json(bool scan)> status;
+  std::function<base::Json(const base::Json& body)> select;
+  std::function<base::Json(const base::Json& body)> test;
+  std::function<base::Json(const base::Json& body)> panel;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -130,6 +139,7 @@ struct ServerContext {
   MatchActions matches;
   NetworkActions network;
   MachineActions machine;
+  PadActions pads;  // empty until start-up has made the controller-test state
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

@@ -13,6 +13,7 @@
 #include "engine/hardware_monitor.h"
 #include "engine/match_feed.h"
 #include "network/live_network.h"
+#include "engine/input_lag_step.h"
 #include "recorder/recording_lifecycle.h"
 
 namespace vq::engine {
@@ -112,6 +113,7 @@ base::Json full_snapshot(EngineState& state, Tick& tick) {
   game_display_step(state, tick);
   refresh_rate_step(state, tick);
   base::Json fps = fps_base(state, tick);
+  input_lag_step(state, fps);
   event_intake_step(state, tick);
   capture_watchdog(state, tick, fps);
   frame_blocks_step(state, tick, snapshot, std::move(fps));
