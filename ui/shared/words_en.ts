@@ -36,6 +36,7 @@ export const english: Record<string, string> = {
   Captura: "Capture",
   Causa: "Cause",
   "Causas probables": "Likely causes",
+  "Causas y qué hacer": "Causes and what to do",
   Cerrado: "Closed",
   Cifra: "Figure",
   Cifras: "Figures",
@@ -236,6 +237,9 @@ export const english: Record<string, string> = {
   "punto caliente {0} °C": "hot spot {0} °C",
   "{0} % del tiempo en tirones": "{0} % of the time in stutters",
   "{0} capturas guardadas": "{0} saved captures",
+  "1 captura guardada": "1 saved capture",
+  "Abre una captura para ver su veredicto, sus tirones y sus sensores.":
+    "Open a capture to see its verdict, its stutters and its sensors.",
   "{0} cuadros": "{0} frames",
   "{0} de {1} GB": "{0} of {1} GB",
   "{0} de {1} · {2} cuadros": "{0} of {1} · {2} frames",
