@@ -33,10 +33,10 @@ CaptureActions capture_actions(const common::SharedBackend& backend) {
   // The capture in full, with its verdict and what the deep scan finds in it.
   actions.load = [recorder](const std::string& id) {
     auto capture = recorder::load_capture(recorder(), id);
-    if (capture && capture->is_object())
-      (*capture)["verdict"] = verdict::build_session_verdict(*capture, verdict::hardware_verdict_rule);
-    if (capture && capture->is_object())
+    if (capture && capture->is_object()) {
+      (*capture)["verdict"] = verdict::build_session_verdict(*capture);
       (*capture)["deep"] = verdict::capture_deep_scan(*capture, ui_english());
+    }
     return capture;
   };
   actions.csv = [recorder](const std::string& id) { return recorder::export_capture_csv(recorder(), id); };
