@@ -3,9 +3,9 @@
 
 #include "app/capture_routes.h"
 #include "app/hardware_routes.h"
+#include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
-#include "app/machine_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"

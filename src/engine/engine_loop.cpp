@@ -11,9 +11,9 @@
 #include "engine/backend_status.h"
 #include "engine/engine_state.h"
 #include "engine/hardware_monitor.h"
+#include "engine/input_lag_step.h"
 #include "engine/match_feed.h"
 #include "network/live_network.h"
-#include "engine/input_lag_step.h"
 #include "recorder/recording_lifecycle.h"
 
 namespace vq::engine {
@@ -142,8 +142,8 @@ void run_tick(EngineState& state, std::uint64_t n) {
   const bool full = tick.active();
   base::Json snapshot = full ? full_snapshot(state, tick) : short_snapshot(state, tick);
   if (!full) short_tick_match_feed(state);
-  network::network_tick(state.targets.game ? std::optional(state.targets.game->pid) : std::nullopt, tick.plan.net,
-                        tick.spike.pause_network);
+  network::network_tick(state.targets.game ? std::optional(state.targets.game->pid) : std::nullopt,
+                        tick.plan.net, tick.spike.pause_network);
   backend_tick_status(state, snapshot);
   common::publish_snapshot(state.view(), std::move(snapshot));
   sleep_rest_of(full ? kFullPeriodSecs : kShortPeriodSecs, t0);

@@ -235,6 +235,18 @@ test("in English the page and the program's answers are English, and every reque
   await page.getByRole("button", { name: "Español" }).click();
 });
 
+test("a fault of the page is written to the program's log", async () => {
+  const before = errors.length;
+  await page.evaluate(() => setTimeout(() => {
+    throw new Error("fallo de prueba de la ventana");
+  }));
+  const end = Date.now() + 5000;
+  while (!pc.programLog().includes("[ventana] error: fallo de prueba de la ventana") && Date.now() < end) await sleep(200);
+  assert.match(pc.programLog(), /\[ventana\] error: fallo de prueba de la ventana/);
+  // The fault made on purpose is not one of the page's own.
+  errors.splice(before);
+});
+
 test("no console error on the way, and the program exits with code 0", async () => {
   assert.deepEqual(errors, []);
   await pc.quit(serving.port);

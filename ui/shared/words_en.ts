@@ -57,7 +57,7 @@ export const english: Record<string, string> = {
   Driver: "Driver",
   Duración: "Length",
   "El juego": "The game",
-  "Empezar la prueba": "Start the test",
+  "Buscar la causa de los picos": "Find the cause of the spikes",
   "Empezar tras": "Start after",
   "En vivo": "Live",
   "Entra a una partida o al campo de práctica. Si otro programa de FPS o de grabación tiene ocupado el contador, libéralo:":
@@ -182,7 +182,7 @@ export const english: Record<string, string> = {
   "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.":
     "Without administrator rights the FPS cannot be read. Close VQ Control from the tray and open it again, accepting Windows' prompt.",
   "Sin tirones que analizar.": "No stutters to analyse.",
-  "Streaming y grabación": "Streaming and recording",
+  Streaming: "Streaming",
   "Suena un pitido corto cuando hay un tirón o un pico de input lag mientras juegas.":
     "A short beep sounds on a stutter or an input-lag spike while you play.",
   Tarjeta: "Card",
