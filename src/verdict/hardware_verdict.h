@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "base/json.h"
-#include "verdict/capture_verdict.h"
 
 namespace vq::verdict {
 
