@@ -19,6 +19,7 @@ struct ReadingKey {
 
 constexpr std::array kReadingKeys{
     ReadingKey{"t", &SensorSample::t},
+    ReadingKey{"cpu_util", &SensorSample::cpu_util},
     ReadingKey{"vram_pct", &SensorSample::vram_pct},
     ReadingKey{"vram_gb", &SensorSample::vram_gb},
     ReadingKey{"gpu_util", &SensorSample::gpu_util},
@@ -75,6 +76,7 @@ std::vector<BackgroundProgram> read_background_programs(const Json* array) {
 SensorSample read_sample(const Json& value) {
   SensorSample sample;
   if (!value.is_object()) return sample;
+  sample.filled = !value.empty();
   for (const ReadingKey& reading : kReadingKeys)
     sample.*reading.member = finite_number(base::json_member(value, reading.key));
   sample.bg_top = read_background_programs(base::json_array(base::json_member(value, "bg_top")));
@@ -107,6 +109,8 @@ CaptureSeries CaptureSeries::from_capture(const Json& capture) {
   series.ft = read_frame_times(array_member(capture, "ft"));
   series.gb = read_optional_series(array_member(capture, "gb"));
   series.cb = read_optional_series(array_member(capture, "cb"));
+  series.cw = read_optional_series(array_member(capture, "cw"));
+  series.il = read_optional_series(array_member(capture, "il"));
   if (const Json* sensors = array_member(capture, "sensors")) {
     series.samples.reserve(sensors->size());
     for (const Json& value : *sensors) series.samples.push_back(read_sample(value));
@@ -153,6 +157,13 @@ const SensorSample* CaptureSeries::nearest_sample(double t) const {
   if (above < by_time_.size()) consider(above);
   if (!best) return nullptr;
   return &samples[*best];
+}
+
+const SensorSample* CaptureSeries::first_sample_from(double t) const {
+  if (samples.empty()) return nullptr;
+  const auto after = std::partition_point(samples.begin(), samples.end(),
+                                          [&](const SensorSample& s) { return s.t.value_or(0.0) < t; });
+  return after == samples.end() ? &samples.back() : &*after;
 }
 
 std::vector<double> sample_numbers(const std::vector<SensorSample>& samples, SampleReading key) {

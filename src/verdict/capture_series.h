@@ -21,7 +21,9 @@ struct BackgroundProgram {
 // One per-second sample of the recording. A reading is absent when the sample held no finite
 // number under its key.
 struct SensorSample {
+  bool filled = false;      // the sample was an object with at least one key
   std::optional<double> t;  // seconds since the recording began
+  std::optional<double> cpu_util;
   std::optional<double> vram_pct;
   std::optional<double> vram_gb;
   std::optional<double> gpu_util;
@@ -66,6 +68,8 @@ class CaptureSeries {
   std::vector<double> ft;                 // frame times, ms
   std::vector<std::optional<double>> gb;  // GPU Busy per frame, ms
   std::vector<std::optional<double>> cb;  // CPU Busy per frame, ms
+  std::vector<std::optional<double>> cw;  // CPU Wait per frame, ms
+  std::vector<std::optional<double>> il;  // input lag per frame, ms
   std::vector<SensorSample> samples;      // oldest first
   std::vector<CaptureEvent> events;       // oldest first
   CaptureContext context;
@@ -73,6 +77,10 @@ class CaptureSeries {
   // The sample whose time is closest to `t`, an untimed sample counting as kUntimedSampleTime and
   // the earlier sample winning a tie; nothing when there are no samples. Binary search.
   const SensorSample* nearest_sample(double t) const;
+
+  // The first sample in recorded order whose time is not before `t`, else the last one; an untimed
+  // sample counts as time 0. Binary search over samples recorded in time order.
+  const SensorSample* first_sample_from(double t) const;
 
   // Rebuilds the time index behind nearest_sample; call after changing `samples` by hand.
   void index_samples();
