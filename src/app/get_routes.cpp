@@ -2,6 +2,7 @@
 #include <array>
 
 #include "app/capture_routes.h"
+#include "app/hardware_routes.h"
 #include "app/machine_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
@@ -69,6 +70,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/capture.csv", has_capture_csv, capture_csv_route},
     GetRoute{"/api/sysinfo", has_sysinfo, sysinfo_route},
     GetRoute{"/api/devices", has_devices, devices_route},
+    GetRoute{"/api/guide", has_bios_guide, bios_guide_route},
 };
 
 }  // namespace
