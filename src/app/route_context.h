@@ -85,10 +85,10 @@ struct LiveActions {
 
 // The machine profile, its disk test and the monitors' capabilities.
 struct MachineActions {
-  std::function<base::Json(bool refresh)> sysinfo;              // GET /api/sysinfo
-  std::function<base::Json()> sysinfo_status;                   // GET /api/sysinfo?status=1
+  std::function<base::Json(bool refresh)> sysinfo;               // GET /api/sysinfo
+  std::function<base::Json()> sysinfo_status;                    // GET /api/sysinfo?status=1
   std::function<base::Json(const base::Json& body)> disk_bench;  // POST /api/sysinfo/bench
-  std::function<base::Json()> devices;                          // GET /api/devices
+  std::function<base::Json()> devices;                           // GET /api/devices
 };
 
 struct ServerContext {
