@@ -168,15 +168,6 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   return context;
 }
 
-void start_side_tasks() {
-  core::start_detached_thread("accesos", [] {
-    refresh_shortcuts(core::program_dir(), core::data_dir(),
-                      [](const std::vector<std::string>& args) { (void)core::run_powershell(args); });
-  });
-  core::start_detached_thread("limpieza",
-                              [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
-}
-
 void check_startup_task() {
   StartupTaskCheck check;
   check.query_task_xml = [] {
@@ -188,6 +179,16 @@ void check_startup_task() {
   check.program_dir = base::path_to_utf8(core::program_dir());
   check.exe_path = base::path_to_utf8(core::executable_path());
   startup_task_check(check);
+}
+
+void start_side_tasks() {
+  core::start_detached_thread("accesos", [] {
+    refresh_shortcuts(core::program_dir(), core::data_dir(),
+                      [](const std::vector<std::string>& args) { (void)core::run_powershell(args); });
+  });
+  core::start_detached_thread("limpieza",
+                              [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
+  core::start_detached_thread("tarea de inicio", check_startup_task);
 }
 
 void restore_ngx(common::LiveView& view) {
