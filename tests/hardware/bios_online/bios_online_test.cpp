@@ -61,8 +61,9 @@ class BiosLatestOnline : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     service_ = new SupportStandIn(kServicePort);
-    // The service listens once the first request gets through.
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    // The service listens once the first request gets through; on a PC just made, a first program
+    // takes seconds to start.
+    for (int attempt = 0; attempt < 300; ++attempt) {
       if (bios_fetch_json(loopback_sites(kServicePort).msi + "/api/v1/product/support/panel?product=x"))
         break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
