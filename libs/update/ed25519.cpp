@@ -12,7 +12,7 @@ namespace vq::update {
 namespace {
 
 using u64 = std::uint64_t;
-using u128 = unsigned __int128;
+__extension__ typedef unsigned __int128 u128;
 using Bytes32 = std::array<std::uint8_t, 32>;
 
 // An integer modulo p = 2^255 - 19 in five limbs of 51 bits (each may run a little over).

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "app/capture_routes.h"
+#include "app/hardware_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
@@ -68,6 +69,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/capture", has_capture_detail, capture_detail_route},
     GetRoute{"/api/capture.csv", has_capture_csv, capture_csv_route},
     GetRoute{"/api/pad", has_pad_routes, pad_status_route},
+    GetRoute{"/api/guide", has_bios_guide, bios_guide_route},
 };
 
 }  // namespace

@@ -56,6 +56,9 @@ struct RouteActions {
 
   // Passes a reply through the English translation table; empty: replies stay in Spanish.
   std::function<base::Json(const base::Json& reply)> translate_json;
+
+  // The BIOS settings guide of a topic for the board of the latest analysis (GET /api/guide).
+  std::function<base::Json(const std::string& topic)> bios_guide;
 };
 
 // The captures and the recording: the recorder's operations, given plain values of the request.

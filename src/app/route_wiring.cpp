@@ -14,6 +14,7 @@
 #include "recorder/recording_lifecycle.h"
 #include "sys/trace_sessions.h"
 #include "verdict/capture_deep_scan.h"
+#include "verdict/capture_verdict.h"
 
 namespace vq::app {
 namespace {
@@ -28,9 +29,10 @@ CaptureActions capture_actions(const common::SharedBackend& backend) {
   const auto recorder = [backend]() -> recorder::Recorder& { return common::backend_recorder(*backend); };
   CaptureActions actions;
   actions.list = [recorder] { return recorder::list_captures(recorder()); };
-  // The capture in full, with what the deep scan finds in it.
+  // The capture in full, with its verdict and what the deep scan finds in it.
   actions.load = [recorder](const std::string& id) {
     auto capture = recorder::load_capture(recorder(), id);
+    if (capture && capture->is_object()) (*capture)["verdict"] = verdict::build_session_verdict(*capture);
     if (capture && capture->is_object())
       (*capture)["deep"] = verdict::capture_deep_scan(*capture, ui_english());
     return capture;

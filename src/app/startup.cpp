@@ -11,6 +11,7 @@
 #include "app/backend_start.h"
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
+#include "app/hardware_routes.h"
 #include "app/hotkey_api.h"
 #include "app/http_server.h"
 #include "app/instance_client.h"
@@ -166,16 +167,8 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);
   context->pads = pad_actions(pads);
+  add_hardware_actions(actions, backend);
   return context;
-}
-
-void start_side_tasks() {
-  core::start_detached_thread("accesos", [] {
-    refresh_shortcuts(core::program_dir(), core::data_dir(),
-                      [](const std::vector<std::string>& args) { (void)core::run_powershell(args); });
-  });
-  core::start_detached_thread("limpieza",
-                              [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
 }
 
 void check_startup_task() {
@@ -189,6 +182,16 @@ void check_startup_task() {
   check.program_dir = base::path_to_utf8(core::program_dir());
   check.exe_path = base::path_to_utf8(core::executable_path());
   startup_task_check(check);
+}
+
+void start_side_tasks() {
+  core::start_detached_thread("accesos", [] {
+    refresh_shortcuts(core::program_dir(), core::data_dir(),
+                      [](const std::vector<std::string>& args) { (void)core::run_powershell(args); });
+  });
+  core::start_detached_thread("limpieza",
+                              [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
+  core::start_detached_thread("tarea de inicio", check_startup_task);
 }
 
 void restore_ngx(common::LiveView& view) {

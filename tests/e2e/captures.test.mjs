@@ -52,7 +52,13 @@ test("a recording started by its route is saved, listed, opened, renamed, export
 
   const detail = await pc.fetch(serving.port, `/api/capture?id=${encodeURIComponent(id)}`);
   assert.equal(detail.status, 200);
-  assert.equal((await detail.json()).name, "Ranked");
+  const opened = await detail.json();
+  assert.equal(opened.name, "Ranked");
+  const keys = Object.keys(opened);
+  assert.equal(keys.indexOf("verdict"), keys.indexOf("deep") - 1, `verdict just before deep in ${keys}`);
+  assert.equal(typeof opened.verdict.title, "string");
+  assert.ok(["red", "yellow", "green"].includes(opened.verdict.level), opened.verdict.level);
+  assert.ok(Array.isArray(opened.verdict.findings));
 
   assert.deepEqual(await post("/api/capture/rename", { id, name: "Final" }), { ok: true, msg: "Nombre actualizado." });
   assert.equal((await captures())[0].name, "Final");

@@ -1,0 +1,173 @@
+#include "hardware/sysinfo_service.h"
+
+#include <array>
+#include <utility>
+
+#include "base/json_lookup.h"
+#include "base/json_tree.h"
+#include "hardware/hardware_summary.h"
+
+namespace vq::hardware {
+namespace {
+
+using base::Json;
+
+struct PanelType {
+  std::string_view key;
+  std::string_view label;
+};
+
+constexpr std::array kPanelTypes{
+    PanelType{"oled", "OLED"}, PanelType{"ips", "IPS"},         PanelType{"va", "VA"},
+    PanelType{"tn", "TN"},     PanelType{"tv_oled", "TV OLED"}, PanelType{"tv_lcd", "TV LCD"},
+};
+
+struct Refreshed {
+  Json profile;
+  bool adopted = false;
+};
+
+Refreshed refresh_profile(SysinfoState& state, const SysinfoServices& services) {
+  const Json config = services.configuration();
+  const Json nvml = services.nvml_snapshot();
+  const Json disks = services.load_disk_results();
+  CollectedProfile collected = services.collect(config, nvml, disks);
+  if (!collected.script_answered) {
+    // A collection that got no facts would replace a good profile with an empty one and report
+    // every part as gone.
+    if (auto cached = cached_sysinfo(state)) return {std::move(*cached), false};
+  }
+  adopt_system_profile(state, services, collected.profile);
+  {
+    const std::lock_guard guard(state.save);
+    services.save_profile(collected.profile);
+  }
+  return {std::move(collected.profile), true};
+}
+
+// Adopts the previous run's profile and starts the background collection, once per run.
+void adopt_saved_profile(SysinfoState& state, const SysinfoServices& services) {
+  const std::lock_guard guard(state.first_load);
+  if (state.loaded.load()) return;
+  std::optional<Json> saved = services.read_saved_profile();
+  if (!saved || !saved->is_object()) return;
+  const Json* cpu = base::json_member(*saved, "cpu");
+  if (cpu == nullptr || !base::json_truthy(*cpu)) return;
+  state.loaded = true;
+  state.background_busy = true;
+  adopt_system_profile(state, services, *saved);
+  services.start_thread(
+      [&state, services, previous = std::move(*saved)] { sysinfo_thread(state, services, previous); });
+}
+
+void add_panel_estimates(Json& monitors, const SysinfoServices& services) {
+  const Json choices = services.panel_types ? services.panel_types() : Json(nullptr);
+  for (Json& monitor : monitors) {
+    if (!monitor.is_object() || !services.estimate_panel) continue;
+    const Json* hz = base::json_member(monitor, "hz");
+    const Json* max_hz = base::json_member(monitor, "max_hz");
+    const Json rate = hz && base::json_truthy(*hz) ? *hz : max_hz ? *max_hz : Json(nullptr);
+    const Json* name = base::json_member(monitor, "name");
+    const std::string name_text(base::json_text(name).value_or(""));
+    std::optional<std::string> choice;
+    if (const auto chosen = base::json_text(base::json_member(choices, name_text)))
+      choice = std::string(*chosen);
+    monitor["panel"] = services.estimate_panel(name ? *name : Json(nullptr), rate, choice);
+  }
+}
+
+Json panel_type_names() {
+  Json names = Json::object();
+  for (const PanelType& type : kPanelTypes) names[std::string(type.key)] = std::string(type.label);
+  return names;
+}
+
+void add_bios_check(Json& reply, const SysinfoServices& services) {
+  Json* board = base::json_member(reply, "board");
+  if (board == nullptr || !board->is_object()) return;
+  const Json check = services.bios_check ? services.bios_check() : Json(nullptr);
+  if (!check.is_object()) return;
+  const auto copy = [&](std::string_view key) {
+    const Json* value = base::json_member(check, key);
+    return value ? *value : Json(nullptr);
+  };
+  (*board)["check"] = {{"status", copy("status")}, {"latest", copy("latest")}, {"url", copy("url")}};
+}
+
+Json optional_text(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+
+Json reply_of(SysinfoState& state, const SysinfoServices& services, Json reply) {
+  if (!reply.is_object()) reply = Json::object();
+  if (!reply.contains("monitors")) reply["monitors"] = nullptr;
+  if (reply["monitors"].is_array()) {
+    add_panel_estimates(reply["monitors"], services);
+    reply["panel_types"] = panel_type_names();
+  }
+  add_bios_check(reply, services);
+  reply["bench_running"] = optional_text(state.bench_drive.snapshot());
+  reply["bench_error"] = optional_text(state.bench_error.snapshot());
+  reply["bg"] = state.background_busy.load();
+  return reply;
+}
+
+}  // namespace
+
+SysinfoState& sysinfo_state() {
+  static SysinfoState state;
+  return state;
+}
+
+std::optional<Json> cached_sysinfo(SysinfoState& state) { return state.profile.snapshot(); }
+
+void adopt_system_profile(SysinfoState& state, const SysinfoServices& services, const Json& profile) {
+  *state.profile.lock() = profile;
+  services.publish_profile(profile);
+  if (services.profile_adopted) services.profile_adopted();
+}
+
+Json refresh_system_profile(SysinfoState& state, const SysinfoServices& services) {
+  return refresh_profile(state, services).profile;
+}
+
+void sysinfo_thread(SysinfoState& state, const SysinfoServices& services, const Json& previous) {
+  const Refreshed refreshed = refresh_profile(state, services);
+  Json changes = refreshed.adopted ? hardware_changes(previous, refreshed.profile) : Json::array();
+  *state.changes.lock() = std::move(changes);
+  state.background_busy = false;
+}
+
+Json sysinfo_status(SysinfoState& state) {
+  const bool busy = state.background_busy.load();
+  Json changes = Json::array();
+  if (!busy) {
+    std::optional<Json> taken = std::exchange(*state.changes.lock(), std::nullopt);
+    if (taken) changes = std::move(*taken);
+  }
+  Json reply = Json::object();
+  reply["busy"] = busy;
+  reply["changes"] = std::move(changes);
+  return reply;
+}
+
+Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool refresh) {
+  std::optional<Json> cached;
+  if (!refresh) {
+    cached = cached_sysinfo(state);
+    if (!cached && !state.loaded.load()) {
+      adopt_saved_profile(state, services);
+      cached = cached_sysinfo(state);
+    }
+  }
+  if (!cached) {
+    if (state.refresh_running.exchange(true)) return {{"pending", true}};
+    struct RefreshDone {
+      std::atomic<bool>& flag;
+      ~RefreshDone() { flag = false; }
+    } done{state.refresh_running};
+    refresh_system_profile(state, services);
+    cached = cached_sysinfo(state);
+  }
+  return reply_of(state, services, cached ? std::move(*cached) : Json::object());
+}
+
+}  // namespace vq::hardware

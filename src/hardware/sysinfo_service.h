@@ -1,0 +1,80 @@
+// The machine profile at run time: the one cached profile, when it is collected (on the first
+// request, in the background, or at once on request), its file equipo_guardado.json, the hardware
+// changes since the previous run, and the replies of GET /api/sysinfo.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/guarded.h"
+#include "base/json.h"
+#include "hardware/machine_profile.h"
+
+namespace vq::hardware {
+
+inline constexpr std::string_view kSavedProfileFile = "equipo_guardado.json";
+
+struct SysinfoState {
+  base::Guarded<std::optional<base::Json>> changes;       // the last background collection's, until taken
+  base::Guarded<std::optional<std::string>> bench_drive;  // the drive a disk test runs on
+  base::Guarded<std::optional<std::string>> bench_error;  // why the last disk test failed
+  base::Guarded<std::optional<base::Json>> profile;
+  std::atomic<bool> refresh_running{false};
+  std::atomic<bool> loaded{false};  // the previous run's profile was adopted
+  std::atomic<bool> background_busy{false};
+  std::mutex first_load;  // one request adopts the saved profile and starts the background collection
+  std::mutex save;        // two overlapping collections never write the file at once
+};
+
+// The process-wide state, made on first use.
+SysinfoState& sysinfo_state();
+
+// A monitor's panel estimate (PanelEstimate) from its name, refresh rate and the user's choice.
+using PanelEstimator = std::function<base::Json(const base::Json& name, const base::Json& rate,
+                                                const std::optional<std::string>& choice)>;
+
+// What the service reads and writes outside itself.
+struct SysinfoServices {
+  std::function<base::Json()> configuration;
+  std::function<base::Json()> nvml_snapshot;
+  std::function<base::Json()> load_disk_results;
+  std::function<CollectedProfile(const base::Json& config, const base::Json& nvml, const base::Json& disks)>
+      collect;
+  std::function<std::optional<base::Json>()> read_saved_profile;
+  std::function<void(const base::Json& profile)> save_profile;
+  std::function<void(const base::Json& profile)> publish_profile;  // the copy the engine and pages read
+  std::function<void()> profile_adopted;                           // optional: drop estimates of old monitors
+  std::function<base::Json()> panel_types;                         // the user's choices, or null
+  std::function<base::Json()> bios_check;                          // the analysis' BiosCheck, or null
+  PanelEstimator estimate_panel;                                   // optional
+  std::function<void(std::function<void()> body)> start_thread;
+};
+
+// The reply of GET /api/sysinfo: the profile with panel estimates, the BIOS verdict, the disk test
+// running and whether the background collection runs; {"pending": true} while another refresh runs.
+base::Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool refresh);
+
+// {busy, changes}: the finished background collection's change list, delivered once.
+base::Json sysinfo_status(SysinfoState& state);
+
+std::optional<base::Json> cached_sysinfo(SysinfoState& state);
+
+// Collects, adopts and saves a new profile and returns it. When the collection script answered
+// nothing and a profile is cached, the cached one is kept and returned, and nothing is saved.
+base::Json refresh_system_profile(SysinfoState& state, const SysinfoServices& services);
+
+void adopt_system_profile(SysinfoState& state, const SysinfoServices& services, const base::Json& profile);
+
+// The background collection, comparing its profile with `previous`.
+void sysinfo_thread(SysinfoState& state, const SysinfoServices& services, const base::Json& previous);
+
+// The services of this PC: the backend's configuration, NVIDIA library and analysis, the data
+// folder's files and the preference store. The estimator and the adoption hook are handed in by
+// whoever owns them.
+SysinfoServices pc_sysinfo_services(PanelEstimator estimate_panel, std::function<void()> profile_adopted);
+
+}  // namespace vq::hardware

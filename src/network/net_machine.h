@@ -1,0 +1,24 @@
+// The network diagnostics on this machine: the trace, the sockets, the ICMP echoes, the web
+// services and the files behind the plain functions the loops take, and the threads that run them.
+#pragma once
+
+#include <filesystem>
+
+#include "network/net_settings.h"
+#include "network/ping_monitor.h"
+
+namespace vq::network {
+
+// The watcher with its cache loaded from the data folder; its threads are not started.
+SharedNetWatch make_net_watch(const NetworkSettings& settings, const std::filesystem::path& data_dir);
+
+// The six watcher threads and, with geolocation on, the look-up of the user's own place.
+void start_net_watch_threads(const SharedNetWatch& state);
+
+// A monitor of the host with its thread running.
+SharedPingMonitor start_ping_monitor(const std::string& host);
+
+// The speed test's services and probes on this machine.
+NettestIo machine_nettest_io(const NetworkSettings& settings);
+
+}  // namespace vq::network

@@ -1,0 +1,41 @@
+#include "app/hardware_routes.h"
+
+#include <gtest/gtest.h>
+
+#include "app/router.h"
+#include "backend_fixture.h"
+
+namespace vq::app {
+namespace {
+
+using base::Json;
+using namespace vq::app::testing;
+
+TEST(HardwareRoutes, TheGuideFollowsTheLatestAnalysis) {
+  BackendFixture fixture;
+  ServerContext context = full_context(std::make_shared<Recorded>());
+  add_hardware_actions(context.actions, fixture.backend);
+
+  const Json before = reply_json(route_request(get("/api/guide?topic=tpm"), context));
+  EXPECT_EQ(before["board"], "tu placa base");
+  EXPECT_EQ(before["found"], false);
+  EXPECT_EQ(before["can_reboot_fw"], false);
+
+  *fixture.backend->analysis.lock() =
+      Json{{"info", Json{{"board", Json{{"Manufacturer", "ASRock"}, {"Product", "B650M Pro RS"}}},
+                         {"cpu", "AMD Ryzen 5 7600"},
+                         {"firmware", "UEFI"}}}};
+  const Json guide = reply_json(route_request(get("/api/guide?topic=secure%62oot"), context));
+  EXPECT_EQ(guide["topic"], "secureboot");
+  EXPECT_EQ(guide["found"], true);
+  EXPECT_EQ(guide["brand"], "ASRock");
+  EXPECT_EQ(guide["can_reboot_fw"], true);
+  EXPECT_EQ(reply_json(route_request(get("/api/guide"), context))["title"], "");
+}
+
+TEST(HardwareRoutes, NoGuideRouteWithoutTheAction) {
+  EXPECT_EQ(reply_json(route_request(get("/api/guide?topic=tpm"), bare_context()))["pending"], true);
+}
+
+}  // namespace
+}  // namespace vq::app

@@ -1,0 +1,175 @@
+#include "hardware/sysinfo_service.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/json.h"
+
+namespace vq::hardware {
+namespace {
+
+using base::Json;
+
+// The service's outside world, kept in memory and recorded.
+struct FakeWorld {
+  std::optional<Json> saved_file;
+  Json collected = {{"cpu", {{"name", "AMD Ryzen 5 7600"}}}, {"gpu", {{"name", "AMD Radeon RX 7600"}}}};
+  bool script_answers = true;
+  std::vector<Json> saves;
+  std::vector<Json> published;
+  int adopted = 0;
+  int collections = 0;
+  std::vector<std::function<void()>> threads;
+  std::vector<Json> panel_calls;
+  Json panel_types = nullptr;
+  Json bios_check = nullptr;
+
+  SysinfoServices services() {
+    SysinfoServices s;
+    s.configuration = [] { return Json::object(); };
+    s.nvml_snapshot = [] { return Json::object(); };
+    s.load_disk_results = [] { return Json::object(); };
+    s.collect = [this](const Json&, const Json&, const Json&) {
+      ++collections;
+      return CollectedProfile{script_answers ? collected : Json({{"cpu", {{"name", ""}}}}), script_answers};
+    };
+    s.read_saved_profile = [this] { return saved_file; };
+    s.save_profile = [this](const Json& profile) { saves.push_back(profile); };
+    s.publish_profile = [this](const Json& profile) { published.push_back(profile); };
+    s.profile_adopted = [this] { ++adopted; };
+    s.panel_types = [this] { return panel_types; };
+    s.bios_check = [this] { return bios_check; };
+    s.estimate_panel = [this](const Json& name, const Json& rate, const std::optional<std::string>& choice) {
+      const Json call = {{"name", name}, {"rate", rate}, {"choice", choice ? Json(*choice) : Json(nullptr)}};
+      panel_calls.push_back(call);
+      return call;
+    };
+    s.start_thread = [this](std::function<void()> body) { threads.push_back(std::move(body)); };
+    return s;
+  }
+};
+
+TEST(SysinfoService, TheSavedProfileAnswersAtOnceAndTheBackgroundCollectionReportsChangesOnce) {
+  SysinfoState state;
+  FakeWorld world;
+  world.saved_file =
+      Json{{"cpu", {{"name", "Intel(R) Core(TM) i5-12400F"}}}, {"gpu", {{"name", "AMD Radeon RX 7600"}}}};
+  const SysinfoServices services = world.services();
+
+  const Json reply = sysinfo_json(state, services, false);
+  EXPECT_EQ(reply["cpu"]["name"], "Intel(R) Core(TM) i5-12400F");
+  EXPECT_EQ(reply["bg"], true);
+  EXPECT_EQ(reply["monitors"], nullptr);
+  EXPECT_FALSE(reply.contains("panel_types"));
+  EXPECT_EQ(reply["bench_running"], nullptr);
+  EXPECT_EQ(world.published.size(), 1u);
+  EXPECT_EQ(world.adopted, 1);
+  ASSERT_EQ(world.threads.size(), 1u);
+  EXPECT_EQ(world.collections, 0);
+  EXPECT_EQ(sysinfo_status(state), Json({{"busy", true}, {"changes", Json::array()}}));
+
+  // A second request does not adopt again or start another collection.
+  (void)sysinfo_json(state, services, false);
+  EXPECT_EQ(world.threads.size(), 1u);
+
+  world.threads[0]();
+  EXPECT_EQ(world.saves.size(), 1u);
+  EXPECT_EQ(sysinfo_status(state), Json({{"busy", false},
+                                         {"changes", Json::array({{{"what", "Procesador"},
+                                                                   {"old", "Intel(R) Core(TM) i5-12400F"},
+                                                                   {"new", "AMD Ryzen 5 7600"}}})}}));
+  EXPECT_EQ(sysinfo_status(state), Json({{"busy", false}, {"changes", Json::array()}}));
+  EXPECT_EQ(sysinfo_json(state, services, false)["bg"], false);
+}
+
+TEST(SysinfoService, ASavedProfileWithoutProcessorIsIgnored) {
+  for (const Json& cpu : {Json(nullptr), Json(0), Json(""), Json::object()}) {
+    SysinfoState state;
+    FakeWorld world;
+    world.saved_file = Json{{"cpu", cpu}};
+    const Json reply = sysinfo_json(state, world.services(), false);
+    EXPECT_EQ(reply["cpu"]["name"], "AMD Ryzen 5 7600");
+    EXPECT_EQ(reply["bg"], false);
+    EXPECT_TRUE(world.threads.empty());
+    EXPECT_EQ(world.saves.size(), 1u);
+    EXPECT_EQ(sysinfo_status(state), Json({{"busy", false}, {"changes", Json::array()}}));
+  }
+}
+
+TEST(SysinfoService, OneRefreshAtATime) {
+  SysinfoState state;
+  FakeWorld world;
+  state.refresh_running = true;
+  EXPECT_EQ(sysinfo_json(state, world.services(), true), Json({{"pending", true}}));
+  EXPECT_EQ(world.collections, 0);
+  state.refresh_running = false;
+  EXPECT_EQ(sysinfo_json(state, world.services(), true)["cpu"]["name"], "AMD Ryzen 5 7600");
+  EXPECT_FALSE(state.refresh_running.load());
+}
+
+TEST(SysinfoService, AnEmptyCollectionKeepsTheCachedProfile) {
+  SysinfoState state;
+  FakeWorld world;
+  world.saved_file = Json{{"cpu", {{"name", "Intel(R) Core(TM) i5-12400F"}}}};
+  const SysinfoServices services = world.services();
+  (void)sysinfo_json(state, services, false);
+  world.script_answers = false;
+  world.threads[0]();
+  EXPECT_TRUE(world.saves.empty());
+  EXPECT_EQ(sysinfo_status(state)["changes"], Json::array());
+  EXPECT_EQ(sysinfo_json(state, services, true)["cpu"]["name"], "Intel(R) Core(TM) i5-12400F");
+  EXPECT_TRUE(world.saves.empty());
+
+  // With nothing cached, what was collected is all there is.
+  SysinfoState fresh;
+  world.saved_file.reset();
+  EXPECT_EQ(sysinfo_json(fresh, services, false)["cpu"]["name"], "");
+  EXPECT_EQ(world.saves.size(), 1u);
+}
+
+TEST(SysinfoService, MonitorsGetPanelEstimatesAndTheBoardItsBiosVerdict) {
+  SysinfoState state;
+  FakeWorld world;
+  world.collected = {{"board", {{"maker", "ASUSTeK COMPUTER INC."}}},
+                     {"cpu", {{"name", "x"}}},
+                     {"monitors", Json::array({{{"name", "XV272U"}, {"hz", 0}, {"max_hz", 170}},
+                                               {{"name", "Otro"}, {"hz", 60}, {"max_hz", 75}},
+                                               "hand-edited"})}};
+  world.panel_types = {{"XV272U", "ips"}, {"Otro", 3}};
+  world.bios_check = {{"status", "yellow"}, {"extra", 1}};
+  const Json reply = sysinfo_json(state, world.services(), false);
+  EXPECT_EQ(reply["monitors"][0]["panel"], Json({{"name", "XV272U"}, {"rate", 170}, {"choice", "ips"}}));
+  EXPECT_EQ(reply["monitors"][1]["panel"], Json({{"name", "Otro"}, {"rate", 60}, {"choice", nullptr}}));
+  EXPECT_EQ(reply["monitors"][2], "hand-edited");
+  EXPECT_EQ(reply["panel_types"], Json({{"oled", "OLED"},
+                                        {"ips", "IPS"},
+                                        {"va", "VA"},
+                                        {"tn", "TN"},
+                                        {"tv_oled", "TV OLED"},
+                                        {"tv_lcd", "TV LCD"}}));
+  EXPECT_EQ(reply["board"]["check"], Json({{"status", "yellow"}, {"latest", nullptr}, {"url", nullptr}}));
+  // The cache itself is never given the reply's additions.
+  EXPECT_FALSE(cached_sysinfo(state)->at("monitors")[0].contains("panel"));
+
+  world.bios_check = "not a verdict";
+  EXPECT_FALSE(sysinfo_json(state, world.services(), false)["board"].contains("check"));
+  state.profile.lock()->emplace(Json{{"monitors", Json::array()}, {"board", "none"}});
+  world.bios_check = {{"status", "green"}};
+  const Json bare = sysinfo_json(state, world.services(), false);
+  EXPECT_TRUE(bare.contains("panel_types"));
+  EXPECT_EQ(bare["board"], "none");
+}
+
+TEST(SysinfoService, TheDiskTestShowsItsDriveAndItsFailure) {
+  SysinfoState state;
+  FakeWorld world;
+  *state.bench_drive.lock() = "D";
+  *state.bench_error.lock() = "E: No se pudo crear el archivo de prueba (permiso o disco lleno).";
+  const Json reply = sysinfo_json(state, world.services(), false);
+  EXPECT_EQ(reply["bench_running"], "D");
+  EXPECT_EQ(reply["bench_error"], "E: No se pudo crear el archivo de prueba (permiso o disco lleno).");
+}
+
+}  // namespace
+}  // namespace vq::hardware

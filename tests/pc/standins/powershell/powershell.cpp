@@ -1,0 +1,114 @@
+// A stand-in for Windows PowerShell: answers the machine-profile script with the facts of a gaming
+// PC chosen by VQ_POWERSHELL_STANDIN (see README.md).
+#include <direct.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kStateFolder = "C:\\ProgramData\\VQStandIns\\powershell";
+constexpr std::string_view kProfileMarker = "Win32_PhysicalMemoryArray";
+
+constexpr std::string_view kIntelNvidia =
+    R"json({"cpu":{"Name":"13th Gen Intel(R) Core(TM) i7-13700K","Cores":16,"Threads":24,"MaxMHz":3400,"L2":24576,"L3":30720,"Socket":"LGA1700","Maker":"GenuineIntel"},"gpus":[{"Name":"Intel(R) UHD Graphics 770","Driver":"31.0.101.4502","Date":"2023-06-14"},{"Name":"NVIDIA GeForce RTX 4070","Driver":"32.0.15.6094","Date":"2024-08-14"}],"vram":[{"D":"Intel(R) UHD Graphics 770","M":134217728},{"D":"NVIDIA GeForce RTX 4070","M":12884901888}],"mem":[{"Slot":"DIMM_A2","Cap":17179869184,"Speed":6000,"Cfg":6000,"Maker":"Kingston","Part":"KF560C36-16","Type":34,"Volt":1350},{"Slot":"DIMM_B2","Cap":17179869184,"Speed":6000,"Cfg":6000,"Maker":"Kingston","Part":"KF560C36-16","Type":34,"Volt":1350}],"slots":4,"board":{"Maker":"ASUSTeK COMPUTER INC.","Product":"ROG STRIX Z790-F GAMING WIFI","Bios":"2801","BiosDate":"2024-09-20","BiosMaker":"American Megatrends Inc.","BoardVer":"Rev 1.xx"},"tpm":{"Spec":"2.0, 0, 1.59","On":true},"virt":{"Fw":true,"Hv":false},"os":{"Caption":"Microsoft Windows 11 Pro","Version":"10.0.26100","Build":"26100","Display":"24H2","Boot":"2026-12-28 18:02","PC":"ESCRITORIO-GAMER","Model":"System Product Name","Maker":"ASUS","Ram":34173042688},"disks":[{"Id":"0","Name":"Samsung SSD 990 PRO 2TB","Media":"SSD","Bus":"NVMe","Size":2000398934016,"Health":"Healthy","Fw":"4B2QJXD7","Temp":38,"Wear":1,"Hours":2210,"Letters":["C"]},{"Id":"1","Name":"CT1000MX500SSD1","Media":"SSD","Bus":"SATA","Size":1000204886016,"Health":"Healthy","Fw":"M3CR046","Temp":31,"Wear":4,"Hours":9120,"Letters":["D"]}],"vols":[{"L":"C","Size":1999599824896,"Free":812345679872,"Label":"Windows","FS":"NTFS","Type":"Fixed"},{"L":"D","Size":1000186310656,"Free":401234567168,"Label":"Juegos","FS":"NTFS","Type":"Fixed"}],"net":[{"Name":"Ethernet","Desc":"Intel(R) Ethernet Controller I226-V","Speed":"2.5 Gbps","Ndis":"802.3","Media":"802.3"},{"Name":"Wi-Fi","Desc":"Intel(R) Wi-Fi 6E AX211 160MHz","Speed":"1.2 Gbps","Ndis":"Native 802.11","Media":"Native 802.11"}]})json";
+
+constexpr std::string_view kAmdRadeon =
+    R"json({"cpu":{"Name":"AMD Ryzen 7 7800X3D 8-Core Processor           ","Cores":8,"Threads":16,"MaxMHz":4201,"L2":8192,"L3":98304,"Socket":"AM5","Maker":"AuthenticAMD"},"gpus":[{"Name":"AMD Radeon(TM) Graphics","Driver":"31.0.24033.1003","Date":"2024-05-02"},{"Name":"AMD Radeon RX 7800 XT","Driver":"32.0.12011.1036","Date":"2024-10-01"}],"vram":[{"D":"AMD Radeon(TM) Graphics","M":536870912},{"D":"AMD Radeon RX 7800 XT","M":17163091968}],"mem":[{"Slot":"DIMM 1","Cap":17179869184,"Speed":6000,"Cfg":6000,"Maker":"G Skill Intl","Part":"F5-6000J3038F16G","Type":34,"Volt":1350},{"Slot":"DIMM 1","Cap":17179869184,"Speed":6000,"Cfg":6000,"Maker":"G Skill Intl","Part":"F5-6000J3038F16G","Type":34,"Volt":1350}],"slots":4,"board":{"Maker":"Micro-Star International Co., Ltd.","Product":"MAG B650 TOMAHAWK WIFI (MS-7D75)","Bios":"1.A0","BiosDate":"2024-08-21","BiosMaker":"American Megatrends International, LLC.","BoardVer":"1.0"},"tpm":{"Spec":"2.0, 0, 1.38","On":true},"virt":{"Fw":false,"Hv":true},"os":{"Caption":"Microsoft Windows 11 Home","Version":"10.0.22631","Build":"22631","Display":"23H2","Boot":"2026-12-27 21:40","PC":"RYZEN-PC","Model":"MS-7D75","Maker":"Micro-Star International Co., Ltd.","Ram":33450496000},"disks":[{"Id":"0","Name":"WD_BLACK SN850X 2000GB","Media":"SSD","Bus":"NVMe","Size":2000398934016,"Health":"Healthy","Fw":"620281WD","Temp":44,"Wear":2,"Hours":1530,"Letters":["C","E"]}],"vols":[{"L":"C","Size":999653638144,"Free":402653184000,"Label":"","FS":"NTFS","Type":"Fixed"},{"L":"E","Size":1000186310656,"Free":550000000000,"Label":"Juegos","FS":"NTFS","Type":"Fixed"}],"net":[{"Name":"Ethernet","Desc":"Realtek Gaming 2.5GbE Family Controller","Speed":"1 Gbps","Ndis":"802.3","Media":"802.3"}]})json";
+
+constexpr std::string_view kMistyped =
+    R"json({"cpu":{"Name":7800,"Cores":"ocho","Threads":null,"MaxMHz":"4.2 GHz","L2":[],"L3":{},"Socket":5,"Maker":false},"gpus":{"Name":"NVIDIA GeForce RTX 3060","Driver":31,"Date":20240101},"vram":"12 GB","mem":[{"Slot":1,"Cap":"17179869184","Speed":"3200","Cfg":3200.0,"Maker":null,"Part":7,"Type":"26","Volt":"1.35"},"DIMM2",null],"slots":"cuatro","board":["ASUS","PRIME"],"tpm":{"Spec":2.0,"On":"yes"},"virt":"on","os":{"Caption":11,"Version":10,"Build":22631,"Display":null,"Boot":false,"PC":["x"],"Model":{},"Maker":0,"Ram":"16 GB"},"disks":[{"Id":0,"Name":42,"Media":4,"Bus":17,"Size":"1 TB","Health":0,"Fw":null,"Temp":"38 C","Wear":"bajo","Hours":-1,"Letters":"C"},7],"vols":{"L":"C","Size":"x"},"net":[{"Name":null,"Desc":0,"Speed":1000000000,"Ndis":14,"Media":null}]})json";
+
+constexpr std::string_view kGarbage =
+    "WARNING: Get-CimInstance : Acceso denegado.\r\n{\"cpu\": {\"Name\": \"Intel\"";
+
+std::string state_path(const char* file) {
+  _mkdir("C:\\ProgramData\\VQStandIns");
+  _mkdir(kStateFolder);
+  return std::string(kStateFolder) + "\\" + file;
+}
+
+std::string chosen_pc() {
+  if (const char* chosen = std::getenv("VQ_POWERSHELL_STANDIN"); chosen && *chosen) return chosen;
+  std::ifstream in(state_path("pc.txt"));
+  std::string line;
+  if (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) return line;
+  }
+  return "intel-nvidia";
+}
+
+int base64_value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// The script of -EncodedCommand: Base64 of UTF-16LE, kept here as its low bytes (the script is ASCII).
+std::string decoded_script(std::string_view encoded) {
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (const char c : encoded) {
+    const int value = base64_value(c);
+    if (value < 0) continue;
+    bits = (bits << 6) | static_cast<unsigned>(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes.push_back(static_cast<char>((bits >> count) & 0xFF));
+    }
+  }
+  std::string script;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) script.push_back(bytes[i]);
+  return script;
+}
+
+void log_call(int argc, char** argv, const std::string& script) {
+  if (FILE* log = std::fopen(state_path("calls.log").c_str(), "a")) {
+    bool skip_next = false;
+    for (int i = 1; i < argc; ++i) {
+      if (skip_next) {
+        skip_next = false;
+        continue;
+      }
+      std::fprintf(log, "%s ", argv[i]);
+      skip_next = _stricmp(argv[i], "-EncodedCommand") == 0;
+    }
+    const std::size_t line_end = script.find('\n');
+    std::fprintf(log, "| %s\n",
+                 script.substr(0, line_end == std::string::npos ? script.size() : line_end).c_str());
+    std::fclose(log);
+  }
+}
+
+std::string_view answer_of(const std::string& pc) {
+  if (pc == "amd-radeon") return kAmdRadeon;
+  if (pc == "mistyped") return kMistyped;
+  if (pc == "garbage") return kGarbage;
+  if (pc == "silent") return {};
+  return kIntelNvidia;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string script;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (_stricmp(argv[i], "-EncodedCommand") == 0) script = decoded_script(argv[i + 1]);
+  }
+  log_call(argc, argv, script);
+  if (script.find(kProfileMarker) == std::string::npos) return 0;
+  const std::string_view answer = answer_of(chosen_pc());
+  std::fwrite(answer.data(), 1, answer.size(), stdout);
+  if (!answer.empty()) std::fputs("\r\n", stdout);
+  return 0;
+}

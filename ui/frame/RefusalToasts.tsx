@@ -1,0 +1,12 @@
+import { useEffect } from "preact/hooks";
+import { refusalShown } from "../shared/api";
+import { toast } from "../shared/Toast";
+
+// What the program refused (the game is open, a step it could not take) is told as a toast.
+export function RefusalToasts() {
+  const refusal = refusalShown.value;
+  useEffect(() => {
+    if (refusal) toast(refusal.msg, "warn");
+  }, [refusal]);
+  return null;
+}

@@ -1,0 +1,56 @@
+// The one poll of the live snapshot. The shown section sets its pace; a hidden window asks nothing
+// and asks again at once when it is shown. The short snapshot of an idle tick carries no frames or
+// sensors, so the last full one is kept beside it for the live page.
+import { signal } from "@preact/signals";
+import { get } from "../shared/api";
+import type { Snapshot } from "../shared/snapshot";
+import { current, sectionOf } from "./sections";
+
+export const snapshot = signal<Snapshot>({});
+export const fullSnapshot = signal<Snapshot | null>(null);
+
+let timer: ReturnType<typeof setTimeout> | undefined;
+let running = false;
+
+async function pollOnce(): Promise<void> {
+  const section = sectionOf(current.value);
+  const reply = await get<Snapshot>(`/api/metrics?tab=${section.tab}`);
+  if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") return;
+  snapshot.value = reply.data;
+  if (!reply.data.idle && reply.data.fps) fullSnapshot.value = reply.data;
+}
+
+function schedule(delay: number): void {
+  clearTimeout(timer);
+  timer = setTimeout(tick, delay);
+}
+
+async function tick(): Promise<void> {
+  if (document.hidden || running) return;
+  running = true;
+  try {
+    await pollOnce();
+  } finally {
+    running = false;
+  }
+  if (!document.hidden) schedule(sectionOf(current.value).pollMs);
+}
+
+// Asks again now, after an action whose effect the snapshot shows.
+export function pollSoon(): void {
+  schedule(300);
+}
+
+export function startPolling(): () => void {
+  const onVisible = () => {
+    if (document.hidden) clearTimeout(timer);
+    else schedule(0);
+  };
+  document.addEventListener("visibilitychange", onVisible);
+  const stopWatch = current.subscribe(() => schedule(0));
+  return () => {
+    clearTimeout(timer);
+    stopWatch();
+    document.removeEventListener("visibilitychange", onVisible);
+  };
+}

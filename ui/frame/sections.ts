@@ -1,0 +1,52 @@
+import { signal } from "@preact/signals";
+import type { IconName } from "../shared/Icon";
+
+export type SectionId = "inicio" | "optimizar" | "envivo" | "analizador" | "ayuda";
+
+export interface Section {
+  id: SectionId;
+  name: string;
+  icon: IconName;
+  // The `tab` the section names when it asks for the live snapshot.
+  tab: string;
+  built: boolean;
+  // How often the section wants the live snapshot while it is shown.
+  pollMs: number;
+}
+
+// The sections, in the order of the manual's chapters. Those still to come are listed so the player
+// sees the whole program; they say so and poll slowly, for the game and rights status alone.
+export const sections: readonly Section[] = [
+  { id: "inicio", name: "Inicio", icon: "home", tab: "home", built: false, pollMs: 15000 },
+  { id: "optimizar", name: "Optimizar", icon: "tune", tab: "optimize", built: false, pollMs: 15000 },
+  { id: "envivo", name: "En vivo", icon: "live", tab: "live", built: true, pollMs: 1000 },
+  { id: "analizador", name: "Analizador", icon: "chart", tab: "analyzer", built: true, pollMs: 15000 },
+  { id: "ayuda", name: "Ayuda", icon: "help", tab: "help", built: false, pollMs: 15000 },
+];
+
+function parseHash(): { id: SectionId; sub: string } {
+  const [head = "", ...rest] = location.hash.replace(/^#\/?/, "").split("/");
+  const id = sections.find((s) => s.id === head)?.id ?? "envivo";
+  return { id, sub: id === head ? rest.join("/") : "" };
+}
+
+export const current = signal<SectionId>(parseHash().id);
+// What the section shows inside itself, after its name in the address: "capture/<id>" and the like.
+export const subpath = signal<string>(parseHash().sub);
+
+window.addEventListener("hashchange", () => {
+  const { id, sub } = parseHash();
+  current.value = id;
+  subpath.value = sub;
+});
+
+export function go(id: SectionId, sub = ""): void {
+  const hash = `#${id}${sub ? `/${sub}` : ""}`;
+  if (location.hash !== hash) location.hash = hash;
+  current.value = id;
+  subpath.value = sub;
+}
+
+export function sectionOf(id: SectionId): Section {
+  return sections.find((s) => s.id === id) ?? (sections[2] as Section);
+}

@@ -1,0 +1,86 @@
+import { fullSnapshot, snapshot } from "../frame/poller";
+import { EmptyState } from "../shared/EmptyState";
+import { Progress } from "../shared/Progress";
+import { t } from "../shared/words";
+import { CaptureStatus } from "./CaptureStatus";
+import { FrameFigures } from "./FrameFigures";
+import { FrameTimeGraph } from "./FrameTimeGraph";
+import { Happenings } from "./Happenings";
+import { HardwarePanel } from "./HardwarePanel";
+import { Headline } from "./Headline";
+import { Interference } from "./Interference";
+import { LimiterPanel } from "./LimiterPanel";
+import { LivePreferences } from "./LivePreferences";
+import { Processes } from "./Processes";
+import { RecordPanel } from "./RecordPanel";
+import { SpikeTest } from "./SpikeTest";
+import { StreamingAdvice } from "./StreamingAdvice";
+
+// En vivo: how the game runs now. The answer first (what limits it, whether something gets in the
+// way), then the figures and the graph, then the detail.
+export function LivePage() {
+  const latest = snapshot.value;
+  const full = fullSnapshot.value;
+  if (!latest.game) {
+    return (
+      <div class="section">
+        <div class="panel">
+          <Progress label={t("Conectando con el monitor en vivo…")} />
+        </div>
+      </div>
+    );
+  }
+  const running = latest.game.running === true;
+  // A short snapshot (the engine between full ticks) keeps the figures of the last full one.
+  const s = full && running ? { ...full, game: latest.game, rec: latest.rec, admin: latest.admin } : latest;
+  const measuring = running && s.fps?.active === true;
+  return (
+    <div class="section">
+      {!running && (
+        <div class="panel">
+          <EmptyState icon="game" title={t("Abre el juego para verlo en vivo")}>
+            <p>
+              {t(
+                "VQ Control reconoce el juego al abrirlo y empieza a medir sus cuadros, el procesador, la tarjeta gráfica y la red. Deja esta ventana abierta o minimizada: sin el juego no consume casi nada.",
+              )}
+            </p>
+            {latest.admin === false && (
+              <p>
+                {t(
+                  "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.",
+                )}
+              </p>
+            )}
+          </EmptyState>
+        </div>
+      )}
+      {running && <Headline s={s} />}
+      {running && !measuring && <CaptureStatus s={s} />}
+      {measuring && (
+        <>
+          <FrameFigures fps={s.fps ?? {}} />
+          <div class="grid cols-2">
+            <FrameTimeGraph fps={s.fps ?? {}} />
+            <LimiterPanel fps={s.fps ?? {}} measure={s.measure ?? null} maxHz={s.max_hz} />
+          </div>
+        </>
+      )}
+      <div class="grid cols-2">
+        <RecordPanel s={latest} />
+        {running ? <SpikeTest s={s} /> : <LivePreferences prefs={latest.prefs ?? {}} />}
+      </div>
+      {running && <HardwarePanel s={s} />}
+      {running && (
+        <div class="grid cols-2">
+          <Happenings s={s} />
+          <Interference s={s} />
+        </div>
+      )}
+      {running && <Processes s={s} />}
+      <div class="grid cols-2">
+        <StreamingAdvice s={s} />
+        {running && <LivePreferences prefs={latest.prefs ?? {}} />}
+      </div>
+    </div>
+  );
+}

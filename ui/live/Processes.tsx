@@ -1,0 +1,71 @@
+import { num } from "../shared/format";
+import type { Snapshot } from "../shared/snapshot";
+import { t } from "../shared/words";
+
+// The processes that use the most processor and memory, and those that use the graphics card.
+export function Processes({ s }: { s: Snapshot }) {
+  const top = s.top ?? [];
+  const gpuTop = s.gpu_top ?? [];
+  return (
+    <section class="panel">
+      <header>
+        <h2>{t("Procesos que más consumen")}</h2>
+      </header>
+      <div class="grid cols-2">
+        <table class="list">
+          <thead>
+            <tr>
+              <th>{t("Proceso")}</th>
+              <th class="num">{t("Procesador")}</th>
+              <th class="num">{t("Memoria")}</th>
+            </tr>
+          </thead>
+          <tbody>
+            {top.length === 0 && (
+              <tr>
+                <td colSpan={3} class="muted">
+                  {t("La lista llega en unos segundos.")}
+                </td>
+              </tr>
+            )}
+            {top.map((row) => (
+              <tr key={row.pid}>
+                <td>{row.name}</td>
+                <td class="num">{num(row.cpu, 1)} %</td>
+                <td class="num">{num(row.ram_mb)} MB</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+        <table class="list">
+          <thead>
+            <tr>
+              <th>{t("Usa la tarjeta gráfica")}</th>
+              <th class="num">{t("Tarjeta")}</th>
+              <th class="num">{t("Memoria de vídeo")}</th>
+            </tr>
+          </thead>
+          <tbody>
+            {gpuTop.length === 0 && (
+              <tr>
+                <td colSpan={3} class="muted">
+                  {t("Windows no da el uso de la tarjeta por proceso en este equipo.")}
+                </td>
+              </tr>
+            )}
+            {gpuTop.map((row) => (
+              <tr key={row.pid}>
+                <td>
+                  {row.name}
+                  {row.engine && <span class="muted"> · {row.engine}</span>}
+                </td>
+                <td class="num">{num(row.gpu, 1)} %</td>
+                <td class="num">{num(row.vram_mb)} MB</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,145 @@
+// The one client of the program's API. Every request carries the page's language; every POST carries
+// the session token. What any request may meet is handled here once: a changing action that needs the
+// terms accepted, the game being open, a route this version does not serve yet, a program that was
+// restarted (its token changed) and a program that is gone.
+import { signal } from "@preact/signals";
+import { lang } from "./lang";
+
+export const termsDate = "2026-12-03";
+
+export type Reply<T> =
+  | { kind: "ok"; data: T }
+  // The program refused and said why (the game is open, the terms were not accepted, its own checks).
+  | { kind: "refused"; msg: string }
+  // This version of the program does not serve that route.
+  | { kind: "pending" }
+  // No answer, or an answer that was not what a route sends.
+  | { kind: "lost" };
+
+export type Connection = "ok" | "lost" | "restarted";
+export const connection = signal<Connection>("ok");
+
+export interface ConsentRequest {
+  // What the action will change, in the player's words.
+  change: string;
+  answer: (accepted: boolean) => void;
+}
+export const consentAsked = signal<ConsentRequest | null>(null);
+
+// Refusals other than consent are shown where the page tells its messages (the toast).
+export const refusalShown = signal<{ msg: string; at: number } | null>(null);
+
+export interface Transport {
+  fetch: (url: string, init: RequestInit) => Promise<Response>;
+  token: string;
+}
+
+function pageToken(): string {
+  const meta = typeof document === "undefined" ? null : document.querySelector('meta[name="vq-token"]');
+  return meta?.getAttribute("content") ?? "";
+}
+
+let transport: Transport = {
+  fetch: (url, init) => fetch(url, init),
+  get token() {
+    return pageToken();
+  },
+};
+
+export function useTransport(next: Transport): void {
+  transport = next;
+}
+
+function headers(post: boolean): Record<string, string> {
+  const list: Record<string, string> = { "x-lang": lang.value };
+  if (post) {
+    list["Content-Type"] = "application/json";
+    list["X-Token"] = transport.token;
+  }
+  return list;
+}
+
+type Body = Record<string, unknown>;
+
+function messageOf(body: Body): string {
+  return typeof body.msg === "string" ? body.msg : "";
+}
+
+async function send(path: string, post: boolean, body?: Body): Promise<Reply<unknown> & { raw?: Body }> {
+  let response: Response;
+  try {
+    response = await transport.fetch(path, {
+      method: post ? "POST" : "GET",
+      headers: headers(post),
+      body: post ? JSON.stringify(body ?? {}) : undefined,
+      cache: "no-store",
+    });
+  } catch {
+    connection.value = "lost";
+    return { kind: "lost" };
+  }
+  // A 403 to a POST means the token is no longer the program's: it was started again.
+  if (response.status === 403 && post) {
+    connection.value = "restarted";
+    return { kind: "lost" };
+  }
+  let data: unknown;
+  try {
+    data = await response.json();
+  } catch {
+    return { kind: "lost" };
+  }
+  if (connection.value === "lost") connection.value = "ok";
+  if (response.status === 404) {
+    const error = (data as Body | null)?.error;
+    return { kind: "refused", msg: typeof error === "string" ? error : "" };
+  }
+  if (data && typeof data === "object" && !Array.isArray(data)) {
+    const object = data as Body;
+    if (object.pending === true && object.ok === false) return { kind: "pending" };
+    if (object.game_running === true) return { kind: "refused", msg: messageOf(object), raw: object };
+    if (object.need_accept === true) return { kind: "refused", msg: messageOf(object), raw: object };
+  }
+  return { kind: "ok", data };
+}
+
+export async function get<T>(path: string): Promise<Reply<T>> {
+  return (await send(path, false)) as Reply<T>;
+}
+
+function askConsent(change: string): Promise<boolean> {
+  return new Promise((resolve) => {
+    consentAsked.value = {
+      change,
+      answer: (accepted) => {
+        consentAsked.value = null;
+        resolve(accepted);
+      },
+    };
+  });
+}
+
+export interface PostOptions {
+  // For a changing action: what it will change, shown in the terms dialog when the program asks.
+  change?: string;
+}
+
+export async function post<T>(path: string, body: Body = {}, options: PostOptions = {}): Promise<Reply<T>> {
+  const first = await send(path, true, body);
+  if (first.kind === "refused" && first.raw?.need_accept === true) {
+    const accepted = await askConsent(options.change ?? first.msg);
+    if (!accepted) return { kind: "refused", msg: "" };
+    const second = await send(path, true, { ...body, accept: termsDate });
+    if (second.kind === "refused" && second.msg) refusalShown.value = { msg: second.msg, at: Date.now() };
+    return second as Reply<T>;
+  }
+  if (first.kind === "refused" && first.raw?.game_running === true)
+    refusalShown.value = { msg: first.msg, at: Date.now() };
+  return first as Reply<T>;
+}
+
+// Page errors go to the program's log, so that a fault a player meets can be found afterwards.
+export function reportPageError(where: string, error: unknown): void {
+  const msg = error instanceof Error ? `${error.message}\n${error.stack ?? ""}` : String(error);
+  void send("/api/clientlog", true, { where: where.slice(0, 40), msg: msg.slice(0, 800) });
+}

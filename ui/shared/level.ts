@@ -1,0 +1,57 @@
+// The levels the program's replies carry, and how the page names each one. A level is always shown
+// with its word and its mark, never by colour alone.
+import { t } from "./words";
+
+export type Level = "good" | "warn" | "bad" | "info" | "off";
+
+const aliases: Record<string, Level> = {
+  green: "good",
+  ok: "good",
+  good: "good",
+  bien: "good",
+  yellow: "warn",
+  warn: "warn",
+  warning: "warn",
+  medium: "warn",
+  red: "bad",
+  bad: "bad",
+  error: "bad",
+  crit: "bad",
+  critical: "bad",
+  high: "bad",
+  info: "info",
+  blue: "info",
+  manual: "info",
+  gray: "off",
+  grey: "off",
+  ignored: "off",
+  off: "off",
+};
+
+export function levelOf(value: unknown): Level {
+  return (typeof value === "string" && aliases[value.toLowerCase()]) || "info";
+}
+
+export function levelWord(level: Level): string {
+  switch (level) {
+    case "good":
+      return t("Bien");
+    case "warn":
+      return t("Atención");
+    case "bad":
+      return t("Problema");
+    case "info":
+      return t("Info");
+    default:
+      return t("Sin dato");
+  }
+}
+
+// The mark drawn beside the word: a tick, an exclamation, a cross, an "i", a dash.
+export const levelMark: Record<Level, string> = {
+  good: "✓",
+  warn: "!",
+  bad: "✕",
+  info: "i",
+  off: "–",
+};

@@ -1,0 +1,119 @@
+// The parts of the live snapshot (GET /api/metrics) that the pages read. Every key may be missing:
+// the short form of an idle tick has no `fps`, and a reading the PC cannot give is null.
+export type Num = number | null | undefined;
+
+export interface LevelText {
+  level?: string;
+  text?: string;
+}
+
+export interface FpsBlock {
+  active?: boolean;
+  now?: Num;
+  avg10?: Num;
+  ft_now?: Num;
+  ft_med?: Num;
+  ft_spark?: number[];
+  low1?: Num;
+  low01?: Num;
+  stutters_min?: Num;
+  capture?: string;
+  bottleneck?: {
+    label?: string;
+    level?: string;
+    hint?: string;
+    who?: string;
+    gpu_load?: Num;
+    cpu_load?: Num;
+    gpu_fps?: Num;
+    cpu_fps?: Num;
+  };
+  present_mode?: { label?: string; level?: string };
+  pc_latency?: { value?: Num; src_label?: string } | null;
+  input_lag?: { value?: Num; device_txt?: string; display_txt?: string; pc?: Num } | null;
+  gen_share?: Num;
+  real?: Num;
+  session?: { frames?: Num; duration?: Num; stutters?: Num } | null;
+}
+
+export interface RecStatus {
+  recording?: boolean;
+  waiting?: Num;
+  elapsed?: Num;
+  duration?: Num;
+  frames?: Num;
+  name?: string;
+  last?: { id?: string; name?: string; frames?: Num } | null;
+  hotkey?: string;
+  hotkey_ok?: boolean;
+}
+
+export interface SpikeTestStatus {
+  running?: boolean;
+  phase?: string;
+  label?: string;
+  step?: Num;
+  steps?: Num;
+  left?: Num;
+  total_left?: Num;
+  result?: { ok?: boolean; culprit?: string | null; title?: string; text?: string } | null;
+}
+
+export interface DiagnosisItem {
+  level?: string;
+  app?: string;
+  score?: Num;
+  short?: string;
+  text?: string;
+  advice?: string;
+}
+
+export interface LiveEvent {
+  t?: Num;
+  kind?: string;
+  level?: string;
+  text?: string;
+  ago?: Num;
+}
+
+export interface Snapshot {
+  idle?: boolean;
+  game?: {
+    running?: boolean;
+    name?: string;
+    title?: string | null;
+    no_fps?: boolean;
+    uptime?: Num;
+  };
+  admin?: boolean;
+  cpu?: { name?: string; util?: Num; temp?: Num; clock?: Num; power?: Num; per_core?: number[] };
+  gpu?: {
+    available?: boolean;
+    name?: string;
+    util?: Num;
+    temp?: Num;
+    hotspot?: Num;
+    clock?: Num;
+    power?: Num;
+    power_limit?: Num;
+    vram_used?: Num;
+    vram_total?: Num;
+    throttle?: { level?: string; label?: string }[];
+  };
+  ram?: { used?: Num; total?: Num; pct?: Num };
+  sensor_hint?: string | null;
+  fps?: FpsBlock;
+  top?: { name?: string; cpu?: Num; ram_mb?: Num; pid?: Num }[];
+  gpu_top?: { name?: string; gpu?: Num; engine?: string; vram_mb?: Num; pid?: Num }[];
+  streaming?: { apps?: { app?: string; exe?: string; cpu?: Num; gpu?: Num; encoding?: boolean }[] } | null;
+  stutter_causes?: { n?: Num; list?: { key?: string; n?: Num; cause?: string; tip?: string }[] };
+  alerts?: LevelText[];
+  max_hz?: Num;
+  measure?: { monitor?: string; mode?: string; stats_gpu?: string | null; warns?: string[] } | null;
+  spiketest?: SpikeTestStatus;
+  light?: { on?: boolean; active?: boolean };
+  interf?: { summary?: LevelText; clean?: boolean; items?: DiagnosisItem[]; suite?: DiagnosisItem[] };
+  rec?: RecStatus;
+  prefs?: { alert_beep?: boolean; light_play?: boolean; rec_duration?: Num; rec_delay?: Num };
+  events?: LiveEvent[];
+}
