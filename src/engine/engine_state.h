@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "common/live_view.h"
+#include "controller/controller_state.h"
 #include "engine/capture_control.h"
 #include "engine/game_display.h"
 #include "engine/game_targets.h"
@@ -19,6 +20,7 @@
 #include "engine/tail_blocks.h"
 #include "frames/frame_stats.h"
 #include "frames/spike_test.h"
+#include "matches/game_server.h"
 
 namespace vq::engine {
 
@@ -37,6 +39,7 @@ struct EngineStart {
   std::optional<std::uint64_t> cpu_mhz;
   base::Json displays = base::Json::array();  // the display list at start-up
   SensorSources sensors;                      // NVML and the counter queries opened at start-up
+  controller::SharedControllerState pads;     // the controller test's results; null: no input-latency chain
 };
 
 // The tick's own memory from one tick to the next.
@@ -59,6 +62,8 @@ struct EngineState {
   BlockState blocks;
   TailState tail;
   TickMemory memory;
+  // The game server network diagnostics follows, set by it each tick; none while it knows none.
+  std::optional<matches::GameServerNow> game_server;
 
   common::LiveView& view() const { return *start.view; }
   frames::FrameHub& hub() const { return *start.hub; }
