@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/hotkey_api.h"
+#include "app/match_host.h"
 #include "app/record_start.h"
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
@@ -120,10 +121,12 @@ std::optional<std::string> started_presentmon_path() {
 void backend_start(common::Backend& backend, engine::EngineStart start, const BackendStartHooks& hooks) {
   const base::Json config = backend.config.snapshot();
   start_recorder(backend, start, config, hooks);
+  start_match_store(backend, start.data_dir, start.hub);
   seed_last_record_request(backend);
   register_record_hotkey(backend, config);
   if (start.presentmon_path) end_own_presentmon_sessions(*start.presentmon_path, hooks);
   if (hooks.start_thermal_zone_poller) hooks.start_thermal_zone_poller(start.sensors.thermal_zone);
+  if (hooks.start_network) hooks.start_network(config, start.data_dir);
   if (hooks.start_engine) hooks.start_engine(std::move(start));
 }
 

@@ -19,6 +19,9 @@
 #include "app/launch_options.h"
 #include "app/legacy_install.h"
 #include "app/machine_facts.h"
+#include "app/machine_routes.h"
+#include "app/match_routes.h"
+#include "app/network_routes.h"
 #include "app/ngx_restore.h"
 #include "app/pad_routes.h"
 #include "app/prefs_api.h"
@@ -60,6 +63,7 @@
 #include "frames/frame_stats.h"
 #include "frames/presentmon_sessions.h"
 #include "frames/spike_test.h"
+#include "network/net_machine.h"
 #include "recorder/capture_edit.h"
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
@@ -166,8 +170,11 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   actions.translate_json = [](const base::Json& reply) { return common::translate_json(reply); };
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);
-  context->pads = pad_actions(pads);
   add_hardware_actions(actions, backend);
+  context->matches = match_actions(backend);
+  context->network = network_actions(config);
+  context->machine = machine_actions(backend);
+  context->pads = pad_actions(pads);
   return context;
 }
 
@@ -301,6 +308,9 @@ BackendStartHooks backend_start_hooks() {
   hooks.play_tones = play_tones;
   hooks.start_thermal_zone_poller = [](engine::ThermalZoneCells cells) {
     engine::start_thermal_zone_poller(std::move(cells));
+  };
+  hooks.start_network = [](const base::Json& config, const std::filesystem::path& data_dir) {
+    network::start_network(config, data_dir);
   };
   hooks.start_engine = [](engine::EngineStart start) { start_engine_thread(std::move(start)); };
   return hooks;

@@ -12,6 +12,8 @@
 #include "engine/engine_state.h"
 #include "engine/hardware_monitor.h"
 #include "engine/input_lag_step.h"
+#include "engine/match_feed.h"
+#include "network/live_network.h"
 #include "recorder/recording_lifecycle.h"
 
 namespace vq::engine {
@@ -43,7 +45,7 @@ Watchers read_watchers(EngineState& state, Tick& tick) {
 
   Watchers watchers;
   watchers.ui_recent = tick.ui_recent;
-  watchers.forced = tick.recording;
+  watchers.forced = tick.recording || match_tracking_wanted(state);
   watchers.spike_test_running = state.start.spike_test && state.start.spike_test->running();
   watchers.overlay_visible = tick.overlay_visible;
   watchers.alert_beep = tick.alert_beep;
@@ -64,6 +66,7 @@ void follow_active_change(EngineState& state, const Tick& tick) {
     start_capture(state);
   } else {
     stop_capture(state);
+    network::network_capture_stopped();
     drop_foreground_target(state);
   }
 }
@@ -96,6 +99,7 @@ void follow_capture_plan(EngineState& state, const Tick& tick) {
     start_capture(state);
   } else if (!tick.plan.frames && state.capture.running) {
     stop_capture(state);
+    network::network_capture_stopped();
   }
 }
 
@@ -116,6 +120,7 @@ base::Json full_snapshot(EngineState& state, Tick& tick) {
   stutter_cause_step(state, tick, snapshot);
   alerts_step(state, tick, snapshot);
   display_keys_step(state, tick, snapshot);
+  match_feed_step(state, snapshot);
   recording_feed_step(state, tick, snapshot);
   tail_blocks_step(state, tick, snapshot);
   state.memory.fps_active = base::json_bool(base::json_member(snapshot["fps"], "active")) == true;
@@ -136,6 +141,9 @@ void run_tick(EngineState& state, std::uint64_t n) {
 
   const bool full = tick.active();
   base::Json snapshot = full ? full_snapshot(state, tick) : short_snapshot(state, tick);
+  if (!full) short_tick_match_feed(state);
+  network::network_tick(state.targets.game ? std::optional(state.targets.game->pid) : std::nullopt,
+                        tick.plan.net, tick.spike.pause_network);
   backend_tick_status(state, snapshot);
   common::publish_snapshot(state.view(), std::move(snapshot));
   sleep_rest_of(full ? kFullPeriodSecs : kShortPeriodSecs, t0);

@@ -20,6 +20,7 @@
 #include "engine/tail_blocks.h"
 #include "frames/frame_stats.h"
 #include "frames/spike_test.h"
+#include "matches/game_server.h"
 
 namespace vq::engine {
 
@@ -61,6 +62,8 @@ struct EngineState {
   BlockState blocks;
   TailState tail;
   TickMemory memory;
+  // The game server network diagnostics follows, set by it each tick; none while it knows none.
+  std::optional<matches::GameServerNow> game_server;
 
   common::LiveView& view() const { return *start.view; }
   frames::FrameHub& hub() const { return *start.hub; }

@@ -6,6 +6,8 @@
 #include "engine/engine_state.h"
 #include "engine/hitch_match.h"
 #include "engine/live_feeds.h"
+#include "matches/match_overlay.h"
+#include "matches/match_store.h"
 #include "recorder/live_sample.h"
 
 namespace vq::engine {
@@ -36,7 +38,8 @@ void feed_recording(const Tick& tick, const base::Json& snapshot) {
 }  // namespace
 
 void recording_feed_step(EngineState& state, const Tick& tick, base::Json& snapshot) {
-  snapshot["match_ov"] = base::Json::array({"Modo análisis apagado", "gray"});
+  const bool analysis_on = matches::match_analysis_on(common::backend_matches(common::backend()));
+  snapshot["match_ov"] = matches::match_overlay_line(analysis_on);
   hitch_match_step(state, snapshot);
   feed_recording(tick, snapshot);
 }

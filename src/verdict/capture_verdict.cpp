@@ -10,6 +10,7 @@
 #include "verdict/cap_findings.h"
 #include "verdict/capture_series.h"
 #include "verdict/finding.h"
+#include "verdict/hardware_verdict.h"
 #include "verdict/latency_findings.h"
 #include "verdict/pacing_findings.h"
 #include "verdict/stutter_findings.h"
@@ -65,7 +66,8 @@ VerdictBasis derive_basis(const VerdictInputs& inputs) {
   const Json& stats = inputs.stats;
   VerdictBasis basis;
   basis.frame_count = ft.size();
-  basis.ft_median = nonzero_member(stats, "ft_median").value_or(median_of(ft).value_or(0.0));
+  const std::optional<double> recorded_median = nonzero_member(stats, "ft_median");
+  basis.ft_median = recorded_median ? *recorded_median : median_of(ft).value_or(0.0);
   basis.duration_s =
       nonzero_member(stats, "duration").value_or(std::accumulate(ft.begin(), ft.end(), 0.0) / 1000);
   basis.stutter_time_pct = stat_number(stats, "stutter_time_pct").value_or(0.0);
@@ -182,7 +184,7 @@ std::vector<std::string> problem_titles(const Json& findings, std::size_t limit)
   return titles;
 }
 
-Json build_session_verdict(const Json& capture, const HardwareRule& hardware_rule) {
+Json build_session_verdict(const Json& capture) {
   const Json& root = capture.is_object() ? capture : empty_object();
   const Json& context = base::json_get_object(root, "context");
   const CaptureSeries series = CaptureSeries::from_capture(root);
@@ -209,13 +211,10 @@ Json build_session_verdict(const Json& capture, const HardwareRule& hardware_rul
   temp_memory_rule(lists, inputs.sensor_stats, series.events, inputs.vram_total_gb);
   network_rule(lists, inputs.sensor_stats);
   Json background = background_rule(lists, inputs, limiter.cap_explained, limiter.gpu_bound_pct);
-  Json hardware = Json::array();
-  if (hardware_rule) {
-    hardware = hardware_rule({context, inputs.sensor_stats, limiter.gpu_bound_pct, limiter.cap_explained,
-                              stat_number(inputs.stats, "fps_avg"), inputs.max_hz, limiter.gpu_fps,
-                              inputs.vram_total_gb, background});
-    if (!hardware.is_array()) hardware = Json::array();
-  }
+  const HardwareMeasures measures{
+      limiter.gpu_bound_pct, limiter.cap_explained, stat_number(inputs.stats, "fps_avg"),
+      inputs.max_hz,         limiter.gpu_fps,       inputs.vram_total_gb};
+  Json hardware = hardware_balance_verdict(context, inputs.sensor_stats, measures, background);
 
   const std::string level = worst_level(lists.findings);
   Json sorted = lists.findings;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/json.h"
+#include "verdict/capture_verdict.h"
 
 namespace vq::verdict {
 

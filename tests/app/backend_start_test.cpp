@@ -85,7 +85,8 @@ TEST(BackendStart, PublishesTheRecorderAndItsSinkEndsOldSessionsAndStartsTheEngi
                               "motor",
                           }));
   ASSERT_TRUE(calls->engine);
-  EXPECT_EQ(calls->engine->hub->sinks.lock()->size(), 1u);
+  EXPECT_EQ(calls->engine->hub->sinks.lock()->size(), 2u);  // the recorder's, then the match store's
+  ASSERT_TRUE(fixture.backend->matches.get());
   EXPECT_EQ(started_presentmon_path(), "C:\\tools\\PresentMon.exe");
 
   auto recorder = fixture.backend->recorder.get();

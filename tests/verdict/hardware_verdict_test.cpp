@@ -275,5 +275,19 @@ TEST(HardwareVerdict, MissingOrMistypedInputGivesNothing) {
   EXPECT_TRUE(hardware_balance_verdict(odd, Json{{"ram_pct", "full"}}, gpu_bound(), Json::array()).empty());
 }
 
+TEST(HardwareVerdict, CaptureVerdictCarriesTheFindingsAndQuotesThem) {
+  const Json capture{{"stats", {{"fps_avg", 60.0}, {"gpu_bound_pct", 60.0}}},
+                     {"ft", std::vector<double>(120, 16.6)},
+                     {"sensor_stats", {{"cpu_temp", {{"max", 99}}}}},
+                     {"context", {{"ram", {{"modules", 1}, {"gb", 32}}}}}};
+  const Json verdict = build_session_verdict(capture);
+  EXPECT_EQ(titles(verdict["hardware"]), std::vector<std::string>({"La RAM trabaja en canal sencillo",
+                                                                   "El enfriamiento limita el rendimiento"}));
+  EXPECT_NE(verdict["text"].get<std::string>().find(
+                "Hardware: la RAM trabaja en canal sencillo; el enfriamiento limita el rendimiento."),
+            std::string::npos)
+      << verdict["text"].get<std::string>();
+}
+
 }  // namespace
 }  // namespace vq::verdict

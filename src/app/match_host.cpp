@@ -1,0 +1,65 @@
+#include "app/match_host.h"
+
+#include "base/clock.h"
+#include "base/json_tree.h"
+#include "frames/frame_record.h"
+#include "matches/map_recognition.h"
+#include "matches/match_store.h"
+#include "matches/ocr_map_table.h"
+
+namespace vq::app {
+namespace {
+
+common::LiveView& live_view() { return *common::backend().live; }
+
+}  // namespace
+
+base::Json BackendMatchHost::get_prefs() { return live_view().preferences.snapshot(); }
+
+void BackendMatchHost::set_prefs(const base::Json& prefs) {
+  common::LiveView& view = live_view();
+  *view.preferences.lock() = prefs;
+  (void)common::save_settings(view);
+}
+
+bool BackendMatchHost::game_running() { return common::is_game_running(live_view()); }
+
+base::Json BackendMatchHost::game_process() { return common::game_process_info(live_view()); }
+
+base::Json BackendMatchHost::analysis_info() { return common::cached_info(common::backend()); }
+
+base::Json BackendMatchHost::app_config() { return common::backend().config.snapshot(); }
+
+base::Json BackendMatchHost::cpu_topology() {
+  const base::Json info = common::cached_info(common::backend());
+  const base::Json* topology =
+      info.is_object() && info.contains("cpu_topology") ? &info["cpu_topology"] : nullptr;
+  return topology && base::json_truthy(*topology) ? *topology : base::Json::object();
+}
+
+void BackendMatchHost::start_map_recognition() {
+  common::LiveView& view = live_view();
+  std::optional<std::uint32_t> pid;
+  {
+    const auto game = view.current_game.lock();
+    if (game->has_value()) pid = (*game)->pid;
+  }
+  matches::start_map_recognition(
+      pid, [&view] { return common::is_game_running(view); }, base::now_unix_secs());
+}
+
+std::optional<std::string> BackendMatchHost::recognised_map(double since) {
+  return matches::recognised_map(since);
+}
+
+void start_match_store(common::Backend& backend, const std::filesystem::path& data_dir,
+                       const std::shared_ptr<frames::FrameHub>& hub) {
+  matches::SharedMatchStore store = matches::load_match_store(data_dir, std::make_shared<BackendMatchHost>());
+  if (hub) {
+    hub->sinks.lock()->push_back(
+        [store](const frames::FrameRecord& frame) { matches::match_frame_sink(*store, frame.ft); });
+  }
+  backend.matches.publish(std::move(store));
+}
+
+}  // namespace vq::app

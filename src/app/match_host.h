@@ -1,0 +1,35 @@
+// The back end's side of the match store: the operations the store asks of the program, and the
+// store's start with its frame sink.
+#pragma once
+
+#include <memory>
+
+#include "common/backend.h"
+#include "frames/frame_stats.h"
+#include "matches/backend_host.h"
+
+namespace vq::app {
+
+// The operations read the back end published at start-up; before that they stop the program.
+// The settings-file operations (the game's settings analysis, the choice of settings file, writing
+// the file and recording its backup) and the overlay's item list answer "nothing" until the
+// subsystems that own them exist.
+class BackendMatchHost : public matches::BackendHost {
+ public:
+  base::Json get_prefs() override;
+  void set_prefs(const base::Json& prefs) override;
+  bool game_running() override;
+  base::Json game_process() override;
+  base::Json analysis_info() override;
+  base::Json app_config() override;
+  base::Json cpu_topology() override;
+  void start_map_recognition() override;
+  std::optional<std::string> recognised_map(double since) override;
+};
+
+// Makes the match store from the data folder, publishes it in the back end and appends its sink to
+// the frame capture's (after the recorder's).
+void start_match_store(common::Backend& backend, const std::filesystem::path& data_dir,
+                       const std::shared_ptr<frames::FrameHub>& hub);
+
+}  // namespace vq::app
