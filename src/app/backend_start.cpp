@@ -126,6 +126,7 @@ void backend_start(common::Backend& backend, engine::EngineStart start, const Ba
   register_record_hotkey(backend, config);
   if (start.presentmon_path) end_own_presentmon_sessions(*start.presentmon_path, hooks);
   if (hooks.start_thermal_zone_poller) hooks.start_thermal_zone_poller(start.sensors.thermal_zone);
+  if (hooks.start_network) hooks.start_network(config, start.data_dir);
   if (hooks.start_engine) hooks.start_engine(std::move(start));
 }
 

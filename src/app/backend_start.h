@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct BackendStartHooks {
   frames::TonePlayer play_tones;
   // Starts the thermal-zone reader with the cells the sensor step reads.
   std::function<void(engine::ThermalZoneCells cells)> start_thermal_zone_poller;
+  // The network diagnostics: the Internet monitor, the server watcher and its threads.
+  std::function<void(const base::Json& config, const std::filesystem::path& data_dir)> start_network;
   // Moves the engine's start into the engine thread, which never ends.
   std::function<void(engine::EngineStart start)> start_engine;
 };

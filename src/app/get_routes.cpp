@@ -2,8 +2,11 @@
 #include <array>
 
 #include "app/capture_routes.h"
-#include "app/match_routes.h"
 #include "app/hardware_routes.h"
+#include "app/machine_routes.h"
+#include "app/match_routes.h"
+#include "app/network_routes.h"
+#include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
@@ -68,8 +71,12 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/captures", has_captures, capture_list_route},
     GetRoute{"/api/capture", has_capture_detail, capture_detail_route},
     GetRoute{"/api/capture.csv", has_capture_csv, capture_csv_route},
-    GetRoute{"/api/matches", has_matches, matches_view_route},
     GetRoute{"/api/guide", has_bios_guide, bios_guide_route},
+    GetRoute{"/api/matches", has_matches, matches_view_route},
+    GetRoute{"/api/nettest", has_nettest, nettest_route},
+    GetRoute{"/api/sysinfo", has_sysinfo, sysinfo_route},
+    GetRoute{"/api/devices", has_devices, devices_route},
+    GetRoute{"/api/pad", has_pad_routes, pad_status_route},
 };
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "app/body_values.h"
 #include "app/capture_routes.h"
+#include "app/machine_routes.h"
 #include "app/match_routes.h"
+#include "app/network_routes.h"
+#include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
@@ -102,16 +105,22 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/capture/rename", has_capture_rename, capture_rename_route},
     PostRoute{"/api/clientlog", has_log, client_log},
     PostRoute{"/api/hotkey", has_hotkey, hotkey_route},
+    PostRoute{"/api/nettest/start", has_nettest, nettest_start_route},
     PostRoute{"/api/open", has_open_url, open},
     PostRoute{"/api/overlay/window", has_overlay_window, overlay_window},
+    PostRoute{"/api/pad/select", has_pad_routes, pad_select_route},
+    PostRoute{"/api/pad/test", has_pad_routes, pad_test_route},
+    PostRoute{"/api/panel", has_pad_routes, panel_route},
     PostRoute{"/api/pm/free", has_pm_free, pm_free_route},
     PostRoute{"/api/prefs", has_prefs, prefs_route},
     PostRoute{"/api/quit", has_quit, quit},
     PostRoute{"/api/record/start", has_record_start, record_start_route},
     PostRoute{"/api/record/stop", has_record_stop, record_stop_route},
+    PostRoute{"/api/route/refresh", has_route_refresh, route_refresh_route},
     PostRoute{"/api/spiketest", has_spike_test, spike_test_route},
     PostRoute{"/api/stream/suggest", has_stream_suggest, stream_suggest_route},
     PostRoute{"/api/matches", has_matches, matches_action_route},
+    PostRoute{"/api/sysinfo/bench", has_disk_bench, disk_bench_route},
 };
 
 }  // namespace

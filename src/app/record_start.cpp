@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/body_values.h"
+#include "app/machine_routes.h"
 #include "app/prefs_api.h"
 #include "app/session_context.h"
 #include "base/json_lookup.h"
@@ -72,11 +73,13 @@ void remember_preferences(common::Backend& backend, const base::Json& body,
 }
 
 base::Json capture_context(common::Backend& backend) {
+  if (const auto warm_up = backend.profile_warm_up.get()) (*warm_up)();
   const base::Json gpu = common::nvml_snapshot(backend);
   const base::Json snapshot = backend.live->snapshot.snapshot();
   SessionContextInputs inputs;
   inputs.analysis_info = common::cached_info(backend);
   inputs.gpu = gpu;
+  inputs.machine_profile = hardware::cached_sysinfo(hardware::sysinfo_state()).value_or(base::Json(nullptr));
   const auto max_hz = live_max_hz(backend);
   inputs.max_hz = max_hz ? base::json_number(*max_hz) : base::Json(nullptr);
   inputs.vram_total_gb = vram_total_gb(gpu, snapshot);

@@ -91,6 +91,30 @@ struct MatchActions {
   std::function<base::Json(const base::Json& body)> action;
 };
 
+// The network diagnostics: the connection test's state and start, and a fresh route trace.
+struct NetworkActions {
+  std::function<base::Json()> nettest_state;
+  std::function<base::Json()> nettest_start;
+  std::function<base::Json()> route_refresh;
+};
+
+// The machine profile, its disk test and the monitors' capabilities.
+struct MachineActions {
+  std::function<base::Json(bool refresh)> sysinfo;               // GET /api/sysinfo
+  std::function<base::Json()> sysinfo_status;                    // GET /api/sysinfo?status=1
+  std::function<base::Json(const base::Json& body)> disk_bench;  // POST /api/sysinfo/bench
+  std::function<base::Json()> devices;                           // GET /api/devices
+};
+
+// The controller test: the controller page, the choice of controller, the polling test and the
+// monitor's panel type. Each takes the POST body where it has one.
+struct PadActions {
+  std::function<base::Json(bool scan)> status;
+  std::function<base::Json(const base::Json& body)> select;
+  std::function<base::Json(const base::Json& body)> test;
+  std::function<base::Json(const base::Json& body)> panel;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -113,6 +137,9 @@ struct ServerContext {
   CaptureActions captures;
   LiveActions live;
   MatchActions matches;
+  NetworkActions network;
+  MachineActions machine;
+  PadActions pads;  // empty until start-up has made the controller-test state
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

@@ -15,6 +15,7 @@
 #include "sys/trace_sessions.h"
 #include "verdict/capture_deep_scan.h"
 #include "verdict/capture_verdict.h"
+#include "verdict/hardware_verdict.h"
 
 namespace vq::app {
 namespace {
@@ -32,9 +33,10 @@ CaptureActions capture_actions(const common::SharedBackend& backend) {
   // The capture in full, with its verdict and what the deep scan finds in it.
   actions.load = [recorder](const std::string& id) {
     auto capture = recorder::load_capture(recorder(), id);
-    if (capture && capture->is_object()) (*capture)["verdict"] = verdict::build_session_verdict(*capture);
-    if (capture && capture->is_object())
+    if (capture && capture->is_object()) {
+      (*capture)["verdict"] = verdict::build_session_verdict(*capture, verdict::hardware_verdict_rule);
       (*capture)["deep"] = verdict::capture_deep_scan(*capture, ui_english());
+    }
     return capture;
   };
   actions.csv = [recorder](const std::string& id) { return recorder::export_capture_csv(recorder(), id); };

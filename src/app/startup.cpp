@@ -19,8 +19,11 @@
 #include "app/launch_options.h"
 #include "app/legacy_install.h"
 #include "app/machine_facts.h"
+#include "app/machine_routes.h"
 #include "app/match_routes.h"
+#include "app/network_routes.h"
 #include "app/ngx_restore.h"
+#include "app/pad_routes.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
 #include "app/route_context.h"
@@ -60,6 +63,7 @@
 #include "frames/frame_stats.h"
 #include "frames/presentmon_sessions.h"
 #include "frames/spike_test.h"
+#include "network/net_machine.h"
 #include "recorder/capture_edit.h"
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
@@ -135,7 +139,8 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
                                                         const common::SharedBackend& backend,
                                                         const std::shared_ptr<frames::SpikeTest>& spike_test,
                                                         const ExitCommands& exits, std::uint16_t port,
-                                                        std::string token) {
+                                                        std::string token,
+                                                        const controller::SharedControllerState& pads) {
   const common::SharedLiveView& view = backend->live;
   auto context = std::make_shared<ServerContext>();
   context->version = std::string(kVersion);
@@ -165,8 +170,11 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   actions.translate_json = [](const base::Json& reply) { return common::translate_json(reply); };
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);
-  context->matches = match_actions(backend);
   add_hardware_actions(actions, backend);
+  context->matches = match_actions(backend);
+  context->network = network_actions(config);
+  context->machine = machine_actions(backend, pads);
+  context->pads = pad_actions(pads);
   return context;
 }
 
@@ -301,6 +309,9 @@ BackendStartHooks backend_start_hooks() {
   hooks.start_thermal_zone_poller = [](engine::ThermalZoneCells cells) {
     engine::start_thermal_zone_poller(std::move(cells));
   };
+  hooks.start_network = [](const base::Json& config, const std::filesystem::path& data_dir) {
+    network::start_network(config, data_dir);
+  };
   hooks.start_engine = [](engine::EngineStart start) { start_engine_thread(std::move(start)); };
   return hooks;
 }
@@ -337,7 +348,10 @@ int run_program(const std::vector<std::string>& args) {
   engine::use_capture_exit_flag(&app_exiting);
   const auto spike_test = std::make_shared<frames::SpikeTest>(play_tones);
   (void)common::lock_nvml(*backend);  // the NVIDIA library is opened once, now
-  backend_start(*backend, engine_start(config, view, spike_test), backend_start_hooks());
+  const controller::SharedControllerState pads = make_controller_state(view);
+  engine::EngineStart start = engine_start(config, view, spike_test);
+  start.pads = pads;
+  backend_start(*backend, std::move(start), backend_start_hooks());
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {
@@ -345,7 +359,7 @@ int run_program(const std::vector<std::string>& args) {
     return 0;
   }
   const std::uint16_t port = server->port();
-  server->start(make_route_context(config, backend, spike_test, exits, port, core::session_token()));
+  server->start(make_route_context(config, backend, spike_test, exits, port, core::session_token(), pads));
   core::set_app_url(base_url(port));
   (void)core::write_json_atomic(data / kInstanceFile, make_instance_record(port, own_pid()));
   log(start_log_line(port));

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -86,6 +87,7 @@ struct Backend {
   base::Guarded<base::Json> last_record_request{base::Json::object()};
   base::Guarded<WorkerFlags> worker;
   std::atomic<bool> saved_tried{false};
+  SetOnce<std::function<void()>> profile_warm_up;  // starts loading the machine profile when none is cached
 };
 
 using SharedBackend = std::shared_ptr<Backend>;

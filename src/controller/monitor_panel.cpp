@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <array>
 #include <cmath>
 
 #include "base/json_lookup.h"
@@ -12,8 +11,6 @@
 
 namespace vq::controller {
 namespace {
-
-constexpr std::array<std::string_view, 6> kPanelTypes{"tn", "va", "ips", "oled", "tv_lcd", "tv_oled"};
 
 base::Json member_or_null(const base::Json& object, std::string_view key) {
   const base::Json* value = base::json_member(object, key);
@@ -37,13 +34,6 @@ base::Json rate_json(double rate) {
 }
 
 }  // namespace
-
-bool is_panel_type(std::string_view type) {
-  for (const std::string_view known : kPanelTypes) {
-    if (type == known) return true;
-  }
-  return false;
-}
 
 base::Json read_monitor_list(const base::Json& profile) {
   base::Json list = base::Json::array();

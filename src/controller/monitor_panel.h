@@ -11,9 +11,6 @@
 
 namespace vq::controller {
 
-// The panel types a user may choose.
-bool is_panel_type(std::string_view type);
-
 // {name, device, hz, primary} of every element of the profile's `monitors`, `hz` falling back to
 // `max_hz` when it is not truthy; empty without such an array.
 base::Json read_monitor_list(const base::Json& profile);

@@ -7,6 +7,7 @@
 #include "base/py_json.h"
 #include "controller/monitor_panel.h"
 #include "core/state_files.h"
+#include "hardware/panel_estimate.h"
 
 namespace vq::controller {
 namespace {
@@ -61,7 +62,7 @@ std::optional<std::string> store_panel_type(common::LiveView& view, const std::s
     if (!preferences->is_object()) *preferences = base::Json::object();
     const base::Json* stored = base::json_object(base::json_member(*preferences, kPanelTypesKey));
     base::Json types = stored != nullptr ? *stored : base::Json::object();
-    if (is_panel_type(type)) {
+    if (hardware::is_panel_type(type)) {
       types[name] = type;
     } else {
       types.erase(name);
@@ -104,11 +105,13 @@ base::Json display_panel(ControllerTestState& state, std::optional<double> rate,
   return estimate;
 }
 
+void forget_panel_estimate(ControllerTestState& state) { state.panel_cache.lock()->reset(); }
+
 base::Json set_panel_type(const base::Json& body, ControllerTestState& state) {
   const std::string name = text_of(body, "name");
   const std::string type = text_of(body, "type");
   const std::optional<std::string> choice = store_panel_type(*state.preferences, name, type);
-  state.panel_cache.lock()->reset();
+  forget_panel_estimate(state);
 
   const base::Json* body_hz = base::json_member(body, "hz");
   const double hz = body_hz != nullptr && body_hz->is_number() && body_hz->get<double>() != 0

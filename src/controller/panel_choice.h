@@ -15,6 +15,9 @@ namespace vq::controller {
 base::Json display_panel(ControllerTestState& state, std::optional<double> rate,
                          const std::optional<std::string>& device);
 
+// Drops the kept estimate, so that the next one sees a newly adopted machine profile.
+void forget_panel_estimate(ControllerTestState& state);
+
 // POST /api/panel: {ok, panel, msg}.
 base::Json set_panel_type(const base::Json& body, ControllerTestState& state);
 

@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "common/live_view.h"
+#include "controller/controller_state.h"
 #include "engine/capture_control.h"
 #include "engine/game_display.h"
 #include "engine/game_targets.h"
@@ -38,6 +39,7 @@ struct EngineStart {
   std::optional<std::uint64_t> cpu_mhz;
   base::Json displays = base::Json::array();  // the display list at start-up
   SensorSources sensors;                      // NVML and the counter queries opened at start-up
+  controller::SharedControllerState pads;     // the controller test's results; null: no input-latency chain
 };
 
 // The tick's own memory from one tick to the next.

@@ -4,6 +4,7 @@
 #include "core/own_process.h"
 #include "engine/engine_state.h"
 #include "engine/snapshot_blocks.h"
+#include "network/live_network.h"
 #include "sys/process_cpu.h"
 #include "verdict/stream_advice.h"
 
@@ -66,8 +67,7 @@ void frame_blocks_step(EngineState& state, const Tick& tick, base::Json& snapsho
   snapshot["gpu_top"] = state.display.gpu_top;
   refresh_streaming_apps(state, tick);
   snapshot["streaming"] = tick.ui_recent ? state.blocks.streaming : base::Json();
-  // Without a game-server watcher there is no server to show.
-  snapshot["server"] = nullptr;
+  snapshot["server"] = network::live_server_block();
 
   SummaryExtras extras;
   extras.gpu_clock_avg = state.blocks.gpu_clock_avg;

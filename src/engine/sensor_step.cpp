@@ -10,6 +10,7 @@
 #include "engine/process_rows.h"
 #include "engine/sensor_probes.h"
 #include "frames/capture_handle.h"
+#include "network/live_network.h"
 #include "sys/folder_size.h"
 
 namespace vq::engine {
@@ -51,8 +52,7 @@ std::optional<std::string> game_adapter_luid(const DisplayState& display) {
   return luid ? std::optional(std::string(*luid)) : std::nullopt;
 }
 
-// The ping monitors are the network watcher's; without it neither exists.
-base::Json current_ping_monitors() { return ping_monitors_json(std::nullopt, std::nullopt); }
+base::Json current_ping_monitors() { return network::live_ping_block(); }
 
 // A copy, so that the NVIDIA calls of the reading run without the owner's lock; the library itself
 // may be called from any thread.

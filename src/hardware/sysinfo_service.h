@@ -73,8 +73,8 @@ void adopt_system_profile(SysinfoState& state, const SysinfoServices& services, 
 void sysinfo_thread(SysinfoState& state, const SysinfoServices& services, const base::Json& previous);
 
 // The services of this PC: the backend's configuration, NVIDIA library and analysis, the data
-// folder's files and the preference store. The estimator and the adoption hook are handed in by
-// whoever owns them.
-SysinfoServices pc_sysinfo_services(PanelEstimator estimate_panel, std::function<void()> profile_adopted);
+// folder's files, the preference store and the panel estimate. `profile_adopted` is handed in by
+// the owner of the cached display-panel estimate (empty while there is none).
+SysinfoServices pc_sysinfo_services(std::function<void()> profile_adopted);
 
 }  // namespace vq::hardware

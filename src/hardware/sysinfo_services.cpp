@@ -4,6 +4,7 @@
 #include "core/state_files.h"
 #include "core/thread.h"
 #include "hardware/disk_results.h"
+#include "hardware/panel_estimate.h"
 #include "hardware/sysinfo_service.h"
 
 namespace vq::hardware {
@@ -27,7 +28,7 @@ base::Json analysis_bios_check() {
 
 }  // namespace
 
-SysinfoServices pc_sysinfo_services(PanelEstimator estimate_panel, std::function<void()> profile_adopted) {
+SysinfoServices pc_sysinfo_services(std::function<void()> profile_adopted) {
   SysinfoServices services;
   services.configuration = [] { return common::backend().config.snapshot(); };
   services.nvml_snapshot = [] { return common::nvml_snapshot(common::backend()); };
@@ -46,7 +47,7 @@ SysinfoServices pc_sysinfo_services(PanelEstimator estimate_panel, std::function
     return member_or_null(preferences, "panel_types");
   };
   services.bios_check = analysis_bios_check;
-  services.estimate_panel = std::move(estimate_panel);
+  services.estimate_panel = estimate_panel;
   services.start_thread = [](std::function<void()> body) {
     (void)core::start_detached_thread("perfil del equipo", std::move(body));
   };

@@ -1,5 +1,7 @@
 #include "network/geo_cache.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -95,12 +97,12 @@ std::optional<base::Json> cached_answer(GeoCache& cache, std::string_view addres
 std::optional<base::Json> ask_services(GeoCache& cache, std::string_view address) {
   if (!cache.get_json) return std::nullopt;
   const bool own = address == kOwnAddress;
-  const std::string primary_path = own ? "/json" : "/" + std::string(address) + "/json";
+  const std::string primary_path = own ? std::string("/json") : fmt::format("/{}/json", address);
   if (std::optional<base::Json> answer = cache.get_json(with_path(cache.primary_url, primary_path))) {
     if (std::optional<base::Json> geo = geo_from_primary(*answer)) return geo;
   }
   const std::string fallback_path =
-      "/json/" + (own ? std::string() : std::string(address)) + "?" + std::string(kFallbackFields);
+      fmt::format("/json/{}?{}", own ? std::string_view() : address, kFallbackFields);
   if (std::optional<base::Json> answer = cache.get_json(with_path(cache.fallback_url, fallback_path)))
     return geo_from_fallback(*answer);
   return std::nullopt;

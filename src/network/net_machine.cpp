@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "base/clock.h"
+#include "base/json_lookup.h"
+#include "common/backend.h"
 #include "core/http_client.h"
 #include "core/local_time.h"
 #include "core/state_files.h"
@@ -143,7 +145,8 @@ void route_trace_loop(SharedNetWatch state) {
 
 void start_or_stop(const std::string& name, std::function<void()> body) {
   // A watcher without its threads would show a connection that is never measured.
-  if (!core::start_detached_thread(name, std::move(body))) std::terminate();
+  if (!core::start_detached_thread(name, std::move(body)))
+    common::stop_program("no se pudo crear el hilo " + name);
 }
 
 }  // namespace
@@ -193,6 +196,24 @@ SharedPingMonitor start_ping_monitor(const std::string& host) {
     for (;;) sleep_secs(ping_monitor_round(*monitor, echo, monotonic_secs));
   });
   return monitor;
+}
+
+void start_network(const base::Json& config, const std::filesystem::path& data_dir) {
+  const NetworkSettings settings = network_settings(config);
+  publish_internet_monitor(start_ping_monitor(settings.ping_target));
+  SharedNetWatch state = make_net_watch(settings, data_dir);
+  state->server_watch = settings.server_watch;
+  if (settings.server_watch) start_net_watch_threads(state);
+  publish_net_watch(std::move(state));
+}
+
+void ensure_gateway_monitor(const base::Json& info) {
+  const std::optional<std::string_view> gateway = base::json_text(base::json_member(info, "gateway"));
+  if (!gateway || gateway->empty() || gateway_monitor()) return;
+  SharedPingMonitor monitor = start_ping_monitor(std::string(*gateway));
+  const SharedPingMonitor inet = internet_monitor();
+  monitor->enabled.store(inet && inet->enabled.load());
+  publish_gateway_monitor(std::move(monitor));
 }
 
 NettestIo machine_nettest_io(const NetworkSettings& settings) {

@@ -15,6 +15,14 @@ SharedNetWatch make_net_watch(const NetworkSettings& settings, const std::filesy
 // The six watcher threads and, with geolocation on, the look-up of the user's own place.
 void start_net_watch_threads(const SharedNetWatch& state);
 
+// The back end's part: the Internet monitor, the watcher with its threads (unless `server_watch` is
+// off) and its publication.
+void start_network(const base::Json& config, const std::filesystem::path& data_dir);
+
+// The gateway monitor, made once when the system analysis finds a gateway; it follows the Internet
+// monitor's switch.
+void ensure_gateway_monitor(const base::Json& info);
+
 // A monitor of the host with its thread running.
 SharedPingMonitor start_ping_monitor(const std::string& host);
 

@@ -124,6 +124,7 @@ struct TraceControl {
 struct NetWatchState {
   GeoCache geo_cache;
   std::filesystem::path data_path;
+  bool server_watch = true;  // the watcher threads run
   base::Guarded<WatchData> watch;
   // Taken only while the watcher lock is held or not at all, never the other way about.
   base::Guarded<std::optional<TraceHandle>> trace;

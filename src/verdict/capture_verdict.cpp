@@ -65,7 +65,8 @@ VerdictBasis derive_basis(const VerdictInputs& inputs) {
   const Json& stats = inputs.stats;
   VerdictBasis basis;
   basis.frame_count = ft.size();
-  basis.ft_median = nonzero_member(stats, "ft_median").value_or(median_of(ft).value_or(0.0));
+  const std::optional<double> recorded_median = nonzero_member(stats, "ft_median");
+  basis.ft_median = recorded_median ? *recorded_median : median_of(ft).value_or(0.0);
   basis.duration_s =
       nonzero_member(stats, "duration").value_or(std::accumulate(ft.begin(), ft.end(), 0.0) / 1000);
   basis.stutter_time_pct = stat_number(stats, "stutter_time_pct").value_or(0.0);

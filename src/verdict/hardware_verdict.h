@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/json.h"
+#include "verdict/capture_verdict.h"
 
 namespace vq::verdict {
 
@@ -25,5 +26,8 @@ struct HardwareMeasures {
 // object of the verdict, or null) only `avg` and `ram_top` are read.
 base::Json hardware_balance_verdict(const base::Json& context, const base::Json& sensor_stats,
                                     const HardwareMeasures& measures, const base::Json& background);
+
+// The same, as the capture verdict hands the rule its inputs.
+base::Json hardware_verdict_rule(const HardwareVerdictInputs& inputs);
 
 }  // namespace vq::verdict

@@ -4,6 +4,7 @@
 
 #include "app/router.h"
 #include "backend_fixture.h"
+#include "common/translation.h"
 
 namespace vq::app {
 namespace {
@@ -15,6 +16,7 @@ TEST(HardwareRoutes, TheGuideFollowsTheLatestAnalysis) {
   BackendFixture fixture;
   ServerContext context = full_context(std::make_shared<Recorded>());
   add_hardware_actions(context.actions, fixture.backend);
+  context.actions.translate_json = [](const Json& reply) { return common::translate_json(reply); };
 
   const Json before = reply_json(route_request(get("/api/guide?topic=tpm"), context));
   EXPECT_EQ(before["board"], "tu placa base");
@@ -31,6 +33,11 @@ TEST(HardwareRoutes, TheGuideFollowsTheLatestAnalysis) {
   EXPECT_EQ(guide["brand"], "ASRock");
   EXPECT_EQ(guide["can_reboot_fw"], true);
   EXPECT_EQ(reply_json(route_request(get("/api/guide"), context))["title"], "");
+
+  const Json english = reply_json(route_request(get("/api/guide?topic=tpm", {{"x-lang", "en"}}), context));
+  EXPECT_EQ(english["title"], "Enable TPM 2.0");
+  EXPECT_EQ(english["steps"][1]["text"], "Press F6 to switch from Easy Mode to Advanced Mode.");
+  EXPECT_EQ(english["topic"], "tpm");
 }
 
 TEST(HardwareRoutes, NoGuideRouteWithoutTheAction) {

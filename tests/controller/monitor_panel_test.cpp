@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/input_latency.h"
+#include "hardware/panel_estimate.h"
 #include "test_json.h"
 
 namespace vq::controller {
@@ -61,8 +62,6 @@ TEST(MonitorPanelInfo, AWholeRateGoesAsAnInteger) {
   const Json fraction = monitor_panel_info(echo_estimate, std::nullopt, 59.94, std::nullopt);
   EXPECT_EQ(fraction["hz"], 59.94);
   EXPECT_TRUE(fraction["name"].is_null());
-  EXPECT_TRUE(is_panel_type("tv_oled"));
-  EXPECT_FALSE(is_panel_type("OLED"));
 }
 
 TEST(InputLatencyChain, AddsTheThreeParts) {
@@ -112,6 +111,22 @@ TEST(InputLatencyChain, WithoutAPanelAnUnnamedMonitorIsEstimated) {
   EXPECT_TRUE(chain["value"].is_null());
   EXPECT_TRUE(chain["device"].is_null());
   EXPECT_EQ(chain["pc"], 1.0);
+}
+
+}  // namespace
+}  // namespace vq::controller
+
+namespace vq::controller {
+namespace {
+
+// With the real estimate, an unnamed monitor at the given rate.
+TEST(InputLatencyChain, TheUnnamedMonitorOfTheRealEstimate) {
+  const base::Json chain =
+      *input_latency_chain(10, base::Json::object(), 144, base::Json(), hardware::estimate_panel);
+  const base::Json panel = hardware::estimate_panel(base::Json(), 144, std::nullopt);
+  EXPECT_EQ(chain["display"], panel["ms"]);
+  EXPECT_EQ(chain["display_txt"], panel["txt"]);
+  EXPECT_EQ(chain["value"], 12.0 + panel["ms"].get<double>());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ let serving;
 before(async () => {
   await pc.up();
   await pc.removeDriverStandIns();
+  // The hardware monitor's port is one for every PC; another test's monitor may be listening on it.
+  pc.writeConfig({ lhm_url: `http://127.0.0.1:${pc.firstPort + 9}/data.json` });
   ({ program, serving } = await pc.startServing());
 });
 

@@ -128,7 +128,10 @@ test("a capture recorded from the page opens with its charts, and its name stays
   assert.equal(await page.evaluate(() => window.__ran), undefined, "the name was not run as mark-up");
   await page.getByText("Tiempo por cuadro").first().waitFor();
   assert.ok((await page.locator(".chart canvas").count()) >= 2, "frame and sensor charts drawn");
-  await page.locator(".verdict, .panel h2:text('Veredicto')").first().waitFor();
+  // The verdict comes first, in words.
+  const verdict = page.locator(".verdict .verdict-title");
+  await verdict.waitFor();
+  assert.ok((await verdict.textContent()).trim().length > 0, "the verdict has its label");
 
   // Zoom by keyboard: + twice, then back to the whole capture.
   const chart = page.locator("figure.chart").first();
@@ -158,6 +161,62 @@ test("the list renames, exports and deletes a capture", async () => {
   await page.getByText("Aún no hay capturas").waitFor();
 });
 
+test("two captures are compared side by side, and all are deleted at once", async () => {
+  for (const name of ["Antes", "Después"]) {
+    await navTo("En vivo");
+    await page.getByLabel("Duración").selectOption("0");
+    await page.getByLabel("Nombre (opcional)").fill(name);
+    await page.getByRole("button", { name: "Grabar", exact: true }).click();
+    await sleep(2500);
+    await page.getByRole("button", { name: "Detener y guardar" }).click();
+    await page.getByText(`Última captura: ${name}`).waitFor({ timeout: 15000 });
+  }
+  await navTo("Analizador");
+  await page.getByLabel("Comparar Antes").check();
+  await page.getByLabel("Comparar Después").check();
+  await page.getByRole("button", { name: "Comparar las dos" }).click();
+  await page.getByRole("heading", { name: "Cifras" }).waitFor();
+  assert.equal(await page.locator(".chart canvas").count(), 2, "one frame chart for each capture");
+  await shoot("compare");
+
+  await page.getByRole("button", { name: "Todas las capturas" }).click();
+  await page.getByRole("button", { name: "Borrar todas" }).click();
+  await page.getByRole("dialog").getByRole("button", { name: "Borrar todas" }).click();
+  await page.getByText("Aún no hay capturas").waitFor();
+});
+
+// Amber pixels in the upper half of the whole-capture chart: only the tall spike reaches there, the
+// flat frames lie near the bottom of its scale.
+const amberHigh = () =>
+  page.locator("figure.chart canvas").first().evaluate((canvas) => {
+    const context = canvas.getContext("2d");
+    const { data } = context.getImageData(0, 0, canvas.width, Math.floor(canvas.height * 0.45));
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] > 200 && data[i + 1] > 140 && data[i + 2] < 90) count++;
+    return count;
+  });
+
+test("an hour-long capture of 540,000 frames keeps its one spike at every zoom", async () => {
+  const frames = Array.from({ length: 540000 }, (_, i) => 6.6 + (i % 7) * 0.01);
+  frames[250000] = 95;
+  const capture = { id: "hora", name: "Una hora", date: "2026-12-29 00:00:00", duration: 3600, stats: {}, ft: frames };
+  const body = JSON.stringify(capture);
+  await page.route("**/api/capture?id=hora", (route) => route.fulfill({ body, contentType: "application/json" }));
+  await page.goto(`${serving.url}#analizador/capture/hora`);
+  await page.locator("figure.chart canvas").first().waitFor();
+  await sleep(500);
+  assert.ok((await amberHigh()) > 0, "the spike is drawn in the whole hour");
+  const chart = page.locator("figure.chart").first();
+  await chart.focus();
+  for (let i = 0; i < 5; i++) await page.keyboard.press("+");
+  await sleep(300);
+  await page.keyboard.press("0");
+  await sleep(500);
+  assert.ok((await amberHigh()) > 0, "the spike is back in the whole hour");
+  await page.unroute("**/api/capture?id=hora");
+  await navTo("Analizador");
+});
+
 test("in English the page and the program's answers are English, and every request says so", async () => {
   await page.getByRole("button", { name: "English" }).click();
   const since = Date.now();
@@ -174,6 +233,18 @@ test("in English the page and the program's answers are English, and every reque
   await navTo("Analyzer");
   await page.getByText("No captures yet").waitFor();
   await page.getByRole("button", { name: "Español" }).click();
+});
+
+test("a fault of the page is written to the program's log", async () => {
+  const before = errors.length;
+  await page.evaluate(() => setTimeout(() => {
+    throw new Error("fallo de prueba de la ventana");
+  }));
+  const end = Date.now() + 5000;
+  while (!pc.programLog().includes("[ventana] error: fallo de prueba de la ventana") && Date.now() < end) await sleep(200);
+  assert.match(pc.programLog(), /\[ventana\] error: fallo de prueba de la ventana/);
+  // The fault made on purpose is not one of the page's own.
+  errors.splice(before);
 });
 
 test("no console error on the way, and the program exits with code 0", async () => {

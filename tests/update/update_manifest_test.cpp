@@ -161,6 +161,17 @@ TEST_F(SignedDocument, ReadingFailuresSayWhy) {
   EXPECT_FALSE(read_update_document(200, R"({"manifest": {"version": "9"}, "sig": 0})", key)->signed_ok);
 }
 
+// Every byte of a signed document changed, and every length cut: a value each time.
+TEST_F(SignedDocument, DamagedDocumentsGiveAnAnswer) {
+  for (std::size_t at = 0; at < document.size(); at += 3) {
+    std::string damaged = document;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x41);
+    const base::Result<FetchedManifest> fetched = read_update_document(200, damaged, key);
+    (void)parse_update_manifest(fetched, "2.3.107", "p");
+    (void)read_update_document(200, std::string_view{document}.substr(0, at), key);
+  }
+}
+
 UpdateCheckResult check(const Json& manifest, bool signed_ok = true) {
   return parse_update_manifest(FetchedManifest{manifest, signed_ok}, "2.3.107", "https://vq.example/");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ratings/model_scores.h"
+#include "verdict/capture_verdict.h"
 
 namespace vq::verdict {
 namespace {
@@ -273,6 +274,20 @@ TEST(HardwareVerdict, MissingOrMistypedInputGivesNothing) {
   EXPECT_TRUE(hardware_balance_verdict(kNothing, kNothing, {}, nullptr).empty());
   const Json odd{{"cpu", 5}, {"gpu", nullptr}, {"ram", "16 GB"}, {"display", "1080p"}, {"render", 3}};
   EXPECT_TRUE(hardware_balance_verdict(odd, Json{{"ram_pct", "full"}}, gpu_bound(), Json::array()).empty());
+}
+
+TEST(HardwareVerdict, CaptureVerdictCarriesTheFindingsAndQuotesThem) {
+  const Json capture{{"stats", {{"fps_avg", 60.0}, {"gpu_bound_pct", 60.0}}},
+                     {"ft", std::vector<double>(120, 16.6)},
+                     {"sensor_stats", {{"cpu_temp", {{"max", 99}}}}},
+                     {"context", {{"ram", {{"modules", 1}, {"gb", 32}}}}}};
+  const Json verdict = build_session_verdict(capture, hardware_verdict_rule);
+  EXPECT_EQ(titles(verdict["hardware"]), std::vector<std::string>({"La RAM trabaja en canal sencillo",
+                                                                   "El enfriamiento limita el rendimiento"}));
+  EXPECT_NE(verdict["text"].get<std::string>().find(
+                "Hardware: la RAM trabaja en canal sencillo; el enfriamiento limita el rendimiento."),
+            std::string::npos)
+      << verdict["text"].get<std::string>();
 }
 
 }  // namespace

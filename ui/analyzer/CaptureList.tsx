@@ -16,7 +16,7 @@ export function csvAddress(id: string): string {
   return `/api/capture.csv?id=${encodeURIComponent(id)}`;
 }
 
-// The saved captures, newest first, with what can be done to each.
+// The saved captures, in the order the program lists them (newest first), with what can be done to each.
 export function CaptureList() {
   const [list, setList] = useState<CaptureSummary[] | null>(null);
   const [failed, setFailed] = useState(false);
@@ -28,7 +28,7 @@ export function CaptureList() {
   const load = async () => {
     const reply = await get<CaptureSummary[]>("/api/captures");
     if (reply.kind === "ok" && Array.isArray(reply.data)) {
-      setList([...reply.data].reverse());
+      setList(reply.data);
       setFailed(false);
     } else setFailed(true);
   };
@@ -92,7 +92,7 @@ export function CaptureList() {
       ) : (
         <section class="panel">
           <header>
-            <h2>{t("{0} capturas guardadas", list.length)}</h2>
+            <h2>{list.length === 1 ? t("1 captura guardada") : t("{0} capturas guardadas", list.length)}</h2>
             <button
               type="button"
               class="btn"
@@ -112,6 +112,7 @@ export function CaptureList() {
               {t("Borrar todas")}
             </button>
           </header>
+          <p class="muted">{t("Abre una captura para ver su veredicto, sus tirones y sus sensores.")}</p>
           <table class="list captures">
             <thead>
               <tr>

@@ -29,25 +29,31 @@ export function VerdictView({ verdict }: { verdict: Verdict | undefined }) {
         {(verdict.findings ?? []).map((f, i) => (
           <FindingCard key={`${f.title}${i}`} level={levelOf(f.level)} title={f.title ?? ""} badge={f.area}>
             {f.detail && <p>{f.detail}</p>}
-            {(f.causes ?? []).length > 0 && (
-              <div>
-                <strong>{f.sure ? t("Causa") : t("Causas probables")}</strong>
-                <ul>
-                  {(f.causes ?? []).map((c) => (
-                    <li key={c}>{c}</li>
-                  ))}
-                </ul>
-              </div>
-            )}
-            {(f.fixes ?? []).length > 0 && (
-              <div>
-                <strong>{t("Qué hacer")}</strong>
-                <ul>
-                  {(f.fixes ?? []).map((c) => (
-                    <li key={c}>{c}</li>
-                  ))}
-                </ul>
-              </div>
+            {((f.causes ?? []).length > 0 || (f.fixes ?? []).length > 0) && (
+              // The first finding opens with its causes and fixes; the others on request.
+              <details class="finding-more" open={i === 0}>
+                <summary>{t("Causas y qué hacer")}</summary>
+                {(f.causes ?? []).length > 0 && (
+                  <div>
+                    <strong>{f.sure ? t("Causa") : t("Causas probables")}</strong>
+                    <ul>
+                      {(f.causes ?? []).map((c) => (
+                        <li key={c}>{c}</li>
+                      ))}
+                    </ul>
+                  </div>
+                )}
+                {(f.fixes ?? []).length > 0 && (
+                  <div>
+                    <strong>{t("Qué hacer")}</strong>
+                    <ul>
+                      {(f.fixes ?? []).map((c) => (
+                        <li key={c}>{c}</li>
+                      ))}
+                    </ul>
+                  </div>
+                )}
+              </details>
             )}
           </FindingCard>
         ))}

@@ -1,7 +1,9 @@
 import { useEffect } from "preact/hooks";
 import { AnalyzerPage } from "../analyzer/AnalyzerPage";
 import { LivePage } from "../live/LivePage";
+import { lang } from "../shared/lang";
 import { Toasts } from "../shared/Toast";
+import { t } from "../shared/words";
 import { ConnectionBanner } from "./ConnectionBanner";
 import { Later } from "./Later";
 import { Nav } from "./Nav";
@@ -14,6 +16,10 @@ import { TermsDialog } from "./TermsDialog";
 export function App() {
   useEffect(() => startPolling(), []);
   const section = sectionOf(current.value);
+  // The title keeps the program's name first: the app window is found by it.
+  useEffect(() => {
+    document.title = `VQ Control · ${t(section.name)}`;
+  }, [section, lang.value]);
   return (
     <div class="frame">
       <Nav />

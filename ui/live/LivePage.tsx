@@ -55,7 +55,12 @@ export function LivePage() {
         </div>
       )}
       {running && <Headline s={s} />}
-      {running && !measuring && <CaptureStatus s={s} />}
+      {running && !full && (
+        <div class="panel">
+          <Progress label={t("Midiendo…")} />
+        </div>
+      )}
+      {running && full && !measuring && <CaptureStatus s={s} />}
       {measuring && (
         <>
           <FrameFigures fps={s.fps ?? {}} />

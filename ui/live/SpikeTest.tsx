@@ -65,7 +65,7 @@ export function SpikeTest({ s }: { s: Snapshot }) {
           )}
           <div class="row">
             <button type="button" class="btn btn-primary" disabled={busy} onClick={() => act("start")}>
-              {t("Empezar la prueba")}
+              {t("Buscar la causa de los picos")}
             </button>
             {result && (
               <button type="button" class="btn btn-ghost" disabled={busy} onClick={() => act("clear")}>

@@ -48,7 +48,7 @@ export function StreamingAdvice({ s }: { s: Snapshot }) {
     <section class="panel">
       <header>
         <Icon name="stream" />
-        <h2>{t("Streaming y grabación")}</h2>
+        <h2>{t("Streaming")}</h2>
       </header>
       {apps.length > 0 ? (
         apps.map((app) => (

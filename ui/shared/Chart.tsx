@@ -107,12 +107,22 @@ export function Chart(props: Props) {
     const width = Math.max(200, element.clientWidth);
     const xs = props.x;
     const full: [number, number] = [xs.length ? (xs[0] as number) : 0, xs.length ? (xs[xs.length - 1] as number) : 1];
+    let thinnedFor: [number, number] = [Number.NaN, Number.NaN];
     const rethin = (u: uPlot) => {
       const p = latest.current;
       if (!p.thin) return;
       const min = u.scales.x?.min ?? full[0];
       const max = u.scales.x?.max ?? full[1];
-      u.setData(dataFor(p, min, max, Math.round(u.bbox.width / devicePixelRatio)), false);
+      if (thinnedFor[0] === min && thinnedFor[1] === max) return;
+      thinnedFor = [min, max];
+      const data = dataFor(p, min, max, Math.round(u.bbox.width / devicePixelRatio));
+      u.setData(data, false);
+      // Setting the same range again makes uPlot find the visible points in the new data.
+      u.setScale("x", { min, max });
+      // The value axis follows what is in view, so the highest frame of the range sets its top.
+      let high = 0;
+      for (const value of data[1] ?? []) if (typeof value === "number" && value > high) high = value;
+      u.setScale("y", { min: p.yMin ?? 0, max: high > 0 ? high * 1.1 : 1 });
     };
     const options: uPlot.Options = {
       width,
@@ -176,7 +186,8 @@ export function Chart(props: Props) {
         setScale: [
           (u, key) => {
             if (key !== "x") return;
-            rethin(u);
+            // uPlot ignores a change of data or scale made while it commits one: after it.
+            queueMicrotask(() => rethin(u));
             spreadZoom(latest.current.sync, u);
           },
         ],

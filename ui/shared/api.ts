@@ -89,7 +89,7 @@ async function send(path: string, post: boolean, body?: Body): Promise<Reply<unk
   } catch {
     return { kind: "lost" };
   }
-  if (connection.value === "lost") connection.value = "ok";
+  if (connection.value === "lost") void checkSameProgram();
   if (response.status === 404) {
     const error = (data as Body | null)?.error;
     return { kind: "refused", msg: typeof error === "string" ? error : "" };
@@ -101,6 +101,18 @@ async function send(path: string, post: boolean, body?: Body): Promise<Reply<unk
     if (object.need_accept === true) return { kind: "refused", msg: messageOf(object), raw: object };
   }
   return { kind: "ok", data };
+}
+
+// The program answers again after it was lost: the same run keeps its token, a new run has another
+// one and the page must be loaded again before it can change anything.
+async function checkSameProgram(): Promise<void> {
+  try {
+    const page = await transport.fetch("/", { method: "GET", cache: "no-store" });
+    const text = await page.text();
+    connection.value = transport.token && text.includes(transport.token) ? "ok" : "restarted";
+  } catch {
+    connection.value = "lost";
+  }
 }
 
 export async function get<T>(path: string): Promise<Reply<T>> {

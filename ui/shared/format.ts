@@ -50,6 +50,9 @@ export function text(value: unknown): string {
 // A time axis label in seconds from the start: "2,5 s" under a minute, "1:05" after.
 export function axisTime(seconds: number): string {
   if (!isNumber(seconds)) return "";
-  if (Math.abs(seconds) < 60) return `${num(seconds, Number.isInteger(seconds) ? 0 : 1)} s`;
+  if (Math.abs(seconds) < 60) {
+    const digits = Number.isInteger(seconds) ? 0 : Number.isInteger(Math.round(seconds * 1000) / 100) ? 1 : 2;
+    return `${num(seconds, digits)} s`;
+  }
   return duration(seconds);
 }

@@ -36,6 +36,7 @@ export const english: Record<string, string> = {
   Captura: "Capture",
   Causa: "Cause",
   "Causas probables": "Likely causes",
+  "Causas y qué hacer": "Causes and what to do",
   Cerrado: "Closed",
   Cifra: "Figure",
   Cifras: "Figures",
@@ -56,7 +57,7 @@ export const english: Record<string, string> = {
   Driver: "Driver",
   Duración: "Length",
   "El juego": "The game",
-  "Empezar la prueba": "Start the test",
+  "Buscar la causa de los picos": "Find the cause of the spikes",
   "Empezar tras": "Start after",
   "En vivo": "Live",
   "Entra a una partida o al campo de práctica. Si otro programa de FPS o de grabación tiene ocupado el contador, libéralo:":
@@ -181,7 +182,7 @@ export const english: Record<string, string> = {
   "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.":
     "Without administrator rights the FPS cannot be read. Close VQ Control from the tray and open it again, accepting Windows' prompt.",
   "Sin tirones que analizar.": "No stutters to analyse.",
-  "Streaming y grabación": "Streaming and recording",
+  Streaming: "Streaming",
   "Suena un pitido corto cuando hay un tirón o un pico de input lag mientras juegas.":
     "A short beep sounds on a stutter or an input-lag spike while you play.",
   Tarjeta: "Card",
@@ -236,6 +237,9 @@ export const english: Record<string, string> = {
   "punto caliente {0} °C": "hot spot {0} °C",
   "{0} % del tiempo en tirones": "{0} % of the time in stutters",
   "{0} capturas guardadas": "{0} saved captures",
+  "1 captura guardada": "1 saved capture",
+  "Abre una captura para ver su veredicto, sus tirones y sus sensores.":
+    "Open a capture to see its verdict, its stutters and its sensors.",
   "{0} cuadros": "{0} frames",
   "{0} de {1} GB": "{0} of {1} GB",
   "{0} de {1} · {2} cuadros": "{0} of {1} · {2} frames",

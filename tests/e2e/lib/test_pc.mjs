@@ -2,7 +2,7 @@
 // its own Xvfb display (:80 + slot) and its own ten ports (28700 + 10 × slot), with the installed
 // program copied into a folder of its own. Screenshots go to build/e2e/.
 import { execFile, spawn } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, cpSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, cpSync, writeFileSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -62,6 +62,13 @@ export class TestPc {
     for (const step of readdirSync(steps).sort()) {
       if (!step.startsWith(".")) await run(path.join(steps, step), [this.folder], { env: this.env });
     }
+  }
+
+  // Writes settings into the program's config.json, over what it holds.
+  writeConfig(values) {
+    const file = path.join(this.folder, "config.json");
+    const current = existsSync(file) ? JSON.parse(readFileSync(file, "utf8")) : {};
+    writeFileSync(file, JSON.stringify({ ...current, ...values }, null, 2));
   }
 
   // The stand-in game: a live cod25-cod.exe with a window, started from a folder of its own.

@@ -1,0 +1,39 @@
+#include "network/live_network.h"
+
+#include "base/clock.h"
+#include "network/net_settings.h"
+#include "network/net_snapshot.h"
+#include "network/ping_monitor.h"
+
+namespace vq::network {
+
+void network_tick(std::optional<std::uint32_t> game_pid, bool network_wanted, bool spike_pauses_network) {
+  probe_flags().net_probe_pause.store(spike_pauses_network || !network_wanted);
+  for (const SharedPingMonitor& monitor : {internet_monitor(), gateway_monitor()}) {
+    if (monitor) monitor->enabled.store(network_wanted);
+  }
+  if (const SharedNetWatch state = net_watch()) netgame_watch_pid(*state, game_pid);
+}
+
+void network_capture_stopped() {
+  if (const SharedNetWatch state = net_watch()) netgame_watch_pid(*state, std::nullopt);
+}
+
+void start_trace_ahead_of_game() {
+  const SharedNetWatch state = net_watch();
+  if (!state) return;
+  probe_flags().keep_trace.store(true);
+  const auto trace = state->trace.lock();
+  if (trace->has_value() && (*trace)->runs()) return;
+  if (state->trace_control.start) *trace = state->trace_control.start(0);
+}
+
+base::Json live_server_block() {
+  const SharedNetWatch state = net_watch();
+  if (!state || !state->server_watch) return base::Json();
+  return netgame_snapshot(*state, true, base::now_unix_secs());
+}
+
+base::Json live_ping_block() { return ping_monitors_block(); }
+
+}  // namespace vq::network
