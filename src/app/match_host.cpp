@@ -40,8 +40,9 @@ void BackendMatchHost::start_map_recognition() {
     const auto game = view.current_game.lock();
     if (game->has_value()) pid = (*game)->pid;
   }
+  // The run's thread keeps the live view it asks whether the game still runs.
   matches::start_map_recognition(
-      pid, [&view] { return common::is_game_running(view); }, base::now_unix_secs());
+      pid, [shared = backend_.live] { return common::is_game_running(*shared); }, base::now_unix_secs());
 }
 
 std::optional<std::string> BackendMatchHost::recognised_map(double since) {
