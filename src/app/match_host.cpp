@@ -8,37 +8,32 @@
 #include "matches/ocr_map_table.h"
 
 namespace vq::app {
-namespace {
 
-common::LiveView& live_view() { return *common::backend().live; }
-
-}  // namespace
-
-base::Json BackendMatchHost::get_prefs() { return live_view().preferences.snapshot(); }
+base::Json BackendMatchHost::get_prefs() { return backend_.live->preferences.snapshot(); }
 
 void BackendMatchHost::set_prefs(const base::Json& prefs) {
-  common::LiveView& view = live_view();
+  common::LiveView& view = *backend_.live;
   *view.preferences.lock() = prefs;
   (void)common::save_settings(view);
 }
 
-bool BackendMatchHost::game_running() { return common::is_game_running(live_view()); }
+bool BackendMatchHost::game_running() { return common::is_game_running(*backend_.live); }
 
-base::Json BackendMatchHost::game_process() { return common::game_process_info(live_view()); }
+base::Json BackendMatchHost::game_process() { return common::game_process_info(*backend_.live); }
 
-base::Json BackendMatchHost::analysis_info() { return common::cached_info(common::backend()); }
+base::Json BackendMatchHost::analysis_info() { return common::cached_info(backend_); }
 
-base::Json BackendMatchHost::app_config() { return common::backend().config.snapshot(); }
+base::Json BackendMatchHost::app_config() { return backend_.config.snapshot(); }
 
 base::Json BackendMatchHost::cpu_topology() {
-  const base::Json info = common::cached_info(common::backend());
+  const base::Json info = common::cached_info(backend_);
   const base::Json* topology =
       info.is_object() && info.contains("cpu_topology") ? &info["cpu_topology"] : nullptr;
   return topology && base::json_truthy(*topology) ? *topology : base::Json::object();
 }
 
 void BackendMatchHost::start_map_recognition() {
-  common::LiveView& view = live_view();
+  common::LiveView& view = *backend_.live;
   std::optional<std::uint32_t> pid;
   {
     const auto game = view.current_game.lock();
@@ -54,7 +49,8 @@ std::optional<std::string> BackendMatchHost::recognised_map(double since) {
 
 void start_match_store(common::Backend& backend, const std::filesystem::path& data_dir,
                        const std::shared_ptr<frames::FrameHub>& hub) {
-  matches::SharedMatchStore store = matches::load_match_store(data_dir, std::make_shared<BackendMatchHost>());
+  matches::SharedMatchStore store =
+      matches::load_match_store(data_dir, std::make_shared<BackendMatchHost>(backend));
   if (hub) {
     hub->sinks.lock()->push_back(
         [store](const frames::FrameRecord& frame) { matches::match_frame_sink(*store, frame.ft); });

@@ -10,12 +10,14 @@
 
 namespace vq::app {
 
-// The operations read the back end published at start-up; before that they stop the program.
+// The operations read the back end that made the store, which lives as long as the program.
 // The settings-file operations (the game's settings analysis, the choice of settings file, writing
 // the file and recording its backup) and the overlay's item list answer "nothing" until the
 // subsystems that own them exist.
 class BackendMatchHost : public matches::BackendHost {
  public:
+  explicit BackendMatchHost(common::Backend& backend) : backend_(backend) {}
+
   base::Json get_prefs() override;
   void set_prefs(const base::Json& prefs) override;
   bool game_running() override;
@@ -25,6 +27,9 @@ class BackendMatchHost : public matches::BackendHost {
   base::Json cpu_topology() override;
   void start_map_recognition() override;
   std::optional<std::string> recognised_map(double since) override;
+
+ private:
+  common::Backend& backend_;
 };
 
 // Makes the match store from the data folder, publishes it in the back end and appends its sink to

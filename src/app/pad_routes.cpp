@@ -37,7 +37,7 @@ HttpReply post_or_refuse(const PostCall& call, const std::function<base::Json(co
 controller::SharedControllerState make_controller_state(const common::SharedLiveView& view) {
   controller::ControllerOperations ops;
   ops.enumerate = controller::list_pads;
-  ops.test = controller::pad_poll_test;
+  ops.test = [](const std::optional<std::string>& key) { return controller::pad_poll_test(key); };
   ops.estimate_panel = hardware::estimate_panel;
   ops.list_displays = live_displays;
   ops.now = [] { return base::now_unix_secs(); };

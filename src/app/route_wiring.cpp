@@ -34,7 +34,7 @@ CaptureActions capture_actions(const common::SharedBackend& backend) {
   actions.load = [recorder](const std::string& id) {
     auto capture = recorder::load_capture(recorder(), id);
     if (capture && capture->is_object()) {
-      (*capture)["verdict"] = verdict::build_session_verdict(*capture);
+      (*capture)["verdict"] = verdict::build_session_verdict(*capture, verdict::hardware_verdict_rule);
       (*capture)["deep"] = verdict::capture_deep_scan(*capture, ui_english());
     }
     return capture;

@@ -173,7 +173,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   add_hardware_actions(actions, backend);
   context->matches = match_actions(backend);
   context->network = network_actions(config);
-  context->machine = machine_actions(backend);
+  context->machine = machine_actions(backend, pads);
   context->pads = pad_actions(pads);
   return context;
 }

@@ -48,27 +48,44 @@ struct PadReadState {
   base::Guarded<std::optional<std::string>> error;
   base::Guarded<std::vector<double>> arrivals;
   // The open device while the reader reads. The reader clears it before closing the device, and the
-  // test cancels under the same lock, so a cancel never reaches a closed handle.
+  // test cancels under the same lock, so a cancel never reaches a closed device.
   std::mutex device_lock;
-  void* device = nullptr;
+  ReportStream* device = nullptr;
   std::atomic<bool> done{false};
 };
 
-void hid_report_reader(const std::string& path, std::uint16_t report_length, const std::atomic<bool>& stop,
-                       PadReadState& state) {
+class HidReports final : public ReportStream {
+ public:
+  explicit HidReports(sys::HidReportReader reader) : reader_(std::move(reader)) {
+    (void)sys::set_hid_input_buffers(reader_.device(), kHidInputBuffers);
+  }
+  bool read(std::span<std::uint8_t> buffer) override { return reader_.read(buffer); }
+  void cancel() override { sys::cancel_hid_reads(reader_.device()); }
+
+ private:
+  sys::HidReportReader reader_;
+};
+
+std::unique_ptr<ReportStream> open_hid_reports(const std::string& path) {
   std::optional<sys::HidReportReader> reader = sys::HidReportReader::open(path);
-  if (!reader) {
+  if (!reader) return nullptr;
+  return std::make_unique<HidReports>(std::move(*reader));
+}
+
+void hid_report_reader(const PollSources& sources, const std::string& path, std::uint16_t report_length,
+                       const std::atomic<bool>& stop, PadReadState& state) {
+  std::unique_ptr<ReportStream> reports = sources.open_reports ? sources.open_reports(path) : nullptr;
+  if (!reports) {
     *state.error.lock() = std::string(kCannotOpen);
     return;
   }
   {
     std::lock_guard guard(state.device_lock);
-    state.device = reader->device();
+    state.device = reports.get();
   }
-  (void)sys::set_hid_input_buffers(reader->device(), kHidInputBuffers);
   std::vector<std::uint8_t> buffer(report_length >= kLargeReport ? report_length : kMinReadBuffer);
   while (!stop.load()) {
-    if (!reader->read(buffer)) break;
+    if (!reports->read(buffer)) break;
     const double now = base::now_unix_secs();
     state.arrivals.lock()->push_back(now);
   }
@@ -100,15 +117,16 @@ std::vector<PadDevice> chosen_devices(std::vector<PadDevice> devices, const std:
 
 using StopFlag = std::shared_ptr<std::atomic<bool>>;
 
-std::vector<HidUnderTest> start_readers(const std::vector<PadDevice>& devices, const StopFlag& stop) {
+std::vector<HidUnderTest> start_readers(const std::vector<PadDevice>& devices, const StopFlag& stop,
+                                        const PollSources& sources) {
   std::vector<HidUnderTest> readers;
   for (const PadDevice& device : devices) {
     if (base::json_get_text(device.object, "method") != "HID" || !device.hid) continue;
     auto state = std::make_shared<PadReadState>();
     const HidPad hid = *device.hid;
     // The thread holds its own references: it may outlive the run when its last read never completes.
-    const bool started = core::start_detached_thread("control", [hid, state, stop] {
-      hid_report_reader(hid.path, hid.input_report_length, *stop, *state);
+    const bool started = core::start_detached_thread("control", [hid, state, stop, sources] {
+      hid_report_reader(sources, hid.path, hid.input_report_length, *stop, *state);
       state->done = true;
     });
     if (!started) state->done = true;
@@ -117,9 +135,9 @@ std::vector<HidUnderTest> start_readers(const std::vector<PadDevice>& devices, c
   return readers;
 }
 
-void poll_xinput_once(std::vector<XInputUnderTest>& pads, double elapsed) {
+void poll_xinput_once(std::vector<XInputUnderTest>& pads, double elapsed, const PollSources& sources) {
   for (XInputUnderTest& pad : pads) {
-    const std::optional<std::uint32_t> packet = sys::xinput_packet(pad.device->slot.value_or(0));
+    const std::optional<std::uint32_t> packet = sources.xinput_packet(pad.device->slot.value_or(0));
     if (!packet) continue;
     if (elapsed > kWarmUpSecs && (!pad.seen || *packet != pad.last))
       pad.arrivals.push_back(base::now_unix_secs());
@@ -128,8 +146,9 @@ void poll_xinput_once(std::vector<XInputUnderTest>& pads, double elapsed) {
   }
 }
 
-void measure(std::vector<XInputUnderTest>& xinput, double start) {
-  const bool can_poll = !xinput.empty() && sys::xinput_available();
+void measure(std::vector<XInputUnderTest>& xinput, double start, bool xinput_loaded,
+             const PollSources& sources) {
+  const bool can_poll = !xinput.empty() && xinput_loaded && sources.xinput_packet;
   for (;;) {
     const double elapsed = base::now_unix_secs() - start;
     if (elapsed > kRunSecs) return;
@@ -137,7 +156,7 @@ void measure(std::vector<XInputUnderTest>& xinput, double start) {
       std::this_thread::sleep_for(kIdleSleep);
       continue;
     }
-    poll_xinput_once(xinput, elapsed);
+    poll_xinput_once(xinput, elapsed, sources);
   }
 }
 
@@ -146,7 +165,7 @@ void stop_readers(std::vector<HidUnderTest>& readers, std::atomic<bool>& stop) {
   stop.exchange(true);
   for (HidUnderTest& reader : readers) {
     std::lock_guard guard(reader.state->device_lock);
-    if (reader.state->device != nullptr) sys::cancel_hid_reads(reader.state->device);
+    if (reader.state->device != nullptr) reader.state->device->cancel();
   }
   const double deadline = base::now_unix_secs() + kReaderWaitSecs;
   for (HidUnderTest& reader : readers) {
@@ -189,8 +208,20 @@ base::Json not_connected_result() {
 
 }  // namespace
 
+PollSources machine_poll_sources() {
+  PollSources sources;
+  sources.enumerate = pad_enumerate;
+  sources.open_reports = open_hid_reports;
+  sources.xinput_packet = sys::xinput_packet;
+  return sources;
+}
+
 base::Json pad_poll_test(const std::optional<std::string>& key) {
-  PadScan scan = pad_enumerate();
+  return pad_poll_test(key, machine_poll_sources());
+}
+
+base::Json pad_poll_test(const std::optional<std::string>& key, const PollSources& sources) {
+  PadScan scan = sources.enumerate ? sources.enumerate() : PadScan{};
   const std::vector<PadDevice> devices = chosen_devices(std::move(scan.devices), key);
   if (key && devices.empty()) return not_connected_result();
 
@@ -199,12 +230,12 @@ base::Json pad_poll_test(const std::optional<std::string>& key) {
     if (base::json_get_text(device.object, "method") == "XInput") xinput.push_back({&device});
   }
   const auto stop = std::make_shared<std::atomic<bool>>(false);
-  std::vector<HidUnderTest> hid = start_readers(devices, stop);
+  std::vector<HidUnderTest> hid = start_readers(devices, stop, sources);
   double start = 0;
   {
     const sys::FineTimerPeriod fine_timer;
     start = base::now_unix_secs();
-    measure(xinput, start);
+    measure(xinput, start, scan.xinput, sources);
     stop_readers(hid, *stop);
   }
 

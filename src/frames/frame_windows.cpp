@@ -28,12 +28,20 @@ std::size_t duration_window(std::span<const double> ft, double duration_ms) {
   return ft.size();
 }
 
+// The middle values are placed by selection, not a full sort: the spike detector asks for a median
+// every few frames of a capture.
 double median_of(std::span<const double> values) {
+  std::vector<double> work(values.begin(), values.end());
+  return median_in_place(work);
+}
+
+double median_in_place(std::span<double> values) {
   if (values.empty()) return 0;
-  std::vector<double> sorted(values.begin(), values.end());
-  std::sort(sorted.begin(), sorted.end());
-  const std::size_t mid = sorted.size() / 2;
-  return sorted.size() % 2 == 1 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+  const auto mid = static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), values.begin() + mid, values.end());
+  if (values.size() % 2 == 1) return values[static_cast<std::size_t>(mid)];
+  const double below = *std::max_element(values.begin(), values.begin() + mid);
+  return (below + values[static_cast<std::size_t>(mid)]) / 2;
 }
 
 double mean_of(std::span<const double> values) {

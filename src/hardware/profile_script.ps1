@@ -152,4 +152,4 @@ $facts.net = @(Get-NetAdapter -Physical | Where-Object { $_.Status -eq 'Up' } | 
   }
 })
 
-$facts | ConvertTo-Json -Depth 5 -Compress
+ConvertTo-Json -InputObject $facts -Depth 5 -Compress

@@ -53,9 +53,9 @@ void adopt_saved_profile(SysinfoState& state, const SysinfoServices& services) {
   if (!saved || !saved->is_object()) return;
   const Json* cpu = base::json_member(*saved, "cpu");
   if (cpu == nullptr || !base::json_truthy(*cpu)) return;
-  state.loaded = true;
   state.background_busy = true;
   adopt_system_profile(state, services, *saved);
+  state.loaded = true;
   services.start_thread(
       [&state, services, previous = std::move(*saved)] { sysinfo_thread(state, services, previous); });
 }
@@ -153,7 +153,8 @@ Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool ref
   std::optional<Json> cached;
   if (!refresh) {
     cached = cached_sysinfo(state);
-    if (!cached && !state.loaded.load()) {
+    // Under the first-load lock, so a request arriving while another adopts waits for its profile.
+    if (!cached) {
       adopt_saved_profile(state, services);
       cached = cached_sysinfo(state);
     }

@@ -10,7 +10,6 @@
 #include "verdict/cap_findings.h"
 #include "verdict/capture_series.h"
 #include "verdict/finding.h"
-#include "verdict/hardware_verdict.h"
 #include "verdict/latency_findings.h"
 #include "verdict/pacing_findings.h"
 #include "verdict/stutter_findings.h"
@@ -184,7 +183,7 @@ std::vector<std::string> problem_titles(const Json& findings, std::size_t limit)
   return titles;
 }
 
-Json build_session_verdict(const Json& capture) {
+Json build_session_verdict(const Json& capture, const HardwareRule& hardware_rule) {
   const Json& root = capture.is_object() ? capture : empty_object();
   const Json& context = base::json_get_object(root, "context");
   const CaptureSeries series = CaptureSeries::from_capture(root);
@@ -211,10 +210,13 @@ Json build_session_verdict(const Json& capture) {
   temp_memory_rule(lists, inputs.sensor_stats, series.events, inputs.vram_total_gb);
   network_rule(lists, inputs.sensor_stats);
   Json background = background_rule(lists, inputs, limiter.cap_explained, limiter.gpu_bound_pct);
-  const HardwareMeasures measures{
-      limiter.gpu_bound_pct, limiter.cap_explained, stat_number(inputs.stats, "fps_avg"),
-      inputs.max_hz,         limiter.gpu_fps,       inputs.vram_total_gb};
-  Json hardware = hardware_balance_verdict(context, inputs.sensor_stats, measures, background);
+  Json hardware = Json::array();
+  if (hardware_rule) {
+    hardware = hardware_rule({context, inputs.sensor_stats, limiter.gpu_bound_pct, limiter.cap_explained,
+                              stat_number(inputs.stats, "fps_avg"), inputs.max_hz, limiter.gpu_fps,
+                              inputs.vram_total_gb, background});
+    if (!hardware.is_array()) hardware = Json::array();
+  }
 
   const std::string level = worst_level(lists.findings);
   Json sorted = lists.findings;

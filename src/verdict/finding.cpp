@@ -110,10 +110,19 @@ void sort_for_median(std::vector<double>& values) {
 
 std::optional<double> median_of(std::vector<double> values) {
   if (values.empty()) return std::nullopt;
+  // Selection places the middle values as the sort would, in linear time; only zeros, whose sign
+  // the sort's order of equal values decides, take the sort.
+  const auto nan_last = [](double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); };
+  const auto mid = static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), values.begin() + mid, values.end(), nan_last);
+  const double upper = values[static_cast<std::size_t>(mid)];
+  const double lower =
+      values.size() % 2 == 1 ? upper : *std::max_element(values.begin(), values.begin() + mid, nan_last);
+  if (upper != 0 && lower != 0) return values.size() % 2 == 1 ? upper : (lower + upper) / 2;
   sort_for_median(values);
-  const std::size_t mid = values.size() / 2;
-  if (values.size() % 2 == 1) return values[mid];
-  return (values[mid - 1] + values[mid]) / 2;
+  const std::size_t middle = values.size() / 2;
+  if (values.size() % 2 == 1) return values[middle];
+  return (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace vq::verdict

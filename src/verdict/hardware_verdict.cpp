@@ -307,4 +307,10 @@ Json hardware_balance_verdict(const Json& context, const Json& sensor_stats, con
   return findings;
 }
 
+Json hardware_verdict_rule(const HardwareVerdictInputs& inputs) {
+  const HardwareMeasures measures{inputs.gpu_bound_pct, inputs.cap_explained, inputs.fps_avg,
+                                  inputs.max_hz,        inputs.gpu_fps,       inputs.vram_total_gb};
+  return hardware_balance_verdict(inputs.context, inputs.sensor_stats, measures, inputs.background);
+}
+
 }  // namespace vq::verdict

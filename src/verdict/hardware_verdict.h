@@ -27,4 +27,7 @@ struct HardwareMeasures {
 base::Json hardware_balance_verdict(const base::Json& context, const base::Json& sensor_stats,
                                     const HardwareMeasures& measures, const base::Json& background);
 
+// The same, as the capture verdict hands the rule its inputs.
+base::Json hardware_verdict_rule(const HardwareVerdictInputs& inputs);
+
 }  // namespace vq::verdict

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "base/json.h"
@@ -81,6 +82,28 @@ TEST(SysinfoService, TheSavedProfileAnswersAtOnceAndTheBackgroundCollectionRepor
                                                                    {"new", "AMD Ryzen 5 7600"}}})}}));
   EXPECT_EQ(sysinfo_status(state), Json({{"busy", false}, {"changes", Json::array()}}));
   EXPECT_EQ(sysinfo_json(state, services, false)["bg"], false);
+}
+
+TEST(SysinfoService, FirstRequestsArrivingTogetherAdoptTheSavedProfileOnce) {
+  SysinfoState state;
+  FakeWorld world;
+  world.saved_file = Json{{"cpu", {{"name", "Intel(R) Core(TM) i5-12400F"}}}};
+  SysinfoServices services = world.services();
+  std::mutex recorded;
+  services.publish_profile = [&](const Json& profile) {
+    const std::lock_guard guard(recorded);
+    world.published.push_back(profile);
+  };
+  std::vector<std::thread> requests;
+  std::vector<Json> replies(8);
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    requests.emplace_back([&, i] { replies[i] = sysinfo_json(state, services, false); });
+  }
+  for (std::thread& request : requests) request.join();
+  EXPECT_EQ(world.threads.size(), 1u);
+  EXPECT_EQ(world.published.size(), 1u);
+  EXPECT_EQ(world.collections, 0);
+  for (const Json& reply : replies) EXPECT_EQ(reply["cpu"]["name"], "Intel(R) Core(TM) i5-12400F");
 }
 
 TEST(SysinfoService, ASavedProfileWithoutProcessorIsIgnored) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "network/server_reading.h"
 #include "watch_fixture.h"
 
 namespace vq::network {
@@ -115,6 +116,35 @@ TEST_F(NetSnapshot, TheServerItsPlaceAndItsRoute) {
   EXPECT_EQ(keys, (std::vector<std::string>{"level", "label", "excess", "expected", "base", "where", "advice",
                                             "optimizer", "detour", "local_ms", "lossy_from", "time", "busy",
                                             "hops", "jumps", "recent"}));
+}
+
+}  // namespace
+}  // namespace vq::network
+
+namespace vq::network {
+namespace {
+
+TEST_F(NetSnapshot, TheMatchStoreReadsTheServerThroughItsReading) {
+  set_server();
+  {
+    const auto watch = state.watch.lock();
+    watch->ping_samples.push(20.0);
+    watch->ping_samples.push(30.0);
+    watch->server_geo = Json{{"city", "Lima"}, {"country", "Perú"}};
+    watch->dl_samples.push(4096);
+  }
+  const ServerReading reading = server_reading(Json{{"server", snapshot()}});
+  EXPECT_EQ(reading.ip, "203.0.113.9");
+  EXPECT_EQ(reading.ping_last_ms, 30.0);
+  EXPECT_EQ(reading.ping_jitter_ms, 10.0);
+  EXPECT_EQ(reading.ping_loss_pct, 0.0);
+  EXPECT_EQ(reading.city, "Lima");
+  EXPECT_EQ(reading.country, "Perú");
+  EXPECT_EQ(reading.download_last_bytes, 4096u);
+
+  const ServerReading none = server_reading(Json{{"server", nullptr}});
+  EXPECT_TRUE(none.ip.is_null());
+  EXPECT_FALSE(none.ping_last_ms);
 }
 
 }  // namespace

@@ -369,15 +369,30 @@ TEST(CaptureVerdict, BrokenCapturesGiveAVerdictAndNeverFail) {
       0u);
 }
 
-TEST(CaptureVerdict, HardwareFindingsReachTheSummary) {
-  Json capture = steady_capture();
-  capture["context"]["vram_total_gb"] = 8;
-  capture["sensor_stats"]["vram_gb"] = {{"avg", 7.0}, {"max", 7.8}};
-  const Json verdict = build_session_verdict(capture);
-  ASSERT_FALSE(verdict["hardware"].empty());
-  EXPECT_EQ(verdict["hardware"][0]["title"], "La VRAM (8 GB) se llena con estos ajustes");
+TEST(CaptureVerdict, HardwareRuleGetsTheMeasuresAndItsTitlesReachTheSummary) {
+  Json capture = steady_capture({.ft_ms = 10, .gpu_busy_ms = 8, .cpu_busy_ms = 4, .gpu_bound_pct = 90});
+  capture["context"]["max_hz"] = 144;
+  capture["context"]["vram_total_gb"] = 12;
+  std::optional<HardwareVerdictInputs> seen_inputs;
+  Json seen_background;
+  const Json verdict = build_session_verdict(capture, [&](const HardwareVerdictInputs& in) {
+    seen_inputs.emplace(in);
+    seen_background = in.background;
+    return Json::array({{{"level", "yellow"}, {"title", "Tarjeta gráfica justa"}},
+                        {{"level", "gray"}, {"title", "RAM en canal único"}},
+                        {{"level", "gray"}, {"title", "Tercera"}}});
+  });
+  ASSERT_TRUE(seen_inputs);
+  EXPECT_EQ(seen_inputs->gpu_bound_pct, 90);
+  EXPECT_FALSE(seen_inputs->cap_explained);
+  EXPECT_EQ(seen_inputs->fps_avg, 100);
+  EXPECT_EQ(seen_inputs->max_hz, 144);
+  EXPECT_EQ(seen_inputs->gpu_fps, 125);
+  EXPECT_EQ(seen_inputs->vram_total_gb, 12);
+  EXPECT_EQ(seen_background, verdict["background"]);
+  EXPECT_EQ(verdict["hardware"].size(), 3u);
   EXPECT_TRUE(
-      verdict["text"].get<std::string>().ends_with(" Hardware: la VRAM (8 GB) se llena con estos ajustes."))
+      verdict["text"].get<std::string>().ends_with(" Hardware: tarjeta gráfica justa; RAM en canal único."))
       << verdict["text"];
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ratings/model_scores.h"
+#include "verdict/capture_verdict.h"
 
 namespace vq::verdict {
 namespace {
@@ -280,7 +281,7 @@ TEST(HardwareVerdict, CaptureVerdictCarriesTheFindingsAndQuotesThem) {
                      {"ft", std::vector<double>(120, 16.6)},
                      {"sensor_stats", {{"cpu_temp", {{"max", 99}}}}},
                      {"context", {{"ram", {{"modules", 1}, {"gb", 32}}}}}};
-  const Json verdict = build_session_verdict(capture);
+  const Json verdict = build_session_verdict(capture, hardware_verdict_rule);
   EXPECT_EQ(titles(verdict["hardware"]), std::vector<std::string>({"La RAM trabaja en canal sencillo",
                                                                    "El enfriamiento limita el rendimiento"}));
   EXPECT_NE(verdict["text"].get<std::string>().find(

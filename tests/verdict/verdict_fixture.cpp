@@ -6,27 +6,27 @@ namespace vq::verdict::testing {
 
 using base::Json;
 
-Json steady_capture(const SteadyFrames& spec) {
+Json steady_capture(const SteadyFrames& shape) {
   Json ft = Json::array(), gb = Json::array(), cb = Json::array(), il = Json::array();
-  for (std::size_t i = 0; i < spec.frames; ++i) {
-    ft.push_back(spec.ft_ms);
-    gb.push_back(spec.gpu_busy_ms);
-    cb.push_back(spec.cpu_busy_ms);
+  for (std::size_t i = 0; i < shape.frames; ++i) {
+    ft.push_back(shape.ft_ms);
+    gb.push_back(shape.gpu_busy_ms);
+    cb.push_back(shape.cpu_busy_ms);
     il.push_back(15.0);
   }
-  const double fps = 1000 / spec.ft_ms;
-  const double duration = static_cast<double>(spec.frames) * spec.ft_ms / 1000;
+  const double fps = 1000 / shape.ft_ms;
+  const double duration = static_cast<double>(shape.frames) * shape.ft_ms / 1000;
   Json sensors = Json::array();
   for (int t = 0; t <= static_cast<int>(std::ceil(duration)); ++t)
     sensors.push_back(Json{{"t", t}, {"cpu_util", 50}, {"ram_pct", 60}, {"gpu_clock", 2500}, {"bg_cpu", 3}});
   return Json{{"stats",
                {{"fps_avg", fps},
                 {"fps_low1", 0.9 * fps},
-                {"ft_median", spec.ft_ms},
+                {"ft_median", shape.ft_ms},
                 {"duration", duration},
                 {"stutter_time_pct", 0},
-                {"gpu_bound_pct", spec.gpu_bound_pct},
-                {"gpu_busy_avg", spec.gpu_busy_ms},
+                {"gpu_bound_pct", shape.gpu_bound_pct},
+                {"gpu_busy_avg", shape.gpu_busy_ms},
                 {"ft_stdev", 0.5}}},
               {"sensor_stats",
                {{"cpu_temp", {{"avg", 60}, {"max", 70}}},
@@ -36,7 +36,7 @@ Json steady_capture(const SteadyFrames& spec) {
                 {"jitter", {{"avg", 2}, {"max", 3}}},
                 {"loss", {{"avg", 0}, {"max", 0}}}}},
               {"context", {{"gpu", "NVIDIA GeForce RTX 4070"}, {"game_settings", Json::object()}}},
-              {"latency_avg", 2 * spec.ft_ms},
+              {"latency_avg", 2 * shape.ft_ms},
               {"ft", ft},
               {"gb", gb},
               {"cb", cb},

@@ -22,7 +22,7 @@ struct SteadyFrames {
 
 // A capture of steady frames: fps_avg and ft_median match the rate, the 1 % low is 90 % of it,
 // one sensor sample a second at moderate load, and cool, calm sensor summaries.
-base::Json steady_capture(const SteadyFrames& spec = {});
+base::Json steady_capture(const SteadyFrames& shape = {});
 
 // Makes frame `index` a long one, with the given busy times.
 void put_spike(base::Json& capture, std::size_t index, double ft_ms, double gpu_busy_ms, double cpu_busy_ms);

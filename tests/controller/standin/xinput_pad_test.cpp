@@ -54,7 +54,7 @@ TEST(XInputPad, TheRouteStoresTheMeasuredController) {
   std::filesystem::remove_all(data);
   ControllerOperations ops;
   ops.enumerate = list_pads;
-  ops.test = pad_poll_test;
+  ops.test = [](const std::optional<std::string>& key) { return pad_poll_test(key); };
   ControllerTestState state(data / "control.json", std::make_shared<common::LiveView>(data / "ajustes.json"),
                             ops);
   const Json reply = run_pad_test(base::parse_json(R"({"key":"XInput:1:045e:0b12"})").value(), state);

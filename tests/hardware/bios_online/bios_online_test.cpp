@@ -15,12 +15,15 @@ namespace {
 
 constexpr std::uint16_t kServicePort = 18710;
 constexpr std::uint16_t kSilentPort = 18711;
+constexpr std::uint16_t kFailingPort = 18712;
 constexpr const char* kCallLog = "bios_calls.log";
 
 class SupportStandIn {
  public:
-  explicit SupportStandIn(std::uint16_t port) {
+  // `mode` is the stand-in's VQ_BIOS_STANDIN: empty, "fail" or "garbage".
+  explicit SupportStandIn(std::uint16_t port, const wchar_t* mode = L"") {
     DeleteFileA(kCallLog);
+    SetEnvironmentVariableW(L"VQ_BIOS_STANDIN", *mode != L'\0' ? mode : nullptr);
     std::wstring command = L"biossupport.exe --port " + std::to_wstring(port) + L" --log bios_calls.log";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -61,8 +64,9 @@ class BiosLatestOnline : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     service_ = new SupportStandIn(kServicePort);
-    // The service listens once the first request gets through.
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    // The service listens once the first request gets through; on a PC just made, a first program
+    // takes seconds to start.
+    for (int attempt = 0; attempt < 300; ++attempt) {
       if (bios_fetch_json(loopback_sites(kServicePort).msi + "/api/v1/product/support/panel?product=x"))
         break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -110,6 +114,23 @@ TEST_F(BiosLatestOnline, AsusAsksTheSecondSiteOnlyWhenTheFirstGivesNothing) {
 TEST_F(BiosLatestOnline, NoServiceGivesNothing) {
   EXPECT_EQ(bios_latest_online("msi", "MAG B550 TOMAHAWK", loopback_sites(kSilentPort)), std::nullopt);
   EXPECT_EQ(bios_fetch_json(loopback_sites(kServicePort).msi + "/nowhere"), std::nullopt);
+}
+
+TEST_F(BiosLatestOnline, ServerErrorsAndBodiesThatAreNotJsonGiveNothing) {
+  for (const wchar_t* mode : {L"fail", L"garbage"}) {
+    const SupportStandIn failing(kFailingPort, mode);
+    ASSERT_TRUE(failing.started());
+    bool answered = false;
+    for (int attempt = 0; attempt < 300 && !answered; ++attempt) {
+      DeleteFileA(kCallLog);
+      EXPECT_EQ(bios_latest_online("asus", "ROG STRIX B650E-F GAMING WIFI", loopback_sites(kFailingPort)),
+                std::nullopt);
+      // Both sites are asked once the service listens.
+      answered = calls().find("website=us") != std::string::npos;
+      if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(answered);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "engine/match_feed.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/backend.h"
+#include "engine/engine_state.h"
+#include "matches/match_store.h"
+
+namespace vq::engine {
+namespace {
+
+using base::Json;
+
+struct RunningGameHost : matches::BackendHost {
+  bool game_running() override { return true; }
+  Json get_prefs() override { return Json{{"analysis", analysis}}; }
+  bool analysis = true;
+};
+
+// The feed reaches the store through the one back end of the process, made here once.
+TEST(MatchFeed, TheTickFeedsTheStoreWithTheServerNetworkDiagnosticsReports) {
+  const auto folder = std::filesystem::temp_directory_path() / "vq-match-feed";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto view = std::make_shared<common::LiveView>(folder / "ajustes.json");
+  auto backend =
+      std::make_shared<common::Backend>(Json::object(), view, folder / "optimizacion.json", Json::object());
+  ASSERT_EQ(common::publish_backend(backend), backend);
+  auto host = std::make_shared<RunningGameHost>();
+  double now = 1'700'000'000.0;
+  backend->matches.publish(matches::load_match_store(folder, host, [&now] { return now; }));
+  matches::MatchStore& store = common::backend_matches(*backend);
+
+  EngineStart start;
+  start.view = view;
+  start.hub = std::make_shared<frames::FrameHub>();
+  EngineState state(std::move(start));
+  state.targets.game = CaptureTarget{.exe = "cod25-cod.exe", .info = Json{{"cod", true}}};
+  EXPECT_TRUE(match_tracking_wanted(state));
+  state.game_server =
+      matches::GameServerNow{.address = "10.0.0.7", .port = 3074, .ping_ms = 28.0, .city = "Madrid"};
+
+  const Json snapshot{{"server", nullptr}, {"time", now}};
+  for (int i = 0; i < 46; ++i, now += 1) match_feed_step(state, snapshot);
+  {
+    const auto main = store.main.lock();
+    ASSERT_TRUE(main->open);
+    EXPECT_EQ(main->open->server, "10.0.0.7");
+    EXPECT_EQ(main->open->city, "Madrid");
+    EXPECT_EQ(main->open->samples.back().values["ping"], 28.0);
+  }
+
+  // A game that is no Call of Duty title gives the store an empty tick: no server, so the match
+  // waits for it and closes after 10 s.
+  state.targets.game->info = Json{{"cod", false}};
+  for (int i = 0; i < 12; ++i, now += 1) match_feed_step(state, snapshot);
+  EXPECT_FALSE(store.main.lock()->open);
+
+  host->analysis = false;
+  EXPECT_FALSE(match_tracking_wanted(state));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace vq::engine
