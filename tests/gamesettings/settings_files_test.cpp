@@ -58,7 +58,8 @@ TEST_F(SettingsFilesTest, ACopyReplacesTheDestinationAndKeepsTheWriteTime) {
   const fs::path destination = write("b.txt", "old and longer content");
   const auto stamp = fs::last_write_time(source) - std::chrono::hours(50);
   fs::last_write_time(source, stamp);
-  ASSERT_TRUE(copy_keeping_times(source, destination).ok());
+  const base::Status copied = copy_keeping_times(source, destination);
+  ASSERT_TRUE(copied.ok()) << copied.error();
   EXPECT_EQ(bytes_of(destination), "new \xFF bytes");
   EXPECT_EQ(fs::last_write_time(destination), stamp);
   EXPECT_FALSE(copy_keeping_times(folder_ / "missing.txt", destination).ok());
