@@ -9,6 +9,7 @@
 #include "base/json_lookup.h"
 #include "common/backend.h"
 #include "engine/backend_status.h"
+#include "engine/dlss_feed.h"
 #include "engine/engine_state.h"
 #include "engine/hardware_monitor.h"
 #include "engine/input_lag_step.h"
@@ -121,6 +122,7 @@ base::Json full_snapshot(EngineState& state, Tick& tick) {
   alerts_step(state, tick, snapshot);
   display_keys_step(state, tick, snapshot);
   match_feed_step(state, snapshot);
+  dlss_feed_step(state, snapshot);
   recording_feed_step(state, tick, snapshot);
   tail_blocks_step(state, tick, snapshot);
   state.memory.fps_active = base::json_bool(base::json_member(snapshot["fps"], "active")) == true;
