@@ -5,6 +5,7 @@
 
 #include "app/body_values.h"
 #include "app/capture_routes.h"
+#include "app/dlss_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
@@ -121,6 +122,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/stream/suggest", has_stream_suggest, stream_suggest_route},
     PostRoute{"/api/matches", has_matches, matches_action_route},
     PostRoute{"/api/sysinfo/bench", has_disk_bench, disk_bench_route},
+    PostRoute{"/api/dlss/analizar", has_dlss, dlss_analyze_route},
 };
 
 }  // namespace
