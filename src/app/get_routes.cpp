@@ -5,6 +5,7 @@
 #include "app/hardware_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
+#include "app/driver_routes.h"
 #include "app/network_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
@@ -77,6 +78,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/sysinfo", has_sysinfo, sysinfo_route},
     GetRoute{"/api/devices", has_devices, devices_route},
     GetRoute{"/api/pad", has_pad_routes, pad_status_route},
+    GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/app_info.h"
 #include "app/backend_start.h"
+#include "app/driver_routes.h"
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
 #include "app/hardware_routes.h"
@@ -175,6 +176,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->network = network_actions(config);
   context->machine = machine_actions(backend, pads);
   context->pads = pad_actions(pads);
+  context->driver = driver_actions();
   return context;
 }
 
@@ -352,6 +354,7 @@ int run_program(const std::vector<std::string>& args) {
   engine::EngineStart start = engine_start(config, view, spike_test);
   start.pads = pads;
   backend_start(*backend, std::move(start), backend_start_hooks());
+  restore_leftover_gpu_power();
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {
