@@ -1,6 +1,7 @@
 #include "app/machine_routes.h"
 
 #include "app/replies.h"
+#include "base/guarded.h"
 #include "core/thread.h"
 #include "hardware/disk_bench.h"
 #include "hardware/monitor_capabilities.h"
@@ -15,9 +16,20 @@ bool url_holds(const HttpRequest& request, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// What adopting a profile also does outside the service; set once the controller test exists.
+base::Guarded<std::function<void()>>& adoption_hook() {
+  static base::Guarded<std::function<void()>> hook;
+  return hook;
+}
+
+}  // namespace
+
 const hardware::SysinfoServices& pc_sysinfo() {
-  // The controller test's cached display-panel estimate is not built yet, so no adoption hook.
-  static const hardware::SysinfoServices services = hardware::pc_sysinfo_services({});
+  static const hardware::SysinfoServices services = hardware::pc_sysinfo_services([] {
+    if (const std::function<void()> hook = adoption_hook().snapshot()) hook();
+  });
   return services;
 }
 
@@ -28,7 +40,9 @@ void warm_up_machine_profile() {
   });
 }
 
-MachineActions machine_actions(const common::SharedBackend& backend) {
+MachineActions machine_actions(const common::SharedBackend& backend,
+                               const controller::SharedControllerState& pads) {
+  if (pads) *adoption_hook().lock() = [pads] { pads->panel_cache.lock()->reset(); };
   backend->profile_warm_up.publish(std::make_shared<std::function<void()>>(warm_up_machine_profile));
   MachineActions actions;
   actions.sysinfo = [](bool refresh) {

@@ -6,11 +6,15 @@
 #include "app/route_context.h"
 #include "app/route_tables.h"
 #include "common/backend.h"
+#include "controller/controller_state.h"
 #include "hardware/sysinfo_service.h"
 
 namespace vq::app {
 
-MachineActions machine_actions(const common::SharedBackend& backend);
+// `pads` (when there is one) has its cached display-panel estimate dropped whenever a new profile
+// is adopted, so the next estimate uses the new monitors.
+MachineActions machine_actions(const common::SharedBackend& backend,
+                               const controller::SharedControllerState& pads = nullptr);
 
 // The system-information service's reach into this PC, made once on first use.
 const hardware::SysinfoServices& pc_sysinfo();

@@ -5,6 +5,7 @@
 #include "base/unicode.h"
 #include "engine/engine_state.h"
 #include "engine/game_choice.h"
+#include "network/live_network.h"
 
 namespace vq::engine {
 namespace {
@@ -23,6 +24,7 @@ void bf6_step(EngineState& state, const Tick& tick) {
   }
   if (!targets.bf6_present) return;
   if (targets.game && base::ascii_iequals(targets.game->exe, kBf6Exe)) return;
+  if (!targets.game) network::start_trace_ahead_of_game();
   targets.ea_anticheat_running = ea_anticheat_running(state.processes.list);
 }
 

@@ -31,13 +31,17 @@ std::size_t duration_window(std::span<const double> ft, double duration_ms) {
 // The middle values are placed by selection, not a full sort: the spike detector asks for a median
 // every few frames of a capture.
 double median_of(std::span<const double> values) {
-  if (values.empty()) return 0;
   std::vector<double> work(values.begin(), values.end());
-  const auto mid = static_cast<std::ptrdiff_t>(work.size() / 2);
-  std::nth_element(work.begin(), work.begin() + mid, work.end());
-  if (work.size() % 2 == 1) return work[static_cast<std::size_t>(mid)];
-  const double below = *std::max_element(work.begin(), work.begin() + mid);
-  return (below + work[static_cast<std::size_t>(mid)]) / 2;
+  return median_in_place(work);
+}
+
+double median_in_place(std::span<double> values) {
+  if (values.empty()) return 0;
+  const auto mid = static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), values.begin() + mid, values.end());
+  if (values.size() % 2 == 1) return values[static_cast<std::size_t>(mid)];
+  const double below = *std::max_element(values.begin(), values.begin() + mid);
+  return (below + values[static_cast<std::size_t>(mid)]) / 2;
 }
 
 double mean_of(std::span<const double> values) {

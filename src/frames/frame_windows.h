@@ -26,6 +26,9 @@ std::span<const T> newest(const std::vector<T>& series, std::size_t count) {
 // 0 for no values; the middle value, or the mean of the two middle ones.
 double median_of(std::span<const double> values);
 
+// The same, reordering the values in place instead of copying them.
+double median_in_place(std::span<double> values);
+
 double mean_of(std::span<const double> values);
 
 // Live 1 % and 0.1 % lows in FPS; nothing below 30 frames.

@@ -48,15 +48,30 @@ struct Baselines {
   std::optional<double> gpu, cpu, wait;
 };
 
-Baselines refresh_baselines(std::span<const double> ft, OptionalSeries gb, OptionalSeries cb,
-                            OptionalSeries cw, std::size_t t) {
-  const std::size_t first = t > kBaselineWindow ? t - kBaselineWindow : 0;
-  std::vector<double> window;
-  for (std::size_t i = first; i < t; ++i) {
-    if (ft[i] < kSpikeCeilingMs) window.push_back(ft[i]);
+// The median of the valid values at [first, end), gathered into `values`, which is reused between
+// calls: a long capture asks for four medians every few frames.
+std::optional<double> median_valid_into(OptionalSeries series, std::size_t first, std::size_t end,
+                                        std::vector<double>& values) {
+  end = std::min(end, series.size());
+  if (first >= end) return std::nullopt;
+  values.clear();
+  for (std::size_t i = first; i < end; ++i) {
+    if (valid(series[i])) values.push_back(*series[i]);
   }
-  return Baselines{window.empty() ? ft[t] : median_of(window), median_valid(gb, first, t),
-                   median_valid(cb, first, t), median_valid(cw, first, t)};
+  if (values.empty() || values.size() * 2 < end - first) return std::nullopt;
+  return median_in_place(values);
+}
+
+Baselines refresh_baselines(std::span<const double> ft, OptionalSeries gb, OptionalSeries cb,
+                            OptionalSeries cw, std::size_t t, std::vector<double>& scratch) {
+  const std::size_t first = t > kBaselineWindow ? t - kBaselineWindow : 0;
+  scratch.clear();
+  for (std::size_t i = first; i < t; ++i) {
+    if (ft[i] < kSpikeCeilingMs) scratch.push_back(ft[i]);
+  }
+  const double frame = scratch.empty() ? ft[t] : median_in_place(scratch);
+  return Baselines{frame, median_valid_into(gb, first, t, scratch), median_valid_into(cb, first, t, scratch),
+                   median_valid_into(cw, first, t, scratch)};
 }
 
 // A part's rise above its baseline at the spike, when both exist (a negative reading still counts).
@@ -173,6 +188,8 @@ std::vector<Spike> find_spikes(std::span<const double> ft, OptionalSeries gb, Op
                                OptionalSeries cw) {
   std::vector<Spike> spikes;
   std::optional<Baselines> base;
+  std::vector<double> scratch;
+  scratch.reserve(kBaselineWindow);
   std::size_t refreshed_at = 0;
   std::optional<std::size_t> last_spike;
   double running = 0;
@@ -180,7 +197,7 @@ std::vector<Spike> find_spikes(std::span<const double> ft, OptionalSeries gb, Op
     running += ft[t] / 1000;
     if (t < kFirstJudgedFrame || !std::isfinite(ft[t]) || !(ft[t] < kSpikeCeilingMs)) continue;
     if (!base || t - refreshed_at >= kBaselineRefreshFrames) {
-      base = refresh_baselines(ft, gb, cb, cw, t);
+      base = refresh_baselines(ft, gb, cb, cw, t, scratch);
       refreshed_at = t;
     }
     const double p = base->frame;
@@ -199,14 +216,8 @@ std::vector<Spike> find_spikes(std::span<const double> ft, OptionalSeries gb, Op
 }  // namespace
 
 std::optional<double> median_valid(OptionalSeries series, std::size_t first, std::size_t end) {
-  end = std::min(end, series.size());
-  if (first >= end) return std::nullopt;
   std::vector<double> values;
-  for (std::size_t i = first; i < end; ++i) {
-    if (valid(series[i])) values.push_back(*series[i]);
-  }
-  if (values.empty() || values.size() * 2 < end - first) return std::nullopt;
-  return median_of(values);
+  return median_valid_into(series, first, end, values);
 }
 
 Json detect_spikes(std::span<const double> ft, OptionalSeries gb, OptionalSeries cb, OptionalSeries cw) {

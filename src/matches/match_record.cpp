@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/json_tree.h"
 #include "base/py_json.h"
@@ -21,6 +22,7 @@ constexpr double kLowFrameShare = 0.4;
 constexpr double kFrameGenShare = 0.2;
 constexpr std::uint64_t kHeavySecondBytes = 1'500'000;
 constexpr double kBytesPerMib = 1048576.0;
+constexpr double kNoFigure = std::numeric_limits<double>::quiet_NaN();
 
 bool is_bad_sample(const MatchSample& sample, double threshold_ms, double low_frames) {
   if (!sample.active) return false;
@@ -214,9 +216,9 @@ base::Json build_match_record(const OpenMatch& match, FrameHistogram histogram, 
   const std::optional<double> p99 = histogram_percentile(histogram, 99);
   const std::optional<double> p999 = histogram_percentile(histogram, 99.9);
   const double frames = static_cast<double>(histogram.frames);
-  const std::optional<double> fps =
-      histogram.sum_ms != 0 ? std::optional(frames / (histogram.sum_ms / 1000.0)) : std::nullopt;
-  const std::optional<double> low1 = p99 && *p99 != 0 ? std::optional(1000.0 / *p99) : std::nullopt;
+  // NaN stands for a figure the match does not have; it is stored as null.
+  const double fps = histogram.sum_ms != 0 ? frames / (histogram.sum_ms / 1000.0) : kNoFigure;
+  const double low1 = p99 && *p99 != 0 ? 1000.0 / *p99 : kNoFigure;
   const std::vector<MatchSample> active = active_samples(window);
 
   std::uint64_t stutters = 0;
@@ -239,11 +241,11 @@ base::Json build_match_record(const OpenMatch& match, FrameHistogram histogram, 
   record["exe"] = match.exe;
   record["city"] = match.city;
   record["map"] = nullptr;
-  record["fps_avg"] = fps ? round_to(*fps, 1) : base::Json();
-  record["low1"] = low1 ? round_to(*low1, 1) : base::Json();
+  record["fps_avg"] = round_to(fps, 1);
+  record["low1"] = round_to(low1, 1);
   record["low01"] = p999 && *p999 != 0 ? round_to(1000.0 / *p999, 1) : base::Json();
   record["p99"] = p99 ? round_to(*p99, 2) : base::Json();
-  record["stab"] = low1 && fps && *low1 != 0 && *fps != 0 ? round_to(100.0 * *low1 / *fps, 1) : base::Json();
+  record["stab"] = low1 != 0 && fps != 0 ? round_to(100.0 * low1 / fps, 1) : base::Json();
   record["stut"] = stutters;
   record["stut_min"] = round_to(static_cast<double>(stutters) / minutes, 2);
   record["hitch"] = hitches;

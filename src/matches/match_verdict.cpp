@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "base/json_tree.h"
@@ -25,6 +26,7 @@ constexpr double kGpuLimitedPercent = 70.0;
 constexpr double kNotableLoss = 1.0;
 constexpr double kSaturatedThreads = 2.0;
 constexpr std::size_t kListedChanges = 4;
+constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
 // Per-minute rates are stored rounded, so 0.3 against 0.1 must count as a step of 0.2.
 constexpr double kRateTolerance = 1e-9;
 
@@ -87,25 +89,25 @@ void changes_rule(Verdict& v, const base::Json& changes) {
                         changes.size() > kListedChanges ? "…" : ""));
 }
 
-void cpu_and_low_rule(Verdict& v, const Pair& p, std::optional<double> dl, std::optional<double> dc) {
-  if (!dl || !dc) return;
+void cpu_and_low_rule(Verdict& v, const Pair& p, double dl, double dc) {
+  if (std::isnan(dl) || std::isnan(dc)) return;
   const std::string cpu_a = fixed(*p.num_a("cpu_avg")) + " %";
   const std::string cpu_b = fixed(*p.num_b("cpu_avg")) + " %";
   const std::string low_a = fixed(*p.num_a("low1"));
   const std::string low_b = fixed(*p.num_b("low1"));
-  if (*dc >= kNotableCpuPoints && *dl >= kNotablePercent) {
+  if (dc >= kNotableCpuPoints && dl >= kNotablePercent) {
     push_line(
         v.lines, "green",
         fmt::format("Usaste más CPU ({} contra {}) y tu 1% low subió ({} contra {}). Más uso de CPU aquí es "
                     "bueno: el juego repartió el trabajo en más hilos y los cuadros salieron más parejos.",
                     cpu_a, cpu_b, low_a, low_b));
-  } else if (*dc >= kNotableCpuPoints && *dl <= -kNotablePercent) {
+  } else if (dc >= kNotableCpuPoints && dl <= -kNotablePercent) {
     push_line(
         v.lines, "yellow",
         fmt::format("Usaste más CPU ({} contra {}) y aun así tu 1% low bajó ({} contra {}). Puede ser una "
                     "partida más pesada o algo más usando el procesador (revisa el diagnóstico de En vivo).",
                     cpu_a, cpu_b, low_a, low_b));
-  } else if (*dc <= -kNotableCpuPoints && *dl <= -kNotablePercent) {
+  } else if (dc <= -kNotableCpuPoints && dl <= -kNotablePercent) {
     const base::Json& sat = member_or_null(p.a, "sat_avg");
     const std::string threads =
         truthy_at_least(sat, kSaturatedThreads)
@@ -119,7 +121,7 @@ void cpu_and_low_rule(Verdict& v, const Pair& p, std::optional<double> dl, std::
         fmt::format("Usaste menos CPU ({} contra {}), pero tu 1% low bajó ({} contra {}). Menos CPU no es "
                     "mejor: al juego le faltó procesador para preparar los cuadros a tiempo.{}",
                     cpu_a, cpu_b, low_a, low_b, threads));
-  } else if (*dc <= -kNotableCpuPoints && *dl >= kNotablePercent) {
+  } else if (dc <= -kNotableCpuPoints && dl >= kNotablePercent) {
     push_line(v.lines, "green",
               fmt::format(
                   "Usaste menos CPU ({} contra {}) y tu 1% low subió ({} contra {}): mejor en las dos cosas.",
@@ -127,13 +129,13 @@ void cpu_and_low_rule(Verdict& v, const Pair& p, std::optional<double> dl, std::
   }
 }
 
-void low_rule(Verdict& v, const Pair& p, std::optional<double> dl) {
-  if (!dl || std::fabs(*dl) < kNotablePercent) return;
-  const bool up = *dl > 0;
+void low_rule(Verdict& v, const Pair& p, double dl) {
+  if (std::isnan(dl) || std::fabs(dl) < kNotablePercent) return;
+  const bool up = dl > 0;
   v.score += up ? 1 : -1;
   if (some_line_mentions(v.lines, "1% low")) return;
   push_line(v.lines, up ? "green" : "red",
-            fmt::format("Tu 1% low {} {} % ({} contra {}): {}.", up ? "subió" : "bajó", fixed(std::fabs(*dl)),
+            fmt::format("Tu 1% low {} {} % ({} contra {}): {}.", up ? "subió" : "bajó", fixed(std::fabs(dl)),
                         fixed(*p.num_a("low1")), fixed(*p.num_b("low1")),
                         up ? "los momentos más lentos fueron menos lentos" : "los bajones se sintieron más"));
 }
@@ -186,7 +188,7 @@ void spike_rule(Verdict& v, const Pair& p) {
 void fps_rule(Verdict& v, const Pair& p) {
   const std::optional<double> df = percent_change(p, "fps_avg");
   if (!df || std::fabs(*df) < kNotablePercent) return;
-  const std::string change = (*df > 0 ? "+" : "") + fixed(*df);
+  const std::string change = fmt::format("{}{}", *df > 0 ? "+" : "", fixed(*df));
   push_line(
       v.lines, "info",
       fmt::format("FPS promedio {} contra {} ({} %). Ojo: el promedio cambia mucho con el mapa y la zona; 1% "
@@ -262,10 +264,11 @@ bool has_judging_line(const base::Json& lines) {
 
 base::Json match_verdict(const base::Json& a, const base::Json& b, const base::Json& changes) {
   const Pair p{a, b};
-  const std::optional<double> dl = percent_change(p, "low1");
+  // NaN where the two matches do not give the change.
+  const double dl = percent_change(p, "low1").value_or(kUndefined);
   const auto cpu_a = p.num_a("cpu_avg");
   const auto cpu_b = p.num_b("cpu_avg");
-  const std::optional<double> dc = cpu_a && cpu_b ? std::optional(*cpu_a - *cpu_b) : std::nullopt;
+  const double dc = cpu_a && cpu_b ? *cpu_a - *cpu_b : kUndefined;
 
   Verdict v;
   changes_rule(v, changes);

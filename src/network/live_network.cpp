@@ -19,6 +19,15 @@ void network_capture_stopped() {
   if (const SharedNetWatch state = net_watch()) netgame_watch_pid(*state, std::nullopt);
 }
 
+void start_trace_ahead_of_game() {
+  const SharedNetWatch state = net_watch();
+  if (!state) return;
+  probe_flags().keep_trace.store(true);
+  const auto trace = state->trace.lock();
+  if (trace->has_value() && (*trace)->runs()) return;
+  if (state->trace_control.start) *trace = state->trace_control.start(0);
+}
+
 base::Json live_server_block() {
   const SharedNetWatch state = net_watch();
   if (!state || !state->server_watch) return base::Json();

@@ -16,6 +16,10 @@ void network_tick(std::optional<std::uint32_t> game_pid, bool network_wanted, bo
 // The frame capture stopped: the watcher lets the game go until the next tick names it again.
 void network_capture_stopped();
 
+// Battlefield 6 opens its connections before its window: the trace runs ahead of it, counting
+// nothing until the game is watched.
+void start_trace_ahead_of_game();
+
 // The snapshot's `server`: the watcher's read-out with its route, or null without a running watcher.
 base::Json live_server_block();
 

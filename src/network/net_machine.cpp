@@ -5,6 +5,7 @@
 
 #include "base/clock.h"
 #include "base/json_lookup.h"
+#include "common/backend.h"
 #include "core/http_client.h"
 #include "core/local_time.h"
 #include "core/state_files.h"
@@ -144,7 +145,8 @@ void route_trace_loop(SharedNetWatch state) {
 
 void start_or_stop(const std::string& name, std::function<void()> body) {
   // A watcher without its threads would show a connection that is never measured.
-  if (!core::start_detached_thread(name, std::move(body))) std::terminate();
+  if (!core::start_detached_thread(name, std::move(body)))
+    common::stop_program("no se pudo crear el hilo " + name);
 }
 
 }  // namespace

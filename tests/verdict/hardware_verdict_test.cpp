@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ratings/model_scores.h"
+#include "verdict/capture_verdict.h"
 
 namespace vq::verdict {
 namespace {

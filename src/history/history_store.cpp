@@ -1,0 +1,209 @@
+#include "history/history_store.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "base/clock.h"
+#include "core/data_folder.h"
+#include "core/state_files.h"
+
+namespace vq::history {
+namespace {
+
+using base::Json;
+
+// Seconds since 1970 with fraction: 0 before it, null when the clock gives no finite value.
+Json point_time() {
+  const double now = base::now_unix_secs();
+  if (!std::isfinite(now)) return nullptr;
+  return base::json_number(now < 0 ? 0.0 : now);
+}
+
+std::uint64_t next_point_id(const Json& document) {
+  auto found = document.find("next");
+  if (found != document.end() && found->is_number_unsigned()) return found->get<std::uint64_t>();
+  return 1;
+}
+
+bool non_empty_array(const Json& point, const char* key) {
+  auto found = point.find(key);
+  return found != point.end() && found->is_array() && !found->empty();
+}
+
+bool is_reverted(const Json& point) {
+  if (!point.is_object()) return false;
+  auto found = point.find("reverted");
+  return found != point.end() && !found->is_null();
+}
+
+// Drops the oldest reverted points while more than the kept number are stored.
+void trim_reverted_points(Json& events) {
+  for (std::size_t i = 0; events.size() > kMaxKeptPoints && i < events.size();) {
+    if (is_reverted(events[i])) {
+      events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+void store_point(Json& document, Json point) {
+  if (!document.contains("initial") || document["initial"].is_null()) {
+    document["initial"] = Json{{"time", point["time"]}};
+  }
+  const Json& id = point["id"];
+  const std::uint64_t next =
+      id.is_number_unsigned() && id.get<std::uint64_t>() < std::numeric_limits<std::uint64_t>::max()
+          ? id.get<std::uint64_t>() + 1
+          : 2;
+  document["next"] = next;
+  Json& events = document["events"];
+  if (!events.is_array()) events = Json::array();
+  events.push_back(std::move(point));
+  trim_reverted_points(events);
+}
+
+std::string key_text(const Json& value) {
+  return value.is_string() ? value.get<std::string>() : base::json_compact(value);
+}
+
+Json field_or_null(const Json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  auto found = object.find(key);
+  return found == object.end() ? Json(nullptr) : *found;
+}
+
+// The map `key` of the backup document, made an object when it is anything else.
+Json& backup_map(Json& document, const char* key) {
+  Json& map = document[key];
+  if (!map.is_object()) map = Json::object();
+  return map;
+}
+
+}  // namespace
+
+Json empty_history() {
+  Json document = Json::object();
+  document["initial"] = nullptr;
+  document["events"] = Json::array();
+  document["next"] = 1;
+  return document;
+}
+
+HistoryStore::HistoryStore(std::filesystem::path path, ChangeBackup& backup)
+    : path_(std::move(path)), backup_(backup) {
+  std::optional<Json> stored = core::read_json_file(path_);
+  *document_.lock() = stored && stored->is_object() ? std::move(*stored) : empty_history();
+}
+
+void HistoryStore::begin(std::string_view title, std::string_view source) {
+  auto entry = entry_.lock();
+  if (entry->open_point) {
+    if (entry->depth < std::numeric_limits<std::uint32_t>::max()) ++entry->depth;
+    return;
+  }
+  const std::uint64_t id = next_point_id(*document_.lock());
+  Json point = Json::object();
+  point["id"] = id;
+  point["time"] = point_time();
+  point["title"] = std::string(title);
+  point["source"] = std::string(source);
+  point["items"] = Json::array();
+  point["labels"] = Json::array();
+  entry->open_point = std::move(point);
+  entry->depth = 1;
+}
+
+void HistoryStore::add_item(Json item) {
+  auto entry = entry_.lock();
+  if (entry->open_point) (*entry->open_point)["items"].push_back(std::move(item));
+}
+
+void HistoryStore::add_label(std::string_view label) {
+  if (label.empty()) return;
+  auto entry = entry_.lock();
+  if (!entry->open_point) return;
+  Json& labels = (*entry->open_point)["labels"];
+  for (const Json& known : labels) {
+    if (known.is_string() && known.get_ref<const std::string&>() == label) return;
+  }
+  labels.push_back(std::string(label));
+}
+
+void HistoryStore::commit() {
+  {
+    auto entry = entry_.lock();
+    if (!entry->open_point) return;
+    if (entry->depth >= 2) {
+      --entry->depth;
+      return;
+    }
+    Json point = std::move(*entry->open_point);
+    entry->open_point.reset();
+    entry->depth = 0;
+    // A point with nothing in it is not kept, and the next one takes its id.
+    if (!non_empty_array(point, "items") && !non_empty_array(point, "labels")) return;
+    // `next` moves on before the entry lock is released, so a point opened meanwhile gets a new id.
+    store_point(*document_.lock(), std::move(point));
+  }
+  save();
+}
+
+void HistoryStore::save() {
+  std::lock_guard turn(save_mutex_);
+  const Json copy = document_.snapshot();
+  // The temporary file is the history file's staging name; a failure leaves the file as it was.
+  (void)core::write_file_atomic(path_, base::json_indented(copy, 2));
+}
+
+void HistoryStore::record_gamecfg_backup(const Json& backups) {
+  auto backup = backup_.lock();
+  Json& gamecfg = backup_map(backup->document, "gamecfg");
+  if (backups.is_array()) {
+    for (const Json& element : backups) {
+      const Json path = field_or_null(element, "path");
+      const Json copy = field_or_null(element, "backup");
+      Json item = Json::object();
+      item["k"] = "gamecfg";
+      item["path"] = path;
+      item["backup"] = copy;
+      add_item(std::move(item));
+      const std::string key = key_text(path);
+      if (!gamecfg.contains(key)) gamecfg[key] = copy;
+    }
+  }
+  (void)save_change_backup(*backup);
+}
+
+void HistoryStore::record_nvdrs_change(const Json& records) {
+  auto backup = backup_.lock();
+  Json& nvdrs = backup_map(backup->document, "nvdrs");
+  if (records.is_array()) {
+    for (const Json& record : records) {
+      Json item = record;
+      if (item.is_object()) item["k"] = "nv";
+      add_item(std::move(item));
+      const std::string key = base::json_compact(field_or_null(record, "sid"));
+      if (!nvdrs.contains(key)) nvdrs[key] = record;
+    }
+  }
+  (void)save_change_backup(*backup);
+}
+
+HistoryStore& history_store() {
+  static HistoryStore store(core::data_dir() / "historial_cambios.json", load_change_backup());
+  return store;
+}
+
+void history_begin(std::string_view title, std::string_view source) { history_store().begin(title, source); }
+void history_add_item(Json item) { history_store().add_item(std::move(item)); }
+void history_add_item_lazy(Json item) { history_store().add_item(std::move(item)); }
+void history_add_label(std::string_view label) { history_store().add_label(label); }
+void history_commit() { history_store().commit(); }
+void history_save() { history_store().save(); }
+void record_gamecfg_backup(const Json& backups) { history_store().record_gamecfg_backup(backups); }
+void record_nvdrs_change(const Json& records) { history_store().record_nvdrs_change(records); }
+bool has_pending_changes() { return has_pending_changes(load_change_backup()); }
+
+}  // namespace vq::history

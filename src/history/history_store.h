@@ -1,0 +1,86 @@
+// The change history: every lasting change is recorded as a change point of reversible items, so
+// that it can be undone later. One process-wide store in historial_cambios.json.
+//
+// A writer calls history_begin, adds items and labels while it changes the system, then calls
+// history_commit. A begin while a point is open (from any thread) nests into that point.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/guarded.h"
+#include "base/json.h"
+#include "history/change_backup.h"
+
+namespace vq::history {
+
+// At most this many points are kept, as long as reverted ones can be dropped to get there.
+inline constexpr std::size_t kMaxKeptPoints = 200;
+
+// Lock order: the change backup's lock, then the entry lock, then the document lock.
+class HistoryStore {
+ public:
+  // Reads the history file; anything but a JSON object gives the empty history.
+  HistoryStore(std::filesystem::path path, ChangeBackup& backup);
+
+  void begin(std::string_view title, std::string_view source);
+  // The item is dropped when no point is open.
+  void add_item(base::Json item);
+  void add_label(std::string_view label);
+  void commit();
+
+  // Each element {path, backup}: a "gamecfg" item per file, and the first backup per file kept.
+  void record_gamecfg_backup(const base::Json& backups);
+  // Each driver undo record {sid, value, global_set, app}: an "nv" item, and the first record per
+  // setting kept.
+  void record_nvdrs_change(const base::Json& records);
+
+  // The document and its lock, for the history view and the revert. Whoever changes it calls `save`
+  // after releasing the lock.
+  base::Guarded<base::Json>& document() { return document_; }
+  // Writes the document as it stands now, indented by two blanks, through a temporary file. Saves
+  // are serialised and each takes its copy when its turn comes, so the file never goes back to an
+  // older state. Failures are ignored: the next save writes again. Never call it holding the
+  // document lock.
+  void save();
+
+  const std::filesystem::path& path() const { return path_; }
+  ChangeBackup& backup() { return backup_; }
+
+ private:
+  struct Entry {
+    std::optional<base::Json> open_point;
+    std::uint32_t depth = 0;
+  };
+
+  std::filesystem::path path_;
+  ChangeBackup& backup_;
+  base::Guarded<Entry> entry_;
+  base::Guarded<base::Json> document_;
+  std::mutex save_mutex_;  // taken before the document lock
+};
+
+// The document of a history that has nothing yet.
+base::Json empty_history();
+
+// The process-wide store of historial_cambios.json in the data folder, with the process-wide change
+// backup; created by the first caller.
+HistoryStore& history_store();
+
+void history_begin(std::string_view title, std::string_view source);
+void history_add_item(base::Json item);
+// The same as history_add_item, for callers that have not touched the store yet.
+void history_add_item_lazy(base::Json item);
+void history_add_label(std::string_view label);
+void history_commit();
+void history_save();
+void record_gamecfg_backup(const base::Json& backups);
+void record_nvdrs_change(const base::Json& records);
+// Whether the process-wide change backup holds anything to revert.
+bool has_pending_changes();
+
+}  // namespace vq::history

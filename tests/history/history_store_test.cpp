@@ -1,0 +1,212 @@
+#include "history/history_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/state_files.h"
+
+namespace vq::history {
+namespace {
+
+using base::Json;
+namespace fs = std::filesystem;
+
+class HistoryStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("vq_history_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    backup_ = std::make_unique<ChangeBackup>(read_change_backup(backup_path()));
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path history_path() const { return folder_ / "historial_cambios.json"; }
+  fs::path backup_path() const { return folder_ / "respaldo_cambios.json"; }
+  void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+  Json saved_history() const { return core::read_json_file(history_path()).value_or(Json()); }
+  Json saved_backup() const { return core::read_json_file(backup_path()).value_or(Json()); }
+
+  fs::path folder_;
+  std::unique_ptr<ChangeBackup> backup_;
+};
+
+Json reg_item(const char* name) {
+  return Json{{"hive", "HKCU"}, {"path", "X"}, {"name", name}, {"k", "reg"}};
+}
+
+TEST_F(HistoryStoreTest, EmptyPointIsDroppedAndItsIdReused) {
+  HistoryStore store(history_path(), *backup_);
+  store.begin("Nada", "correccion");
+  store.add_label("");
+  store.commit();
+  EXPECT_FALSE(fs::exists(history_path()));
+
+  store.begin("Solo texto", "optimizar");
+  store.add_label("Modo juego activado");
+  store.add_label("Modo juego activado");
+  store.commit();
+  const Json saved = saved_history();
+  ASSERT_EQ(saved["events"].size(), 1u);
+  const Json& point = saved["events"][0];
+  EXPECT_EQ(point["id"], 1u);
+  EXPECT_EQ(point["labels"], Json::array({"Modo juego activado"}));
+  EXPECT_EQ(saved["next"], 2u);
+  EXPECT_EQ(saved["initial"]["time"], point["time"]);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : point.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "time", "title", "source", "items", "labels"}));
+}
+
+TEST_F(HistoryStoreTest, NestedPointsMakeOneWithTheOuterTitle) {
+  HistoryStore store(history_path(), *backup_);
+  store.begin("Optimizar PC", "optimizar");
+  store.add_item(reg_item("a"));
+  store.begin("Corrección: interna", "correccion");
+  store.add_item(reg_item("b"));
+  store.commit();
+  EXPECT_FALSE(fs::exists(history_path())) << "saved only at the outermost commit";
+  store.commit();
+  const Json events = saved_history()["events"];
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["title"], "Optimizar PC");
+  EXPECT_EQ(events[0]["source"], "optimizar");
+  EXPECT_EQ(events[0]["items"].size(), 2u);
+  // Items added after the point closed are dropped.
+  store.add_item(reg_item("c"));
+  store.commit();
+  EXPECT_EQ(saved_history()["events"][0]["items"].size(), 2u);
+}
+
+TEST_F(HistoryStoreTest, InitialIsSetOnceAndFileIsIndented) {
+  write(history_path(), R"({"initial": {"time": 5.5}, "events": [], "next": 7, "extra": true})");
+  HistoryStore store(history_path(), *backup_);
+  store.begin("T", "s");
+  store.add_label("x");
+  store.commit();
+  const Json saved = saved_history();
+  EXPECT_EQ(saved["initial"], Json({{"time", 5.5}}));
+  EXPECT_EQ(saved["events"][0]["id"], 7u);
+  EXPECT_EQ(saved["next"], 8u);
+  EXPECT_TRUE(saved.contains("extra"));
+  const std::string text = core::read_file_bytes(history_path()).value();
+  EXPECT_EQ(text, base::json_indented(saved, 2));
+}
+
+TEST_F(HistoryStoreTest, UnusableFilesGiveTheEmptyHistory) {
+  // A history without `next`, a JSON array and broken text.
+  for (const char* stored : {R"({"events": []})", "[1, 2]", "{oops"}) {
+    write(history_path(), stored);
+    HistoryStore store(history_path(), *backup_);
+    store.begin("T", "s");
+    store.add_label("x");
+    store.commit();
+    const Json saved = saved_history();
+    ASSERT_TRUE(saved.is_object()) << stored;
+    EXPECT_EQ(saved["events"].back()["id"], 1u) << stored;
+    EXPECT_EQ(saved["next"], 2u) << stored;
+  }
+}
+
+TEST_F(HistoryStoreTest, TrimDropsOnlyTheOldestRevertedPoints) {
+  Json events = Json::array();
+  for (std::uint64_t id = 1; id <= kMaxKeptPoints; ++id) {
+    Json point{{"id", id},
+               {"time", 1.0},
+               {"title", "t"},
+               {"source", "s"},
+               {"items", Json::array()},
+               {"labels", Json::array({"l"})}};
+    if (id == 3 || id == 9) point["reverted"] = 2.0;
+    events.push_back(point);
+  }
+  write(history_path(), base::json_compact(Json{{"initial", nullptr}, {"events", events}, {"next", 201}}));
+  HistoryStore store(history_path(), *backup_);
+  for (int round = 0; round < 2; ++round) {
+    store.begin("T", "s");
+    store.add_label("x");
+    store.commit();
+  }
+  // Two over the limit: points 3 and 9 go.
+  Json saved = saved_history()["events"];
+  ASSERT_EQ(saved.size(), kMaxKeptPoints);
+  EXPECT_EQ(saved[2]["id"], 4u);
+  EXPECT_EQ(saved[7]["id"], 10u);
+  // No reverted point left: every active one is kept.
+  store.begin("T", "s");
+  store.add_label("x");
+  store.commit();
+  EXPECT_EQ(saved_history()["events"].size(), kMaxKeptPoints + 1);
+}
+
+TEST_F(HistoryStoreTest, ConcurrentPointsGetDistinctIds) {
+  HistoryStore store(history_path(), *backup_);
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&store] {
+      for (int i = 0; i < 25; ++i) {
+        store.begin("T", "s");
+        store.add_label("x");
+        store.commit();
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  const Json events = store.document().snapshot()["events"];
+  std::set<std::uint64_t> ids;
+  for (const Json& point : events) ids.insert(point["id"].get<std::uint64_t>());
+  EXPECT_EQ(ids.size(), events.size());
+  EXPECT_EQ(saved_history(), store.document().snapshot()) << "the last save holds the newest document";
+}
+
+TEST_F(HistoryStoreTest, GameConfigBackupsKeepTheFirstCopyPerFile) {
+  HistoryStore store(history_path(), *backup_);
+  for (const char* copy : {"r/1.ini", "r/2.ini"}) {
+    store.begin("T", "s");
+    store.record_gamecfg_backup(Json::array({Json{{"path", "C:/juego/a.ini"}, {"backup", copy}}}));
+    store.commit();
+  }
+  const Json events = saved_history()["events"];
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1]["items"][0],
+            Json({{"k", "gamecfg"}, {"path", "C:/juego/a.ini"}, {"backup", "r/2.ini"}}));
+  EXPECT_EQ(saved_backup()["gamecfg"], Json({{"C:/juego/a.ini", "r/1.ini"}}));
+  EXPECT_EQ(core::read_file_bytes(backup_path()).value(), base::json_indented(saved_backup(), 2));
+}
+
+TEST_F(HistoryStoreTest, DriverRecordsAreKeyedByTheirSettingId) {
+  HistoryStore store(history_path(), *backup_);
+  store.begin("T", "s");
+  store.record_nvdrs_change(
+      Json::array({Json{{"sid", 277041154}, {"value", 1}, {"global_set", true}, {"app", nullptr}},
+                   Json{{"sid", 277041154}, {"value", 9}, {"global_set", true}, {"app", nullptr}}}));
+  store.commit();
+  const Json item = saved_history()["events"][0]["items"][0];
+  EXPECT_EQ(item,
+            Json({{"sid", 277041154}, {"value", 1}, {"global_set", true}, {"app", nullptr}, {"k", "nv"}}));
+  EXPECT_EQ(
+      saved_backup()["nvdrs"],
+      Json({{"277041154", Json{{"sid", 277041154}, {"value", 1}, {"global_set", true}, {"app", nullptr}}}}));
+}
+
+TEST_F(HistoryStoreTest, PendingChangesFollowTheBackup) {
+  EXPECT_FALSE(has_pending_changes(*backup_));
+  backup_->lock()->document["power_scheme"] = "381b4222-f694-41f0-9685-ff5bb260df2e";
+  EXPECT_TRUE(has_pending_changes(*backup_));
+  write(backup_path(), R"({"reg": {}, "cpu_max": {"ac": 100, "dc": 100}})");
+  ChangeBackup stored(read_change_backup(backup_path()));
+  EXPECT_TRUE(has_pending_changes(stored));
+  write(backup_path(), "[1]");
+  EXPECT_EQ(read_change_backup(backup_path()).document, empty_change_backup());
+}
+
+}  // namespace
+}  // namespace vq::history
