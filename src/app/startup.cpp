@@ -26,6 +26,7 @@
 #include "app/pad_routes.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
+#include "app/recording_latency.h"
 #include "app/route_context.h"
 #include "app/route_wiring.h"
 #include "app/side_tasks.h"
@@ -349,6 +350,12 @@ int run_program(const std::vector<std::string>& args) {
   const auto spike_test = std::make_shared<frames::SpikeTest>(play_tones);
   (void)common::lock_nvml(*backend);  // the NVIDIA library is opened once, now
   const controller::SharedControllerState pads = make_controller_state(view);
+  backend->recording_lag_extra.publish(
+      std::make_shared<
+          std::function<base::Json(const base::Json&, const base::Json&, std::optional<double>)>>(
+          [pads](const base::Json& snapshot, const base::Json& analysis_info, std::optional<double> max_hz) {
+            return recording_lag_extra(*pads, snapshot, analysis_info, max_hz);
+          }));
   engine::EngineStart start = engine_start(config, view, spike_test);
   start.pads = pads;
   backend_start(*backend, std::move(start), backend_start_hooks());
