@@ -7,6 +7,7 @@
 #include "matches/map_recognition.h"
 #include "matches/match_store.h"
 #include "matches/ocr_map_table.h"
+#include "overlay/overlay_settings.h"
 
 namespace vq::app {
 
@@ -17,6 +18,8 @@ void BackendMatchHost::set_prefs(const base::Json& prefs) {
   *view.preferences.lock() = prefs;
   (void)common::save_settings(view);
 }
+
+base::Json BackendMatchHost::overlay_items() { return overlay::overlay_items(); }
 
 bool BackendMatchHost::game_running() { return common::is_game_running(*backend_.live); }
 

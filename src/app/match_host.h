@@ -25,6 +25,7 @@ class BackendMatchHost : public matches::BackendHost {
   base::Json analysis_info() override;
   base::Json app_config() override;
   base::Json cpu_topology() override;
+  base::Json overlay_items() override;
   void start_map_recognition() override;
   std::optional<std::string> recognised_map(double since) override;
 

@@ -8,6 +8,7 @@
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
+#include "app/overlay_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
@@ -107,6 +108,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/hotkey", has_hotkey, hotkey_route},
     PostRoute{"/api/nettest/start", has_nettest, nettest_start_route},
     PostRoute{"/api/open", has_open_url, open},
+    PostRoute{"/api/overlay", has_overlay_routes, overlay_action_route},
     PostRoute{"/api/overlay/window", has_overlay_window, overlay_window},
     PostRoute{"/api/pad/select", has_pad_routes, pad_select_route},
     PostRoute{"/api/pad/test", has_pad_routes, pad_test_route},
