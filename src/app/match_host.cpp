@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/json_tree.h"
+#include "core/local_time.h"
 #include "frames/frame_record.h"
 #include "matches/map_recognition.h"
 #include "matches/match_store.h"
@@ -42,8 +43,9 @@ void BackendMatchHost::start_map_recognition() {
     const auto game = view.current_game.lock();
     if (game->has_value()) pid = (*game)->pid;
   }
+  // The run's thread keeps the live view it asks whether the game still runs.
   matches::start_map_recognition(
-      pid, [&view] { return common::is_game_running(view); }, base::now_unix_secs());
+      pid, [shared = backend_.live] { return common::is_game_running(*shared); }, base::now_unix_secs());
 }
 
 std::optional<std::string> BackendMatchHost::recognised_map(double since) {
@@ -52,8 +54,9 @@ std::optional<std::string> BackendMatchHost::recognised_map(double since) {
 
 void start_match_store(common::Backend& backend, const std::filesystem::path& data_dir,
                        const std::shared_ptr<frames::FrameHub>& hub) {
-  matches::SharedMatchStore store =
-      matches::load_match_store(data_dir, std::make_shared<BackendMatchHost>(backend));
+  matches::SharedMatchStore store = matches::load_match_store(
+      data_dir, std::make_shared<BackendMatchHost>(backend), base::now_unix_secs,
+      [](double unix_secs, std::string_view pattern) { return core::format_local_time(unix_secs, pattern); });
   if (hub) {
     hub->sinks.lock()->push_back(
         [store](const frames::FrameRecord& frame) { matches::match_frame_sink(*store, frame.ft); });

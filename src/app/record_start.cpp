@@ -85,6 +85,8 @@ base::Json capture_context(common::Backend& backend) {
   inputs.vram_total_gb = vram_total_gb(gpu, snapshot);
   inputs.game_running = common::is_game_running(*backend.live);
   inputs.game_process = common::game_process_info(*backend.live);
+  if (const auto lag_extra = backend.recording_lag_extra.get())
+    inputs.lag_extra = (*lag_extra)(snapshot, inputs.analysis_info, max_hz);
   base::Json context = session_context(inputs);
   context["dlss_letter"] = nullptr;
   context["start_ts"] = base::json_number(recorder::unix_now());

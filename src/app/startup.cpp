@@ -9,6 +9,7 @@
 
 #include "app/app_info.h"
 #include "app/backend_start.h"
+#include "app/driver_routes.h"
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
 #include "app/hardware_routes.h"
@@ -27,6 +28,7 @@
 #include "app/pad_routes.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
+#include "app/recording_latency.h"
 #include "app/route_context.h"
 #include "app/route_wiring.h"
 #include "app/router.h"
@@ -179,6 +181,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->machine = machine_actions(backend, pads);
   context->pads = pad_actions(pads);
   context->overlay = overlay_actions(overlay::overlay_state());
+  context->driver = driver_actions();
   return context;
 }
 
@@ -358,10 +361,17 @@ int run_program(const std::vector<std::string>& args) {
   const auto spike_test = std::make_shared<frames::SpikeTest>(play_tones);
   (void)common::lock_nvml(*backend);  // the NVIDIA library is opened once, now
   const controller::SharedControllerState pads = make_controller_state(view);
+  backend->recording_lag_extra.publish(
+      std::make_shared<
+          std::function<base::Json(const base::Json&, const base::Json&, std::optional<double>)>>(
+          [pads](const base::Json& snapshot, const base::Json& analysis_info, std::optional<double> max_hz) {
+            return recording_lag_extra(*pads, snapshot, analysis_info, max_hz);
+          }));
   engine::EngineStart start = engine_start(config, view, spike_test);
   start.pads = pads;
   backend_start(*backend, std::move(start), backend_start_hooks());
   (void)overlay::start_overlay(view, ui_english);
+  restore_leftover_gpu_power();
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {

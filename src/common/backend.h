@@ -88,6 +88,11 @@ struct Backend {
   base::Guarded<WorkerFlags> worker;
   std::atomic<bool> saved_tried{false};
   SetOnce<std::function<void()>> profile_warm_up;  // starts loading the machine profile when none is cached
+  // A recording's controller and display latency given the live snapshot, the analysis and the refresh
+  // rate; unset while there is no controller test.
+  SetOnce<std::function<base::Json(const base::Json& snapshot, const base::Json& analysis_info,
+                                   std::optional<double> max_hz)>>
+      recording_lag_extra;
 };
 
 using SharedBackend = std::shared_ptr<Backend>;

@@ -1,6 +1,5 @@
 #include "matches/match_close.h"
 
-#include "core/local_time.h"
 #include "matches/match_record.h"
 #include "matches/ocr_map_table.h"
 
@@ -62,8 +61,8 @@ void close_match(MatchStore& store, MainState& state) {
     ++state.discarded;
     return;
   }
-  base::Json record = build_match_record(*match, std::move(frames->match),
-                                         core::format_local_time(match->start, "%Y-%m-%d %H:%M"));
+  base::Json record =
+      build_match_record(*match, std::move(frames->match), store.time_text(match->start, "%Y-%m-%d %H:%M"));
   add_recognised_map(store, record, match->start);
 
   base::Json& matches = state.document["matches"];

@@ -4,12 +4,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "base/civil_time.h"
 #include "base/clock.h"
 #include "base/json_tree.h"
 #include "base/py_json.h"
-#include "core/state_files.h"
 
 namespace vq::matches {
 namespace {
@@ -21,6 +22,18 @@ base::Json analyzer_state_from(const std::optional<std::string>& text) {
     if (auto parsed = base::parse_py_json(*text)) return std::move(*parsed);
   }
   return base::Json{{"active", false}};
+}
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+std::string utc_time_text(double unix_secs, std::string_view pattern) {
+  return base::format_date_time(base::utc_from_unix(unix_secs), pattern);
 }
 
 bool write_whole_file(const std::filesystem::path& file, std::string_view text) {
@@ -50,8 +63,12 @@ void FrameHistogram::add(double frame_ms) {
   sum_ms += frame_ms;
 }
 
-MatchStore::MatchStore(std::filesystem::path data, std::shared_ptr<BackendHost> backend_host, Clock clock_fn)
-    : data_dir(std::move(data)), host(std::move(backend_host)), clock(std::move(clock_fn)) {}
+MatchStore::MatchStore(std::filesystem::path data, std::shared_ptr<BackendHost> backend_host, Clock clock_fn,
+                       TimeText time_text_fn)
+    : data_dir(std::move(data)),
+      host(std::move(backend_host)),
+      clock(std::move(clock_fn)),
+      time_text(std::move(time_text_fn)) {}
 
 base::Json empty_store_document() {
   base::Json document = base::Json::object();
@@ -72,20 +89,22 @@ std::optional<base::Json> store_document_from(std::string_view text) {
 }
 
 SharedMatchStore load_match_store(const std::filesystem::path& data_dir, std::shared_ptr<BackendHost> host,
-                                  Clock clock) {
+                                  Clock clock, TimeText time_text) {
   if (!clock) clock = base::now_unix_secs;
-  auto store = std::make_shared<MatchStore>(data_dir, std::move(host), std::move(clock));
+  if (!time_text) time_text = utc_time_text;
+  auto store =
+      std::make_shared<MatchStore>(data_dir, std::move(host), std::move(clock), std::move(time_text));
   {
     const auto state = store->main.lock();
     state->file = data_dir / kMatchesFile;
-    const std::optional<std::string> text = core::read_file_bytes(state->file);
+    const std::optional<std::string> text = read_whole_file(state->file);
     std::optional<base::Json> document = text ? store_document_from(*text) : std::nullopt;
     state->set_aside_unreadable = text && !document;
     state->document = document ? std::move(*document) : empty_store_document();
   }
   const auto analyzer = store->analyzer.lock();
   analyzer->file = data_dir / kAnalyzerFile;
-  analyzer->state = analyzer_state_from(core::read_file_bytes(analyzer->file));
+  analyzer->state = analyzer_state_from(read_whole_file(analyzer->file));
   return store;
 }
 

@@ -101,13 +101,17 @@ struct AnalyzerSlot {
 };
 
 using Clock = std::function<double()>;
+// The text of a Unix time in local time for a pattern of %Y %m %d %H %M %S.
+using TimeText = std::function<std::string(double unix_secs, std::string_view pattern)>;
 
 struct MatchStore {
-  MatchStore(std::filesystem::path data, std::shared_ptr<BackendHost> backend_host, Clock clock_fn);
+  MatchStore(std::filesystem::path data, std::shared_ptr<BackendHost> backend_host, Clock clock_fn,
+             TimeText time_text_fn);
 
   const std::filesystem::path data_dir;
   const std::shared_ptr<BackendHost> host;
   const Clock clock;
+  const TimeText time_text;
   base::Guarded<MainState> main;
   base::Guarded<std::optional<FrameSlot>> frames;
   base::Guarded<AnalyzerSlot> analyzer;
@@ -122,9 +126,10 @@ base::Json empty_store_document();
 // `configs` and `fconfigs` appended when missing), else nothing.
 std::optional<base::Json> store_document_from(std::string_view text);
 
-// Makes the store from the data folder's files. `clock` defaults to the system's Unix time.
+// Makes the store from the data folder's files. `clock` defaults to the system's Unix time and
+// `time_text` to the time in UTC.
 SharedMatchStore load_match_store(const std::filesystem::path& data_dir, std::shared_ptr<BackendHost> host,
-                                  Clock clock = {});
+                                  Clock clock = {}, TimeText time_text = {});
 
 // Writes partidas.json through partidas.json.tmp and a rename; called with the main lock held.
 // False when the file could not be written (the document in memory stays as it is).

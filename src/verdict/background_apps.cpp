@@ -17,7 +17,7 @@ struct AppRule {
   KnownApp app;
 };
 
-const std::array<AppRule, 23>& app_rules() {
+const std::array<AppRule, 23>& background_app_rules() {
   static const std::array<AppRule, 23> rules{{
       {{"wallpaper32", "wallpaper64", "webwallpaper32", "wallpaperservice32"},
        {"Wallpaper Engine", AppKind::wall}},
@@ -121,7 +121,7 @@ std::string_view app_kind_word(AppKind kind) {
 
 std::optional<KnownApp> background_app_rule(std::string_view exe) {
   const std::string lower = base::to_lower_utf8(exe);
-  for (const AppRule& rule : app_rules()) {
+  for (const AppRule& rule : background_app_rules()) {
     for (const std::string_view prefix : rule.prefixes) {
       if (lower.starts_with(prefix)) return rule.app;
     }

@@ -1,5 +1,6 @@
 #include "matches/config_comparison.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "matches/map_table.h"
@@ -29,7 +30,7 @@ class ConfigComparison : public testing::StoreTest {
   std::vector<std::string> texts(const Json& comparison) {
     std::vector<std::string> out;
     for (const Json& line : comparison["lines"])
-      out.push_back(line["lvl"].get<std::string>() + ": " + line["text"].get<std::string>());
+      out.push_back(fmt::format("{}: {}", line["lvl"].get<std::string>(), line["text"].get<std::string>()));
     return out;
   }
   double next_start_ = 1000;

@@ -1,5 +1,6 @@
 #include "matches/match_verdict.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace vq::matches {
@@ -10,7 +11,7 @@ using base::Json;
 std::vector<std::string> lines_of(const Json& verdict) {
   std::vector<std::string> out;
   for (const Json& line : verdict["lines"])
-    out.push_back(line["lvl"].get<std::string>() + ": " + line["text"].get<std::string>());
+    out.push_back(fmt::format("{}: {}", line["lvl"].get<std::string>(), line["text"].get<std::string>()));
   return out;
 }
 
@@ -81,7 +82,9 @@ TEST(MatchVerdict, RulesAndTheirLines) {
   };
   for (const Case& c : cases) {
     const Json verdict = match_verdict(c.a, c.b, Json::array());
-    if (!c.lines.empty()) EXPECT_EQ(lines_of(verdict), c.lines) << base::json_compact(c.a);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(lines_of(verdict), c.lines) << base::json_compact(c.a);
+    }
     EXPECT_EQ(verdict["verdict"], c.verdict) << base::json_compact(c.a);
   }
 }

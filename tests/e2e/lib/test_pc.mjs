@@ -52,6 +52,8 @@ export class TestPc {
     mkdirSync(shots, { recursive: true });
     await run(pcCommand, ["up", this.prefix], { env: this.env });
     cpSync(this.product, this.folder, { recursive: true });
+    // The outside network services and the pinged hosts on loopback: nothing leaves the machine.
+    await run(path.join(root, "tests/pc/tools.d/netservices"), [this.folder], { env: this.env });
     return this;
   }
 

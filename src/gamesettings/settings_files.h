@@ -1,0 +1,25 @@
+// The disk side of the settings files: reading one in its own encoding, replacing its content, and
+// the copy that keeps the source's file times, with which backups are made and put back.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "base/result.h"
+#include "gamesettings/settings_encoding.h"
+
+namespace vq::gamesettings {
+
+// The whole file decoded (`decode_settings_bytes`); a read failure gives the system's error text.
+base::Result<SettingsText> read_text_with_encoding(const std::filesystem::path& file);
+
+// The file's whole content replaced by `bytes`. A file that cannot be opened for writing (read-only,
+// locked by the game) is left as it was.
+base::Status replace_file_content(const std::filesystem::path& file, std::string_view bytes);
+
+// Copies the source over the destination and gives the copy the source's last-write time. A failure
+// after the copy leaves the copy in place.
+base::Status copy_keeping_times(const std::filesystem::path& source,
+                                const std::filesystem::path& destination);
+
+}  // namespace vq::gamesettings

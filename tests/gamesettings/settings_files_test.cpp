@@ -1,0 +1,82 @@
+#include "gamesettings/settings_files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace vq::gamesettings {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class SettingsFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("vq_settings_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder_ / "a.txt", fs::perms::owner_all, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+  fs::path write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    return folder_ / name;
+  }
+  static std::string bytes_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path folder_;
+};
+
+TEST_F(SettingsFilesTest, ReadsAFileInItsEncoding) {
+  const base::Result<SettingsText> read = read_text_with_encoding(write("a.txt",
+                                                                        "\xFF\xFE"
+                                                                        "A\0"s));
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->text, "A");
+  EXPECT_EQ(read->encoding, SettingsFileEncoding::kUtf16LeMark);
+  EXPECT_FALSE(read_text_with_encoding(folder_ / "missing.txt").ok());
+  EXPECT_EQ(read_text_with_encoding(write("b.txt",
+                                          "\xFF\xFE"
+                                          "A"s))
+                .error(),
+            "'utf-16' codec can't decode byte 0x41 in position 0: truncated data");
+}
+
+TEST_F(SettingsFilesTest, ACopyReplacesTheDestinationAndKeepsTheWriteTime) {
+  const fs::path source = write("a.txt", "new \xFF bytes");
+  const fs::path destination = write("b.txt", "old and longer content");
+  const auto stamp = fs::last_write_time(source) - std::chrono::hours(50);
+  fs::last_write_time(source, stamp);
+  const base::Status copied = copy_keeping_times(source, destination);
+  ASSERT_TRUE(copied.ok()) << copied.error();
+  EXPECT_EQ(bytes_of(destination), "new \xFF bytes");
+  EXPECT_EQ(fs::last_write_time(destination), stamp);
+  EXPECT_FALSE(copy_keeping_times(folder_ / "missing.txt", destination).ok());
+  EXPECT_EQ(bytes_of(destination), "new \xFF bytes");
+}
+
+TEST_F(SettingsFilesTest, AReadOnlyFileIsNotReplaced) {
+  const fs::path file = write("a.txt", "A = 1\n");
+  ASSERT_TRUE(replace_file_content(write("b.txt", "x"), "B = 2\n").ok());
+  EXPECT_EQ(bytes_of(folder_ / "b.txt"), "B = 2\n");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (std::ofstream(file, std::ios::app)) GTEST_SKIP() << "this account writes read-only files";
+  const base::Status written = replace_file_content(file, "A = 2\n");
+  EXPECT_FALSE(written.ok());
+  EXPECT_NE(written.error().find("a.txt"), std::string::npos) << written.error();
+  EXPECT_EQ(bytes_of(file), "A = 1\n");
+}
+
+}  // namespace
+}  // namespace vq::gamesettings
