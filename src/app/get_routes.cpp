@@ -2,6 +2,7 @@
 #include <array>
 
 #include "app/capture_routes.h"
+#include "app/driver_routes.h"
 #include "app/hardware_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
@@ -81,6 +82,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/overlay", has_overlay_routes, overlay_settings_route},
     GetRoute{"/api/overlay/frame", has_overlay_routes, overlay_frame_route},
     GetRoute{"/api/obs", has_overlay_routes, obs_route},
+    GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/body_values.h"
 #include "app/capture_routes.h"
+#include "app/driver_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
@@ -123,6 +124,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/stream/suggest", has_stream_suggest, stream_suggest_route},
     PostRoute{"/api/matches", has_matches, matches_action_route},
     PostRoute{"/api/sysinfo/bench", has_disk_bench, disk_bench_route},
+    PostRoute{"/api/gpuoc", has_gpuoc, gpuoc_action_route},
 };
 
 }  // namespace

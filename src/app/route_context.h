@@ -123,6 +123,12 @@ struct OverlayActions {
   std::function<std::string(std::uint32_t have)> frame;                 // GET /api/overlay/frame
 };
 
+// The graphics driver: the NVIDIA board power limit (GET and POST /api/gpuoc).
+struct DriverActions {
+  std::function<base::Json()> gpuoc_state;
+  std::function<base::Json(const base::Json& body)> gpuoc_action;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -149,6 +155,7 @@ struct ServerContext {
   MachineActions machine;
   PadActions pads;  // empty until start-up has made the controller-test state
   OverlayActions overlay;
+  DriverActions driver;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

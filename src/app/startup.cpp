@@ -9,6 +9,7 @@
 
 #include "app/app_info.h"
 #include "app/backend_start.h"
+#include "app/driver_routes.h"
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
 #include "app/hardware_routes.h"
@@ -180,6 +181,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->machine = machine_actions(backend, pads);
   context->pads = pad_actions(pads);
   context->overlay = overlay_actions(overlay::overlay_state());
+  context->driver = driver_actions();
   return context;
 }
 
@@ -369,6 +371,7 @@ int run_program(const std::vector<std::string>& args) {
   start.pads = pads;
   backend_start(*backend, std::move(start), backend_start_hooks());
   (void)overlay::start_overlay(view, ui_english);
+  restore_leftover_gpu_power();
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {
