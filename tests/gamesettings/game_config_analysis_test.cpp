@@ -61,5 +61,22 @@ TEST_F(GameConfigAnalysisTest, AFileThatDoesNotParseGivesItsError) {
   EXPECT_FALSE(analysis.contains("fps_cap"));
 }
 
+// The test PC holds the player's settings files in Documents: the newer UTF-16 one is judged.
+TEST(GameConfigAnalysisOnThePc, JudgesThePlayersSettingsFile) {
+  const Json context = *base::parse_json(
+      R"({"vendor":"nvidia","vram_gb":12,"max_hz":144,"topo":{"cores":8,"threads":16,"fast_threads":16,"smt":true}})");
+  const Json analysis = analyze_game_config(Json::object(), context);
+  ASSERT_TRUE(analysis["path"].is_string()) << base::json_compact(analysis);
+  EXPECT_TRUE(analysis["path"].get<std::string>().ends_with("\\Call of Duty\\players\\s.1.0.cod25.txt0"))
+      << analysis["path"];
+  EXPECT_FALSE(analysis.contains("error"));
+  EXPECT_EQ(analysis["worker"]["status"], "red");
+  EXPECT_EQ(analysis["worker"]["ok_hi"], 8);
+  EXPECT_EQ(analysis["render"]["mode"], "Calidad");
+  EXPECT_EQ(analysis["facts"]["gpuname"], "NVIDIA GeForce RTX 4070");
+  EXPECT_GE(analysis["checks"].size(), 10u);
+  EXPECT_EQ(analysis["checks"][0]["status"], "red");
+}
+
 }  // namespace
 }  // namespace vq::gamesettings

@@ -1,6 +1,7 @@
 #include "gamesettings/game_config_edits.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <fstream>
@@ -113,6 +114,25 @@ TEST_F(GameConfigEditsTest, AValueThatDoesNotStickPutsEveryFileBack) {
   EXPECT_EQ(done.error(), "La verificación falló en A; se restauró el archivo.");
   EXPECT_EQ(bytes_of(path0), txt0);
   EXPECT_EQ(bytes_of(path1), "A = 1\n");
+}
+
+// The game holds its second variant open for reading only: that write fails and the first variant,
+// already written, is put back.
+TEST_F(GameConfigEditsTest, ALockedVariantPutsEveryFileBack) {
+  const std::string txt0 = "A = 1\r\nB = 1\r\n";
+  const std::string txt1 = utf16("A = 1\n", true);
+  const std::string path0 = write("s.2.txt0", txt0, 2);
+  const std::string path1 = write("s.2.txt1", txt1, 1);
+  HANDLE held = CreateFileW(base::path_from_utf8(path1).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const base::Result<GameConfigEditDone> done =
+      apply_game_config_edits(path0, edits(R"([{"uid":"A","to":"2"}])"), backups_);
+  CloseHandle(held);
+  EXPECT_FALSE(done.ok());
+  EXPECT_NE(done.error().find("s.2.txt1"), std::string::npos) << done.error();
+  EXPECT_EQ(bytes_of(path0), txt0);
+  EXPECT_EQ(bytes_of(path1), txt1);
 }
 
 TEST_F(GameConfigEditsTest, AMissingFileIsAnErrorAndChangesNothing) {
