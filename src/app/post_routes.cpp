@@ -6,6 +6,7 @@
 #include "app/body_values.h"
 #include "app/capture_routes.h"
 #include "app/driver_routes.h"
+#include "app/dlss_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
@@ -125,6 +126,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/matches", has_matches, matches_action_route},
     PostRoute{"/api/sysinfo/bench", has_disk_bench, disk_bench_route},
     PostRoute{"/api/gpuoc", has_gpuoc, gpuoc_action_route},
+    PostRoute{"/api/dlss/analizar", has_dlss, dlss_analyze_route},
 };
 
 }  // namespace

@@ -67,6 +67,7 @@
 #include "frames/frame_stats.h"
 #include "frames/presentmon_sessions.h"
 #include "frames/spike_test.h"
+#include "gamesettings/dlss_state_file.h"
 #include "network/net_machine.h"
 #include "overlay/overlay_start.h"
 #include "recorder/capture_edit.h"
@@ -352,6 +353,7 @@ int run_program(const std::vector<std::string>& args) {
   const fs::path data = core::data_dir();
   const common::SharedLiveView view =
       make_live_view(data / kPreferencesFile, config, core::read_json_file(data / kPreferencesFile));
+  gamesettings::load_dlss_state_file(data);
   const common::SharedBackend backend = common::backend_new(config, view);
   restore_ngx(*view);
   clear_earlier_run_files(data);
