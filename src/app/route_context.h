@@ -115,6 +115,20 @@ struct PadActions {
   std::function<base::Json(const base::Json& body)> panel;
 };
 
+// The overlay's settings, its streaming rows and picture; empty until start-up has made the overlay.
+struct OverlayActions {
+  std::function<base::Json()> settings;                                 // GET /api/overlay
+  std::function<base::Json(const base::Json& body)> change;             // POST /api/overlay
+  std::function<base::Json(const std::string& ids)> obs;                // GET /api/obs
+  std::function<std::string(std::uint32_t have)> frame;                 // GET /api/overlay/frame
+};
+
+// The graphics driver: the NVIDIA board power limit (GET and POST /api/gpuoc).
+struct DriverActions {
+  std::function<base::Json()> gpuoc_state;
+  std::function<base::Json(const base::Json& body)> gpuoc_action;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -140,6 +154,8 @@ struct ServerContext {
   NetworkActions network;
   MachineActions machine;
   PadActions pads;  // empty until start-up has made the controller-test state
+  OverlayActions overlay;
+  DriverActions driver;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

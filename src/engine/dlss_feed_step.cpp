@@ -3,6 +3,7 @@
 #include "common/backend.h"
 #include "core/topic_log.h"
 #include "engine/dlss_feed.h"
+#include "engine/dlss_notices.h"
 #include "engine/game_choice.h"
 #include "gamesettings/dlss_play_tick.h"
 #include "matches/match_store.h"
@@ -48,6 +49,7 @@ void dlss_feed_step(EngineState& state, const base::Json& snapshot) {
   auto dlss = gamesettings::dlss_state().lock();
   const gamesettings::DlssTickResult result = gamesettings::dlss_engine_tick(*dlss, in, frames);
   write_log_lines(*dlss, result.log_lines);
+  show_dlss_notices(result);
 }
 
 }  // namespace vq::engine
