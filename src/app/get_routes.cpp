@@ -6,6 +6,7 @@
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
+#include "app/gamemode_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
@@ -77,6 +78,8 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/sysinfo", has_sysinfo, sysinfo_route},
     GetRoute{"/api/devices", has_devices, devices_route},
     GetRoute{"/api/pad", has_pad_routes, pad_status_route},
+    GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
+    GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/gamemode_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
 #include "app/engine_thread.h"
@@ -69,6 +70,7 @@
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
 #include "recorder/recording_lifecycle.h"
+#include "gamemode/game_session.h"
 #include "sys/trace_sessions.h"
 
 namespace vq::app {
@@ -127,6 +129,9 @@ ExitCommands make_exit_commands() {
   steps.hardware_monitor_child_pid = [] { return engine::started_hardware_monitor_pid().value_or(0); };
   steps.close_process = [](std::uint32_t pid) { engine::close_process_windows(pid); };
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
+  steps.release_game_mode = [] {
+    if (const auto session = gamemode::game_session()) gamemode::gsession_exit(*session);
+  };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
   };
@@ -176,6 +181,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->network = network_actions(config);
   context->machine = machine_actions(backend, pads);
   context->pads = pad_actions(pads);
+  context->gamemode = gamemode_actions(gamemode::game_session());
   return context;
 }
 
@@ -358,6 +364,8 @@ int run_program(const std::vector<std::string>& args) {
           }));
   engine::EngineStart start = engine_start(config, view, spike_test);
   start.pads = pads;
+  start.gsession = make_game_session(view);
+  gamemode::set_game_session(start.gsession);
   backend_start(*backend, std::move(start), backend_start_hooks());
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
