@@ -8,6 +8,7 @@
 #include "app/match_routes.h"
 #include "app/network_routes.h"
 #include "app/overlay_routes.h"
+#include "app/gamemode_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
@@ -83,6 +84,8 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/overlay/frame", has_overlay_routes, overlay_frame_route},
     GetRoute{"/api/obs", has_overlay_routes, obs_route},
     GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
+    GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
+    GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/match_routes.h"
 #include "app/network_routes.h"
 #include "app/overlay_routes.h"
+#include "app/gamemode_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
@@ -115,6 +116,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/pad/select", has_pad_routes, pad_select_route},
     PostRoute{"/api/pad/test", has_pad_routes, pad_test_route},
     PostRoute{"/api/panel", has_pad_routes, panel_route},
+    PostRoute{"/api/gsession", has_gamemode_routes, gsession_post_route},
     PostRoute{"/api/pm/free", has_pm_free, pm_free_route},
     PostRoute{"/api/prefs", has_prefs, prefs_route},
     PostRoute{"/api/quit", has_quit, quit},

@@ -129,6 +129,13 @@ struct DriverActions {
   std::function<base::Json(const base::Json& body)> gpuoc_action;
 };
 
+// Game mode: the game-session page, its processes and its switch (empty until start-up made the state).
+struct GameModeActions {
+  std::function<base::Json()> gsession;
+  std::function<base::Json()> gsession_procs;
+  std::function<base::Json(const base::Json& body, bool game_running)> set_gsession;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -156,6 +163,7 @@ struct ServerContext {
   PadActions pads;  // empty until start-up has made the controller-test state
   OverlayActions overlay;
   DriverActions driver;
+  GameModeActions gamemode;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/gamemode_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
 #include "app/driver_routes.h"
@@ -74,6 +75,7 @@
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
 #include "recorder/recording_lifecycle.h"
+#include "gamemode/game_session.h"
 #include "sys/trace_sessions.h"
 
 namespace vq::app {
@@ -132,6 +134,9 @@ ExitCommands make_exit_commands() {
   steps.hardware_monitor_child_pid = [] { return engine::started_hardware_monitor_pid().value_or(0); };
   steps.close_process = [](std::uint32_t pid) { engine::close_process_windows(pid); };
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
+  steps.release_game_mode = [] {
+    if (const auto session = gamemode::game_session()) gamemode::gsession_exit(*session);
+  };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
   };
@@ -183,6 +188,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->pads = pad_actions(pads);
   context->overlay = overlay_actions(overlay::overlay_state());
   context->driver = driver_actions();
+  context->gamemode = gamemode_actions(gamemode::game_session());
   return context;
 }
 
@@ -371,6 +377,8 @@ int run_program(const std::vector<std::string>& args) {
           }));
   engine::EngineStart start = engine_start(config, view, spike_test);
   start.pads = pads;
+  start.gsession = make_game_session(view);
+  gamemode::set_game_session(start.gsession);
   backend_start(*backend, std::move(start), backend_start_hooks());
   (void)overlay::start_overlay(view, ui_english);
   restore_leftover_gpu_power();
