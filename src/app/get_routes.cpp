@@ -11,6 +11,7 @@
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/update_routes.h"
 
 namespace vq::app {
 namespace {
@@ -77,6 +78,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/sysinfo", has_sysinfo, sysinfo_route},
     GetRoute{"/api/devices", has_devices, devices_route},
     GetRoute{"/api/pad", has_pad_routes, pad_status_route},
+    GetRoute{"/api/update", has_update_routes, update_status_route},
 };
 
 }  // namespace

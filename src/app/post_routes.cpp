@@ -13,6 +13,7 @@
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/update_routes.h"
 
 namespace vq::app {
 namespace {
@@ -121,6 +122,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/stream/suggest", has_stream_suggest, stream_suggest_route},
     PostRoute{"/api/matches", has_matches, matches_action_route},
     PostRoute{"/api/sysinfo/bench", has_disk_bench, disk_bench_route},
+    PostRoute{"/api/update", has_update_routes, update_action_route},
 };
 
 }  // namespace

@@ -115,6 +115,12 @@ struct PadActions {
   std::function<base::Json(const base::Json& body)> panel;
 };
 
+// The updater's status and actions (GET and POST /api/update).
+struct UpdateActions {
+  std::function<base::Json()> status;
+  std::function<base::Json(const base::Json& body)> action;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -140,6 +146,7 @@ struct ServerContext {
   NetworkActions network;
   MachineActions machine;
   PadActions pads;  // empty until start-up has made the controller-test state
+  UpdateActions update;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

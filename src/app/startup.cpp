@@ -22,6 +22,7 @@
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
+#include "app/update_routes.h"
 #include "app/ngx_restore.h"
 #include "app/pad_routes.h"
 #include "app/prefs_api.h"
@@ -176,6 +177,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->network = network_actions(config);
   context->machine = machine_actions(backend, pads);
   context->pads = pad_actions(pads);
+  context->update = update_actions();
   return context;
 }
 
@@ -324,6 +326,10 @@ BackendStartHooks backend_start_hooks() {
 }  // namespace
 
 int run_program(const std::vector<std::string>& args) {
+  if (const std::optional<UpdateRequest> update = read_update_request(args)) {
+    run_update_installer(*update);
+    return 0;
+  }
   const LaunchOptions options = read_launch_options(args);
   if (options.print_version) {
     std::fputs(version_line().c_str(), stdout);
@@ -359,6 +365,7 @@ int run_program(const std::vector<std::string>& args) {
   engine::EngineStart start = engine_start(config, view, spike_test);
   start.pads = pads;
   backend_start(*backend, std::move(start), backend_start_hooks());
+  start_updater(view, exits.quit_from_tray);
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {
