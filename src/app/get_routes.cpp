@@ -14,6 +14,7 @@
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/update_routes.h"
 
 namespace vq::app {
 namespace {
@@ -86,6 +87,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
     GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
     GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
+    GetRoute{"/api/update", has_update_routes, update_status_route},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/update_routes.h"
 
 namespace vq::app {
 namespace {
@@ -129,6 +130,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/sysinfo/bench", has_disk_bench, disk_bench_route},
     PostRoute{"/api/gpuoc", has_gpuoc, gpuoc_action_route},
     PostRoute{"/api/dlss/analizar", has_dlss, dlss_analyze_route},
+    PostRoute{"/api/update", has_update_routes, update_action_route},
 };
 
 }  // namespace

@@ -136,6 +136,12 @@ struct GameModeActions {
   std::function<base::Json(const base::Json& body, bool game_running)> set_gsession;
 };
 
+// The updater's status and actions (GET and POST /api/update).
+struct UpdateActions {
+  std::function<base::Json()> status;
+  std::function<base::Json(const base::Json& body)> action;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -164,6 +170,7 @@ struct ServerContext {
   OverlayActions overlay;
   DriverActions driver;
   GameModeActions gamemode;
+  UpdateActions update;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

@@ -24,6 +24,7 @@
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
+#include "app/update_routes.h"
 #include "app/ngx_restore.h"
 #include "app/overlay_routes.h"
 #include "app/pad_routes.h"
@@ -189,6 +190,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->overlay = overlay_actions(overlay::overlay_state());
   context->driver = driver_actions();
   context->gamemode = gamemode_actions(gamemode::game_session());
+  context->update = update_actions();
   return context;
 }
 
@@ -342,6 +344,10 @@ BackendStartHooks backend_start_hooks() {
 }  // namespace
 
 int run_program(const std::vector<std::string>& args) {
+  if (const std::optional<UpdateRequest> update = read_update_request(args)) {
+    run_update_installer(*update);
+    return 0;
+  }
   const LaunchOptions options = read_launch_options(args);
   if (options.print_version) {
     std::fputs(version_line().c_str(), stdout);
@@ -382,6 +388,7 @@ int run_program(const std::vector<std::string>& args) {
   backend_start(*backend, std::move(start), backend_start_hooks());
   (void)overlay::start_overlay(view, ui_english);
   restore_leftover_gpu_power();
+  start_updater(view, exits.quit_from_tray);
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {
