@@ -2,10 +2,12 @@
 #include <array>
 
 #include "app/capture_routes.h"
+#include "app/driver_routes.h"
 #include "app/hardware_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
+#include "app/overlay_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
@@ -78,6 +80,10 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/sysinfo", has_sysinfo, sysinfo_route},
     GetRoute{"/api/devices", has_devices, devices_route},
     GetRoute{"/api/pad", has_pad_routes, pad_status_route},
+    GetRoute{"/api/overlay", has_overlay_routes, overlay_settings_route},
+    GetRoute{"/api/overlay/frame", has_overlay_routes, overlay_frame_route},
+    GetRoute{"/api/obs", has_overlay_routes, obs_route},
+    GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
     GetRoute{"/api/update", has_update_routes, update_status_route},
 };
 

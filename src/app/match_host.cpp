@@ -4,9 +4,11 @@
 #include "base/json_tree.h"
 #include "core/local_time.h"
 #include "frames/frame_record.h"
+#include "gamesettings/game_config_analysis.h"
 #include "matches/map_recognition.h"
 #include "matches/match_store.h"
 #include "matches/ocr_map_table.h"
+#include "overlay/overlay_settings.h"
 
 namespace vq::app {
 
@@ -17,6 +19,8 @@ void BackendMatchHost::set_prefs(const base::Json& prefs) {
   *view.preferences.lock() = prefs;
   (void)common::save_settings(view);
 }
+
+base::Json BackendMatchHost::overlay_items() { return overlay::overlay_items(); }
 
 bool BackendMatchHost::game_running() { return common::is_game_running(*backend_.live); }
 
@@ -31,6 +35,10 @@ base::Json BackendMatchHost::cpu_topology() {
   const base::Json* topology =
       info.is_object() && info.contains("cpu_topology") ? &info["cpu_topology"] : nullptr;
   return topology && base::json_truthy(*topology) ? *topology : base::Json::object();
+}
+
+base::Json BackendMatchHost::analyse_game_config(const base::Json& config, const base::Json& context) {
+  return gamesettings::analyze_game_config(config, context);
 }
 
 void BackendMatchHost::start_map_recognition() {

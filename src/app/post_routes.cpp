@@ -5,9 +5,12 @@
 
 #include "app/body_values.h"
 #include "app/capture_routes.h"
+#include "app/driver_routes.h"
+#include "app/dlss_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
+#include "app/overlay_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
@@ -108,6 +111,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/hotkey", has_hotkey, hotkey_route},
     PostRoute{"/api/nettest/start", has_nettest, nettest_start_route},
     PostRoute{"/api/open", has_open_url, open},
+    PostRoute{"/api/overlay", has_overlay_routes, overlay_action_route},
     PostRoute{"/api/overlay/window", has_overlay_window, overlay_window},
     PostRoute{"/api/pad/select", has_pad_routes, pad_select_route},
     PostRoute{"/api/pad/test", has_pad_routes, pad_test_route},
@@ -122,6 +126,8 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/stream/suggest", has_stream_suggest, stream_suggest_route},
     PostRoute{"/api/matches", has_matches, matches_action_route},
     PostRoute{"/api/sysinfo/bench", has_disk_bench, disk_bench_route},
+    PostRoute{"/api/gpuoc", has_gpuoc, gpuoc_action_route},
+    PostRoute{"/api/dlss/analizar", has_dlss, dlss_analyze_route},
     PostRoute{"/api/update", has_update_routes, update_action_route},
 };
 

@@ -115,6 +115,20 @@ struct PadActions {
   std::function<base::Json(const base::Json& body)> panel;
 };
 
+// The overlay's settings, its streaming rows and picture; empty until start-up has made the overlay.
+struct OverlayActions {
+  std::function<base::Json()> settings;                                 // GET /api/overlay
+  std::function<base::Json(const base::Json& body)> change;             // POST /api/overlay
+  std::function<base::Json(const std::string& ids)> obs;                // GET /api/obs
+  std::function<std::string(std::uint32_t have)> frame;                 // GET /api/overlay/frame
+};
+
+// The graphics driver: the NVIDIA board power limit (GET and POST /api/gpuoc).
+struct DriverActions {
+  std::function<base::Json()> gpuoc_state;
+  std::function<base::Json(const base::Json& body)> gpuoc_action;
+};
+
 // The updater's status and actions (GET and POST /api/update).
 struct UpdateActions {
   std::function<base::Json()> status;
@@ -146,6 +160,8 @@ struct ServerContext {
   NetworkActions network;
   MachineActions machine;
   PadActions pads;  // empty until start-up has made the controller-test state
+  OverlayActions overlay;
+  DriverActions driver;
   UpdateActions update;
 };
 

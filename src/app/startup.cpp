@@ -9,6 +9,7 @@
 
 #include "app/app_info.h"
 #include "app/backend_start.h"
+#include "app/driver_routes.h"
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
 #include "app/hardware_routes.h"
@@ -24,12 +25,14 @@
 #include "app/network_routes.h"
 #include "app/update_routes.h"
 #include "app/ngx_restore.h"
+#include "app/overlay_routes.h"
 #include "app/pad_routes.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
 #include "app/recording_latency.h"
 #include "app/route_context.h"
 #include "app/route_wiring.h"
+#include "app/router.h"
 #include "app/side_tasks.h"
 #include "app/start_pages.h"
 #include "app/start_settings.h"
@@ -65,7 +68,9 @@
 #include "frames/frame_stats.h"
 #include "frames/presentmon_sessions.h"
 #include "frames/spike_test.h"
+#include "gamesettings/dlss_state_file.h"
 #include "network/net_machine.h"
+#include "overlay/overlay_start.h"
 #include "recorder/capture_edit.h"
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
@@ -177,6 +182,8 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->network = network_actions(config);
   context->machine = machine_actions(backend, pads);
   context->pads = pad_actions(pads);
+  context->overlay = overlay_actions(overlay::overlay_state());
+  context->driver = driver_actions();
   context->update = update_actions();
   return context;
 }
@@ -268,6 +275,11 @@ void start_tray_icon(const LaunchOptions& options, const base::Json& config, con
   tray.autostart_enabled = [] { return autostart_enabled_from(core::startup_status()); };
   tray.set_autostart = [](bool wanted) { return autostart_message_from(core::set_startup_enabled(wanted)); };
   tray.on_quit = exits.quit_from_tray;
+  tray.overlay_enabled = [] {
+    const overlay::SharedOverlayState state = overlay::overlay_state();
+    return state && overlay::overlay_on(*state);
+  };
+  tray.on_toggle_overlay = overlay::toggle_shared_overlay;
   core::start_tray(std::move(tray));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const BalloonText balloon = start_balloon(options.startup);
@@ -347,6 +359,7 @@ int run_program(const std::vector<std::string>& args) {
   const fs::path data = core::data_dir();
   const common::SharedLiveView view =
       make_live_view(data / kPreferencesFile, config, core::read_json_file(data / kPreferencesFile));
+  gamesettings::load_dlss_state_file(data);
   const common::SharedBackend backend = common::backend_new(config, view);
   restore_ngx(*view);
   clear_earlier_run_files(data);
@@ -365,6 +378,8 @@ int run_program(const std::vector<std::string>& args) {
   engine::EngineStart start = engine_start(config, view, spike_test);
   start.pads = pads;
   backend_start(*backend, std::move(start), backend_start_hooks());
+  (void)overlay::start_overlay(view, ui_english);
+  restore_leftover_gpu_power();
   start_updater(view, exits.quit_from_tray);
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);

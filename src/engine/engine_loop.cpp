@@ -9,10 +9,13 @@
 #include "base/json_lookup.h"
 #include "common/backend.h"
 #include "engine/backend_status.h"
+#include "engine/capture_notice_step.h"
+#include "engine/dlss_feed.h"
 #include "engine/engine_state.h"
 #include "engine/hardware_monitor.h"
 #include "engine/input_lag_step.h"
 #include "engine/match_feed.h"
+#include "engine/overlay_step.h"
 #include "network/live_network.h"
 #include "recorder/recording_lifecycle.h"
 
@@ -48,6 +51,7 @@ Watchers read_watchers(EngineState& state, Tick& tick) {
   watchers.forced = tick.recording || match_tracking_wanted(state);
   watchers.spike_test_running = state.start.spike_test && state.start.spike_test->running();
   watchers.overlay_visible = tick.overlay_visible;
+  if (tick.overlay_visible) watchers.overlay_items = overlay_plan_items();
   watchers.alert_beep = tick.alert_beep;
   return watchers;
 }
@@ -121,8 +125,10 @@ base::Json full_snapshot(EngineState& state, Tick& tick) {
   alerts_step(state, tick, snapshot);
   display_keys_step(state, tick, snapshot);
   match_feed_step(state, snapshot);
+  dlss_feed_step(state, snapshot);
   recording_feed_step(state, tick, snapshot);
   tail_blocks_step(state, tick, snapshot);
+  overlay_feed_step(state, tick, snapshot);
   state.memory.fps_active = base::json_bool(base::json_member(snapshot["fps"], "active")) == true;
   return snapshot;
 }
@@ -131,6 +137,7 @@ void run_tick(EngineState& state, std::uint64_t n) {
   const auto t0 = std::chrono::steady_clock::now();
   Tick tick;
   tick.n = n;
+  overlay_watch_step(tick);
   tick.plan = sampling_plan(read_watchers(state, tick));
 
   if (n % 2 == 0) {
@@ -138,6 +145,7 @@ void run_tick(EngineState& state, std::uint64_t n) {
     bf6_step(state, tick);
   }
   follow_active_change(state, tick);
+  capture_notice_step(state, tick);
 
   const bool full = tick.active();
   base::Json snapshot = full ? full_snapshot(state, tick) : short_snapshot(state, tick);

@@ -22,9 +22,21 @@ const todo = (part) => (pending.has(part) ? { todo: `the program shows no ${part
 
 test("the tray shows the program's icon", todo("tray"), () => checkTray(pc));
 
-test("a layered, click-through window of the program is shown", todo("layered"), () =>
-  checkLayered(pc, serving.record.pid),
-);
+// The overlay is off until the user switches it on, as its settings page does.
+async function showOverlay() {
+  const token = await pc.token(serving.port);
+  const reply = await pc.fetch(serving.port, "/api/overlay", {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Token": token },
+    body: JSON.stringify({ enabled: true }),
+  });
+  assert.equal((await reply.json()).ok, true);
+}
+
+test("a layered, click-through window of the program is shown", todo("layered"), async () => {
+  await showOverlay();
+  await checkLayered(pc, serving.record.pid);
+});
 
 test("a hotkey pressed in the game is taken", todo("hotkey"), async () => {
   await checkHotkey(pc, serving.record.pid);

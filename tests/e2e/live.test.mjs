@@ -1,6 +1,7 @@
 // The live road on the test PC: the game starts and the live snapshot shows it with its frames, lows,
 // limiter, latency, sensors, alerts and stutter causes; a PresentMon that dies is started again; the
-// game's end and the program's exit leave no child behind.
+// game's end and the program's exit leave no child behind. Asked in English, the snapshot and the
+// capture routes speak English.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -51,6 +52,82 @@ test("the game shows in the live snapshot with its frames, sensors, alerts and s
   assert.ok(live.events.some((e) => e.kind === "hitch"), "a stutter in the recent events");
   assert.deepEqual(live.need, { fps: true, cpu: true, temp: true, gpu: true, procs: true, net: true });
   assert.equal(pc.programsMatching(/PresentMon\.exe/i).length, 1, "one PresentMon measures the game");
+});
+
+// Spanish that would show through an English page: accented letters and a few common words. Object
+// keys, and values that are the names of outside things (processes, devices, files), are not texts.
+const spanishWord =
+  /[áéíóúñ¿¡]|\b(el|los|las|del|que|por|con|sin|una|para|juego|cuadros|captura|tirones|grabación|Todo|Sin|Esperando|Tope|Carga)\b/i;
+const outsideNames = new Set(["name", "exe", "proc", "path", "file", "device", "dev", "id", "host", "gpu_name", "cpu_name"]);
+
+function spanishTexts(value, where = "", found = []) {
+  if (typeof value === "string") {
+    if (spanishWord.test(value)) found.push(`${where}: ${value}`);
+  } else if (Array.isArray(value)) {
+    value.forEach((item, index) => spanishTexts(item, `${where}[${index}]`, found));
+  } else if (value && typeof value === "object") {
+    for (const [key, item] of Object.entries(value)) {
+      if (!(outsideNames.has(key) && typeof item === "string")) spanishTexts(item, `${where}.${key}`, found);
+    }
+  }
+  return found;
+}
+
+function assertEnglish(reply, what) {
+  const found = spanishTexts(reply);
+  assert.deepEqual(found, [], `Spanish in ${what}:\n${found.join("\n")}`);
+}
+
+test("asked in English, the live snapshot and a capture's replies, detail and list hold no Spanish", async () => {
+  const english = { "x-lang": "en" };
+  const token = await pc.token(serving.port);
+  const post = async (pathname, body = {}) => {
+    const reply = await pc.fetch(serving.port, pathname, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Token": token, ...english },
+      body: JSON.stringify(body),
+    });
+    assert.equal(reply.status, 200, `${pathname} answered ${reply.status}`);
+    const answer = await reply.json();
+    assertEnglish(answer, pathname);
+    return answer;
+  };
+  const getEnglish = async (pathname) => {
+    const answer = await (await pc.fetch(serving.port, pathname, { headers: english })).json();
+    assertEnglish(answer, pathname);
+    return answer;
+  };
+
+  const live = await waitFor(async () => {
+    const snapshot = await (await pc.fetch(serving.port, "/api/metrics?tab=live", { headers: english })).json();
+    return snapshot.fps?.active && snapshot.stutter_causes?.n > 0 ? snapshot : null;
+  }, "frames and stutters", 60000);
+  assertEnglish(live, "the live snapshot");
+  assert.equal(live.fps.capture, "Capturing frames");
+
+  // Left unnamed, a capture is named by the program and that name is translated too.
+  const started = await post("/api/record/start", { duration: 0, delay: 0 });
+  assert.equal(started.ok, true, started.msg);
+  await sleep(3000);
+  const stopped = await post("/api/record/stop");
+  assert.equal(stopped.ok, true, stopped.msg);
+  assert.match(stopped.msg, /^Capture saved: Capture /);
+  const second = await post("/api/record/start", { name: "Ranked", duration: 0, delay: 0 });
+  assert.equal(second.ok, true, second.msg);
+  await sleep(1500);
+  await post("/api/record/stop");
+
+  const list = await getEnglish("/api/captures");
+  assert.equal(list.length, 2);
+  for (const capture of list) assertEnglish(capture.name, "a listed capture's name");
+  const opened = await getEnglish(`/api/capture?id=${encodeURIComponent(stopped.id)}`);
+  assert.match(opened.name, /^Capture /);
+  assert.deepEqual(await post("/api/capture/rename", { id: stopped.id, name: "Final" }), {
+    ok: true,
+    msg: "Name updated.",
+  });
+  assert.deepEqual(await post("/api/capture/delete", { id: stopped.id }), { ok: true, msg: "Capture deleted." });
+  assert.deepEqual(await post("/api/capture/delete_all"), { ok: true, msg: "1 capture(s) deleted." });
 });
 
 test("a PresentMon that is killed is started again and the frames come back", async () => {

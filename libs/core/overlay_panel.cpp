@@ -1,0 +1,145 @@
+#include "core/overlay_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vq::core {
+namespace {
+
+constexpr Argb kPanelBack = 0xE0111814;
+constexpr Argb kPanelEdge = 0xFFFFB627;
+constexpr Argb kLabelColour = 0xFFBFCBBF;
+constexpr Argb kTitleColour = 0xFFEDF3EC;
+constexpr Argb kTraceColour = 0xFF5AB4FF;
+constexpr std::string_view kFamily = "Segoe UI";
+constexpr float kPad = 8;
+constexpr float kLineGap = 2;
+constexpr float kTraceHeight = 26;
+constexpr float kCardWidth = 340;
+
+FontSpec font(float size, std::uint8_t style = 0) { return FontSpec{std::string(kFamily), size, style}; }
+
+void draw_trace(GdipGraphics graphics, const std::vector<double>& trace, float x, float y, float width,
+                float height) {
+  if (trace.size() < 2) return;
+  // Steady frames sit at half height, so a spike stands out above them.
+  double sum = 0;
+  for (const double value : trace) sum += value;
+  const double top = std::max(
+      {*std::max_element(trace.begin(), trace.end()), 2 * sum / static_cast<double>(trace.size()), 1.0});
+  const float step = width / static_cast<float>(trace.size());
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    const float bar = static_cast<float>(std::clamp(trace[i] / top, 0.0, 1.0)) * height;
+    gdip_fill_rect(graphics, x + step * static_cast<float>(i), y + height - bar, std::max(step - 0.5F, 0.5F),
+                   std::max(bar, 1.0F), kTraceColour);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<LayeredSurface> draw_panel(LayeredContext& context, const PanelPicture& picture) {
+  const float s = std::clamp(picture.scale, 0.5F, 2.0F);
+  const FontSpec label_font = font(12 * s);
+  const FontSpec value_font = font(15 * s, 1);
+  const FontSpec unit_font = font(11 * s);
+  const FontSpec logo_font = font(10 * s, 1);
+
+  float label_width = 0;
+  float value_width = 0;
+  float line_height = 0;
+  for (const PanelLine& line : picture.lines) {
+    const TextSize label = gdip_measure_text(context, line.label, label_font);
+    const TextSize value = gdip_measure_text(context, line.value, value_font);
+    const TextSize unit = gdip_measure_text(context, line.unit, unit_font);
+    label_width = std::max(label_width, label.width);
+    value_width = std::max(value_width, value.width + unit.width + 3 * s);
+    line_height = std::max({line_height, label.height, value.height});
+  }
+  line_height = std::max(line_height, 18 * s);
+  const TextSize logo = gdip_measure_text(context, "VQ", logo_font);
+  const float pad = kPad * s;
+  float width = pad * 3 + label_width + value_width;
+  float height = pad * 2;
+  if (picture.logo) height += logo.height;
+  for (const PanelLine& line : picture.lines)
+    height += line_height + kLineGap * s + (line.graph ? kTraceHeight * s : 0);
+  width = std::max(width, 90 * s);
+
+  auto surface = std::make_unique<LayeredSurface>(static_cast<std::int32_t>(std::ceil(width)),
+                                                  static_cast<std::int32_t>(std::ceil(height)));
+  if (!surface->valid()) return surface;
+  surface->clear(0);
+  const GdipGraphics g = surface->graphics();
+  gdip_fill_rounded_rect(g, 0, 0, width, height, 8 * s, picture.outline ? kPanelEdge : kPanelBack);
+  if (picture.outline)
+    gdip_fill_rounded_rect(g, 2 * s, 2 * s, width - 4 * s, height - 4 * s, 7 * s, kPanelBack);
+
+  float y = pad;
+  if (picture.logo) {
+    gdip_draw_text(context, g, pad, y - 2 * s, "VQ", logo_font, kPanelEdge);
+    y += logo.height;
+  }
+  for (const PanelLine& line : picture.lines) {
+    gdip_draw_text(context, g, pad, y + 2 * s, line.label, label_font, kLabelColour);
+    const TextSize value = gdip_measure_text(context, line.value, value_font);
+    const TextSize unit = gdip_measure_text(context, line.unit, unit_font);
+    const float right = width - pad;
+    gdip_draw_text(context, g, right - unit.width, y + 4 * s, line.unit, unit_font, kLabelColour);
+    gdip_draw_text(context, g, right - unit.width - 3 * s - value.width, y, line.value, value_font,
+                   line.colour);
+    y += line_height + kLineGap * s;
+    if (line.graph) {
+      draw_trace(g, picture.trace, pad, y, width - 2 * pad, kTraceHeight * s - 4 * s);
+      y += kTraceHeight * s;
+    }
+  }
+  return surface;
+}
+
+std::vector<std::uint32_t> surface_pixels(const LayeredSurface& surface) {
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height()));
+  for (std::int32_t y = 0; y < surface.height(); ++y) {
+    for (std::int32_t x = 0; x < surface.width(); ++x) pixels.push_back(surface.pixel(x, y));
+  }
+  return pixels;
+}
+
+std::unique_ptr<LayeredSurface> draw_card(LayeredContext& context, const CardPicture& picture) {
+  const FontSpec title_font = font(16, 1);
+  const FontSpec line_font = font(13);
+  const float pad = 12;
+  const TextSize title = gdip_measure_text(context, picture.title, title_font);
+  float height = pad * 2 + title.height + 4;
+  float width = std::max(kCardWidth, title.width + pad * 2 + 6);
+  for (const std::string& line : picture.lines) {
+    const TextSize size = gdip_measure_text(context, line, line_font);
+    height += size.height + 2;
+    width = std::max(width, size.width + pad * 2 + 6);
+  }
+  if (picture.progress >= 0) height += 14;
+
+  auto surface = std::make_unique<LayeredSurface>(static_cast<std::int32_t>(std::ceil(width)),
+                                                  static_cast<std::int32_t>(std::ceil(height)));
+  if (!surface->valid()) return surface;
+  surface->clear(0);
+  const GdipGraphics g = surface->graphics();
+  gdip_fill_rounded_rect(g, 0, 0, width, height, 10, 0xF0111814);
+  gdip_fill_rounded_rect(g, 0, 0, 6, height, 3, picture.accent);
+  float y = pad;
+  gdip_draw_text(context, g, pad + 6, y, picture.title, title_font, picture.accent);
+  y += title.height + 4;
+  for (const std::string& line : picture.lines) {
+    gdip_draw_text(context, g, pad + 6, y, line, line_font, kTitleColour);
+    y += gdip_measure_text(context, line, line_font).height + 2;
+  }
+  if (picture.progress >= 0) {
+    const float bar = width - pad * 2 - 6;
+    gdip_fill_rounded_rect(g, pad + 6, y + 4, bar, 6, 3, 0xFF2A332D);
+    gdip_fill_rounded_rect(g, pad + 6, y + 4, bar * std::clamp(picture.progress, 0.0F, 1.0F), 6, 3,
+                           picture.accent);
+  }
+  return surface;
+}
+
+}  // namespace vq::core

@@ -1,0 +1,81 @@
+#include "engine/overlay_step.h"
+
+#include "base/json_lookup.h"
+#include "engine/game_display.h"
+#include "engine/game_targets.h"
+#include "overlay/overlay_items.h"
+#include "overlay/overlay_settings.h"
+#include "overlay/overlay_state.h"
+
+namespace vq::engine {
+namespace {
+
+constexpr double kWatchedAfterFetchSecs = 6.0;
+
+// The refresh rate of the game's monitor, else of the primary display at start-up.
+std::optional<double> monitor_max_hz(const EngineState& state) {
+  if (state.display.game_display) {
+    const auto hz = base::json_double(
+        base::json_member(base::json_member(*state.display.game_display, "monitor"), "max_hz"));
+    if (hz) return hz;
+  }
+  return state.start.start_max_hz;
+}
+
+std::vector<double> frame_time_trace(const base::Json& snapshot) {
+  std::vector<double> trace;
+  const base::Json* spark =
+      base::json_array(base::json_member(base::json_member(snapshot, "fps"), "ft_spark"));
+  if (!spark) return trace;
+  for (const base::Json& value : *spark) {
+    if (const auto number = base::json_double(&value)) trace.push_back(*number);
+  }
+  return trace;
+}
+
+// Keeps the key order of the snapshot: `ov` comes between `overlay` and `app`.
+void put_rows_before_app(base::Json& snapshot, base::Json rows) {
+  base::Json app = snapshot.contains("app") ? snapshot["app"] : base::Json();
+  const bool had_app = snapshot.contains("app");
+  snapshot.erase("app");
+  snapshot["ov"] = std::move(rows);
+  if (had_app) snapshot["app"] = std::move(app);
+}
+
+}  // namespace
+
+void overlay_watch_step(Tick& tick) {
+  const overlay::SharedOverlayState shown = overlay::overlay_state();
+  tick.overlay_visible =
+      shown && (overlay::overlay_on(*shown) || overlay::overlay_polled_within(kWatchedAfterFetchSecs));
+}
+
+std::vector<std::string> overlay_plan_items() {
+  std::vector<std::string> items;
+  const base::Json list = overlay::overlay_items();
+  if (!list.is_array()) return items;
+  for (const base::Json& item : list) {
+    if (const auto id = base::json_text(&item)) items.emplace_back(*id);
+  }
+  return items;
+}
+
+void overlay_feed_step(EngineState& state, const Tick& tick, base::Json& snapshot) {
+  const overlay::SharedOverlayState shown = overlay::overlay_state();
+  if (!shown) {
+    put_rows_before_app(snapshot, base::Json::array());
+    return;
+  }
+  shown->measured_pid.store(measured_pid(state.targets));
+  shown->paused.store(tick.spike.hide_overlay);
+  snapshot["overlay"] = overlay::overlay_status(*shown);
+  const base::Json config = overlay::overlay_config(*shown);
+  std::vector<overlay::OverlayRow> rows =
+      overlay::overlay_model(snapshot, config.value("items", base::Json::array()), monitor_max_hz(state));
+  put_rows_before_app(snapshot, overlay::rows_json(rows));
+  *shown->spark.lock() = frame_time_trace(snapshot);
+  *shown->rows.lock() = std::move(rows);
+  if (shown->hooks.repaint) shown->hooks.repaint();
+}
+
+}  // namespace vq::engine

@@ -1,0 +1,162 @@
+#include "gamemode/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/data_folder.h"
+#include "core/own_process.h"
+#include "core/process_priority.h"
+#include "core/processes.h"
+#include "core/state_files.h"
+#include "sys/program_start.h"
+
+namespace vq::gamemode {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kSelf[] = "vq_gamemode_tests.exe";
+
+// A background app of category "app" that is not our child; killed when the test ends.
+class Sleeper {
+ public:
+  Sleeper() {
+    static int count = 0;
+    const std::string tag = std::to_string(60000 + ++count);  // the sleep time tells the copies apart
+    const auto self = core::executable_path();
+    const auto spawner = sys::start_detached_program(self, self.parent_path(), {"--vq-spawn", tag});
+    for (int attempt = 0; attempt < 200 && spawner && core::is_process_alive(*spawner); ++attempt)
+      std::this_thread::sleep_for(50ms);
+    for (int attempt = 0; attempt < 100 && pid_ == 0; ++attempt) {
+      for (const auto& process : core::list_processes_detailed()) {
+        const auto line = core::process_command_line(process.pid);
+        if (line && line->find("--vq-sleep " + tag) != std::string::npos) {
+          pid_ = process.pid;
+          create_ = process.create_time;
+        }
+      }
+      if (pid_ == 0) std::this_thread::sleep_for(50ms);
+    }
+  }
+  ~Sleeper() {
+    if (pid_ != 0) core::kill_process(pid_);
+  }
+  std::uint32_t pid() const { return pid_; }
+  std::int64_t create() const { return create_; }
+
+ private:
+  std::uint32_t pid_ = 0;
+  std::int64_t create_ = 0;
+};
+
+class GameSessionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("vq-gsession-" + std::to_string(core::current_process_id()));
+    std::filesystem::create_directories(folder_);
+    file_ = folder_ / "apps_frenadas.json";
+    std::filesystem::remove(file_);
+    view_ = std::make_shared<common::LiveView>(folder_ / "ajustes.json");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  SharedGameSession make_state() {
+    SessionHooks hooks;
+    hooks.app_kind = [](std::string_view exe) -> std::optional<std::string> {
+      if (exe == kSelf) return std::string("app");
+      return std::nullopt;
+    };
+    return gsession_state_new(view_, hooks, file_);
+  }
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  common::SharedLiveView view_;
+};
+
+TEST_F(GameSessionTest, BrakesABackgroundAppWritesItFirstAndPutsItBack) {
+  Sleeper sleeper;
+  ASSERT_NE(sleeper.pid(), 0u);
+  ASSERT_EQ(core::process_priority_class(sleeper.pid()), core::kPriorityNormal);
+  const auto state = make_state();
+
+  brake_pass(*state, core::list_processes_detailed());
+  EXPECT_EQ(core::process_priority_class(sleeper.pid()), core::kPriorityBelowNormal);
+  const auto saved = braked_apps_from(core::read_json_file(file_).value_or(base::Json()));
+  ASSERT_EQ(saved.size(), 1u);  // this test program itself is never touched
+  EXPECT_EQ(saved[0].pid, sleeper.pid());
+  EXPECT_EQ(saved[0].create, sleeper.create());
+  EXPECT_EQ(saved[0].prio, core::kPriorityNormal);
+  EXPECT_EQ(gsession_status(*state)["n"], 1);
+
+  brake_pass(*state, core::list_processes_detailed());  // a second pass changes nothing
+  EXPECT_EQ(gsession_status(*state)["n"], 1);
+
+  release_all_braked(*state);
+  EXPECT_EQ(core::process_priority_class(sleeper.pid()), core::kPriorityNormal);
+  EXPECT_FALSE(std::filesystem::exists(file_));
+  EXPECT_EQ(gsession_status(*state)["n"], 0);
+}
+
+TEST_F(GameSessionTest, KeepListAndGamePidsAreNeverBraked) {
+  Sleeper sleeper;
+  ASSERT_NE(sleeper.pid(), 0u);
+  const auto state = make_state();
+  state->control.lock()->game_pids.insert(sleeper.pid());
+  brake_pass(*state, core::list_processes_detailed());
+  state->control.lock()->game_pids.clear();
+  view_->preferences.lock()->operator[]("gsession") = base::Json{{"keep", {"VQ_GAMEMODE_TESTS.EXE"}}};
+  brake_pass(*state, core::list_processes_detailed());
+  EXPECT_EQ(core::process_priority_class(sleeper.pid()), core::kPriorityNormal);
+  EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST_F(GameSessionTest, AStartUndoesWhatAnEarlierRunLeftOnlyForTheSameProcess) {
+  Sleeper sleeper;
+  Sleeper other;
+  ASSERT_NE(sleeper.pid(), 0u);
+  ASSERT_NE(other.pid(), 0u);
+  ASSERT_TRUE(core::set_process_priority_class(sleeper.pid(), core::kPriorityBelowNormal));
+  ASSERT_TRUE(core::set_process_priority_class(other.pid(), core::kPriorityBelowNormal));
+  const std::vector<BrakedApp> left = {
+      {sleeper.pid(), core::kPriorityNormal, kSelf, sleeper.create(), false},
+      {other.pid(), core::kPriorityNormal, kSelf, other.create() + 1, false},  // the pid was reused
+  };
+  ASSERT_FALSE(core::write_json_atomic(file_, braked_apps_json(left)));
+  const auto state = make_state();
+  EXPECT_EQ(core::process_priority_class(sleeper.pid()), core::kPriorityNormal);
+  EXPECT_EQ(core::process_priority_class(other.pid()), core::kPriorityBelowNormal);
+  EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST_F(GameSessionTest, TheRulesThreadCatchesAppsAndStoppingPutsThemBack) {
+  const auto state = make_state();
+  gsession_start(*state);
+  Sleeper late;  // started after the session: caught by a later pass
+  ASSERT_NE(late.pid(), 0u);
+  bool braked = false;
+  for (int i = 0; i < 120 && !braked; ++i) {
+    braked = core::process_priority_class(late.pid()) == core::kPriorityBelowNormal;
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(braked);
+  gsession_stop(*state);
+  for (int i = 0; i < 50 && state->active; ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(state->active);
+  EXPECT_EQ(core::process_priority_class(late.pid()), core::kPriorityNormal);
+}
+
+TEST(GameSessionSwitch, OffMeansNoRulesThread) {
+  auto view = std::make_shared<common::LiveView>("ajustes.json");
+  view->preferences.lock()->operator[]("gsession") = base::Json{{"on", false}};
+  GameSessionState state(view, {}, "unused.json");
+  gsession_start(state);
+  EXPECT_FALSE(state.active);
+}
+
+}  // namespace
+}  // namespace vq::gamemode

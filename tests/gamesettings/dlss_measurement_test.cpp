@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "core/state_files.h"
+#include "gamesettings/dlss_state.h"
+#include "gamesettings/dlss_state_file.h"
+
+namespace vq::gamesettings {
+namespace {
+
+namespace fs = std::filesystem;
+using Busy = std::vector<std::optional<double>>;
+
+void feed(DlssState& state, std::size_t count, double ft, double gpu, double cpu) {
+  const std::vector<double> times(count, ft);
+  const Busy g(count, gpu), c(count, cpu);
+  dlss_record_frames(state, times, g, c);
+}
+
+TEST(DlssMeasurement, FramesOutsideTheRangeOrWithoutBusyTimesAreSkipped) {
+  DlssState state;
+  const std::vector<double> times{700.0, 0.0, 10.0, 10.0, 150.0};
+  const Busy gpu{5.0, 5.0, std::nullopt, 5.0, 5.0};
+  const Busy cpu{5.0, 5.0, 5.0, 5.0, 5.0};
+  dlss_record_frames(state, times, gpu, cpu);
+  EXPECT_EQ(state.running.frames, 2u);
+  EXPECT_EQ(state.running.histogram[kHistogramBuckets - 1].ft, 1u);  // 150 ms lands in the last bucket
+  EXPECT_EQ(state.running.histogram[500].ft, 1u);
+}
+
+TEST(DlssMeasurement, ShortBusyListsBelongToTheNewestFrames) {
+  DlssState state;
+  const std::vector<double> times{10.0, 10.0, 10.0};
+  const Busy gpu{9.5};
+  const Busy cpu{4.0, 4.0, 4.0};
+  dlss_record_frames(state, times, gpu, cpu);
+  EXPECT_EQ(state.running.frames, 1u);
+  EXPECT_EQ(state.running.gpu_bound_frames, 1u);
+}
+
+TEST(DlssMeasurement, SpikesNeedSixHundredFramesBeforeTheCall) {
+  DlssState state;
+  feed(state, 599, 10.0, 5.0, 5.0);
+  const std::vector<double> times{10.0, 10.0, 40.0};
+  const Busy g{5.0, 5.0, 30.0}, c{5.0, 5.0, 5.0};
+  dlss_record_frames(state, times, g, c);
+  EXPECT_EQ(state.running.spikes_gpu + state.running.spikes_cpu + state.running.spikes_other, 0u);
+
+  const std::vector<double> spikes{40.0, 40.0, 40.0};
+  const Busy sg{30.0, 5.0, 5.0}, sc{5.0, 30.0, 5.0};
+  dlss_record_frames(state, spikes, sg, sc);
+  EXPECT_EQ(state.running.spikes_gpu, 1u);
+  EXPECT_EQ(state.running.spikes_cpu, 1u);
+  EXPECT_EQ(state.running.spikes_other, 1u);
+}
+
+TEST(DlssMeasurement, ClosingGivesMediansSharesAndSpikeRate) {
+  DlssState state;
+  feed(state, 900, 10.0, 9.5, 4.0);
+  feed(state, 100, 25.0, 8.0, 4.0);
+  const PresetMeasurement m = dlss_close_measurement(state, true, 1234.0);
+  EXPECT_NEAR(m.ft, 10.01, 1e-9);
+  EXPECT_NEAR(m.gpu, 9.51, 1e-9);
+  EXPECT_NEAR(m.cpu, 4.01, 1e-9);
+  EXPECT_NEAR(m.p99, 25.01, 1e-9);
+  EXPECT_DOUBLE_EQ(m.gshare, 0.9);
+  EXPECT_DOUBLE_EQ(m.flat, 0.9);
+  EXPECT_EQ(m.frames, 1000u);
+  EXPECT_TRUE(m.assumed);
+  EXPECT_DOUBLE_EQ(m.ts, 1234.0);
+  // The 25 ms frames came after 900 frames of 10 ms and are "other" spikes: 100 in 11.5 s of play.
+  EXPECT_NEAR(m.spm, 100.0 / (11500.0 / 60000.0), 1e-9);
+  EXPECT_DOUBLE_EQ(m.sp[2], 1.0);
+}
+
+TEST(DlssMeasurement, ManualPresetIds) {
+  const std::vector<std::pair<std::string, std::optional<char>>> cases{
+      {"nv_dlss_sr_rec", 'R'},        {"nv_dlss_sr_k", 'K'},         {"nv_dlss_sr_M", 'M'},
+      {"nv_dlss_sr_a", std::nullopt}, {"nv_dlss_sr_", std::nullopt}, {"nv_dlss_sr", std::nullopt}};
+  for (const auto& [id, letter] : cases) EXPECT_EQ(manual_preset_letter(id), letter) << id;
+}
+
+TEST(DlssMeasurement, DriverPresetReading) {
+  const std::optional<std::string> none;
+  EXPECT_EQ(preset_letter_from_driver({1u, 13}, none, none), std::make_pair('M', false));
+  EXPECT_EQ(preset_letter_from_driver({1u, 0x00FFFFFF}, std::string("Ultra Performance"), none),
+            std::make_pair('L', true));
+  EXPECT_EQ(preset_letter_from_driver({1u, 0x00FFFFFF}, std::string("Rendimiento"), none),
+            std::make_pair('M', true));
+  EXPECT_EQ(preset_letter_from_driver({1u, 0x00FFFFFF}, none, none), std::make_pair('K', true));
+  EXPECT_EQ(preset_letter_from_driver({0u, 13}, none, std::string("CNN")), std::make_pair('E', true));
+  EXPECT_EQ(preset_letter_from_driver({std::nullopt, 0}, none, std::string("transformer")),
+            std::make_pair('K', true));
+}
+
+class DlssStateFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / "vq_dlss_state_file";
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    *dlss_state().lock() = DlssState{};
+  }
+  void TearDown() override {
+    *dlss_state().lock() = DlssState{};
+    fs::remove_all(folder_);
+  }
+  fs::path file() const { return folder_ / kDlssStateFileName; }
+  fs::path folder_;
+};
+
+TEST_F(DlssStateFileTest, AStateWithoutMeasurementsWritesEmptyMeas) {
+  const std::string text = base::json_compact(dlss_state_json(DlssState{}));
+  EXPECT_EQ(text,
+            R"({"v":2,"armed":false,"manual":null,"meas":{},"last":null,"notified":null,"verify":false,)"
+            R"("umode":null,"auto_left":0,"fails":0,"vram_peak":null,"done_at":0.0})");
+}
+
+TEST_F(DlssStateFileTest, SavedStateLoadsBackAndDamagedPartsFallBack) {
+  load_dlss_state_file(folder_);
+  dlss_arm();
+  const std::vector<double> times(1500, 16.0);
+  const Busy gpu(1500, 15.0), cpu(1500, 6.0);
+  const CaptureMeasureResult result = [&] {
+    dlss_set_gpu_name("NVIDIA GeForce RTX 4080");
+    return dlss_measure_capture(times, gpu, cpu, 'K', 1700000000.4);
+  }();
+  EXPECT_TRUE(result.measured);
+  EXPECT_EQ(result.preset, 'K');
+  EXPECT_TRUE(dlss_revision_requested().exchange(false));
+  dlss_set_vram_peak(87.26);
+
+  const auto saved = core::read_json_file(file());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(base::json_compact((*saved)["meas"]["K"]),
+            R"({"cpu":6.01,"gpu":15.01,"ft":16.01,"frames":1500,"ts":1700000000.0,"assumed":false,)"
+            R"("gshare":1.0,"flat":1.0,"p99":16.01,"spm":0.0,"sp":[0.0,0.0,0.0]})");
+  EXPECT_EQ((*saved)["last"], "K");
+  EXPECT_EQ((*saved)["vram_peak"], 87.3);
+  EXPECT_EQ((*saved)["done_at"], 1700000000.0);
+
+  // The same capture again does not replace its measurement; a shorter one is not measured.
+  EXPECT_TRUE(dlss_measure_capture(times, gpu, cpu, 'K', 1700000001.0).measured);
+  EXPECT_FALSE(dlss_revision_requested().load());
+  const std::vector<double> short_times(1000, 16.0);
+  EXPECT_FALSE(dlss_measure_capture(short_times, gpu, cpu, 'M', 1800000000.0).measured);
+
+  DlssState loaded;
+  const auto damaged = base::parse_json(
+      R"({"v":2,"armed":true,"meas":{"K":{"cpu":5,"gpu":9.5,"ft":10},"":{"cpu":1,"gpu":1,"ft":1},)"
+      R"("M":{"cpu":"x","gpu":1,"ft":1}},"last":"M","fails":12,"auto_left":3,"vram_peak":-1,"manual":""})");
+  ASSERT_TRUE(damaged);
+  load_dlss_state_json(loaded, *damaged, file());
+  ASSERT_EQ(loaded.meas.size(), 1u);
+  EXPECT_DOUBLE_EQ(loaded.meas.at('K').gshare, 1.0);
+  EXPECT_FALSE(loaded.last);
+  EXPECT_EQ(loaded.fails, 9);
+  EXPECT_EQ(loaded.auto_left, 0);
+  EXPECT_FALSE(loaded.vram_peak);
+  EXPECT_FALSE(loaded.manual);
+  EXPECT_TRUE(loaded.armed);
+
+  const auto old_format = base::parse_json(R"({"armed":true,"verify":true})");
+  load_dlss_state_json(loaded, *old_format, file());
+  EXPECT_FALSE(loaded.armed);
+  EXPECT_FALSE(loaded.verify);
+}
+
+TEST(DlssNgxFlags, LeftOverLoggingIsSeen) {
+  EXPECT_TRUE(saved_ngx_log_flags(*base::parse_json(R"({"ngx_log_prev":null})")));
+  EXPECT_TRUE(saved_ngx_log_flags(*base::parse_json(R"({"ngx_log_on":"x"})")));
+  EXPECT_FALSE(saved_ngx_log_flags(*base::parse_json(R"({"ngx_log_on":0})")));
+  EXPECT_FALSE(saved_ngx_log_flags(*base::parse_json(R"([1])")));
+}
+
+}  // namespace
+}  // namespace vq::gamesettings

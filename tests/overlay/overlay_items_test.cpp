@@ -1,0 +1,80 @@
+#include "overlay/overlay_items.h"
+
+#include <gtest/gtest.h>
+
+#include "overlay/frame_bytes.h"
+
+namespace vq::overlay {
+namespace {
+
+base::Json json(std::string_view text) { return *base::parse_json(text); }
+
+const base::Json kSnapshot = json(R"({
+  "fps": {"now": 143.6, "low1": 38, "ft_now": 7.04, "stutters_min": null,
+          "bottleneck": {"label": "GPU al límite", "level": "yellow"}},
+  "gpu": {"vram_used": 3221225472, "eng": {"encode": 12}},
+  "server": {"ping": {"avg": 120.4}, "geo": {"city": "Madrid", "cc": "ES"}},
+  "pollers": [{"name": "HWiNFO"}],
+  "match_ov": ["Modo análisis apagado", "gray"]
+})");
+
+TEST(OverlayModel, RowsFollowTheConfiguredOrderWithValuesUnitsAndLevels) {
+  const auto rows = overlay_model(
+      kSnapshot,
+      json(
+          R"(["ping", "fps", "low1", "ft", "stut", "vram", "gpuenc", "lim", "srvloc", "bgapps", "match", "nope"])"),
+      std::nullopt);
+  const std::vector<OverlayRow> expected{
+      {"ping", "Ping", "120", "ms", "red"},
+      {"fps", "FPS", "144", "", "green"},
+      {"low1", "1% bajo", "38", "FPS", "yellow"},
+      {"ft", "Frametime", "7.0", "ms", "green"},
+      {"stut", "Tirones", "—", "/min", "gray"},
+      {"vram", "VRAM", "3.0", "GB", "blue"},
+      {"gpuenc", "Codificador", "12", "%", "blue"},
+      {"lim", "Límite", "GPU al límite", "", "yellow"},
+      {"srvloc", "Servidor", "Madrid, ES", "", "blue"},
+      {"bgapps", "Apps de fondo", "1", "", "yellow"},
+      {"match", "Partida", "Modo análisis apagado", "", "gray"},
+  };
+  EXPECT_EQ(base::json_compact(rows_json(rows)), base::json_compact(rows_json(expected)));
+}
+
+TEST(OverlayModel, AnEmptySnapshotShowsADashForEveryItem) {
+  base::Json every = base::Json::array();
+  for (const OverlayItem& item : item_catalogue()) every.push_back(item.id);
+  const auto rows = overlay_model(base::Json::object(), every, std::nullopt);
+  ASSERT_EQ(rows.size(), item_catalogue().size());
+  for (const OverlayRow& row : rows) EXPECT_EQ(row.value, kNoData) << row.id;
+}
+
+TEST(OverlayModel, AFrameRateAtTheMonitorsCapIsGreen) {
+  const base::Json capped = json(R"({"fps": {"now": 59.5}})");
+  EXPECT_EQ(overlay_model(capped, json(R"(["fps"])"), 60.0)[0].level, "green");
+  EXPECT_EQ(overlay_model(json(R"({"fps": {"now": 45}})"), json(R"(["fps"])"), 144.0)[0].level, "yellow");
+}
+
+TEST(OverlayModel, StreamingRowsAreChosenByIds) {
+  const base::Json ov = rows_json(overlay_model(kSnapshot, json(R"(["fps", "ping", "ft"])"), std::nullopt));
+  EXPECT_EQ(select_rows(ov, "").size(), 3u);
+  const base::Json some = select_rows(ov, "ft,,fps,zzz");
+  ASSERT_EQ(some.size(), 2u);
+  EXPECT_EQ(some[0]["id"], "fps");
+  EXPECT_EQ(some[1]["id"], "ft");
+  EXPECT_EQ(base::json_compact(some[1]),
+            R"({"id":"ft","label":"Frametime","value":"7.0","unit":"ms","level":"green"})");
+}
+
+TEST(FrameBytes, HeaderThenStraightPixelsAndNothingForAFrameAlreadyHeld) {
+  const std::uint32_t premultiplied[] = {0x80400000u, 0x00000000u};  // half-transparent red, clear
+  OverlayFrame frame{7, 2, 1, straight_rgba_from_premultiplied_bgra(premultiplied, 2)};
+  EXPECT_EQ(frame.rgba, (std::vector<std::uint8_t>{128, 0, 0, 128, 0, 0, 0, 0}));
+  const std::string bytes = frame_bytes(frame, 6);
+  ASSERT_EQ(bytes.size(), kFrameHeaderBytes + 8);
+  EXPECT_EQ(bytes.substr(0, 16), std::string("\x07\0\0\0\x02\0\0\0\x01\0\0\0\0\0\0\0", 16));
+  EXPECT_EQ(frame_bytes(frame, 7), "");
+  EXPECT_EQ(frame_bytes(OverlayFrame{}, 0), "");
+}
+
+}  // namespace
+}  // namespace vq::overlay
