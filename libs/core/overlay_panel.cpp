@@ -22,7 +22,11 @@ FontSpec font(float size, std::uint8_t style = 0) { return FontSpec{std::string(
 void draw_trace(GdipGraphics graphics, const std::vector<double>& trace, float x, float y, float width,
                 float height) {
   if (trace.size() < 2) return;
-  const double top = std::max(*std::max_element(trace.begin(), trace.end()), 1.0);
+  // Steady frames sit at half height, so a spike stands out above them.
+  double sum = 0;
+  for (const double value : trace) sum += value;
+  const double top = std::max(
+      {*std::max_element(trace.begin(), trace.end()), 2 * sum / static_cast<double>(trace.size()), 1.0});
   const float step = width / static_cast<float>(trace.size());
   for (std::size_t i = 0; i < trace.size(); ++i) {
     const float bar = static_cast<float>(std::clamp(trace[i] / top, 0.0, 1.0)) * height;

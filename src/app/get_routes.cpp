@@ -2,16 +2,19 @@
 #include <array>
 
 #include "app/capture_routes.h"
+#include "app/driver_routes.h"
 #include "app/hardware_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
 #include "app/overlay_routes.h"
+#include "app/gamemode_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/update_routes.h"
 
 namespace vq::app {
 namespace {
@@ -81,6 +84,10 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/overlay", has_overlay_routes, overlay_settings_route},
     GetRoute{"/api/overlay/frame", has_overlay_routes, overlay_frame_route},
     GetRoute{"/api/obs", has_overlay_routes, obs_route},
+    GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
+    GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
+    GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
+    GetRoute{"/api/update", has_update_routes, update_status_route},
 };
 
 }  // namespace

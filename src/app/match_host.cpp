@@ -4,6 +4,7 @@
 #include "base/json_tree.h"
 #include "core/local_time.h"
 #include "frames/frame_record.h"
+#include "gamesettings/game_config_analysis.h"
 #include "matches/map_recognition.h"
 #include "matches/match_store.h"
 #include "matches/ocr_map_table.h"
@@ -34,6 +35,10 @@ base::Json BackendMatchHost::cpu_topology() {
   const base::Json* topology =
       info.is_object() && info.contains("cpu_topology") ? &info["cpu_topology"] : nullptr;
   return topology && base::json_truthy(*topology) ? *topology : base::Json::object();
+}
+
+base::Json BackendMatchHost::analyse_game_config(const base::Json& config, const base::Json& context) {
+  return gamesettings::analyze_game_config(config, context);
 }
 
 void BackendMatchHost::start_map_recognition() {

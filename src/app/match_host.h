@@ -11,7 +11,7 @@
 namespace vq::app {
 
 // The operations read the back end that made the store, which lives as long as the program.
-// The settings-file operations (the game's settings analysis, the choice of settings file, writing
+// The settings-file operations (the choice of settings file, writing
 // the file and recording its backup) and the overlay's item list answer "nothing" until the
 // subsystems that own them exist.
 class BackendMatchHost : public matches::BackendHost {
@@ -25,6 +25,7 @@ class BackendMatchHost : public matches::BackendHost {
   base::Json analysis_info() override;
   base::Json app_config() override;
   base::Json cpu_topology() override;
+  base::Json analyse_game_config(const base::Json& config, const base::Json& context) override;
   base::Json overlay_items() override;
   void start_map_recognition() override;
   std::optional<std::string> recognised_map(double since) override;

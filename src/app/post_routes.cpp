@@ -5,15 +5,19 @@
 
 #include "app/body_values.h"
 #include "app/capture_routes.h"
+#include "app/driver_routes.h"
+#include "app/dlss_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
 #include "app/overlay_routes.h"
+#include "app/gamemode_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/update_routes.h"
 
 namespace vq::app {
 namespace {
@@ -113,6 +117,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/pad/select", has_pad_routes, pad_select_route},
     PostRoute{"/api/pad/test", has_pad_routes, pad_test_route},
     PostRoute{"/api/panel", has_pad_routes, panel_route},
+    PostRoute{"/api/gsession", has_gamemode_routes, gsession_post_route},
     PostRoute{"/api/pm/free", has_pm_free, pm_free_route},
     PostRoute{"/api/prefs", has_prefs, prefs_route},
     PostRoute{"/api/quit", has_quit, quit},
@@ -123,6 +128,9 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/stream/suggest", has_stream_suggest, stream_suggest_route},
     PostRoute{"/api/matches", has_matches, matches_action_route},
     PostRoute{"/api/sysinfo/bench", has_disk_bench, disk_bench_route},
+    PostRoute{"/api/gpuoc", has_gpuoc, gpuoc_action_route},
+    PostRoute{"/api/dlss/analizar", has_dlss, dlss_analyze_route},
+    PostRoute{"/api/update", has_update_routes, update_action_route},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "common/cfg_values.h"
+#include "gamesettings/dlss_state.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_lifecycle.h"
 
@@ -88,7 +89,8 @@ base::Json capture_context(common::Backend& backend) {
   if (const auto lag_extra = backend.recording_lag_extra.get())
     inputs.lag_extra = (*lag_extra)(snapshot, inputs.analysis_info, max_hz);
   base::Json context = session_context(inputs);
-  context["dlss_letter"] = nullptr;
+  const auto dlss_letter = gamesettings::dlss_letter_for_recording();
+  context["dlss_letter"] = dlss_letter ? base::Json(std::string(1, *dlss_letter)) : base::Json(nullptr);
   context["start_ts"] = base::json_number(recorder::unix_now());
   return context;
 }

@@ -123,6 +123,25 @@ struct OverlayActions {
   std::function<std::string(std::uint32_t have)> frame;                 // GET /api/overlay/frame
 };
 
+// The graphics driver: the NVIDIA board power limit (GET and POST /api/gpuoc).
+struct DriverActions {
+  std::function<base::Json()> gpuoc_state;
+  std::function<base::Json(const base::Json& body)> gpuoc_action;
+};
+
+// Game mode: the game-session page, its processes and its switch (empty until start-up made the state).
+struct GameModeActions {
+  std::function<base::Json()> gsession;
+  std::function<base::Json()> gsession_procs;
+  std::function<base::Json(const base::Json& body, bool game_running)> set_gsession;
+};
+
+// The updater's status and actions (GET and POST /api/update).
+struct UpdateActions {
+  std::function<base::Json()> status;
+  std::function<base::Json(const base::Json& body)> action;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -149,6 +168,9 @@ struct ServerContext {
   MachineActions machine;
   PadActions pads;  // empty until start-up has made the controller-test state
   OverlayActions overlay;
+  DriverActions driver;
+  GameModeActions gamemode;
+  UpdateActions update;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

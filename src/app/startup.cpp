@@ -7,8 +7,10 @@
 #include <memory>
 #include <thread>
 
+#include "app/gamemode_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
+#include "app/driver_routes.h"
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
 #include "app/hardware_routes.h"
@@ -22,6 +24,7 @@
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
+#include "app/update_routes.h"
 #include "app/ngx_restore.h"
 #include "app/overlay_routes.h"
 #include "app/pad_routes.h"
@@ -66,12 +69,14 @@
 #include "frames/frame_stats.h"
 #include "frames/presentmon_sessions.h"
 #include "frames/spike_test.h"
+#include "gamesettings/dlss_state_file.h"
 #include "network/net_machine.h"
 #include "overlay/overlay_start.h"
 #include "recorder/capture_edit.h"
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
 #include "recorder/recording_lifecycle.h"
+#include "gamemode/game_session.h"
 #include "sys/trace_sessions.h"
 
 namespace vq::app {
@@ -130,6 +135,9 @@ ExitCommands make_exit_commands() {
   steps.hardware_monitor_child_pid = [] { return engine::started_hardware_monitor_pid().value_or(0); };
   steps.close_process = [](std::uint32_t pid) { engine::close_process_windows(pid); };
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
+  steps.release_game_mode = [] {
+    if (const auto session = gamemode::game_session()) gamemode::gsession_exit(*session);
+  };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
   };
@@ -180,6 +188,9 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->machine = machine_actions(backend, pads);
   context->pads = pad_actions(pads);
   context->overlay = overlay_actions(overlay::overlay_state());
+  context->driver = driver_actions();
+  context->gamemode = gamemode_actions(gamemode::game_session());
+  context->update = update_actions();
   return context;
 }
 
@@ -333,6 +344,10 @@ BackendStartHooks backend_start_hooks() {
 }  // namespace
 
 int run_program(const std::vector<std::string>& args) {
+  if (const std::optional<UpdateRequest> update = read_update_request(args)) {
+    run_update_installer(*update);
+    return 0;
+  }
   const LaunchOptions options = read_launch_options(args);
   if (options.print_version) {
     std::fputs(version_line().c_str(), stdout);
@@ -350,6 +365,7 @@ int run_program(const std::vector<std::string>& args) {
   const fs::path data = core::data_dir();
   const common::SharedLiveView view =
       make_live_view(data / kPreferencesFile, config, core::read_json_file(data / kPreferencesFile));
+  gamesettings::load_dlss_state_file(data);
   const common::SharedBackend backend = common::backend_new(config, view);
   restore_ngx(*view);
   clear_earlier_run_files(data);
@@ -367,8 +383,12 @@ int run_program(const std::vector<std::string>& args) {
           }));
   engine::EngineStart start = engine_start(config, view, spike_test);
   start.pads = pads;
+  start.gsession = make_game_session(view);
+  gamemode::set_game_session(start.gsession);
   backend_start(*backend, std::move(start), backend_start_hooks());
   (void)overlay::start_overlay(view, ui_english);
+  restore_leftover_gpu_power();
+  start_updater(view, exits.quit_from_tray);
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {

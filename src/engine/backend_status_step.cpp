@@ -5,6 +5,7 @@
 #include "engine/backend_status.h"
 #include "engine/engine_state.h"
 #include "overlay/overlay_settings.h"
+#include "engine/game_mode_step.h"
 #include "recorder/recording_lifecycle.h"
 
 namespace vq::engine {
@@ -13,6 +14,7 @@ void backend_tick_status(EngineState& state, base::Json& snapshot) {
   common::Backend& backend = common::backend();
   BackendStatusInputs inputs;
   inputs.following_game = state.targets.game.has_value();
+  game_mode_play_features(state, inputs.play);
   if (const auto recorder = backend.recorder.get())
     inputs.recorder_status = recorder::recorder_status(*recorder);
   if (const auto hotkey = backend.record_hotkey.get()) inputs.hotkey = core::hotkey_current(hotkey);

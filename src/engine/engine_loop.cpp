@@ -10,6 +10,7 @@
 #include "common/backend.h"
 #include "engine/backend_status.h"
 #include "engine/capture_notice_step.h"
+#include "engine/dlss_feed.h"
 #include "engine/engine_state.h"
 #include "engine/hardware_monitor.h"
 #include "engine/input_lag_step.h"
@@ -124,6 +125,7 @@ base::Json full_snapshot(EngineState& state, Tick& tick) {
   alerts_step(state, tick, snapshot);
   display_keys_step(state, tick, snapshot);
   match_feed_step(state, snapshot);
+  dlss_feed_step(state, snapshot);
   recording_feed_step(state, tick, snapshot);
   tail_blocks_step(state, tick, snapshot);
   overlay_feed_step(state, tick, snapshot);

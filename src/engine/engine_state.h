@@ -17,6 +17,7 @@
 #include "engine/live_feeds.h"
 #include "engine/sensor_sampling.h"
 #include "engine/snapshot_blocks.h"
+#include "gamemode/game_session.h"
 #include "engine/tail_blocks.h"
 #include "frames/frame_stats.h"
 #include "frames/spike_test.h"
@@ -40,6 +41,7 @@ struct EngineStart {
   base::Json displays = base::Json::array();  // the display list at start-up
   SensorSources sensors;                      // NVML and the counter queries opened at start-up
   controller::SharedControllerState pads;     // the controller test's results; null: no input-latency chain
+  gamemode::SharedGameSession gsession;       // null: no game mode
 };
 
 // The tick's own memory from one tick to the next.

@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "engine/game_choice.h"
 #include "engine/game_exit.h"
+#include "engine/game_mode_step.h"
 
 namespace vq::engine {
 namespace {
@@ -43,6 +44,7 @@ void start_game(EngineState& state, CaptureTarget game, const Tick& tick) {
   remember_bf6_path(state, game);
   if (is_cod_game(game)) common::set_driver_profile_exe(driver_profile_exe_of(game));
   publish_current_game(state, game);
+  game_mode_game_started(state, game.pid);
   state.targets.game = std::move(game);
   if (state.memory.active) start_capture(state);
 }
@@ -53,6 +55,7 @@ void change_game_process(EngineState& state, CaptureTarget game) {
   const bool restart = state.capture.running.has_value() && is_cod_game(game);
   if (restart) stop_capture(state);
   publish_current_game(state, game);
+  game_mode_process_changed(state, game.pid);
   state.targets.game = std::move(game);
   if ((restart || state.memory.active) && !state.capture.running) start_capture(state);
 }

@@ -5,6 +5,7 @@
 #include "core/processes.h"
 #include "core/topic_log.h"
 #include "engine/engine_state.h"
+#include "engine/game_mode_step.h"
 
 namespace vq::engine {
 
@@ -15,6 +16,7 @@ void on_game_exit(EngineState& state) {
                           game_exit_line(game, core::is_process_alive(game.pid), state.processes.list));
   }
   stop_capture(state);
+  game_mode_game_closed(state);
   if (state.targets.game) {
     const std::uint32_t pid = state.targets.game->pid;
     remove_rows_of_pid(state.display.gpu_rows, pid);

@@ -139,6 +139,25 @@ void gsession_stop(GameSessionState& state) {
     core::start_detached_thread("modo juego: restaurar", [&state] { release_all_braked(state); });
 }
 
+void gsession_exit(GameSessionState& state) {
+  state.active = false;
+  state.control.lock()->stop = true;
+  { const std::lock_guard wake_guard(state.wake_mutex); }
+  state.wake.notify_all();
+  release_all_braked(state);
+  const std::lock_guard guard(state.rules_mutex);
+  if (state.rules.joinable()) state.rules.join();
+  std::error_code ignored;
+  std::filesystem::remove(state.state_file, ignored);
+}
+
+namespace {
+base::Guarded<SharedGameSession> g_session;
+}  // namespace
+
+void set_game_session(SharedGameSession state) { *g_session.lock() = std::move(state); }
+SharedGameSession game_session() { return g_session.snapshot(); }
+
 void release_all_braked(GameSessionState& state) {
   auto table = state.braked.lock();
   std::vector<BrakedApp> apps;

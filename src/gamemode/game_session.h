@@ -76,6 +76,13 @@ void gsession_start(GameSessionState& state);
 // Stops the rules; the braked apps are put back on the rules thread.
 void gsession_stop(GameSessionState& state);
 
+// At exit: the rules stop, every braked app is put back and apps_frenadas.json goes.
+void gsession_exit(GameSessionState& state);
+
+// The program's one state, once start-up has made it.
+void set_game_session(SharedGameSession state);
+SharedGameSession game_session();
+
 // Takes the table out under its lock and undoes it; the file then holds what is left (nothing).
 void release_all_braked(GameSessionState& state);
 

@@ -280,4 +280,30 @@ void dlss_store_advised_mode() {
   save_dlss_state(*state);
 }
 
+base::Json dlss_capture_preset_scan(std::span<const double> frame_times,
+                                    std::span<const std::optional<double>> gpu_busy,
+                                    std::span<const std::optional<double>> cpu_busy, std::string_view letter,
+                                    double capture_start) {
+  base::Json out;
+  {
+    auto state = dlss_state().lock();
+    // Presets are single ASCII letters; a capture naming anything else is measured but not attributed.
+    const bool single = letter.size() == 1;
+    CaptureMeasureResult result;
+    if (single) {
+      result = dlss_measure_capture_locked(*state, frame_times, gpu_busy, cpu_busy, letter[0], capture_start);
+    } else {
+      DlssState probe;
+      result = dlss_measure_capture_locked(probe, frame_times, gpu_busy, cpu_busy, ' ', capture_start);
+      result.preset.reset();
+    }
+    out = dlss_status_json(*state);
+    out["measured"] = result.measured;
+    out["preset"] = letter_json(result.preset);
+  }
+  out["ok"] = true;
+  out["preds_txt"] = dlss_preds_text(out);
+  return out;
+}
+
 }  // namespace vq::gamesettings

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,12 @@ std::optional<std::string> dlss_recommended_fix_id();
 std::optional<std::string> dlss_mode_advice(const DlssState& state);
 std::optional<std::string> dlss_advised_mode();
 void dlss_store_advised_mode();
+
+// The preset part of a saved capture's deep scan: the capture measured for its recorded letter,
+// then the status with `measured`, `preset`, `ok` and `preds_txt`.
+base::Json dlss_capture_preset_scan(std::span<const double> frame_times,
+                                    std::span<const std::optional<double>> gpu_busy,
+                                    std::span<const std::optional<double>> cpu_busy, std::string_view letter,
+                                    double capture_start);
 
 }  // namespace vq::gamesettings

@@ -273,34 +273,41 @@ void dlss_set_manual_preset(std::string_view fix_id) {
 
 void dlss_mark_preset_applied(std::string_view /*fix_id*/) { (void)dlss_state().lock(); }
 
+CaptureMeasureResult dlss_measure_capture_locked(DlssState& state, std::span<const double> frame_times,
+                                                 std::span<const std::optional<double>> gpu_busy,
+                                                 std::span<const std::optional<double>> cpu_busy, char letter,
+                                                 double capture_start) {
+  RunningMeasurement live = std::move(state.running);
+  state.running = RunningMeasurement{};
+  dlss_record_frames(state, frame_times, gpu_busy, cpu_busy);
+
+  CaptureMeasureResult result;
+  if (state.running.frames >= kCaptureMinFrames && state.running.frame_time_sum >= kCaptureMinMs) {
+    result.measured = true;
+    if (dlss_applies(state)) {
+      result.preset = letter;
+      const auto stored = state.meas.find(letter);
+      if (stored == state.meas.end() || stored->second.ts + 1.0 < capture_start) {
+        state.meas[letter] = dlss_close_measurement(state, false, capture_start);
+        state.last = letter;
+        state.umode.reset();
+        dlss_revision_requested().store(true);
+        save_dlss_state(state);
+      } else if (!state.last) {
+        state.last = letter;
+      }
+    }
+  }
+  state.running = std::move(live);
+  return result;
+}
+
 CaptureMeasureResult dlss_measure_capture(std::span<const double> frame_times,
                                           std::span<const std::optional<double>> gpu_busy,
                                           std::span<const std::optional<double>> cpu_busy, char letter,
                                           double capture_start) {
-  auto state = dlss_state().lock();
-  RunningMeasurement live = std::move(state->running);
-  state->running = RunningMeasurement{};
-  dlss_record_frames(*state, frame_times, gpu_busy, cpu_busy);
-
-  CaptureMeasureResult result;
-  if (state->running.frames >= kCaptureMinFrames && state->running.frame_time_sum >= kCaptureMinMs) {
-    result.measured = true;
-    if (dlss_applies(*state)) {
-      result.preset = letter;
-      const auto stored = state->meas.find(letter);
-      if (stored == state->meas.end() || stored->second.ts + 1.0 < capture_start) {
-        state->meas[letter] = dlss_close_measurement(*state, false, capture_start);
-        state->last = letter;
-        state->umode.reset();
-        dlss_revision_requested().store(true);
-        save_dlss_state(*state);
-      } else if (!state->last) {
-        state->last = letter;
-      }
-    }
-  }
-  state->running = std::move(live);
-  return result;
+  return dlss_measure_capture_locked(*dlss_state().lock(), frame_times, gpu_busy, cpu_busy, letter,
+                                     capture_start);
 }
 
 void dlss_set_vram_peak(double percent) {

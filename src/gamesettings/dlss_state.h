@@ -148,6 +148,11 @@ struct CaptureMeasureResult {
   bool measured = false;
   std::optional<char> preset;
 };
+// Measures a saved capture in a histogram of its own; the live measurement is left as it was.
+CaptureMeasureResult dlss_measure_capture_locked(DlssState& state, std::span<const double> frame_times,
+                                                 std::span<const std::optional<double>> gpu_busy,
+                                                 std::span<const std::optional<double>> cpu_busy, char letter,
+                                                 double capture_start);
 CaptureMeasureResult dlss_measure_capture(std::span<const double> frame_times,
                                           std::span<const std::optional<double>> gpu_busy,
                                           std::span<const std::optional<double>> cpu_busy, char letter,

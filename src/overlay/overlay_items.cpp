@@ -93,7 +93,7 @@ const std::vector<OverlayItem>& item_catalogue() {
       {"fps", "FPS", "", {"fps", "now"}, 0, higher_better, 60, 30},
       {"low1", "1% bajo", "FPS", {"fps", "low1"}, 0, higher_better, 50, 30},
       {"ft", "Frametime", "ms", {"fps", "ft_now"}, 1, lower_better, 16.7, 33.4},
-      {"ftgraph", "Frametime", "ms", {"fps", "ft_med"}, 1, lower_better, 16.7, 33.4},
+      {"ftgraph", "Gráfica de frametime", "ms", {"fps", "ft_med"}, 1, lower_better, 16.7, 33.4},
       {"stut", "Tirones", "/min", {"fps", "stutters_min"}, 1, lower_better, 1, 5},
       {"lag", "Retraso de entrada", "ms", {"fps", "input_lag", "value"}, 0, lower_better, 30, 60},
       {"pcl", "Latencia del PC", "ms", {"fps", "pc_latency", "value"}, 0, lower_better, 25, 50},

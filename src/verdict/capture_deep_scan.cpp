@@ -5,6 +5,8 @@
 
 #include "base/rounding.h"
 #include "base/utf8.h"
+#include "gamesettings/dlss_recommendation.h"
+#include "gamesettings/dlss_state.h"
 #include "verdict/frame_bound.h"
 #include "verdict/scan_text.h"
 #include "verdict/stutter_analysis.h"
@@ -30,6 +32,13 @@ Json preset_part(const CaptureSeries& capture, bool english, const PresetScan& p
 }
 
 }  // namespace
+
+PresetScan dlss_measurement_scan() {
+  return [](const CaptureSeries& capture, std::string_view letter) {
+    return gamesettings::dlss_capture_preset_scan(capture.ft, capture.gb, capture.cb, letter,
+                                                  capture.context.start_ts.value_or(0.0));
+  };
+}
 
 std::optional<std::string_view> capture_preset_letter(const CaptureSeries& capture) {
   const auto& letter = capture.context.dlss_letter;
@@ -59,6 +68,7 @@ Json capture_deep_scan(const Json& capture, bool english, const PresetScan& pres
   out["stutter"] = spike_cause_analysis(series, english);
   out["preset"] = preset_part(series, english, preset_scan);
   out["has_io"] = capture_has_io(series);
+  if (const auto peak = capture_vram_peak(series)) gamesettings::dlss_set_vram_peak(*peak);
   return out;
 }
 

@@ -18,9 +18,13 @@ inline constexpr std::size_t kMinScannedFrames = 120;
 // the owner of the DLSS measurement, which may keep what it learns from the capture.
 using PresetScan = std::function<base::Json(const CaptureSeries& capture, std::string_view letter)>;
 
+// The DLSS measurement's scan: the capture measured for its letter, and the DLSS status it leaves.
+PresetScan dlss_measurement_scan();
+
 // Null when the capture holds fewer than kMinScannedFrames frame times; otherwise {bound, stutter,
 // preset, has_io}. Without a preset letter `preset` says why there is none; with one it is what
-// `preset_scan` gives, or null when there is none to ask.
+// `preset_scan` gives, or null when there is none to ask. A plausible video-memory peak is kept for
+// the DLSS advice.
 base::Json capture_deep_scan(const base::Json& capture, bool english, const PresetScan& preset_scan = {});
 
 // The first character of the context's preset letter; nothing when it is missing or empty.

@@ -109,3 +109,34 @@ TEST(DlssRecommendation, FixIdFollowsTheRecommendationUnlessChosenByHand) {
 
 }  // namespace
 }  // namespace vq::gamesettings
+
+namespace vq::gamesettings {
+namespace {
+
+TEST(DlssCaptureScan, AMeasuredCaptureIsAttributedOnAnRtxCardOnly) {
+  const std::vector<double> ft(2000, 12.5);
+  const std::vector<std::optional<double>> gpu(2000, 12.0), cpu(2000, 5.0);
+  *dlss_state().lock() = DlssState{};
+  dlss_state().lock()->gpu_name = "AMD Radeon RX 7900 XTX";
+  base::Json scan = dlss_capture_preset_scan(ft, gpu, cpu, "K", 100.0);
+  EXPECT_EQ(scan["measured"], true);
+  EXPECT_TRUE(scan["preset"].is_null());
+
+  dlss_state().lock()->gpu_name = "NVIDIA GeForce RTX 4070 Ti";
+  scan = dlss_capture_preset_scan(ft, gpu, cpu, "K", 100.0);
+  std::vector<std::string> keys;
+  for (const auto& item : scan.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys.front(), "state");
+  EXPECT_EQ(std::vector<std::string>(keys.end() - 4, keys.end()),
+            (std::vector<std::string>{"measured", "preset", "ok", "preds_txt"}));
+  EXPECT_EQ(scan["preset"], "K");
+  EXPECT_EQ(scan["cur"], "K");
+  EXPECT_EQ(scan["preds_txt"], dlss_preds_text(scan));
+  EXPECT_EQ(dlss_state().lock()->running.frames, 0u);  // the live measurement is untouched
+  EXPECT_FALSE(dlss_capture_preset_scan(std::vector<double>(500, 12.5), gpu, cpu, "M", 200.0)["measured"]);
+  *dlss_state().lock() = DlssState{};
+  dlss_revision_requested().store(false);
+}
+
+}  // namespace
+}  // namespace vq::gamesettings

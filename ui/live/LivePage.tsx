@@ -11,6 +11,7 @@ import { Headline } from "./Headline";
 import { Interference } from "./Interference";
 import { LimiterPanel } from "./LimiterPanel";
 import { LivePreferences } from "./LivePreferences";
+import { OverlaySettings } from "./OverlaySettings";
 import { Processes } from "./Processes";
 import { RecordPanel } from "./RecordPanel";
 import { SpikeTest } from "./SpikeTest";
@@ -86,6 +87,7 @@ export function LivePage() {
         <StreamingAdvice s={s} />
         {running && <LivePreferences prefs={latest.prefs ?? {}} />}
       </div>
+      <OverlaySettings s={s} />
     </div>
   );
 }

@@ -116,4 +116,6 @@ export interface Snapshot {
   rec?: RecStatus;
   prefs?: { alert_beep?: boolean; light_play?: boolean; rec_duration?: Num; rec_delay?: Num };
   events?: LiveEvent[];
+  overlay?: { on?: boolean; hotkey?: string; err?: string | null };
+  ov?: { id?: string; label?: string; value?: string; unit?: string; level?: string }[];
 }

@@ -260,4 +260,16 @@ export const english: Record<string, string> = {
   "¿Ves tirones pequeños y regulares? Esta prueba pausa por turnos cada parte del monitoreo de VQ Control durante un minuto y medio y te dice si la causa es VQ Control u otro programa. Quédate quieto en el juego mientras dura.":
     "Do you see small, regular stutters? This test pauses each part of VQ Control's monitoring in turn for a minute and a half and tells you whether the cause is VQ Control or another program. Stand still in the game while it runs.",
   "Última captura:": "Last capture:",
+  "Overlay sobre el juego": "Overlay over the game",
+  "Mostrar el overlay": "Show the overlay",
+  "Atajo en el juego: {0}": "Key in the game: {0}",
+  "Colocar con el ratón": "Place it with the mouse",
+  "Arrastra el overlay a su sitio y apaga esto al terminar.":
+    "Drag the overlay into place and turn this off when done.",
+  "Tamaño: {0} %": "Size: {0} %",
+  "Opacidad: {0} %": "Opacity: {0} %",
+  "Datos que muestra": "Readings it shows",
+  "Con el juego abierto aquí se ve lo que muestra el overlay.":
+    "With the game open, what the overlay shows appears here.",
+  "Vista previa del overlay": "Overlay preview",
 };

@@ -1,0 +1,16 @@
+// Game mode at the game's start, change of process and exit, and its part of the snapshot's `play`.
+#pragma once
+
+#include <cstdint>
+
+namespace vq::engine {
+
+struct EngineState;
+struct PlayFeatures;
+
+void game_mode_game_started(EngineState& state, std::uint32_t game_pid);
+void game_mode_process_changed(EngineState& state, std::uint32_t game_pid);
+void game_mode_game_closed(EngineState& state);
+void game_mode_play_features(EngineState& state, PlayFeatures& play);
+
+}  // namespace vq::engine

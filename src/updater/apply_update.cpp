@@ -1,0 +1,325 @@
+#include "updater/apply_update.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+#include <thread>
+
+#include "base/file_path.h"
+#include "base/unicode.h"
+#include "core/detached_process.h"
+#include "core/file_move.h"
+#include "core/local_time.h"
+#include "core/state_files.h"
+#include "update/zip_package.h"
+#include "updater/update_check.h"
+#include "updater/updater_state.h"
+
+namespace vq::updater {
+
+namespace fs = std::filesystem;
+using base::Json;
+
+namespace {
+
+constexpr std::uint32_t kOldProgramWaitMs = 60'000;
+constexpr auto kAfterOldProgram = std::chrono::milliseconds(1500);
+constexpr int kMoveAttempts = 10;
+constexpr auto kMoveRetryDelay = std::chrono::seconds(1);
+
+// Entries of the install folder that belong to the user, never to a version.
+constexpr std::string_view kKeptInstallEntries[] = {"data", "tools", "notas.md"};
+// The user's own settings and key: kept unless the new version brings its own.
+constexpr std::string_view kUserFiles[] = {"config.json", "clave_actualizaciones.pub"};
+constexpr std::string_view kNotInstalled[] = {"data", "tools"};
+
+struct UpdatePaths {
+  fs::path install;
+  fs::path data;
+  fs::path log;
+  fs::path result_file;
+  fs::path backup;
+  fs::path staging;
+};
+
+UpdatePaths resolve_paths(const fs::path& given_install) {
+  std::error_code error;
+  fs::path install = fs::absolute(given_install, error);
+  if (error) install = given_install;
+  UpdatePaths paths;
+  paths.install = install;
+  paths.data = install / "data";
+  const fs::path folder = paths.data / kUpdateFolderName;
+  paths.log = folder / "actualizacion.log";
+  paths.result_file = folder / kResultFileName;
+  paths.backup = folder / "respaldo";
+  paths.staging = folder / "nuevo";
+  return paths;
+}
+
+template <std::size_t N>
+bool is_one_of(std::string_view name, const std::string_view (&names)[N]) {
+  const std::string lower = base::to_lower_utf8(name);
+  return std::find(std::begin(names), std::end(names), lower) != std::end(names);
+}
+
+bool is_real_folder(const fs::path& path) {
+  std::error_code error;
+  return !fs::is_symlink(path, error) && fs::is_directory(path, error);
+}
+
+void remove_all_quietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+// A source that is the program's folder, its data or a parent of either must never be emptied: its
+// files would be the ones moved aside, and deleting it afterwards would take the user's data along.
+bool endangers_install(const fs::path& source, const UpdatePaths& paths) {
+  return is_same_or_ancestor(source, paths.install) || is_same_or_ancestor(source, paths.data);
+}
+
+// The checks that keep a bad new version from replacing a working one, before anything moves.
+std::optional<std::string> refuse_new_version(const fs::path& source, const UpdatePaths& paths) {
+  if (endangers_install(source, paths)) {
+    return "la carpeta de la versión nueva es la del programa o la contiene: " + base::path_to_utf8(source);
+  }
+  std::error_code error;
+  if (!fs::is_regular_file(source / kProgramFileName, error)) {
+    return "la versión nueva no trae " + std::string{kProgramFileName};
+  }
+  return std::nullopt;
+}
+
+bool new_version_has(const std::vector<std::string>& new_names, std::string_view name) {
+  return std::any_of(new_names.begin(), new_names.end(),
+                     [&](const std::string& entry) { return base::to_lower_utf8(entry) == name; });
+}
+
+bool stays_in_install(std::string_view name, const std::vector<std::string>& new_names) {
+  if (is_one_of(name, kKeptInstallEntries)) return true;
+  const std::string lower = base::to_lower_utf8(name);
+  return is_one_of(name, kUserFiles) && !new_version_has(new_names, lower);
+}
+
+struct Moves {
+  std::vector<std::string> moved;   // old entries now in the backup
+  std::vector<std::string> placed;  // new entries now in the install folder
+};
+
+std::optional<std::string> move_old_version_aside(const UpdatePaths& paths,
+                                                  const std::vector<std::string>& new_names, Moves& moves) {
+  base::Result<std::vector<std::string>> names = sorted_names(paths.install);
+  if (!names) return names.error();
+  for (const std::string& name : *names) {
+    if (stays_in_install(name, new_names)) continue;
+    const fs::path entry = base::path_from_utf8(name);
+    if (auto error = move_with_retry(paths.install / entry, paths.backup / entry)) return error;
+    moves.moved.push_back(name);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> put_new_version_in_place(const UpdatePaths& paths, const fs::path& source,
+                                                    const std::vector<std::string>& new_names, Moves& moves) {
+  for (const std::string& name : new_names) {
+    if (is_one_of(name, kNotInstalled)) continue;
+    const fs::path entry = base::path_from_utf8(name);
+    // What stayed in the install folder is the user's (notas.md): it is not written over.
+    std::error_code status_error;
+    if (fs::exists(fs::symlink_status(paths.install / entry, status_error))) continue;
+    if (auto error = move_with_retry(source / entry, paths.install / entry)) return error;
+    moves.placed.push_back(name);
+  }
+  return std::nullopt;
+}
+
+void roll_back(const UpdatePaths& paths, const Moves& moves) {
+  for (const std::string& name : moves.placed) {
+    const fs::path entry = paths.install / base::path_from_utf8(name);
+    std::error_code error;
+    if (is_real_folder(entry)) {
+      fs::remove_all(entry, error);
+    } else {
+      fs::remove(entry, error);
+    }
+    if (error) update_log_line(paths.log, "  no se pudo quitar " + name + ": " + error.message());
+  }
+  for (const std::string& name : moves.moved) {
+    const fs::path entry = base::path_from_utf8(name);
+    if (auto error = move_with_retry(paths.backup / entry, paths.install / entry)) {
+      update_log_line(paths.log, "  no se pudo restaurar " + name + ": " + *error);
+    }
+  }
+}
+
+void wait_for_old_program(std::uint32_t pid) {
+  if (pid == 0) return;
+  (void)core::wait_for_process_end(pid, kOldProgramWaitMs);
+  std::this_thread::sleep_for(kAfterOldProgram);
+}
+
+void relaunch(const UpdatePaths& paths, bool quiet) {
+  const fs::path program = paths.install / kProgramFileName;
+  std::error_code error;
+  if (!fs::exists(program, error)) {
+    update_log_line(paths.log,
+                    "No se pudo volver a abrir VQ Control: no se encontró " + std::string{kProgramFileName});
+    return;
+  }
+  std::vector<std::string> args{"--no-elevate"};
+  if (quiet) args.emplace_back("--no-window");
+  if (auto start_error = core::start_detached_process(program, args, paths.install)) {
+    update_log_line(paths.log, "No se pudo volver a abrir VQ Control: " + *start_error);
+  }
+}
+
+// The new version's source and its file count, or why it cannot be used.
+struct PreparedSource {
+  fs::path folder;
+  std::size_t files = 0;
+};
+
+base::Result<PreparedSource> prepare_source(const fs::path& given, const UpdatePaths& paths) {
+  std::error_code error;
+  const bool package = !fs::is_symlink(given, error) && fs::is_regular_file(given, error);
+  if (package) {
+    base::Result<std::size_t> files = update::extract_update_zip(given, paths.staging);
+    if (!files) return base::failure(files.error());
+    return PreparedSource{paths.staging, *files};
+  }
+  if (!is_real_folder(given)) {
+    return base::failure("no existe la carpeta de la versión nueva: " + base::path_to_utf8(given));
+  }
+  return PreparedSource{given, count_files(given)};
+}
+
+// The source goes at the end either way, but never when it holds the program or its data, and never
+// through a link.
+void remove_source(const fs::path& source, const UpdatePaths& paths) {
+  std::error_code error;
+  if (source.empty() || fs::is_symlink(source, error) || endangers_install(source, paths)) return;
+  remove_all_quietly(source);
+}
+
+}  // namespace
+
+bool is_same_or_ancestor(const fs::path& folder, const fs::path& protected_path) {
+  std::error_code error;
+  const fs::path outer = fs::weakly_canonical(fs::absolute(folder, error), error).lexically_normal();
+  const fs::path inner = fs::weakly_canonical(fs::absolute(protected_path, error), error).lexically_normal();
+  auto outer_part = outer.begin();
+  auto inner_part = inner.begin();
+  for (; outer_part != outer.end(); ++outer_part, ++inner_part) {
+    if (outer_part->empty()) continue;  // the trailing separator of "C:\a\"
+    if (inner_part == inner.end()) return false;
+    if (base::to_lower_utf8(base::path_to_utf8(*outer_part)) !=
+        base::to_lower_utf8(base::path_to_utf8(*inner_part))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void update_log_line(const fs::path& log, std::string_view text) {
+  std::ofstream out(log, std::ios::binary | std::ios::app);
+  if (!out) return;
+  out << core::format_local_time(unix_now(), "%Y-%m-%d %H:%M:%S") << ' ' << text << '\n';
+}
+
+std::optional<std::string> move_with_retry(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::create_directories(to.parent_path(), error);
+  if (error) return error.message();
+  for (int attempt = 1;; ++attempt) {
+    const std::optional<core::MoveFailure> failure = core::move_path(from, to);
+    if (!failure) return std::nullopt;
+    if (!failure->in_use || attempt == kMoveAttempts) return failure->text;
+    std::this_thread::sleep_for(kMoveRetryDelay);
+  }
+}
+
+std::size_t count_files(const fs::path& folder) {
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  if (error) return 0;
+  std::size_t count = 0;
+  for (const fs::directory_entry& entry : entries) {
+    std::error_code entry_error;
+    const bool folder_entry = !entry.is_symlink(entry_error) && entry.is_directory(entry_error);
+    count += folder_entry && !entry_error ? count_files(entry.path()) : 1;
+  }
+  return count;
+}
+
+base::Result<std::vector<std::string>> sorted_names(const fs::path& folder) {
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  if (error) return base::failure(error.message());
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : entries)
+    names.push_back(base::path_to_utf8(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Json apply_update(const ApplyUpdateArgs& args) {
+  const UpdatePaths paths = resolve_paths(args.install);
+  std::error_code ignored;
+  fs::create_directories(paths.log.parent_path(), ignored);
+  Json result = Json::object();
+  result["ok"] = false;
+  result["version"] = args.version;
+  result["from"] = args.from;
+  const double started = unix_now();
+  result["time"] = std::isfinite(started) ? Json(started) : Json(nullptr);
+  update_log_line(paths.log, "Instalando v" + args.version + " sobre v" + args.from + " en " +
+                                 base::path_to_utf8(paths.install));
+  wait_for_old_program(args.pid);
+  remove_all_quietly(paths.backup);
+
+  Moves moves;
+  fs::path source;
+  std::optional<std::string> failure;
+  base::Result<PreparedSource> prepared = prepare_source(args.new_version, paths);
+  if (!prepared) {
+    failure = prepared.error();
+    source = is_real_folder(args.new_version) ? args.new_version : paths.staging;
+  } else {
+    source = prepared->folder;
+    failure = refuse_new_version(source, paths);
+  }
+  std::vector<std::string> new_names;
+  if (!failure) {
+    base::Result<std::vector<std::string>> names = sorted_names(source);
+    if (names) {
+      new_names = std::move(*names);
+    } else {
+      failure = names.error();
+    }
+  }
+  if (!failure) failure = move_old_version_aside(paths, new_names, moves);
+  if (!failure) failure = put_new_version_in_place(paths, source, new_names, moves);
+
+  if (!failure) {
+    result["ok"] = true;
+    result["files"] = prepared->files;
+    result["clean"] = true;
+    update_log_line(paths.log, "Listo: instalación limpia, " + std::to_string(prepared->files) +
+                                   " archivo(s); se quitaron " + std::to_string(moves.moved.size()) +
+                                   " elemento(s) de la versión anterior.");
+    remove_all_quietly(paths.backup);
+  } else {
+    result["error"] = *failure;
+    update_log_line(paths.log, "ERROR: " + *failure + ". Restaurando la versión anterior…");
+    roll_back(paths, moves);
+  }
+  remove_source(source, paths);
+  (void)core::write_json_atomic(paths.result_file, result);
+  if (!args.no_relaunch) relaunch(paths, args.quiet);
+  return result;
+}
+
+}  // namespace vq::updater

@@ -1,0 +1,48 @@
+// The install mode: a copy of the program, started from the data folder, that waits for the old
+// program to end, puts the new version in place with a backup of the old one, rolls back when any
+// step fails, records the outcome and starts the program again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "base/result.h"
+
+namespace vq::updater {
+
+struct ApplyUpdateArgs {
+  std::filesystem::path new_version;  // a folder, or a package file
+  std::filesystem::path install;
+  std::string version;
+  std::string from;
+  std::uint32_t pid = 0;  // the program to wait for; 0: none
+  bool quiet = false;
+  bool no_relaunch = false;
+};
+
+// The outcome, as written to resultado.json.
+base::Json apply_update(const ApplyUpdateArgs& args);
+
+void update_log_line(const std::filesystem::path& log, std::string_view text);
+
+// Renames `from` to `to` (parents created), trying again each second while the file is in use, ten
+// attempts in all; the last error's text.
+std::optional<std::string> move_with_retry(const std::filesystem::path& from,
+                                           const std::filesystem::path& to);
+
+// Files below the folder; a link or an entry that cannot be examined counts as one.
+std::size_t count_files(const std::filesystem::path& folder);
+
+// The entry names, in byte order.
+base::Result<std::vector<std::string>> sorted_names(const std::filesystem::path& folder);
+
+// Whether `folder` is `protected_path` or one of its ancestors, compared as absolute paths.
+bool is_same_or_ancestor(const std::filesystem::path& folder, const std::filesystem::path& protected_path);
+
+}  // namespace vq::updater

@@ -1,0 +1,114 @@
+// The DLSS measurement on the test PC, from the page's request to the advice: armed through the
+// route, fed a match by the engine's tick, closed with the preset read from the driver stand-in.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/router.h"
+#include "core/state_files.h"
+#include "gamesettings/dlss_play_tick.h"
+#include "gamesettings/dlss_recommendation.h"
+#include "gamesettings/dlss_state_file.h"
+#include "router_test_context.h"
+
+namespace vq::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vq::app::testing;
+using gamesettings::dlss_state;
+
+// A match of CPU-bound frames: 8.2 ms each, the GPU busy 4 ms of them.
+class MatchFrames {
+ public:
+  gamesettings::DlssFrameSource source() {
+    return {[this] { return total_; },
+            [this](std::uint64_t cursor) -> std::optional<frames::FrameSeries> {
+              frames::FrameSeries series;
+              const std::size_t n = total_ - cursor;
+              series.ft.assign(n, 8.2);
+              series.gb.assign(n, 4.0);
+              series.cb.assign(n, 8.0);
+              return series;
+            }};
+  }
+  void one_second() { total_ += 122; }
+
+ private:
+  std::uint64_t total_ = 0;
+};
+
+class DlssFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / "vq_dlss_flow";
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    // The driver holds an explicit override to preset K.
+    std::ofstream(folder_ / "profiles.txt") << "global 0x10E41E01 1\nglobal 0x10E41DF3 11\n";
+    _putenv_s("VQ_NVAPI_STANDIN_FILE", (folder_ / "profiles.txt").string().c_str());
+    *dlss_state().lock() = gamesettings::DlssState{};
+    gamesettings::load_dlss_state_file(folder_);
+  }
+  void TearDown() override {
+    _putenv_s("VQ_NVAPI_STANDIN_FILE", "");
+    *dlss_state().lock() = gamesettings::DlssState{};
+    gamesettings::dlss_revision_requested().store(false);
+    fs::remove_all(folder_);
+  }
+
+  void play(MatchFrames& frames, int seconds, const std::string& server) {
+    for (int i = 0; i < seconds; ++i) {
+      frames.one_second();
+      const gamesettings::DlssTickInputs in{true, false, server, now_, false};
+      auto state = dlss_state().lock();
+      gamesettings::dlss_engine_tick(*state, in, frames.source());
+      now_ += 1.0;
+    }
+  }
+
+  fs::path folder_;
+  double now_ = 1767000000.0;
+};
+
+TEST_F(DlssFlowTest, ArmedMatchEndsInAPresetRecommendation) {
+  const auto recorded = std::make_shared<Recorded>();
+  const ServerContext context = full_context(recorded);
+  const base::Json reply = reply_json(route_request(post_with_token("/api/dlss/analizar"), context));
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_EQ(gamesettings::dlss_status()["state"], "armed");
+
+  gamesettings::dlss_set_gpu_name("NVIDIA GeForce RTX 4080");
+  {
+    gamesettings::DlssContext facts;
+    facts.display_width = 2560;
+    facts.display_height = 1440;
+    facts.upscaler = "DLSS";
+    gamesettings::dlss_set_context(facts);
+  }
+  MatchFrames frames;
+  play(frames, 45 + 100, "203.0.113.7:3074");
+  EXPECT_EQ(gamesettings::dlss_status()["state"], "recording");
+  play(frames, 1, "");
+
+  const base::Json status = gamesettings::dlss_status();
+  EXPECT_EQ(status["state"], "ready");
+  EXPECT_EQ(status["cur"], "K");
+  EXPECT_EQ(status["cur_assumed"], false);  // read from the driver's override
+  EXPECT_EQ(status["limit"], "cpu");
+  EXPECT_EQ(status["rec"], "M");
+  EXPECT_EQ(gamesettings::dlss_recommended_fix_id(), "nv_dlss_sr_m");
+  EXPECT_EQ(dlss_state().lock()->notified, 'M');
+
+  const auto saved = core::read_json_file(folder_ / gamesettings::kDlssStateFileName);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ((*saved)["armed"], false);
+  EXPECT_EQ((*saved)["last"], "K");
+  // The first recorded tick only places the cursor: its frames came before recording began.
+  EXPECT_EQ((*saved)["meas"]["K"]["frames"], 99u * 122u);
+}
+
+}  // namespace
+}  // namespace vq::app

@@ -1,0 +1,57 @@
+// The overlay's pages on the test PC: overlay.html shows the overlay's rows, transparent for a
+// streaming source and opaque in a window of its own, and En vivo switches the overlay on over the
+// game with its settings and a preview.
+import assert from "node:assert/strict";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { TestPc, launchChromium, shots } from "./lib/test_pc.mjs";
+
+const pc = new TestPc("overlay", 8);
+let serving;
+let browser;
+
+before(async () => {
+  await pc.up();
+  ({ serving } = await pc.startServing());
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await pc.down();
+});
+
+const background = (page) => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+
+test("overlay.html shows the overlay's rows, transparent as a source and opaque with ?win=1", async () => {
+  const page = await browser.newPage({ viewport: { width: 400, height: 300 } });
+  await page.goto(`${serving.url}overlay`);
+  await page.locator(".row .label", { hasText: "FPS" }).waitFor({ timeout: 15000 });
+  assert.deepEqual(await page.locator(".row .label").allTextContents(), ["FPS", "1% bajo", "Frametime", "Ping"]);
+  assert.equal(await background(page), "rgba(0, 0, 0, 0)");
+  await page.goto(`${serving.url}overlay?win=1&s=ping,fps`);
+  await page.locator(".row .label", { hasText: "Ping" }).waitFor({ timeout: 15000 });
+  assert.deepEqual(await page.locator(".row .label").allTextContents(), ["FPS", "Ping"]);
+  assert.equal(await background(page), "rgb(17, 24, 20)");
+  await page.screenshot({ path: path.join(shots, "overlay-window.png") });
+  await page.close();
+});
+
+test("En vivo switches the overlay on over the game and saves its readings", async () => {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await page.goto(serving.url);
+  await page.getByRole("button", { name: "En vivo" }).click();
+  const panel = page.locator("section.overlay-settings");
+  await panel.waitFor({ timeout: 15000 });
+  await panel.getByRole("switch", { name: /Mostrar el overlay/ }).check();
+  await panel.getByRole("checkbox", { name: /Tirones/ }).check();
+  const settings = async () => (await pc.fetch(serving.port, "/api/overlay")).json();
+  let view = await settings();
+  for (let i = 0; i < 20 && !view.cfg.items.includes("stut"); i++) view = await settings();
+  assert.equal(view.cfg.enabled, true);
+  assert.deepEqual(view.cfg.items, ["fps", "low1", "ft", "ping", "stut"]);
+  const layered = await pc.waitWindow((w) => w.pid === serving.record.pid && w.layered && w.visible, "overlay");
+  assert.ok(layered.transparent && layered.topmost, "the overlay takes clicks or is not on top");
+  await page.screenshot({ path: path.join(shots, "overlay-settings.png"), fullPage: true });
+  await page.close();
+});

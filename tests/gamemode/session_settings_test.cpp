@@ -1,0 +1,50 @@
+#include "gamemode/session_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "core/own_process.h"
+#include "core/state_files.h"
+#include "gamemode/session_views.h"
+
+namespace vq::gamemode {
+namespace {
+
+TEST(SessionSettings, DefaultsFillWhatIsMissingOrWrong) {
+  const auto stored =
+      base::Json{{"on", "yes"}, {"trim", false}, {"keep", {"a.exe", "", 3, "a.exe", "B.exe"}}};
+  EXPECT_EQ(normalize_session_settings(&stored),
+            (base::Json{{"on", true}, {"trim", false}, {"keep", {"a.exe", "B.exe"}}}));
+  EXPECT_EQ(normalize_session_settings(nullptr),
+            (base::Json{{"on", true}, {"trim", true}, {"keep", base::Json::array()}}));
+  EXPECT_EQ(keep_set(normalize_session_settings(&stored)), (std::set<std::string>{"a.exe", "b.exe"}));
+}
+
+TEST(SessionSettings, ThePostSavesKnownKeysAndTheSwitchStopsARunningSession) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("vq-gsettings-" + std::to_string(core::current_process_id()));
+  std::filesystem::create_directories(folder);
+  auto view = std::make_shared<common::LiveView>(folder / "ajustes.json");
+  GameSessionState state(view, {}, folder / "apps_frenadas.json");
+
+  EXPECT_EQ(api_gsession(state, base::Json{{"other", 1}}, false)["ok"], false);
+  const auto reply = api_gsession(state, base::Json{{"trim", false}, {"keep", {"obs64.exe"}}}, false);
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_EQ(reply["cfg"]["trim"], false);
+  const auto file = core::read_json_file(folder / "ajustes.json");
+  ASSERT_TRUE(file);
+  EXPECT_EQ((*file)["gsession"]["keep"], (base::Json{"obs64.exe"}));
+
+  api_gsession(state, base::Json{{"on", true}}, true);
+  EXPECT_TRUE(state.active);
+  api_gsession(state, base::Json{{"on", false}}, true);
+  for (int i = 0; i < 50 && state.active; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(state.active);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+}  // namespace vq::gamemode

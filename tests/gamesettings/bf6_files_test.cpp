@@ -1,0 +1,60 @@
+#include "gamesettings/bf6_files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "base/file_path.h"
+
+namespace vq::gamesettings {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Bf6FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / "vq_bf6_files";
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  fs::path touch(const fs::path& relative) {
+    const fs::path path = root_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "GstRender.ShadowQuality 2\n";
+    return path;
+  }
+  fs::path root_;
+};
+
+TEST_F(Bf6FilesTest, ProfilesAreFoundTwoFolderLevelsDownIgnoringCase) {
+  touch("settings/PROFSAVE_profile");
+  touch("settings/steam/profsave_PROFILE");
+  touch("settings/a/b/PROFSAVE_profile");
+  touch("settings/a/b/c/PROFSAVE_profile");
+  touch("settings/other.txt");
+  std::vector<std::string> found;
+  collect_profsave_files(root_ / "settings", 2, found);
+  std::sort(found.begin(), found.end());
+  const std::vector<std::string> expected{
+      base::path_to_utf8(root_ / "settings" / "PROFSAVE_profile"),
+      base::path_to_utf8(root_ / "settings" / "a" / "b" / "PROFSAVE_profile"),
+      base::path_to_utf8(root_ / "settings" / "steam" / "profsave_PROFILE")};
+  EXPECT_EQ(found, expected);
+}
+
+TEST_F(Bf6FilesTest, TheProfileWrittenLastComesFirst) {
+  const fs::path older = touch("steam/PROFSAVE_profile");
+  const fs::path newer = touch("onedrive/PROFSAVE_profile");
+  fs::last_write_time(older, fs::last_write_time(newer) - std::chrono::hours(1));
+  std::vector<std::string> paths{base::path_to_utf8(older), base::path_to_utf8(root_ / "gone"),
+                                 base::path_to_utf8(newer), base::path_to_utf8(newer)};
+  sort_newest_first(paths);
+  EXPECT_EQ(paths, (std::vector<std::string>{base::path_to_utf8(newer), base::path_to_utf8(older),
+                                             base::path_to_utf8(root_ / "gone")}));
+}
+
+}  // namespace
+}  // namespace vq::gamesettings

@@ -1,0 +1,158 @@
+#include "updater/apply_update.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "updater_fixture.h"
+
+namespace vq::updater {
+namespace {
+
+using base::Json;
+namespace fs = std::filesystem;
+
+class ApplyUpdateTest : public ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    install_ = folder_ / "VQ Control";
+    write(install_ / "vqcontrol.exe", "viejo");
+    write(install_ / "ui" / "index.html", "viejo");
+    write(install_ / "Data" / "ajustes.json", "{}");
+    write(install_ / "TOOLS" / "x.exe", "t");
+    write(install_ / "notas.md", "mías");
+    write(install_ / "config.json", R"({"port":9000})");
+    write(install_ / "clave_actualizaciones.pub", "clave");
+    fresh_ = update_folder_of_install() / "nuevo";
+  }
+  fs::path update_folder_of_install() const { return install_ / "Data" / "actualizacion"; }
+
+  void stage_new_version() {
+    write(fresh_ / "vqcontrol.exe", "nuevo");
+    write(fresh_ / "ui" / "index.html", "nuevo");
+    write(fresh_ / "ui" / "app.js", "nuevo");
+    write(fresh_ / "data" / "x.json", "no");
+    write(fresh_ / "notas.md", "suyas");
+  }
+
+  Json apply(const fs::path& source) {
+    ApplyUpdateArgs args;
+    args.new_version = source;
+    args.install = install_;
+    args.version = "2.3.108";
+    args.from = "2.3.107";
+    args.no_relaunch = true;
+    return apply_update(args);
+  }
+
+  void expect_old_version_intact() {
+    EXPECT_EQ(read(install_ / "vqcontrol.exe"), "viejo");
+    EXPECT_EQ(read(install_ / "ui" / "index.html"), "viejo");
+    EXPECT_EQ(read(install_ / "Data" / "ajustes.json"), "{}");
+    EXPECT_EQ(read(install_ / "config.json"), R"({"port":9000})");
+  }
+
+  fs::path install_;
+  fs::path fresh_;
+};
+
+TEST_F(ApplyUpdateTest, ReplacesTheProgramAndKeepsTheUsersFiles) {
+  stage_new_version();
+  const Json result = apply(fresh_);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : result.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"ok", "version", "from", "time", "files", "clean"}));
+  EXPECT_EQ(result["ok"], true);
+  EXPECT_EQ(result["files"], 5);
+  EXPECT_EQ(read(install_ / "vqcontrol.exe"), "nuevo");
+  EXPECT_EQ(read(install_ / "ui" / "app.js"), "nuevo");
+  EXPECT_EQ(read(install_ / "notas.md"), "mías");
+  EXPECT_EQ(read(install_ / "TOOLS" / "x.exe"), "t");
+  EXPECT_EQ(read(install_ / "Data" / "ajustes.json"), "{}");
+  EXPECT_FALSE(fs::exists(install_ / "data" / "x.json"));
+  // The user's settings and key stay, as the new version brings neither.
+  EXPECT_EQ(read(install_ / "config.json"), R"({"port":9000})");
+  EXPECT_EQ(read(install_ / "clave_actualizaciones.pub"), "clave");
+  EXPECT_FALSE(fs::exists(fresh_));
+  EXPECT_FALSE(fs::exists(update_folder_of_install() / "respaldo"));
+  EXPECT_EQ(core::read_json_file(update_folder_of_install() / "resultado.json").value_or(Json()), result);
+  const std::string log = read(update_folder_of_install() / "actualizacion.log");
+  EXPECT_NE(log.find(" Instalando v2.3.108 sobre v2.3.107 en "), std::string::npos) << log;
+  EXPECT_NE(
+      log.find(
+          " Listo: instalación limpia, 5 archivo(s); se quitaron 2 elemento(s) de la versión anterior.\n"),
+      std::string::npos)
+      << log;
+}
+
+TEST_F(ApplyUpdateTest, ANewVersionWithItsOwnSettingsReplacesThem) {
+  stage_new_version();
+  write(fresh_ / "config.json", "{}");
+  EXPECT_EQ(apply(fresh_)["ok"], true);
+  EXPECT_EQ(read(install_ / "config.json"), "{}");
+  EXPECT_EQ(read(install_ / "clave_actualizaciones.pub"), "clave");
+}
+
+// Each of these would have emptied the program folder, or deleted its data, had it gone ahead.
+TEST_F(ApplyUpdateTest, AnUnusableNewVersionMovesNothing) {
+  fs::create_directories(fresh_);
+  write(folder_ / "sin_programa" / "leeme.txt", "x");
+  struct Case {
+    fs::path source;
+    const char* error_start;
+  };
+  for (const Case& c : {Case{fresh_, "la versión nueva no trae vqcontrol.exe"},
+                        Case{folder_ / "sin_programa", "la versión nueva no trae vqcontrol.exe"},
+                        Case{install_, "la carpeta de la versión nueva es la del programa"},
+                        Case{folder_, "la carpeta de la versión nueva es la del programa"},
+                        Case{install_ / "Data", "la carpeta de la versión nueva es la del programa"},
+                        Case{folder_ / "no_existe", "no existe la carpeta de la versión nueva: "}}) {
+    const Json result = apply(c.source);
+    EXPECT_EQ(result["ok"], false);
+    EXPECT_EQ(result["error"].get<std::string>().rfind(c.error_start, 0), 0u) << result["error"];
+    expect_old_version_intact();
+  }
+  EXPECT_TRUE(fs::exists(install_ / "Data" / "actualizacion" / "resultado.json"));
+}
+
+TEST_F(ApplyUpdateTest, ALockedFileRollsEverythingBack) {
+  stage_new_version();
+  std::FILE* locked = _wfopen((install_ / "vqcontrol.exe").wstring().c_str(), L"rb");
+  ASSERT_NE(locked, nullptr);
+  const Json result = apply(fresh_);
+  std::fclose(locked);
+  EXPECT_EQ(result["ok"], false);
+  EXPECT_TRUE(result.contains("error"));
+  expect_old_version_intact();
+  EXPECT_EQ(read(install_ / "notas.md"), "mías");
+  EXPECT_FALSE(fs::exists(install_ / "ui" / "app.js"));
+}
+
+TEST_F(ApplyUpdateTest, AZipPackageIsExtractedFirst) {
+  write(folder_ / "roto.zip", "PK no es un zip");
+  const Json result = apply(folder_ / "roto.zip");
+  EXPECT_EQ(result["ok"], false);
+  expect_old_version_intact();
+}
+
+TEST(PathContainment, SameOrAncestor) {
+  EXPECT_TRUE(is_same_or_ancestor("C:/a/b", "C:/a/b"));
+  EXPECT_TRUE(is_same_or_ancestor("C:/a", "C:/a/b/data"));
+  EXPECT_TRUE(is_same_or_ancestor("c:/A/", "C:/a/b"));
+  EXPECT_FALSE(is_same_or_ancestor("C:/a/b/data/actualizacion/nuevo", "C:/a/b"));
+  EXPECT_FALSE(is_same_or_ancestor("C:/a/bc", "C:/a/b"));
+}
+
+TEST_F(ApplyUpdateTest, CountsFilesThroughSubfolders) {
+  stage_new_version();
+  EXPECT_EQ(count_files(fresh_), 5u);
+  EXPECT_EQ(count_files(folder_ / "no_existe"), 0u);
+  const auto names = sorted_names(fresh_);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, (std::vector<std::string>{"data", "notas.md", "ui", "vqcontrol.exe"}));
+  EXPECT_FALSE(sorted_names(folder_ / "no_existe"));
+}
+
+}  // namespace
+}  // namespace vq::updater

@@ -1,0 +1,125 @@
+import { useEffect, useState } from "preact/hooks";
+import { pollSoon } from "../frame/poller";
+import { get, post } from "../shared/api";
+import { levelOf } from "../shared/level";
+import { Switch } from "../shared/Switch";
+import type { Snapshot } from "../shared/snapshot";
+import { toast } from "../shared/Toast";
+import { t } from "../shared/words";
+import { toggledItems } from "./overlay_items";
+
+interface OverlayConfig {
+  enabled?: boolean;
+  hotkey?: string;
+  items?: string[];
+  scale?: number;
+  opacity?: number;
+  logo?: boolean;
+}
+
+interface OverlayView {
+  cfg?: OverlayConfig;
+  items?: { id: string; label: string; unit: string }[];
+  hotkey_ok?: boolean;
+  move?: boolean;
+  err?: string | null;
+}
+
+// The overlay over the game: switched on here, its readings chosen, and a preview of what it shows now.
+export function OverlaySettings({ s }: { s: Snapshot }) {
+  const [view, setView] = useState<OverlayView | null>(null);
+  useEffect(() => {
+    void get<OverlayView>("/api/overlay").then((reply) => {
+      if (reply.kind === "ok") setView(reply.data);
+    });
+  }, []);
+  if (!view?.cfg) return null;
+  const cfg = view.cfg;
+  const chosen = cfg.items ?? [];
+
+  const save = async (body: Record<string, unknown>) => {
+    const reply = await post<{ ok?: boolean; msg?: string; cfg?: OverlayConfig }>("/api/overlay", body);
+    if (reply.kind !== "ok") return;
+    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+    setView({ ...view, cfg: reply.data.cfg ?? cfg, move: body.move === undefined ? view.move : body.move === true });
+    pollSoon();
+  };
+
+  return (
+    <section class="panel overlay-settings">
+      <header>
+        <h2>{t("Overlay sobre el juego")}</h2>
+      </header>
+      <Switch
+        label={t("Mostrar el overlay")}
+        hint={t("Atajo en el juego: {0}", cfg.hotkey ?? "")}
+        checked={cfg.enabled === true}
+        onChange={(on) => save({ enabled: on })}
+      />
+      <Switch
+        label={t("Colocar con el ratón")}
+        hint={t("Arrastra el overlay a su sitio y apaga esto al terminar.")}
+        checked={view.move === true}
+        onChange={(on) => save({ move: on })}
+      />
+      {view.err && <p class="muted">{view.err}</p>}
+      <div class="grid cols-2">
+        <label class="field">
+          {t("Tamaño: {0} %", cfg.scale ?? 100)}
+          <input
+            type="range"
+            min={50}
+            max={200}
+            step={10}
+            value={cfg.scale ?? 100}
+            onChange={(e) => save({ scale: Number((e.target as HTMLInputElement).value) })}
+          />
+        </label>
+        <label class="field">
+          {t("Opacidad: {0} %", cfg.opacity ?? 85)}
+          <input
+            type="range"
+            min={20}
+            max={100}
+            step={5}
+            value={cfg.opacity ?? 85}
+            onChange={(e) => save({ opacity: Number((e.target as HTMLInputElement).value) })}
+          />
+        </label>
+      </div>
+      <fieldset class="overlay-items">
+        <legend>{t("Datos que muestra")}</legend>
+        {(view.items ?? []).map((item) => (
+          <label key={item.id} class="overlay-item">
+            <input
+              type="checkbox"
+              checked={chosen.includes(item.id)}
+              onChange={(e) => save({ items: toggledItems(chosen, item.id, (e.target as HTMLInputElement).checked) })}
+            />
+            {t(item.label)}
+            {item.unit && <span class="muted"> {item.unit}</span>}
+          </label>
+        ))}
+      </fieldset>
+      <OverlayPreview rows={s.ov ?? []} />
+    </section>
+  );
+}
+
+// What the overlay shows now, as it looks over the game.
+function OverlayPreview({ rows }: { rows: NonNullable<Snapshot["ov"]> }) {
+  if (rows.length === 0) return <p class="muted">{t("Con el juego abierto aquí se ve lo que muestra el overlay.")}</p>;
+  return (
+    <section class="overlay-preview" aria-label={t("Vista previa del overlay")}>
+      {rows.map((row) => (
+        <div key={row.id} class={`overlay-preview-row lv-${levelOf(row.level)}`}>
+          <span class="muted">{t(row.label ?? "")}</span>
+          <span class="figures">
+            {row.value}
+            {row.unit && <small> {row.unit}</small>}
+          </span>
+        </div>
+      ))}
+    </section>
+  );
+}
