@@ -46,9 +46,13 @@ void dlss_feed_step(EngineState& state, const base::Json& snapshot) {
       [&hub] { return frames::frame_count_total(hub); },
       [&hub](std::uint64_t cursor) { return frames::frame_times_since(hub, cursor); }};
   const gamesettings::DlssTickInputs in = tick_inputs(state, snapshot, base::now_unix_secs());
-  auto dlss = gamesettings::dlss_state().lock();
-  const gamesettings::DlssTickResult result = gamesettings::dlss_engine_tick(*dlss, in, frames);
-  write_log_lines(*dlss, result.log_lines);
+  gamesettings::DlssTickResult result;
+  {
+    auto dlss = gamesettings::dlss_state().lock();
+    result = gamesettings::dlss_engine_tick(*dlss, in, frames);
+    write_log_lines(*dlss, result.log_lines);
+  }
+  // The overlay takes its own locks, never under the measurement's.
   show_dlss_notices(result);
 }
 
