@@ -124,7 +124,9 @@ base::Json gsession_status(GameSessionState& state) {
 void gsession_start(GameSessionState& state) {
   if (!base::json_get_bool(gsession_settings(*state.view), "on", true)) return;
   const std::lock_guard guard(state.rules_mutex);
-  if (state.active) return;
+  // A session still putting things back after a stop is waited for, so a game that follows at once
+  // gets a session of its own.
+  if (state.active && !stop_requested(state)) return;
   if (state.rules.joinable()) state.rules.join();
   state.control.lock()->stop = false;
   state.active = true;

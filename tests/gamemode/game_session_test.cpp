@@ -160,3 +160,19 @@ TEST(GameSessionSwitch, OffMeansNoRulesThread) {
 
 }  // namespace
 }  // namespace vq::gamemode
+
+namespace vq::gamemode {
+namespace {
+
+TEST(GameSessionSwitch, AGameRightAfterAnotherGetsASessionOfItsOwn) {
+  auto view = std::make_shared<common::LiveView>("ajustes.json");
+  GameSessionState state(view, {}, std::filesystem::temp_directory_path() / "vq-gsession-unused.json");
+  gsession_start(state);
+  gsession_stop(state);
+  gsession_start(state);
+  EXPECT_TRUE(state.active);
+  EXPECT_FALSE(state.control.lock()->stop);
+}
+
+}  // namespace
+}  // namespace vq::gamemode
