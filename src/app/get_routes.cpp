@@ -3,12 +3,12 @@
 
 #include "app/capture_routes.h"
 #include "app/driver_routes.h"
+#include "app/gamemode_routes.h"
 #include "app/hardware_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
 #include "app/overlay_routes.h"
-#include "app/gamemode_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"

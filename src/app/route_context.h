@@ -117,10 +117,10 @@ struct PadActions {
 
 // The overlay's settings, its streaming rows and picture; empty until start-up has made the overlay.
 struct OverlayActions {
-  std::function<base::Json()> settings;                                 // GET /api/overlay
-  std::function<base::Json(const base::Json& body)> change;             // POST /api/overlay
-  std::function<base::Json(const std::string& ids)> obs;                // GET /api/obs
-  std::function<std::string(std::uint32_t have)> frame;                 // GET /api/overlay/frame
+  std::function<base::Json()> settings;                      // GET /api/overlay
+  std::function<base::Json(const base::Json& body)> change;  // POST /api/overlay
+  std::function<base::Json(const std::string& ids)> obs;     // GET /api/obs
+  std::function<std::string(std::uint32_t have)> frame;      // GET /api/overlay/frame
 };
 
 // The graphics driver: the NVIDIA board power limit (GET and POST /api/gpuoc).

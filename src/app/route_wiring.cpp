@@ -35,7 +35,8 @@ CaptureActions capture_actions(const common::SharedBackend& backend) {
     auto capture = recorder::load_capture(recorder(), id);
     if (capture && capture->is_object()) {
       (*capture)["verdict"] = verdict::build_session_verdict(*capture, verdict::hardware_verdict_rule);
-      (*capture)["deep"] = verdict::capture_deep_scan(*capture, ui_english(), verdict::dlss_measurement_scan());
+      (*capture)["deep"] =
+          verdict::capture_deep_scan(*capture, ui_english(), verdict::dlss_measurement_scan());
     }
     return capture;
   };

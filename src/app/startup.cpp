@@ -7,12 +7,12 @@
 #include <memory>
 #include <thread>
 
-#include "app/gamemode_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
 #include "app/driver_routes.h"
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
+#include "app/gamemode_routes.h"
 #include "app/hardware_routes.h"
 #include "app/hotkey_api.h"
 #include "app/http_server.h"
@@ -24,7 +24,6 @@
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
-#include "app/update_routes.h"
 #include "app/ngx_restore.h"
 #include "app/overlay_routes.h"
 #include "app/pad_routes.h"
@@ -38,6 +37,7 @@
 #include "app/start_pages.h"
 #include "app/start_settings.h"
 #include "app/tray_commands.h"
+#include "app/update_routes.h"
 #include "base/clock.h"
 #include "base/file_path.h"
 #include "base/json_lookup.h"
@@ -69,6 +69,7 @@
 #include "frames/frame_stats.h"
 #include "frames/presentmon_sessions.h"
 #include "frames/spike_test.h"
+#include "gamemode/game_session.h"
 #include "gamesettings/dlss_state_file.h"
 #include "network/net_machine.h"
 #include "overlay/overlay_start.h"
@@ -76,7 +77,6 @@
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
 #include "recorder/recording_lifecycle.h"
-#include "gamemode/game_session.h"
 #include "sys/trace_sessions.h"
 
 namespace vq::app {

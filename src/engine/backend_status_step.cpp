@@ -4,8 +4,8 @@
 #include "core/hotkeys.h"
 #include "engine/backend_status.h"
 #include "engine/engine_state.h"
-#include "overlay/overlay_settings.h"
 #include "engine/game_mode_step.h"
+#include "overlay/overlay_settings.h"
 #include "recorder/recording_lifecycle.h"
 
 namespace vq::engine {
@@ -23,7 +23,8 @@ void backend_tick_status(EngineState& state, base::Json& snapshot) {
   inputs.event_log = &state.feeds.live_events;
   inputs.admin = state.start.admin;
   inputs.now = base::now_unix_secs();
-  if (const auto overlay_state = overlay::overlay_state()) inputs.overlay = overlay::overlay_status(*overlay_state);
+  if (const auto overlay_state = overlay::overlay_state())
+    inputs.overlay = overlay::overlay_status(*overlay_state);
   set_backend_status(snapshot, std::move(inputs));
 }
 

@@ -17,10 +17,10 @@
 #include "engine/live_feeds.h"
 #include "engine/sensor_sampling.h"
 #include "engine/snapshot_blocks.h"
-#include "gamemode/game_session.h"
 #include "engine/tail_blocks.h"
 #include "frames/frame_stats.h"
 #include "frames/spike_test.h"
+#include "gamemode/game_session.h"
 #include "matches/game_server.h"
 
 namespace vq::engine {
