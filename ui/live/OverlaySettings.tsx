@@ -28,10 +28,18 @@ interface OverlayView {
 // The overlay over the game: switched on here, its readings chosen, and a preview of what it shows now.
 export function OverlaySettings({ s }: { s: Snapshot }) {
   const [view, setView] = useState<OverlayView | null>(null);
+  // Read once the window is shown: a hidden window asks nothing.
   useEffect(() => {
-    void get<OverlayView>("/api/overlay").then((reply) => {
-      if (reply.kind === "ok") setView(reply.data);
-    });
+    const load = () => {
+      if (document.hidden) return;
+      document.removeEventListener("visibilitychange", load);
+      void get<OverlayView>("/api/overlay").then((reply) => {
+        if (reply.kind === "ok") setView(reply.data);
+      });
+    };
+    document.addEventListener("visibilitychange", load);
+    load();
+    return () => document.removeEventListener("visibilitychange", load);
   }, []);
   if (!view?.cfg) return null;
   const cfg = view.cfg;
