@@ -64,3 +64,32 @@ function(vq_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
       PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 endfunction()
+
+# vq_beside_standin(TARGET program STANDIN name AS file [FOLDER folder]): builds the program into a folder
+# of its own with the test PC's stand-in `vq_standin_<name>` copied beside it as `file`, where it is found
+# first, so the program above still runs on a machine without it.
+function(vq_beside_standin)
+  cmake_parse_arguments(ARG "" "TARGET;STANDIN;AS;FOLDER" "" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER ${ARG_TARGET})
+  endif()
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER})
+  set_target_properties(${ARG_TARGET} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${out_dir})
+  add_dependencies(${ARG_TARGET} vq_standin_${ARG_STANDIN})
+  add_custom_command(TARGET ${ARG_TARGET} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:vq_standin_${ARG_STANDIN}> ${out_dir}/${ARG_AS})
+endfunction()
+
+# vq_standin_test(name SOURCE file STANDIN name AS file DEPS ... [ENVIRONMENT ...]): one test program
+# run beside a stand-in of the test PC (see vq_beside_standin), passing only when it reached its summary.
+function(vq_standin_test name)
+  cmake_parse_arguments(ARG "" "SOURCE;STANDIN;AS" "DEPS;ENVIRONMENT" ${ARGN})
+  get_filename_component(folder ${ARG_SOURCE} DIRECTORY)
+  add_executable(${name} ${ARG_SOURCE})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${VQ_WARNINGS})
+  vq_beside_standin(TARGET ${name} STANDIN ${ARG_STANDIN} AS ${ARG_AS} FOLDER ${folder})
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${ARG_ENVIRONMENT}"
+      PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+endfunction()

@@ -96,7 +96,8 @@ base::Result<std::vector<Entry>> read_directory(std::string_view archive) {
   const std::uint32_t directory_size = read32(archive, *end + 12);
   const std::uint32_t directory_offset = read32(archive, *end + 16);
   if (total == kZip64Entries || directory_offset == kZip64Field) return base::failure(std::string{kZip64});
-  // Bytes placed before the archive (a self-extracting stub) shift every offset it records.
+  // Bytes placed before the archive (a self-extracting program in front of it) shift every offset it
+  // records.
   const auto shift = static_cast<std::int64_t>(*end) - directory_size - directory_offset;
   if (shift < 0) return base::failure(std::string{kNotZip});
 
