@@ -1,11 +1,13 @@
 import { useEffect } from "preact/hooks";
 import { AnalyzerPage } from "../analyzer/AnalyzerPage";
+import { HelpPage } from "../help/HelpPage";
+import { HomePage } from "../home/HomePage";
 import { LivePage } from "../live/LivePage";
+import { OptimizePage } from "../optimize/OptimizePage";
 import { lang } from "../shared/lang";
 import { Toasts } from "../shared/Toast";
 import { t } from "../shared/words";
 import { ConnectionBanner } from "./ConnectionBanner";
-import { Later } from "./Later";
 import { Nav } from "./Nav";
 import { startPolling } from "./poller";
 import { RefusalToasts } from "./RefusalToasts";
@@ -26,9 +28,11 @@ export function App() {
       <StatusBar section={section} />
       <main class="content" id="main">
         <ConnectionBanner />
+        {section.id === "inicio" && <HomePage />}
+        {section.id === "optimizar" && <OptimizePage />}
         {section.id === "envivo" && <LivePage />}
         {section.id === "analizador" && <AnalyzerPage />}
-        {!section.built && <Later section={section} />}
+        {section.id === "ayuda" && <HelpPage />}
       </main>
       <TermsDialog />
       <RefusalToasts />

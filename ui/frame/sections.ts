@@ -9,19 +9,18 @@ export interface Section {
   icon: IconName;
   // The `tab` the section names when it asks for the live snapshot.
   tab: string;
-  built: boolean;
   // How often the section wants the live snapshot while it is shown.
   pollMs: number;
 }
 
-// The sections, in the order of the manual's chapters. Those still to come are listed so the player
-// sees the whole program; they say so and poll slowly, for the game and rights status alone.
+// The sections, in the order of the manual's chapters. A section without panels yet says so and polls
+// slowly, for the game and rights status alone.
 export const sections: readonly Section[] = [
-  { id: "inicio", name: "Inicio", icon: "home", tab: "home", built: false, pollMs: 15000 },
-  { id: "optimizar", name: "Optimizar", icon: "tune", tab: "optimize", built: false, pollMs: 15000 },
-  { id: "envivo", name: "En vivo", icon: "live", tab: "live", built: true, pollMs: 1000 },
-  { id: "analizador", name: "Analizador", icon: "chart", tab: "analyzer", built: true, pollMs: 15000 },
-  { id: "ayuda", name: "Ayuda", icon: "help", tab: "help", built: false, pollMs: 15000 },
+  { id: "inicio", name: "Inicio", icon: "home", tab: "home", pollMs: 15000 },
+  { id: "optimizar", name: "Optimizar", icon: "tune", tab: "optimize", pollMs: 15000 },
+  { id: "envivo", name: "En vivo", icon: "live", tab: "live", pollMs: 1000 },
+  { id: "analizador", name: "Analizador", icon: "chart", tab: "analyzer", pollMs: 15000 },
+  { id: "ayuda", name: "Ayuda", icon: "help", tab: "help", pollMs: 15000 },
 ];
 
 function parseHash(): { id: SectionId; sub: string } {

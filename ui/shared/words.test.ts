@@ -8,7 +8,10 @@ import { english } from "./words_en";
 const ui = path.resolve(process.cwd().endsWith("ui") ? "." : "ui");
 
 function sources(): string[] {
-  return ["shared", "frame", "live", "analyzer"].flatMap((folder) =>
+  const folders = readdirSync(ui, { withFileTypes: true })
+    .filter((entry) => entry.isDirectory() && !["node_modules", "img", "scripts", "screenshots"].includes(entry.name))
+    .map((entry) => entry.name);
+  return folders.flatMap((folder) =>
     readdirSync(path.join(ui, folder))
       .filter((name) => /\.tsx?$/.test(name) && !name.includes(".test."))
       .map((name) => readFileSync(path.join(ui, folder, name), "utf8")),

@@ -1,0 +1,4 @@
+import type { Panel } from "../frame/PanelSection";
+
+// The panels of this section, in the order the player meets them. Each feature adds its row.
+export const helpPanels: readonly Panel[] = [];
