@@ -14,7 +14,7 @@ interface Props {
 
 function MapFilter({ comparison, onFilter }: Props) {
   return (
-    <label class="field match-filter">
+    <label class="match-filter">
       <span>{t("Partidas en")}</span>
       <select
         value={comparison.mapf ?? "all"}

@@ -16,7 +16,7 @@ interface Props {
 function MapPicker({ view, match, onMap }: Pick<Props, "view" | "match" | "onMap">) {
   const choices = mapChoices(view, match);
   return (
-    <label class="field match-map">
+    <label class="match-map">
       <span>{t("Mapa de esta partida")}</span>
       <select
         value={typeof match.map === "string" ? match.map : ""}

@@ -47,7 +47,7 @@ function PanelChoice({
     onChange();
   };
   return (
-    <label class="field monitor-panel">
+    <label class="monitor-panel">
       <span>{t("Tipo de panel")}</span>
       <select
         value={chosen}

@@ -27,7 +27,7 @@ function GuideButtons() {
     <div class="row">
       <span class="muted">{t("Guías de la BIOS:")}</span>
       {guideTopics.map((guide) => (
-        <button key={guide.topic} type="button" class="btn btn-small btn-ghost" onClick={() => setTopic(guide.topic)}>
+        <button key={guide.topic} type="button" class="btn btn-small" onClick={() => setTopic(guide.topic)}>
           {guide.name}
         </button>
       ))}
@@ -84,6 +84,7 @@ export function MachineParts({ machine }: { machine: MachineProfile }) {
         name={cpu.name}
         score={cpu.score}
         verdict={cpu.tier}
+        tier={cpu.tier}
         facts={[
           {
             name: t("Núcleos / hilos"),
@@ -99,6 +100,7 @@ export function MachineParts({ machine }: { machine: MachineProfile }) {
         name={gpu.name ?? t("No se encontró una tarjeta gráfica")}
         score={gpu.score}
         verdict={gpu.tier}
+        tier={gpu.tier}
         facts={[
           { name: t("Memoria de vídeo"), value: isNumber(gpu.vram_gb) ? `${num(gpu.vram_gb, 1)} GB` : "" },
           { name: t("Driver"), value: joined([gpu.driver, gpu.driver_date], " · ") },

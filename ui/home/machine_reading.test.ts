@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { diskLetters, padRows, scoreLevel, weakestPart } from "./machine_reading";
+import { diskLetters, padRows, partLevel, scoreLevel, weakestPart } from "./machine_reading";
 import type { MachineProfile } from "./machine_types";
 
 test("the headline names the weakest rated part, or says that none holds the PC back", () => {
@@ -21,7 +21,18 @@ test("the headline names the weakest rated part, or says that none holds the PC 
   const wifi = { ...strong, net: [{ name: "Wi-Fi", desc: "Intel Wi-Fi 6", score: 5, note: "Wi-Fi" }] };
   assert.equal(weakestPart(wifi)?.level, "warn");
   assert.equal(weakestPart({ cpu: { name: "?", score: null } }), null);
-  assert.deepEqual([8, 7.9, 5, 4.9, null].map(scoreLevel), ["good", "warn", "warn", "bad", "off"]);
+  assert.deepEqual([7, 6.9, 5, 4.9, null].map(scoreLevel), ["good", "warn", "warn", "bad", "off"]);
+  // A mid-high card scores 4.7 on its own scale: its class, not the figure, says it is fair.
+  const midHigh = {
+    ...strong,
+    cpu: { name: "i7-13700K", score: 6.9, tier: "Gama media-alta" },
+    gpu: { name: "RTX 4070", score: 4.7, tier: "Gama media-alta" },
+  };
+  assert.deepEqual(
+    [weakestPart(midHigh)?.level, weakestPart(midHigh)?.title],
+    ["warn", "Lo que más frena a tu PC: la tarjeta gráfica"],
+  );
+  assert.equal(partLevel(9.9, "Gama de entrada"), "bad");
 });
 
 test("drive letters come from the disk's volumes, and controllers join what is detected with what was measured", () => {

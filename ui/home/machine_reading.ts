@@ -6,12 +6,26 @@ import { t } from "../shared/words";
 import type { Disk, MachineProfile, PadData, PadDevice, PadStatus } from "./machine_types";
 
 // A part that scores this much out of ten holds up a competitive game; below the second, it limits it.
-const goodScore = 8;
+const goodScore = 7;
 const fairScore = 5;
 
 export function scoreLevel(score: unknown): Level {
   if (!isNumber(score)) return "off";
   return score >= goodScore ? "good" : score >= fairScore ? "warn" : "bad";
+}
+
+// The processor and the graphics card are judged by their class, not by a figure out of ten: their
+// scores run on scales of their own, and a mid-high card scores far below a mid-high processor.
+const tierLevels: Record<string, Level> = {
+  Entusiasta: "good",
+  "Gama alta": "good",
+  "Gama media-alta": "warn",
+  "Gama media": "warn",
+  "Gama de entrada": "bad",
+};
+
+export function partLevel(score: unknown, tier?: string | null): Level {
+  return (tier && tierLevels[tier]) || scoreLevel(score);
 }
 
 export function scoreText(score: unknown): string {
@@ -76,6 +90,7 @@ interface PartScore {
   name: string;
   score: number;
   note: string;
+  level?: Level;
 }
 
 function partScores(machine: MachineProfile): PartScore[] {
@@ -88,6 +103,7 @@ function partScores(machine: MachineProfile): PartScore[] {
           name: machine.cpu?.name ?? "",
           score: machine.cpu.score,
           note: machine.cpu?.tier ?? "",
+          level: partLevel(machine.cpu.score, machine.cpu.tier),
         }
       : null,
     isNumber(machine.gpu?.score)
@@ -96,6 +112,7 @@ function partScores(machine: MachineProfile): PartScore[] {
           name: machine.gpu?.name ?? "",
           score: machine.gpu.score,
           note: machine.gpu?.tier ?? "",
+          level: partLevel(machine.gpu.score, machine.gpu.tier),
         }
       : null,
     isNumber(machine.ram?.score)
@@ -121,12 +138,19 @@ function partScores(machine: MachineProfile): PartScore[] {
   return parts.filter((part): part is PartScore => part !== null);
 }
 
+const levelRank: Partial<Record<Level, number>> = { good: 1, warn: 2, bad: 3 };
+
 // The answer first: which part holds the PC back, or that none does.
 export function weakestPart(machine: MachineProfile): { level: Level; title: string; text: string } | null {
   const parts = partScores(machine);
   if (parts.length === 0) return null;
-  const weakest = parts.reduce((low, part) => (part.score < low.score ? part : low));
-  if (scoreLevel(weakest.score) === "good") {
+  const levelOfPart = (part: PartScore) => part.level ?? scoreLevel(part.score);
+  const rank = (part: PartScore) => levelRank[levelOfPart(part)] ?? 0;
+  // The worst level first; between parts of one level, the lower score.
+  const weakest = parts.reduce((low, part) =>
+    rank(part) > rank(low) || (rank(part) === rank(low) && part.score < low.score) ? part : low,
+  );
+  if (levelOfPart(weakest) === "good") {
     return {
       level: "good",
       title: t("Tu PC está bien equipado para jugar"),
@@ -134,7 +158,7 @@ export function weakestPart(machine: MachineProfile): { level: Level; title: str
     };
   }
   return {
-    level: scoreLevel(weakest.score),
+    level: levelOfPart(weakest),
     title: t("Lo que más frena a tu PC: {0}", weakest.part),
     text: joined([weakest.name, scoreText(weakest.score), weakest.note], " · "),
   };

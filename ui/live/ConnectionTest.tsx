@@ -12,6 +12,13 @@ import type { NettestResult, NettestState } from "./net_types";
 import "./network.css";
 
 const pollMs = 1000;
+const megabitsPerGigabit = 1000;
+
+// A rate in the unit that keeps it short: 95,3 Mbit/s, 1,2 Gbit/s.
+function rate(mbps: unknown): { value: string; unit: string } {
+  if (isNumber(mbps) && mbps >= megabitsPerGigabit) return { value: num(mbps / megabitsPerGigabit, 1), unit: "Gbit/s" };
+  return { value: num(mbps, isNumber(mbps) && mbps < 100 ? 1 : 0), unit: "Mbit/s" };
+}
 
 function Result({ result }: { result: NettestResult }) {
   const level = gradeLevel(result.grade);
@@ -35,8 +42,8 @@ function Result({ result }: { result: NettestResult }) {
         )}
       </FindingCard>
       <div class="grid cols-3">
-        <StatTile label={t("Bajada")} value={num(result.down_mbps, 1)} unit="Mbit/s" />
-        <StatTile label={t("Subida")} value={num(result.up_mbps, 1)} unit="Mbit/s" />
+        <StatTile label={t("Bajada")} {...rate(result.down_mbps)} />
+        <StatTile label={t("Subida")} {...rate(result.up_mbps)} />
         <StatTile label={t("Ping en reposo")} value={num(result.idle_ms)} unit="ms" />
       </div>
       {(result.tips ?? []).length > 0 && (

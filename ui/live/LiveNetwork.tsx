@@ -12,6 +12,7 @@ type WithNetwork = Snapshot & { server?: NetSnapshot | null; net?: PingMonitors 
 export function LiveNetwork({ s, running }: { s: Snapshot; running: boolean }) {
   const live = s as WithNetwork;
   const net = live.server;
+  const history = net?.history ?? [];
   return (
     <>
       {running && (
@@ -20,10 +21,14 @@ export function LiveNetwork({ s, running }: { s: Snapshot; running: boolean }) {
           <RoutePanel route={net?.route} hasServer={Boolean(net?.server)} />
         </div>
       )}
-      <div class="grid cols-2 net-lower">
+      {history.length > 0 ? (
+        <div class="grid cols-2 net-lower">
+          <ConnectionTest gameRunning={running} />
+          <ServerHistory visits={history} />
+        </div>
+      ) : (
         <ConnectionTest gameRunning={running} />
-        <ServerHistory visits={net?.history ?? []} />
-      </div>
+      )}
     </>
   );
 }
