@@ -28,11 +28,15 @@ test("map names, verdict levels and table cells read as the page shows them", ()
     ["mejor", "peor", "parecida", undefined].map((verdict) => verdictLevel({ verdict })),
     ["good", "bad", "info", "info"],
   );
-  const comparison: ConfigComparison = { best: { low1: { value: 98, nums: [2] } } };
+  const comparison: ConfigComparison = {
+    groups: [{ num: 1 }, { num: 2 }],
+    best: { low1: { value: 98, nums: [2] }, e2e: { value: 28, nums: [1, 2] } },
+  };
   const group = { num: 2, low1: 98.25, stab: null };
   assert.equal(metricText(group, "low1", 0, ""), "98");
   assert.equal(metricText(group, "stab", 0, " %"), "—");
   assert.equal(isBest(comparison, "low1", group), true);
   assert.equal(isBest(comparison, "low1", { num: 1 }), false);
+  assert.equal(isBest(comparison, "e2e", group), false, "a value every configuration shares is not marked");
   assert.deepEqual([null, "4", 4, true].map(valueText), ["–", "4", "4", "Sí"]);
 });

@@ -55,8 +55,10 @@ export function metricText(group: ConfigGroup, key: string, decimals: number, un
   return isNumber(value) ? `${num(value, decimals)}${unit}` : "—";
 }
 
+// A figure is marked best only where it sets a configuration apart: a value all of them share is not.
 export function isBest(comparison: ConfigComparison, key: string, group: ConfigGroup): boolean {
-  return comparison.best?.[key]?.nums?.includes(group.num) ?? false;
+  const nums = comparison.best?.[key]?.nums ?? [];
+  return nums.includes(group.num) && nums.length < (comparison.groups?.length ?? 0);
 }
 
 export function valueText(value: unknown): string {

@@ -25,8 +25,14 @@ const statusPollMs = 3000;
 const benchPollMs = 1500;
 const pendingRetryMs = 2000;
 
-async function readProfile(refresh = false): Promise<MachineProfile | null> {
-  const reply = await get<MachineProfile>(`/api/sysinfo${refresh ? "?refresh=1" : ""}`);
+// The first reading of a PC without a saved profile holds its request for up to a minute and a half.
+let reading = false;
+
+async function readProfile(): Promise<MachineProfile | null> {
+  reading = true;
+  const reply = await get<MachineProfile>("/api/sysinfo").finally(() => {
+    reading = false;
+  });
   if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") {
     if (!profile.value) failed.value = true;
     return null;
@@ -51,8 +57,11 @@ function useFollowUp(current: MachineProfile | null) {
   useEffect(() => {
     clearTimeout(timer.current);
     if (!current) {
-      timer.current = setTimeout(() => void readProfile(), pendingRetryMs);
-    } else if (current.bg) {
+      // Another reading of the machine is under way (the program answered "pending"): ask again.
+      const retry = setInterval(() => reading || void readProfile(), pendingRetryMs);
+      return () => clearInterval(retry);
+    }
+    if (current.bg) {
       timer.current = setTimeout(async () => {
         if (!(await readChanges())) await readProfile();
         else profile.value = { ...current };
@@ -77,9 +86,9 @@ function Headline({ machine }: { machine: MachineProfile }) {
 // Inicio's machine panel: each part of the PC with its rating, what changed since the last run, the
 // disk test, the monitors with their panel type, and the controller test.
 export function MachinePanel() {
+  // A profile kept from before shows at once; it is asked for again each time the panel is opened.
   useEffect(() => {
-    if (!profile.value) void readProfile();
-    else void readProfile();
+    void readProfile();
   }, []);
   const machine = profile.value;
   useFollowUp(machine);
