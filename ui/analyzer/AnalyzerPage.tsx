@@ -13,7 +13,7 @@ export function AnalyzerPage() {
     return <CompareView ids={[decodeURIComponent(first), decodeURIComponent(second)]} />;
   if (view === "matches") return <MatchesPage />;
   return (
-    <div class="section">
+    <div class="analyzer-nav">
       <AnalyzerTabs shown="captures" />
       <CaptureList />
     </div>

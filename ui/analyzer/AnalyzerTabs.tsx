@@ -1,5 +1,6 @@
 import { go } from "../frame/sections";
 import { t } from "../shared/words";
+import "./analyzer_tabs.css";
 
 type Shown = "captures" | "matches";
 
