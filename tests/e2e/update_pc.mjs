@@ -1,0 +1,61 @@
+// What the update tests share: a test PC on a display and ports of their own, and the program's update
+// route as the page drives it.
+import { setTimeout as sleep } from "node:timers/promises";
+import { TestPc } from "./lib/test_pc.mjs";
+
+// A TestPc beside the ten of the harness's slots: display `display`, ports from `firstPort`.
+export function ownTestPc(name, display, firstPort) {
+  const pc = new TestPc(name, 0);
+  pc.display = display;
+  pc.firstPort = firstPort;
+  pc.env.DISPLAY = `:${display}`;
+  pc.env.VQ_DISPLAY = String(display);
+  return pc;
+}
+
+// The update route of the program that serves on `port`.
+export function updateRoute(pc, port) {
+  let token;
+  const route = {
+    async status() {
+      const reply = await pc.fetch(port, "/api/update");
+      return reply.json();
+    },
+    async post(body) {
+      token ??= await pc.token(port);
+      const reply = await pc.fetch(port, "/api/update", {
+        method: "POST",
+        headers: { "Content-Type": "application/json", "X-Token": token },
+        body: JSON.stringify(body),
+      });
+      if (reply.status !== 200) throw new Error(`POST /api/update answered ${reply.status}`);
+      return reply.json();
+    },
+    // Polls the status until `done` holds; fails with the last status after `timeoutMs`.
+    async waitFor(done, what, timeoutMs = 30000) {
+      const end = Date.now() + timeoutMs;
+      let last;
+      while (Date.now() < end) {
+        last = await route.status().catch(() => last);
+        if (last && done(last)) return last;
+        await sleep(200);
+      }
+      throw new Error(`no ${what} within ${timeoutMs} ms; last status: ${JSON.stringify(last)}`);
+    },
+  };
+  return route;
+}
+
+// Waits until a program other than the one with `oldPid` serves, as after an update's relaunch.
+export async function waitRelaunched(pc, oldPid, timeoutMs = 90000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const record = pc.instanceRecord();
+    if (record && record.pid !== oldPid) {
+      const serving = await pc.waitServing(Math.max(1000, end - Date.now())).catch(() => null);
+      if (serving && serving.record.pid !== oldPid) return serving;
+    }
+    await sleep(250);
+  }
+  throw new Error(`no new copy of the program served within ${timeoutMs} ms\n${pc.programLog()}`);
+}
