@@ -102,7 +102,7 @@ export function UpdatePanel() {
       <header>
         <Icon name="download" />
         <h2>{t("Actualizaciones")}</h2>
-        <LevelBadge level={head.level} label={head.level === "good" ? t("Al día") : undefined} />
+        <LevelBadge level={head.level} label={head.badge} />
       </header>
       <p class="update-headline" aria-live="polite">
         {head.text}

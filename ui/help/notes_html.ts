@@ -27,6 +27,9 @@ const kept = new Set([
   "A",
 ]);
 
+// Elements whose content is not text a player reads.
+const dropped = new Set(["SCRIPT", "STYLE", "TEMPLATE", "NOSCRIPT", "IFRAME", "OBJECT", "SVG", "MATH"]);
+
 function copyInto(target: Node, source: Node, document: Document): void {
   for (const child of Array.from(source.childNodes)) {
     if (child.nodeType === Node.TEXT_NODE) {
@@ -35,6 +38,7 @@ function copyInto(target: Node, source: Node, document: Document): void {
     }
     if (child.nodeType !== Node.ELEMENT_NODE) continue;
     const element = child as Element;
+    if (dropped.has(element.tagName)) continue;
     if (!kept.has(element.tagName)) {
       copyInto(target, element, document);
       continue;

@@ -6,7 +6,9 @@ const offer = { version: "2.3.108", changes: [{ version: "2.3.108", notes_html: 
 
 test("the headline answers first whether there is something to install", () => {
   const cases: [UpdateStatus, string, string][] = [
-    [{ phase: "idle" }, "info", "Aún no se buscó si hay una versión nueva."],
+    [{ phase: "idle", last_check: 0 }, "info", "Aún no se buscó si hay una versión nueva."],
+    // A check of an earlier run that found nothing newer still holds.
+    [{ phase: "idle", last_check: 1798500000.5 }, "good", "Tienes la versión más reciente."],
     [{ phase: "checking", msg: "Buscando actualizaciones…" }, "info", "Buscando actualizaciones…"],
     [{ phase: "available", available: true, latest: offer }, "warn", "Hay una versión nueva: v2.3.108"],
     // An offer no longer newer than the running version is shown as up to date.
@@ -19,9 +21,12 @@ test("the headline answers first whether there is something to install", () => {
       "No se pudo actualizar: x",
     ],
     [{ phase: "downloading", msg: "Descargando…" }, "info", "Descargando…"],
+    [{ phase: "verifying", latest: offer, msg: "Comprobando el archivo…" }, "info", "Actualizando a v2.3.108"],
   ];
-  for (const [status, level, text] of cases)
-    assert.deepEqual(headline(status), { level, text }, JSON.stringify(status));
+  for (const [status, level, text] of cases) {
+    const { level: shown, text: said } = headline(status);
+    assert.deepEqual({ level: shown, text: said }, { level, text }, JSON.stringify(status));
+  }
 });
 
 test("the last install's outcome names both versions and the reason of a failure", () => {

@@ -70,6 +70,8 @@ export function truthy(value: unknown): boolean {
 export interface Headline {
   level: Level;
   text: string;
+  // The badge's word, when the level's own word would not say it.
+  badge?: string;
 }
 
 // The panel's first sentence.
@@ -77,20 +79,31 @@ export function headline(status: UpdateStatus): Headline {
   const msg = status.msg ?? "";
   switch (status.phase) {
     case "checking":
-      return { level: "info", text: t("Buscando actualizaciones…") };
+      return { level: "info", text: t("Buscando actualizaciones…"), badge: t("En curso") };
     case "downloading":
     case "verifying":
-    case "installing":
-      return { level: "info", text: msg };
+    case "installing": {
+      // The step itself is told by the progress below.
+      const target = versionLabel(status.latest?.version);
+      return { level: "info", text: target ? t("Actualizando a {0}", target) : msg, badge: t("En curso") };
+    }
     case "error":
       return { level: "bad", text: msg };
     default:
       break;
   }
   if (status.available && status.latest) {
-    return { level: "warn", text: t("Hay una versión nueva: {0}", versionLabel(status.latest.version)) };
+    return {
+      level: "warn",
+      text: t("Hay una versión nueva: {0}", versionLabel(status.latest.version)),
+      badge: t("Versión nueva"),
+    };
   }
-  if (status.phase === "uptodate") return { level: "good", text: t("Tienes la versión más reciente.") };
+  // A stored offer that is no longer newer counts as none: the last check found nothing to install.
+  const checked = isNumber(status.last_check) && status.last_check > 0;
+  if (status.phase === "uptodate" || checked) {
+    return { level: "good", text: t("Tienes la versión más reciente."), badge: t("Al día") };
+  }
   return { level: "info", text: t("Aún no se buscó si hay una versión nueva.") };
 }
 

@@ -1,6 +1,7 @@
 // The update panel's texts in English, keyed by their Spanish text.
 export const updateEnglish: Record<string, string> = {
   Actualizaciones: "Updates",
+  "Actualizando a {0}": "Updating to {0}",
   "Al día": "Up to date",
   "Aún no se buscó si hay una versión nueva.": "No check for a new version yet.",
   "Buscando actualizaciones…": "Checking for updates…",
@@ -9,6 +10,7 @@ export const updateEnglish: Record<string, string> = {
   "Descárgala del sitio": "Download it from the site",
   "El juego está abierto: VQ Control volverá sin abrir su ventana.":
     "The game is open: VQ Control will come back without opening its window.",
+  "En curso": "In progress",
   "Esta versión no se puede instalar desde la app.": "This version cannot be installed from the app.",
   "Hay una versión nueva: {0}": "A new version is out: {0}",
   "Instalando…": "Installing…",

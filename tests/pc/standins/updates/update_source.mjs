@@ -4,6 +4,7 @@
 //   node update_source.mjs PORT FOLDER   serves FOLDER's version.json and packages on PORT
 // As a module: startUpdateSource(port) and the helpers below.
 import { execFile } from "node:child_process";
+import { createHash, createPrivateKey, sign } from "node:crypto";
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -74,6 +75,30 @@ export async function signPackage(privateKey, packageFile, url, notes = "") {
   }
   await run(signRelease, ["sign", privateKey, packageFile, url, ...(notesFile ? [notesFile] : [])]);
   return JSON.parse(readFileSync(path.join(path.dirname(packageFile), "version.json"), "utf8"));
+}
+
+// The bytes the signature covers: keys sorted at every depth, no blanks, text as it is (what
+// release/sign-release signs, for the plain texts and whole numbers a test manifest holds).
+function canonical(value) {
+  if (Array.isArray(value)) return `[${value.map(canonical).join(",")}]`;
+  if (value && typeof value === "object") {
+    const keys = Object.keys(value).sort((a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)));
+    return `{${keys.map((key) => `${JSON.stringify(key)}:${canonical(value[key])}`).join(",")}}`;
+  }
+  return JSON.stringify(value);
+}
+
+// A version.json for `manifest` as it stands, for what release/sign-release does not write (notes
+// that come as HTML, say), signed with the private key's file.
+export function signManifest(privateKey, manifest) {
+  const key = createPrivateKey(readFileSync(privateKey));
+  return { manifest, sig: sign(null, Buffer.from(canonical(manifest)), key).toString("hex") };
+}
+
+// The published fields of a package file.
+export function packageFacts(file) {
+  const bytes = readFileSync(file);
+  return { size: bytes.length, sha256: createHash("sha256").update(bytes).digest("hex") };
 }
 
 // The next version of `version` with the same number of characters, so that it can stand in for the
