@@ -10,7 +10,7 @@ import http from "node:http";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
-import { root } from "./lib/test_pc.mjs";
+import { root, TestPc } from "./lib/test_pc.mjs";
 
 const run = promisify(execFile);
 const script = path.join(root, "scripts/descargar_herramientas.ps1");
@@ -22,7 +22,8 @@ const pwsh = (() => {
     return null;
   }
 })();
-const port = 19790;
+// Only the ports of a test PC of its own: PowerShell runs here, not on the PC.
+const port = new TestPc("installer_script", 28).firstPort;
 const home = path.join(root, "build/e2e/installer_script");
 const tools = path.join(home, "tools");
 const files = new Map();
@@ -57,8 +58,10 @@ before(async () => {
   rmSync(home, { recursive: true, force: true });
   mkdirSync(tools, { recursive: true });
   server = http.createServer((request, response) => {
-    const body = files.get(request.url.slice(1));
-    response.writeHead(body ? 200 : 404, { "Content-Type": "application/octet-stream" });
+    const name = request.url.slice(1);
+    const body = files.get(name);
+    const type = name.endsWith("/latest") ? "application/json" : "application/octet-stream";
+    response.writeHead(body ? 200 : 404, { "Content-Type": type });
     response.end(body ?? "no encontrado");
   });
   await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));

@@ -6,9 +6,9 @@ import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
-import { ownTestPc } from "./update_pc.mjs";
+import { TestPc } from "./lib/test_pc.mjs";
 
-const pc = ownTestPc("uninstall", 77, 19770);
+const pc = new TestPc("uninstall", 27);
 const caption = "Desinstalar VQ Control";
 const standInLog = (name) => path.join(pc.prefix, "drive_c/ProgramData/VQStandIns", name, "calls.log");
 const readLog = (name) => (existsSync(standInLog(name)) ? readFileSync(standInLog(name), "latin1") : "");

@@ -18,10 +18,10 @@ import {
   signPackage,
   startUpdateSource,
 } from "../pc/standins/updates/update_source.mjs";
-import { root } from "./lib/test_pc.mjs";
-import { ownTestPc, updateRoute, waitRelaunched } from "./update_pc.mjs";
+import { root, TestPc } from "./lib/test_pc.mjs";
+import { updateRoute, waitRelaunched } from "./update_pc.mjs";
 
-const pc = ownTestPc("update", 75, 19750);
+const pc = new TestPc("update", 25);
 const sourcePort = pc.firstPort + 1;
 const work = path.join(pc.home, "releases");
 const updates = path.join(pc.folder, "data", "actualizacion");

@@ -16,10 +16,10 @@ import {
   signManifest,
   startUpdateSource,
 } from "../pc/standins/updates/update_source.mjs";
-import { launchChromium, shots } from "./lib/test_pc.mjs";
-import { ownTestPc, updateRoute } from "./update_pc.mjs";
+import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+import { updateRoute } from "./update_pc.mjs";
 
-const pc = ownTestPc("update_page", 76, 19760);
+const pc = new TestPc("update_page", 26);
 const sourcePort = pc.firstPort + 1;
 const data = path.join(pc.folder, "data");
 const errors = [];

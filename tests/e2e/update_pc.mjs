@@ -1,17 +1,6 @@
-// What the update tests share: a test PC on a display and ports of their own, and the program's update
-// route as the page drives it.
+// What the update and uninstall tests share: the program's update route as the page drives it, and
+// waiting for the copy that an update or its rollback starts again.
 import { setTimeout as sleep } from "node:timers/promises";
-import { TestPc } from "./lib/test_pc.mjs";
-
-// A TestPc beside the ten of the harness's slots: display `display`, ports from `firstPort`.
-export function ownTestPc(name, display, firstPort) {
-  const pc = new TestPc(name, 0);
-  pc.display = display;
-  pc.firstPort = firstPort;
-  pc.env.DISPLAY = `:${display}`;
-  pc.env.VQ_DISPLAY = String(display);
-  return pc;
-}
 
 // The update route of the program that serves on `port`.
 export function updateRoute(pc, port) {
