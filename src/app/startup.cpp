@@ -37,6 +37,7 @@
 #include "app/start_pages.h"
 #include "app/start_settings.h"
 #include "app/tray_commands.h"
+#include "app/uninstall_mode.h"
 #include "app/update_routes.h"
 #include "base/clock.h"
 #include "base/file_path.h"
@@ -356,6 +357,10 @@ int run_program(const std::vector<std::string>& args) {
   }
   const base::Json config = common::load_configuration();
   core::set_app_title(kDisplayName);
+  if (options.uninstall) {
+    run_uninstall_mode(options, config);
+    return 0;
+  }
   if (hand_over_to_running_copy(options)) return 0;
   if (relaunched_elevated(options, args)) return 0;
   lower_own_priority(config);
