@@ -1,0 +1,100 @@
+// The whole analysis run on the test PC: its registry, its powercfg and the PowerShell stand-in beside
+// this program, which answers the probe with a gaming PC (or with nothing, for the "silent" PC).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "checks/check_categories.h"
+#include "checks/system_checks.h"
+#include "common/backend.h"
+
+namespace vq::checks {
+namespace {
+
+using base::Json;
+
+class SystemChecksOnThePc : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    game_dir_ = std::filesystem::temp_directory_path() / "vq-checks-game";
+    std::filesystem::create_directories(game_dir_);
+    auto view = std::make_shared<common::LiveView>(game_dir_ / "ajustes.json");
+    common::publish_backend(std::make_shared<common::Backend>(
+        Json::object(), view, game_dir_ / "optimizacion.json", Json::object()));
+  }
+
+  static Json run(std::string_view pc, std::vector<std::string>* stages = nullptr) {
+    _putenv_s("VQ_POWERSHELL_STANDIN", std::string(pc).c_str());
+    const Json config{{"bios_check_online", false}, {"game_dir", game_dir_.string()}};
+    return run_system_checks(config, std::nullopt, [stages](std::string_view stage) {
+      if (stages != nullptr) stages->emplace_back(stage);
+    });
+  }
+
+  static std::vector<std::string> ids(const Json& result) {
+    std::vector<std::string> list;
+    for (const Json& row : result["checks"]) list.push_back(row["id"].get<std::string>());
+    return list;
+  }
+
+  static Json row(const Json& result, std::string_view id) {
+    for (const Json& check : result["checks"]) {
+      if (check["id"] == id) return check;
+    }
+    return nullptr;
+  }
+
+  static inline std::filesystem::path game_dir_;
+};
+
+TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) {
+  std::vector<std::string> stages;
+  const Json result = run("intel-nvidia", &stages);
+  ASSERT_EQ(result.size(), 3u);
+  EXPECT_EQ(result["categories"], category_list());
+  for (const Json& check : result["checks"]) {
+    const std::string cat = check["cat"].get<std::string>();
+    EXPECT_NE(std::find(kCategories.begin(), kCategories.end(), cat), kCategories.end()) << check["id"];
+  }
+
+  // One row of each section, in the order of the sections.
+  const std::vector<std::string> order = ids(result);
+  const std::vector<std::string> anchors{"board", "secure_boot", "tpm"};
+  std::size_t last = 0;
+  for (const std::string& anchor : anchors) {
+    const auto at = std::find(order.begin(), order.end(), anchor);
+    ASSERT_NE(at, order.end()) << anchor;
+    const auto index = static_cast<std::size_t>(at - order.begin());
+    EXPECT_GE(index, last) << anchor;
+    last = index;
+  }
+  EXPECT_EQ(row(result, "tpm")["status"], "green");
+  EXPECT_EQ(row(result, "board")["value"], "ASUS ROG STRIX Z790-F GAMING WIFI");
+
+  const Json& info = result["info"];
+  EXPECT_EQ(info["cpu"], "13th Gen Intel(R) Core(TM) i7-13700K");
+  EXPECT_EQ(info["board"]["Product"], "ROG STRIX Z790-F GAMING WIFI");
+  EXPECT_TRUE(info["balance"].is_object());
+  EXPECT_EQ((--info.end()).key(), "power_scheme");
+  ASSERT_FALSE(stages.empty());
+  EXPECT_EQ(stages.front(), "inicio");
+  EXPECT_NE(std::find(stages.begin(), stages.end(), "versión de la BIOS (consulta en internet)"),
+            stages.end());
+
+  // An unchanged machine gives the same rows in the same order.
+  EXPECT_EQ(ids(run("intel-nvidia")), order);
+}
+
+TEST_F(SystemChecksOnThePc, AFailedProbeStillFinishesWithGrayRows) {
+  const Json result = run("silent");
+  EXPECT_EQ(result["categories"].size(), kCategories.size());
+  EXPECT_TRUE(row(result, "board").is_null());
+  EXPECT_EQ(row(result, "tpm")["status"], "gray");
+  EXPECT_EQ(result["info"]["cpu"], "");
+  EXPECT_EQ(result["info"]["board"], Json::object());
+}
+
+}  // namespace
+}  // namespace vq::checks
