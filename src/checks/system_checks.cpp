@@ -6,6 +6,7 @@
 
 #include "base/file_path.h"
 #include "checks/check_run.h"
+#include "checks/graphics_checks.h"
 #include "checks/power_checks.h"
 #include "checks/requirements_checks.h"
 #include "checks/run_frame.h"
@@ -27,9 +28,15 @@ constexpr std::uint64_t kProbeLimitSecs = 90;
 
 // The sections in the order their rows appear.
 constexpr std::array kSections{
-    CheckSection{run_requirements_checks}, CheckSection{run_windows_checks},
-    CheckSection{run_interrupt_checks},    CheckSection{run_security_checks},
-    CheckSection{run_x3d_checks},          CheckSection{run_power_checks},
+    CheckSection{run_requirements_checks},
+    CheckSection{run_windows_checks},
+    CheckSection{run_interrupt_checks},
+    CheckSection{run_security_checks},
+    CheckSection{run_x3d_checks},
+    CheckSection{run_power_checks},
+    CheckSection{run_graphics_switch_checks},
+    CheckSection{run_monitor_checks},
+    CheckSection{run_gpu_checks},
 };
 
 bool path_exists(const std::string& path) {
