@@ -7,6 +7,8 @@
 #include "base/file_path.h"
 #include "checks/check_run.h"
 #include "checks/graphics_checks.h"
+#include "checks/memory_storage_checks.h"
+#include "checks/network_checks.h"
 #include "checks/power_checks.h"
 #include "checks/requirements_checks.h"
 #include "checks/run_frame.h"
@@ -37,6 +39,9 @@ constexpr std::array kSections{
     CheckSection{run_graphics_switch_checks},
     CheckSection{run_monitor_checks},
     CheckSection{run_gpu_checks},
+    CheckSection{run_memory_storage_checks},
+    CheckSection{run_network_checks},
+    CheckSection{run_topology_note},
 };
 
 bool path_exists(const std::string& path) {

@@ -61,7 +61,11 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
 
   // One row of each section, in the order of the sections.
   const std::vector<std::string> order = ids(result);
-  const std::vector<std::string> anchors{"board", "secure_boot", "tpm"};
+  const std::vector<std::string> anchors{
+      "board",     "secure_boot",    "tpm",       "game_mode",  "mpo",       "defender_excl",
+      "msi_mode",  "core_isolation", "vbs",       "power_plan", "reboot",    "hags",
+      "auto_hdr",  "gpu_driver",     "ram_total", "ram_speed",  "cpu",       "pagefile",
+      "game_disk", "net_type",       "qos_dscp",  "net_bloat",  "wifi_power"};
   std::size_t last = 0;
   for (const std::string& anchor : anchors) {
     const auto at = std::find(order.begin(), order.end(), anchor);
@@ -71,6 +75,14 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
     last = index;
   }
   EXPECT_EQ(row(result, "tpm")["status"], "green");
+  // The probe's disk of the game's drive, its memory below the modules' rating, its adapters' drivers.
+  EXPECT_EQ(row(result, "game_disk")["value"], "NVMe");
+  EXPECT_EQ(row(result, "ram_speed")["rec"], "6000 MT/s (XMP/EXPO)");
+  EXPECT_EQ(row(result, "ram_speed")["status"], "yellow");
+  EXPECT_EQ(row(result, "msi_mode")["value"], "Apagado en Intel(R) Ethernet Controller I226-V (Red)");
+  EXPECT_EQ(row(result, "nic_tune")["value"], "4 ajuste(s) en Ethernet, Wi-Fi");
+  EXPECT_EQ(row(result, "net_type")["value"], "Wi-Fi (Wi-Fi)");
+  EXPECT_EQ(row(result, "pagefile")["value"], "Manual (4096 MB)");
   EXPECT_EQ(row(result, "board")["value"], "ASUS ROG STRIX Z790-F GAMING WIFI");
 
   const Json& info = result["info"];
@@ -94,6 +106,11 @@ TEST_F(SystemChecksOnThePc, AFailedProbeStillFinishesWithGrayRows) {
   EXPECT_EQ(row(result, "tpm")["status"], "gray");
   EXPECT_EQ(result["info"]["cpu"], "");
   EXPECT_EQ(result["info"]["board"], Json::object());
+  EXPECT_EQ(row(result, "pagefile")["status"], "gray");
+  EXPECT_EQ(row(result, "net_type")["status"], "gray");
+  EXPECT_TRUE(row(result, "vbs").is_null());
+  EXPECT_TRUE(row(result, "ram_total").is_null());
+  EXPECT_EQ(result["info"]["gateway"], nullptr);
 }
 
 }  // namespace
