@@ -7,8 +7,11 @@
 #include <map>
 
 #include "checks/check_categories.h"
+#include "checks/run_frame.h"
 #include "checks/system_checks.h"
 #include "common/backend.h"
+#include "embedded/check_probe.h"
+#include "embedded/check_probe_pci.h"
 
 namespace vq::checks {
 namespace {
@@ -97,6 +100,18 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
 
   // An unchanged machine gives the same rows in the same order.
   EXPECT_EQ(ids(run("intel-nvidia")), order);
+}
+
+// The script as it is sent: its second part in place and the game's drives given to the disk loop.
+TEST(CheckProbeScript, TheShippedPartsFitTogether) {
+  const std::string script =
+      check_probe_script(embedded::check_probe(), embedded::check_probe_pci(), {'C', 'D'});
+  EXPECT_EQ(script.find("__PCI__"), std::string::npos);
+  EXPECT_NE(script.find("$o.gpulink="), std::string::npos);
+  const std::size_t letters = script.find("$letters=@('C','D')\nforeach ($L in $letters)");
+  ASSERT_NE(letters, std::string::npos);
+  EXPECT_LT(letters, script.find("$o | ConvertTo-Json -Depth 5 -Compress"));
+  EXPECT_LT(script.find("$o.gpulink="), script.find("ConvertTo-Json"));
 }
 
 TEST_F(SystemChecksOnThePc, AFailedProbeStillFinishesWithGrayRows) {
