@@ -128,5 +128,19 @@ TEST_F(SystemChecksOnThePc, AFailedProbeStillFinishesWithGrayRows) {
   EXPECT_EQ(result["info"]["gateway"], nullptr);
 }
 
+// Members of unexpected kinds count as absent; nothing stops the run.
+TEST_F(SystemChecksOnThePc, AProbeOfTheWrongKindsIsReadAsAbsent) {
+  const Json result = run("mistyped");
+  EXPECT_EQ(result["categories"].size(), kCategories.size());
+  EXPECT_EQ(result["info"]["cpu"], "");
+  EXPECT_EQ(result["info"]["bios"], Json::object());
+  EXPECT_EQ(row(result, "board")["status"], "gray");
+  EXPECT_EQ(row(result, "tpm")["value"], "No detectado");
+  EXPECT_EQ(row(result, "secure_boot")["status"], "red");
+  EXPECT_EQ(row(result, "pagefile")["status"], "red");
+  EXPECT_EQ(row(result, "net_type")["status"], "gray");
+  EXPECT_EQ(row(result, "core_isolation")["status"], "green");
+}
+
 }  // namespace
 }  // namespace vq::checks

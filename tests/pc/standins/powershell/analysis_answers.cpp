@@ -15,6 +15,10 @@ constexpr std::string_view kIntelNvidiaProbe =
 constexpr std::string_view kAmdRadeonProbe =
     R"json({"secureboot":"unsupported","tpm":{"IsEnabled_InitialValue":true,"IsActivated_InitialValue":true,"SpecVersion":"2.0, 0, 1.38"},"devguard":{"VirtualizationBasedSecurityStatus":0,"Running":[]},"mem":[{"Capacity":17179869184,"Speed":4800,"ConfiguredClockSpeed":4800,"SMBIOSMemoryType":34,"DeviceLocator":"DIMM 1","Manufacturer":"G Skill Intl","PartNumber":"F5-6000J3038F16G"},{"Capacity":17179869184,"Speed":4800,"ConfiguredClockSpeed":4800,"SMBIOSMemoryType":34,"DeviceLocator":"DIMM 2","Manufacturer":"G Skill Intl","PartNumber":"F5-6000J3038F16G"}],"cs":{"AutomaticManagedPagefile":true,"TotalPhysicalMemory":33450496000,"HypervisorPresent":true},"pf":[{"Name":"C:\\pagefile.sys","AllocatedBaseSize":8192}],"board":{"Manufacturer":"Micro-Star International Co., Ltd.","Product":"MAG B650 TOMAHAWK WIFI (MS-7D75)","Version":"1.0"},"bios":{"Manufacturer":"American Megatrends International, LLC.","SMBIOSBIOSVersion":"1.A0","Date":"2024-08-21"},"sysstyle":"GPT","cpu":{"Name":"AMD Ryzen 7 7800X3D 8-Core Processor           ","NumberOfCores":8,"NumberOfLogicalProcessors":16,"MaxClockSpeed":4201},"os":{"Caption":"Microsoft Windows 11 Home","BuildNumber":"22631","Version":"10.0.22631"},"gpus":[{"Name":"AMD Radeon(TM) Graphics","DriverVersion":"31.0.24033.1003","DriverDate":"2024-05-02"},{"Name":"AMD Radeon RX 7800 XT","DriverVersion":"32.0.12011.1036","DriverDate":"2024-10-01"}],"vram":[{"DriverDesc":"AMD Radeon(TM) Graphics","Mem":536870912},{"DriverDesc":"AMD Radeon RX 7800 XT","Mem":17163091968}],"net":{"Name":"Ethernet","Desc":"Realtek Gaming 2.5GbE Family Controller","Media":"802.3","Ndis":"802.3","Speed":"100 Mbps","Gateway":"192.168.0.1"},"disks":__DISKS__,"gpulink":[]})json";
 
+// Every member of the wrong kind: texts for numbers and objects, numbers for texts, objects for lists.
+constexpr std::string_view kMistypedProbe =
+    R"json({"secureboot":"yes","tpm":"2.0","devguard":{"VirtualizationBasedSecurityStatus":"2","Running":"2"},"mem":{"Capacity":"16 GB"},"cs":[true],"pf":"C:\\pagefile.sys","board":{"Manufacturer":7,"Product":["B650"]},"bios":"1.0","sysstyle":1,"cpu":{"Name":7800,"NumberOfCores":"ocho","NumberOfLogicalProcessors":16.5},"os":{"Caption":11},"gpus":{"Name":"RTX"},"vram":[{"DriverDesc":5,"Mem":"8"}],"net":"Ethernet","disks":{"Letter":"C"},"gpulink":"x"})json";
+
 struct Disk {
   char letter;
   std::string_view facts;  // the members after Letter
@@ -85,6 +89,7 @@ std::optional<ScriptAnswer> analysis_answer(const std::string& pc, const std::st
   if (contains(script, kProbeMarker)) {
     if (pc == "silent") return ScriptAnswer{};
     if (pc == "garbage") return ScriptAnswer{"WARNING: Acceso denegado.\r\n{\"secureboot\": tr", 1};
+    if (pc == "mistyped") return ScriptAnswer{std::string(kMistypedProbe) + "\r\n"};
     return ScriptAnswer{probe_answer(pc, script)};
   }
   if (contains(script, "Get-NetAdapter -Physical")) {
