@@ -92,7 +92,7 @@ std::optional<ScriptAnswer> analysis_answer(const std::string& pc, const std::st
     if (pc == "mistyped") return ScriptAnswer{std::string(kMistypedProbe) + "\r\n"};
     return ScriptAnswer{probe_answer(pc, script)};
   }
-  if (contains(script, "Get-NetAdapter -Physical")) {
+  if (contains(script, "$_.InterfaceGuid + '|' + $_.Name")) {
     return ScriptAnswer{
         std::string(amd ? "{3C4D5E6F-3333-4A1B-9C8D-7E6F5A4B3C2D}|Ethernet\r\n" : kIntelAdapters)};
   }
