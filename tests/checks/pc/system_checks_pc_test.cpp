@@ -128,6 +128,25 @@ TEST_F(SystemChecksOnThePc, AFailedProbeStillFinishesWithGrayRows) {
   EXPECT_EQ(result["info"]["gateway"], nullptr);
 }
 
+TEST_F(SystemChecksOnThePc, AnAmdPcGetsTheRadeonRowsAndItsOwnNetwork) {
+  const Json result = run("amd-radeon");
+  const Json& info = result["info"];
+  EXPECT_EQ(info["cpu"], "AMD Ryzen 7 7800X3D 8-Core Processor");
+  if (info["gpu_vendor"] == "amd") {  // a PC whose NVIDIA library answers keeps its NVIDIA rows
+    EXPECT_EQ(info["gpu_name"], "AMD Radeon RX 7800 XT");
+    EXPECT_EQ(info["vram_gb"], 16.0);
+    EXPECT_EQ(row(result, "gpu_driver")["name"], "Driver AMD");
+    EXPECT_EQ(row(result, "rebar")["status"], "manual");
+  }
+  EXPECT_TRUE(row(result, "x3d_driver").is_null());
+  EXPECT_EQ(row(result, "secure_boot")["value"], "No soportado / BIOS Legacy");
+  EXPECT_EQ(row(result, "net_speed")["status"], "yellow");
+  EXPECT_EQ(row(result, "qos_dscp")["status"], "yellow");
+  EXPECT_TRUE(row(result, "wifi_power").is_null());
+  EXPECT_EQ(info["gateway"], "192.168.0.1");
+  EXPECT_EQ(info["ddr"], "DDR5");
+}
+
 // Members of unexpected kinds count as absent; nothing stops the run.
 TEST_F(SystemChecksOnThePc, AProbeOfTheWrongKindsIsReadAsAbsent) {
   const Json result = run("mistyped");
