@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "analysis_answers.h"
+
 namespace {
 
 constexpr const char* kStateFolder = "C:\\ProgramData\\VQStandIns\\powershell";
@@ -104,8 +106,13 @@ int main(int argc, char** argv) {
   std::string script;
   for (int i = 1; i + 1 < argc; ++i) {
     if (_stricmp(argv[i], "-EncodedCommand") == 0) script = decoded_script(argv[i + 1]);
+    if (_stricmp(argv[i], "-Command") == 0) script = argv[i + 1];
   }
   log_call(argc, argv, script);
+  if (const auto answer = analysis_answer(chosen_pc(), script)) {
+    std::fwrite(answer->text.data(), 1, answer->text.size(), stdout);
+    return answer->code;
+  }
   if (script.find(kProfileMarker) == std::string::npos) return 0;
   const std::string_view answer = answer_of(chosen_pc());
   std::fwrite(answer.data(), 1, answer.size(), stdout);
