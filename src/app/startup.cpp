@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/advice_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
 #include "app/driver_routes.h"
@@ -184,6 +185,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);
   add_hardware_actions(actions, backend);
+  add_advice_actions(actions);
   context->matches = match_actions(backend);
   context->network = network_actions(config);
   context->machine = machine_actions(backend, pads);
