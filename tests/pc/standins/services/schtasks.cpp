@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   rows[found].resize(2);
   rows[found][1] = standin::same_name(change, "/Disable") ? "Disabled" : "Ready";
-  write_rows("tasks.txt", rows);
+  standin::write_rows("tasks.txt", rows);
   std::printf("SUCCESS: The parameters of scheduled task \"%s\" have been changed.\r\n", path.c_str());
   return 0;
 }
