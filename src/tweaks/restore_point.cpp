@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/clock.h"
@@ -31,7 +32,8 @@ std::optional<double> current_age(const base::Json& info, double now) {
   const auto age = base::json_double(base::json_member(info, "age_min"));
   if (!age) return std::nullopt;
   const double at = base::json_double(base::json_member(info, "at")).value_or(now);
-  const double minutes = *age + (now - at) / 60.0;
+  // A point read just after `now` was taken has not grown younger.
+  const double minutes = *age + std::max(0.0, now - at) / 60.0;
   return std::isfinite(minutes) ? std::trunc(minutes) : 0.0;
 }
 
