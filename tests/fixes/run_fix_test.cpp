@@ -1,4 +1,6 @@
 // Which family an id reaches, and what the fixes of other programs' settings write.
+#include "fixes/run_fix.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "fix_test_pc.h"
 #include "fixes/app_fixes.h"
-#include "fixes/run_fix.h"
 
 namespace vq::fixes::testing {
 namespace {
@@ -18,9 +19,9 @@ TEST_F(FixTest, IdsThatNameNoFixChangeNothingAndLeaveNoPoint) {
   const struct {
     const char* id;
     const char* msg;
-  } cases[] = {{"MMCSS", "Corrección desconocida."},  {"bf6", "Corrección desconocida."},
-               {"", "Corrección desconocida."},       {"nv_no_existe", "Corrección desconocida."},
-               {"hwacc_opera", "App desconocida"},    {"hwacc_", "App desconocida"}};
+  } cases[] = {{"MMCSS", "Corrección desconocida."}, {"bf6", "Corrección desconocida."},
+               {"", "Corrección desconocida."},      {"nv_no_existe", "Corrección desconocida."},
+               {"hwacc_opera", "App desconocida"},   {"hwacc_", "App desconocida"}};
   for (const auto& fix : cases) {
     SCOPED_TRACE(fix.id);
     history_->begin("x", "correccion");
@@ -32,7 +33,8 @@ TEST_F(FixTest, IdsThatNameNoFixChangeNothingAndLeaveNoPoint) {
 }
 
 TEST_F(FixTest, TheAmdSwitchesNeedTheAdapterKey) {
-  EXPECT_EQ(run_fix(context(), "amd_antilag", "")["msg"], "Error: No se encontró la tarjeta AMD en el registro.");
+  EXPECT_EQ(run_fix(context(), "amd_antilag", "")["msg"],
+            "Error: No se encontró la tarjeta AMD en el registro.");
 }
 
 class AppFileTest : public FixTest {
@@ -60,8 +62,9 @@ TEST_F(AppFileTest, AnAppFileIsCopiedEditedAndPutBackByTheRevert) {
   const std::string original = R"({"a":1,"hardware_acceleration_mode":true,"z":[1]})";
   write(original);
   const Json reply = fix_point("hwacc_chrome");
-  EXPECT_EQ(reply["msg"],
-            "Aceleración por hardware de Google Chrome desactivada. Toma efecto la próxima vez que la abras.");
+  EXPECT_EQ(
+      reply["msg"],
+      "Aceleración por hardware de Google Chrome desactivada. Toma efecto la próxima vez que la abras.");
   EXPECT_EQ(read(), R"({"a":1,"hardware_acceleration_mode":{"enabled":false},"z":[1]})");
   revert_to(0);
   EXPECT_EQ(read(), original);
@@ -80,7 +83,8 @@ TEST(AppFileText, EachFormatTurnsAccelerationOff) {
   const auto off = [](const char* id, std::string_view text) {
     return *hardware_acceleration_off(*find_hardware_acceleration_app(id), text);
   };
-  EXPECT_EQ(off("hwacc_spotify", "a=1\r\n  ui.hardware_acceleration=true\nb=2"), "a=1\nb=2\nui.hardware_acceleration=false\n");
+  EXPECT_EQ(off("hwacc_spotify", "a=1\r\n  ui.hardware_acceleration=true\nb=2"),
+            "a=1\nb=2\nui.hardware_acceleration=false\n");
   EXPECT_EQ(off("hwacc_discord", R"({"x":true})"), R"({"x":true,"enableHardwareAcceleration":false})");
   EXPECT_EQ(off("hwacc_brave", R"({"hardware_acceleration_mode":{"enabled":true,"k":2}})"),
             R"({"hardware_acceleration_mode":{"enabled":false,"k":2}})");
