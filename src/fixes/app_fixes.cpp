@@ -166,7 +166,7 @@ FixOutcome run_driver_fix(FixContext& context, std::string_view requested) {
     gamesettings::dlss_mark_preset_applied(id);
   }
   if (driver::find_driver_fix(id) == nullptr) return fix_reply(false, kUnknownFix);
-  const driver::DriverFixOutcome outcome = driver::apply_driver_fix(id);
+  const driver::DriverFixOutcome outcome = driver::apply_driver_fix(id, context.services.driver_blocked_file);
   if (const auto* applied = std::get_if<driver::DriverFixApplied>(&outcome)) {
     context.history.record_nvdrs_change(applied->undo);
     // The user's own preset choice is kept only once the driver has it.

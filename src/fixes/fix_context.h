@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "base/json.h"
 #include "core/child_process.h"
+#include "driver/blocked_settings.h"
 #include "history/history_store.h"
 
 namespace vq::fixes {
@@ -81,6 +83,9 @@ struct FixServices {
                                            std::string& error)>
       backup_app_file;
   std::function<EdgeEnableOutcome()> edge_enable;
+
+  // Where the driver settings the driver refused are listed.
+  std::filesystem::path driver_blocked_file = driver::blocked_settings_file();
 
   // The AMD adapter's key under HKLM.
   std::function<std::optional<std::string>()> amd_adapter_key;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "fix_commands.h"
+
 namespace {
 
 constexpr const char* kStateFolder = "C:\\ProgramData\\VQStandIns\\powershell";
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
     if (_stricmp(argv[i], "-EncodedCommand") == 0) script = decoded_script(argv[i + 1]);
   }
   log_call(argc, argv, script);
+  if (const auto code = answer_fix_command(argc, argv)) return *code;
   if (script.find(kProfileMarker) == std::string::npos) return 0;
   const std::string_view answer = answer_of(chosen_pc());
   std::fwrite(answer.data(), 1, answer.size(), stdout);
