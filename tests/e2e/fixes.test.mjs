@@ -4,8 +4,9 @@
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { after, before, test } from "node:test";
+import path from "node:path";
 import { promisify } from "node:util";
-import { TestPc } from "./lib/test_pc.mjs";
+import { TestPc, launchChromium, shots } from "./lib/test_pc.mjs";
 
 const run = promisify(execFile);
 const pc = new TestPc("fixes", 14);
@@ -103,4 +104,61 @@ test("fixes become change points, and the history goes back to one and then to t
   assert.equal(all.legacy, false);
   assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
   assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
+});
+
+test("the history panel shows the points and goes back through its confirmation", async () => {
+  const browser = await launchChromium();
+  const errors = [];
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+    page.on("pageerror", (error) => errors.push(String(error)));
+    await page.goto(`${serving.url}#optimizar/historial`);
+    await page.getByText("No hay cambios activos").waitFor();
+    await page.screenshot({ path: path.join(shots, "fixes-history-undone-1280.png") });
+
+    for (const id of ["game_mode", "win_transp", "game_dvr"]) {
+      assert.equal((await post("/api/fix", { id, accept: TERMS })).ok, true);
+    }
+    await page.reload();
+    await page.getByText("3 puntos de cambios activos").waitFor();
+    await page.screenshot({ path: path.join(shots, "fixes-history-1280.png"), fullPage: true });
+    await page.setViewportSize({ width: 1920, height: 1080 });
+    await page.screenshot({ path: path.join(shots, "fixes-history-1920.png"), fullPage: true });
+
+    // Back to the oldest of the three: the two newer ones are undone.
+    await page.locator(".history-point", { hasText: "Corrección: game_mode" }).first().getByRole("button").click();
+    await page.getByText("Se deshacen 2 puntos más nuevos").waitFor();
+    await page.locator("dialog .btn-danger").click();
+    await page.getByText("1 punto de cambios activo").waitFor();
+    assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
+
+    await page.getByRole("button", { name: "Deshacer todo" }).click();
+    await page.locator("dialog .btn-danger").click();
+    await page.getByText("No hay cambios activos").waitFor();
+    await page.screenshot({ path: path.join(shots, "fixes-history-after-1920.png"), fullPage: true });
+    assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
+  } finally {
+    await browser.close();
+  }
+  assert.deepEqual(errors, []);
+});
+
+test("with no change yet the panel says what it is for", async () => {
+  const fresh = new TestPc("fixes-empty", 15);
+  await fresh.up();
+  try {
+    const started = await fresh.startServing();
+    const browser = await launchChromium();
+    try {
+      const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+      await page.goto(`${started.serving.url}#optimizar/historial`);
+      await page.getByText("Aún no hay cambios").waitFor();
+      await page.screenshot({ path: path.join(shots, "fixes-history-empty-1280.png") });
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    await fresh.down();
+  }
 });

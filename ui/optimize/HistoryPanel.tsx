@@ -23,11 +23,14 @@ interface RevertReply {
   errors?: unknown;
 }
 
+const shownLabels = 40;
+
 type Asked = { kind: "point"; point: HistoryPoint } | { kind: "all" } | null;
 
 function PointCard({ point, current, onBack }: { point: HistoryPoint; current: number; onBack: () => void }) {
   const active = point.reverted === null;
-  const more = point.n - point.labels.length;
+  // The program sends the first labels of a long point; the rest is only counted.
+  const more = point.labels.length >= shownLabels ? point.n - point.labels.length : 0;
   return (
     <li class={`history-point${active ? "" : " history-undone"}`}>
       <div class="row spread">
