@@ -7,6 +7,7 @@
 #include "app/capture_routes.h"
 #include "app/dlss_routes.h"
 #include "app/driver_routes.h"
+#include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
@@ -131,6 +132,9 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/gpuoc", has_gpuoc, gpuoc_action_route},
     PostRoute{"/api/dlss/analizar", has_dlss, dlss_analyze_route},
     PostRoute{"/api/update", has_update_routes, update_action_route},
+    PostRoute{"/api/fix", has_fix_routes, fix_route, "corrección", fix_consent_details},
+    PostRoute{"/api/history/revert", has_fix_routes, history_revert_route},
+    PostRoute{"/api/revert", has_fix_routes, revert_all_route},
 };
 
 }  // namespace

@@ -145,6 +145,14 @@ struct UpdateActions {
   std::function<base::Json(const base::Json& body)> action;
 };
 
+// One fix by its check row's id, the change history and going back in it.
+struct FixActions {
+  std::function<base::Json(const std::string& id)> find_check_row;  // {} when there is none
+  std::function<base::Json(const std::string& id)> fix;
+  std::function<base::Json()> history;
+  std::function<base::Json(const base::Json& body)> revert;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -174,6 +182,7 @@ struct ServerContext {
   DriverActions driver;
   GameModeActions gamemode;
   UpdateActions update;
+  FixActions fixes;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

@@ -13,6 +13,7 @@
 #include "app/driver_routes.h"
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
+#include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
 #include "app/hardware_routes.h"
 #include "app/hotkey_api.h"
@@ -194,6 +195,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->driver = driver_actions();
   context->gamemode = gamemode_actions(gamemode::game_session());
   context->update = update_actions();
+  context->fixes = fix_actions(backend);
   return context;
 }
 

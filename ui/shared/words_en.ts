@@ -3,12 +3,15 @@ import { matchesEnglish } from "../analyzer/matches_words_en";
 import { updateEnglish } from "../help/update_words_en";
 import { machineEnglish } from "../home/machine_words_en";
 import { networkEnglish } from "../live/network_words_en";
+import { historyWords } from "../optimize/history_words_en";
 
-export const english: Record<string, string> = {
   ...networkEnglish,
   ...matchesEnglish,
   ...machineEnglish,
   ...updateEnglish,
+  ...historyWords,
+
+export const english: Record<string, string> = {
   "0,1 % bajos": "0.1 % lows",
   "0,1 % bajos: {0}": "0.1 % lows: {0}",
   "1 % bajos": "1 % lows",

@@ -11,6 +11,7 @@
 
 #include "../services/service_store.h"
 #include "analysis_answers.h"
+#include "fix_commands.h"
 
 namespace {
 
@@ -190,6 +191,11 @@ int main(int argc, char** argv) {
     if (_stricmp(argv[i], "-Command") == 0) script = argv[i + 1];
   }
   log_call(argc, argv, script);
+  // The fixes' commands change and read one store of policies and exclusions; the PC without Defender
+  // refuses Defender's, as the analysis' answers say.
+  if (chosen_pc() != "no-defender") {
+    if (const auto code = answer_fix_command(argc, argv)) return *code;
+  }
   if (const auto answer = analysis_answer(chosen_pc(), script)) {
     std::fwrite(answer->text.data(), 1, answer->text.size(), stdout);
     return answer->code;
