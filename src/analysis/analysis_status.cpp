@@ -62,7 +62,8 @@ base::Json while_running(Backend& backend, const AnalysisSetup& setup) {
     }
   }
   const bool saved = backend.saved_analysis.lock()->has_value();
-  return base::Json{{"pending", true}, {"bg", saved}};
+  // The stage lets the page show how far the run has come.
+  return base::Json{{"pending", true}, {"bg", saved}, {"step", analysis_step()}};
 }
 
 base::Json from_saved_file(const common::SharedBackend& backend, const AnalysisSetup& setup) {

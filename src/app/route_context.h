@@ -142,6 +142,16 @@ struct UpdateActions {
   std::function<base::Json(const base::Json& body)> action;
 };
 
+// The system analysis: its status and ignore list, opening what a check row names, launching the
+// game and the choice of the game's settings file.
+struct AnalysisActions {
+  std::function<base::Json(bool refresh)> checks;              // GET /api/checks
+  std::function<base::Json(const base::Json& body)> ignore;    // POST /api/checks/ignore
+  std::function<base::Json(const std::string& target)> open;   // POST /api/open without `what`
+  std::function<base::Json()> launch;                          // POST /api/launch
+  std::function<base::Json(const base::Json& body)> cfg_game;  // POST /api/cfg_game
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -171,6 +181,7 @@ struct ServerContext {
   DriverActions driver;
   GameModeActions gamemode;
   UpdateActions update;
+  AnalysisActions analysis;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

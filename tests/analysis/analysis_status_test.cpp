@@ -69,7 +69,8 @@ TEST(AnalysisStatus, ARunningAnalysisAnswersPendingUntilItIsSlow) {
   AnalysisFixture fixture;
   *fixture.backend->saved_analysis.lock() = analysis_with(Json::array({row("hags", "red")}));
   ASSERT_TRUE(try_begin_analysis(*fixture.backend));
-  EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, false), Json({{"pending", true}, {"bg", true}}));
+  EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, false),
+            Json({{"pending", true}, {"bg", true}, {"step", ""}}));
   EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, true), Json({{"pending", true}}));
   EXPECT_TRUE(fixture.backend->worker.lock()->rerun);
 

@@ -1,5 +1,7 @@
 // The page's own texts in English, keyed by their Spanish text.
+import { checksWords } from "../optimize/checks_words_en";
 export const english: Record<string, string> = {
+  ...checksWords,
   "0,1 % bajos": "0.1 % lows",
   "0,1 % bajos: {0}": "0.1 % lows: {0}",
   "1 % bajos": "1 % lows",
