@@ -2,6 +2,7 @@
 #include <array>
 
 #include "app/advice_routes.h"
+#include "app/analysis_routes.h"
 #include "app/capture_routes.h"
 #include "app/driver_routes.h"
 #include "app/fix_routes.h"
@@ -92,6 +93,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
     GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
     GetRoute{"/api/update", has_update_routes, update_status_route},
+    GetRoute{"/api/checks", has_analysis_routes, checks_route},
 };
 
 }  // namespace

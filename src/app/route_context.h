@@ -153,6 +153,16 @@ struct FixActions {
   std::function<base::Json(const base::Json& body)> revert;
 };
 
+// The system analysis: its status and ignore list, opening what a check row names, launching the
+// game and the choice of the game's settings file.
+struct AnalysisActions {
+  std::function<base::Json(bool refresh)> checks;              // GET /api/checks
+  std::function<base::Json(const base::Json& body)> ignore;    // POST /api/checks/ignore
+  std::function<base::Json(const std::string& target)> open;   // POST /api/open without `what`
+  std::function<base::Json()> launch;                          // POST /api/launch
+  std::function<base::Json(const base::Json& body)> cfg_game;  // POST /api/cfg_game
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -183,6 +193,7 @@ struct ServerContext {
   GameModeActions gamemode;
   UpdateActions update;
   FixActions fixes;
+  AnalysisActions analysis;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/advice_routes.h"
+#include "app/analysis_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
 #include "app/driver_routes.h"
@@ -196,6 +197,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->gamemode = gamemode_actions(gamemode::game_session());
   context->update = update_actions();
   context->fixes = fix_actions(backend);
+  context->analysis = analysis_actions(backend);
   return context;
 }
 
@@ -394,6 +396,7 @@ int run_program(const std::vector<std::string>& args) {
   start.pads = pads;
   start.gsession = make_game_session(view);
   gamemode::set_game_session(start.gsession);
+  install_analysis(start.hub);
   backend_start(*backend, std::move(start), backend_start_hooks());
   (void)overlay::start_overlay(view, ui_english);
   restore_leftover_gpu_power();

@@ -3,6 +3,7 @@ import { matchesEnglish } from "../analyzer/matches_words_en";
 import { updateEnglish } from "../help/update_words_en";
 import { machineEnglish } from "../home/machine_words_en";
 import { networkEnglish } from "../live/network_words_en";
+import { checksWords } from "../optimize/checks_words_en";
 import { historyWords } from "../optimize/history_words_en";
 
   ...networkEnglish,
@@ -10,7 +11,7 @@ import { historyWords } from "../optimize/history_words_en";
   ...machineEnglish,
   ...updateEnglish,
   ...historyWords,
-
+  ...checksWords,
 export const english: Record<string, string> = {
   "0,1 % bajos": "0.1 % lows",
   "0,1 % bajos: {0}": "0.1 % lows: {0}",
