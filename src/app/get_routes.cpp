@@ -87,6 +87,8 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
     GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
     GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
+    GetRoute{"/api/playapps", has_gamemode_routes, playapps_route},
+    GetRoute{"/api/liveboost", has_gamemode_routes, liveboost_route},
     GetRoute{"/api/update", has_update_routes, update_status_route},
 };
 

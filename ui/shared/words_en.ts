@@ -1,4 +1,5 @@
 // The page's own texts in English, keyed by their Spanish text.
+import { gameModeWords } from "../optimize/game_mode_words_en";
 export const english: Record<string, string> = {
   "0,1 % bajos": "0.1 % lows",
   "0,1 % bajos: {0}": "0.1 % lows: {0}",
@@ -272,4 +273,5 @@ export const english: Record<string, string> = {
   "Con el juego abierto aquí se ve lo que muestra el overlay.":
     "With the game open, what the overlay shows appears here.",
   "Vista previa del overlay": "Overlay preview",
+  ...gameModeWords,
 };
