@@ -11,6 +11,9 @@ set(VQ_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missin
 if(WIN32)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Sections laid out on page boundaries in the file let Wine map the program instead of copying it
+  # into memory: only the code that runs becomes resident.
+  add_link_options(-Wl,--file-alignment,4096)
 endif()
 
 option(VQ_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

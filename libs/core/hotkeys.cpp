@@ -282,6 +282,7 @@ HotkeyResult hotkey_set(const HotkeySlot& slot, std::string_view text) {
   bool started = false;
   try {
     std::thread([reply, callback = slot->callback_, combo, ended = std::move(ended)]() mutable {
+      release_unused_stack();
       try {
         hotkey_thread(reply, std::move(callback), combo);
       } catch (...) {

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/thread.h"
 #include "core/wide.h"
 
 namespace vq::core {
@@ -203,6 +204,7 @@ LayeredHandle start_layered_window(std::string_view title, std::uint32_t period_
   auto ready = std::make_shared<Ready>();
   try {
     std::thread([title = to_wide(title), period_ms, paint = std::move(paint), cell, ready]() mutable {
+      release_unused_stack();
       window_thread(title, period_ms, std::move(paint), cell, ready);
     }).detach();
   } catch (const std::system_error&) {

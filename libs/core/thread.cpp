@@ -1,5 +1,9 @@
 #include "core/thread.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <system_error>
 
@@ -8,8 +12,13 @@
 namespace vq::core {
 namespace {
 
+constexpr std::uintptr_t kPage = 4096;
+// What the caller is about to use below its frame stays: faulting it back in would cost more than it saves.
+constexpr std::uintptr_t kKeptBelowFrame = 32 * 1024;
+
 std::function<void()> guarded(std::string name, std::function<void()> body) {
   return [name = std::move(name), body = std::move(body)] {
+    release_unused_stack();
     try {
       body();
     } catch (const std::exception& error) {
@@ -21,6 +30,26 @@ std::function<void()> guarded(std::string name, std::function<void()> body) {
 }
 
 }  // namespace
+
+void release_unused_stack() {
+  ULONG_PTR low = 0;
+  ULONG_PTR high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  if (frame < low + kKeptBelowFrame) return;
+  const std::uintptr_t end = (frame - kKeptBelowFrame) & ~(kPage - 1);
+  // Only committed pages that are neither the guard page nor closed are reset; the reserved part of a
+  // stack on Windows is skipped as it is.
+  for (std::uintptr_t at = low; at < end;) {
+    MEMORY_BASIC_INFORMATION region{};
+    if (VirtualQuery(reinterpret_cast<void*>(at), &region, sizeof region) == 0) return;
+    const std::uintptr_t region_end =
+        std::min(end, reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize);
+    if (region.State == MEM_COMMIT && (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0)
+      VirtualAlloc(reinterpret_cast<void*>(at), region_end - at, MEM_RESET, PAGE_READWRITE);
+    at = region_end;
+  }
+}
 
 std::thread start_thread(std::string name, std::function<void()> body) {
   return std::thread(guarded(std::move(name), std::move(body)));

@@ -12,6 +12,12 @@ namespace vq::core {
 // returned thread. Throws std::system_error when no thread can be created, as std::thread does.
 std::thread start_thread(std::string name, std::function<void()> body);
 
+// Hands back to the system the stack pages below the caller's frame that hold nothing. Under Wine a new
+// thread's whole stack is resident from its first instruction, so every thread would cost a megabyte;
+// on Windows those pages were never committed and nothing changes. Threads the program starts call it
+// first; start_thread and start_detached_thread do so themselves.
+void release_unused_stack();
+
 // The same, detached at once. False (and a log line) when no thread could be created.
 bool start_detached_thread(const std::string& name, std::function<void()> body);
 

@@ -23,6 +23,7 @@
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "app/router.h"
+#include "core/thread.h"
 
 namespace vq::app {
 namespace {
@@ -419,6 +420,7 @@ void LocalServer::start(SharedServerContext context, int workers, ServerTimeouts
   accept_next(*state_);
   State& state = *state_;
   state_->connection_thread = std::thread([&state] {
+    core::release_unused_stack();
     while (!state.io.stopped()) {
       try {
         state.io.run();
@@ -427,7 +429,11 @@ void LocalServer::start(SharedServerContext context, int workers, ServerTimeouts
       }
     }
   });
-  for (int i = 0; i < workers; ++i) state_->workers.emplace_back([&state] { http_worker(state); });
+  for (int i = 0; i < workers; ++i)
+    state_->workers.emplace_back([&state] {
+      core::release_unused_stack();
+      http_worker(state);
+    });
 }
 
 // The workers end first, so no reply is still on its way; then every connection is closed and the

@@ -6,7 +6,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { TestPc, launchChromium, shots } from "./lib/test_pc.mjs";
 
-const pc = new TestPc("overlay", 8);
+const pc = new TestPc("overlay", 10);
 let serving;
 let browser;
 

@@ -1,8 +1,10 @@
 // One test PC for one test file: its own Wine prefix (a copy of the template of tests/pc/make-prefix),
-// its own Xvfb display (:80 + slot) and its own ten ports (28700 + 10 × slot), with the installed
-// program copied into a folder of its own. Screenshots go to build/e2e/.
+// its own Xvfb display and its own ten ports, with the installed program copied into a folder of its
+// own. Screenshots go to build/e2e/. Each checkout of the project claims a block of displays and ports
+// of its own, so that two checkouts on one machine can run their tests at the same time.
 import { execFile, spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, cpSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { setTimeout as sleep } from "node:timers/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -23,12 +25,40 @@ const winlist = process.env.VQ_E2E_WINLIST ?? path.join(root, "build/e2e/tools/w
 
 export const displayName = "VQ Control";
 
+export const SLOTS = 30;
+const BLOCKS = 40;
+
+// The block of this checkout: the one whose claim names its folder, else the first unclaimed one. A
+// claim is a folder made atomically, so two checkouts starting at once cannot take the same block.
+function claimBlock() {
+  const claims = path.join(tmpdir(), "vq-e2e-blocks");
+  mkdirSync(claims, { recursive: true });
+  for (let block = 0; block < BLOCKS; ++block) {
+    const owner = path.join(claims, String(block), "checkout");
+    if (existsSync(owner) && readFileSync(owner, "utf8") === root) return block;
+  }
+  for (let block = 0; block < BLOCKS; ++block) {
+    try {
+      mkdirSync(path.join(claims, String(block)));
+    } catch {
+      continue;
+    }
+    writeFileSync(path.join(claims, String(block), "checkout"), root);
+    return block;
+  }
+  throw new Error(`every block of ${claims} is claimed`);
+}
+
+const block = claimBlock();
+const firstDisplay = 200 + SLOTS * block;
+const firstPortOfBlock = 30000 + 10 * SLOTS * block;
+
 export class TestPc {
   constructor(name, slot, { product = productDir } = {}) {
-    if (slot < 0 || slot > 9) throw new Error(`slot ${slot}: the harness has displays :80 to :89`);
+    if (slot < 0 || slot >= SLOTS) throw new Error(`slot ${slot}: the harness has ${SLOTS} slots`);
     this.name = name;
-    this.display = 80 + slot;
-    this.firstPort = 28700 + 10 * slot;
+    this.display = firstDisplay + slot;
+    this.firstPort = firstPortOfBlock + 10 * slot;
     this.home = path.join(root, "build/e2e", name);
     this.prefix = path.join(this.home, "prefix");
     this.folder = path.join(this.home, "VQControl");
