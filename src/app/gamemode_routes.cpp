@@ -81,6 +81,7 @@ void restore_game_mode_leftovers(const std::filesystem::path& data_dir) {
     gamemode::onedrive_reopen(data_dir);
   if (std::filesystem::exists(data_dir / gamemode::kNotifStateFile, ignored))
     gamemode::notif_restore(data_dir);
+  gamemode::closeapps_reopen(data_dir);
 }
 
 void release_game_mode_at_exit() {

@@ -13,7 +13,8 @@ namespace vq::app {
 gamemode::SharedGameSession make_game_session(const common::SharedLiveView& view);
 
 // What an earlier run left changed and the game session did not put back itself: the streaming
-// apps' affinities, OneDrive and the notifications. Called once the game-session state exists.
+// apps' affinities, OneDrive, the notifications and the apps closed for the game. Called once the
+// game-session state exists.
 void restore_game_mode_leftovers(const std::filesystem::path& data_dir);
 
 // At exit: the timer, the affinities, the braked apps and the notifications put back, and the

@@ -15,6 +15,7 @@ interface AppsView {
 export function GameModeApps() {
   const [apps, setApps] = useState<PlayApp[] | null>(null);
   const [failed, setFailed] = useState(false);
+  const [all, setAll] = useState(false);
   const load = async (refresh: boolean) => {
     const reply = await get<AppsView>(`/api/playapps${refresh ? "?refresh=1" : ""}`);
     if (reply.kind === "ok" && Array.isArray(reply.data.apps)) {
@@ -51,7 +52,15 @@ export function GameModeApps() {
         </EmptyState>
       )}
       {!failed && !apps && <p class="muted">{t("Leyendo las apps…")}</p>}
-      {apps && groupApps(apps).map((group) => <AppGroupView key={group.category} group={group} edit={edit} />)}
+      {apps && !all && !apps.some((app) => app.running || app.close) && (
+        <p>{t("Ninguna app conocida está abierta ahora.")}</p>
+      )}
+      {apps && groupApps(apps, all).map((group) => <AppGroupView key={group.category} group={group} edit={edit} />)}
+      {apps && (
+        <button type="button" class="btn btn-small game-mode-all" onClick={() => setAll(!all)}>
+          {all ? t("Ver solo las abiertas y las que se cierran") : t("Ver todas las apps conocidas ({0})", apps.length)}
+        </button>
+      )}
     </section>
   );
 }

@@ -1,5 +1,5 @@
 import { useEffect, useState } from "preact/hooks";
-import { snapshot } from "../frame/poller";
+import { pollSoon, snapshot } from "../frame/poller";
 import { get, post } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
 import { Switch } from "../shared/Switch";
@@ -90,6 +90,7 @@ export function GameModePanel() {
           onChange={async (on) => {
             const reply = await post<Reply>("/api/play/notif", { on });
             if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
+            pollSoon();
           }}
         />
         <BrakedNow playing={playing} apps={braked} ecores={session.status?.ecores === true} />

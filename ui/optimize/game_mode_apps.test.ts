@@ -31,6 +31,19 @@ test("groups come in reading order, running apps first, and the player's own gro
   );
 });
 
+test("the short list keeps what runs, what closes and the player's own apps", () => {
+  const closing = { ...app("d", "closeable"), close: true };
+  const groups = groupApps([app("a", "companion", true), app("b", "companion"), closing, app("m", "custom")], false);
+  assert.deepEqual(
+    groups.map((g) => [g.category, g.apps.map((a) => a.id)]),
+    [
+      ["companion", ["a"]],
+      ["closeable", ["d"]],
+      ["custom", ["m"]],
+    ],
+  );
+});
+
 test("the action says what happens while playing", () => {
   const cases: [Pick<PlayApp, "close" | "affinity" | "priority">, string][] = [
     [{ close: true, affinity: true, priority: true }, "Se cierra al jugar"],

@@ -29,15 +29,21 @@ const groupTitles: Record<AppCategory, string> = {
 
 const order: AppCategory[] = ["companion", "closeable", "custom", "untouched"];
 
+// Whether the short list shows the app: it runs now, it is closed for the game, or it is the player's.
+export function inShortList(app: PlayApp): boolean {
+  return app.running || app.close || app.category === "custom";
+}
+
 // The groups in the order a player reads them, running apps first inside each; empty groups go,
-// except the player's own, which is where new apps are added.
-export function groupApps(apps: readonly PlayApp[]): AppGroup[] {
+// except the player's own, which is where new apps are added. `all`: every known app, not only the
+// short list.
+export function groupApps(apps: readonly PlayApp[], all = true): AppGroup[] {
   return order
     .map((category) => ({
       category,
       title: groupTitles[category],
       apps: apps
-        .filter((app) => app.category === category)
+        .filter((app) => app.category === category && (all || inShortList(app)))
         .sort((a, b) => Number(b.running) - Number(a.running) || a.name.localeCompare(b.name)),
     }))
     .filter((group) => group.apps.length > 0 || group.category === "custom");
