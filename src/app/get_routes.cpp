@@ -92,6 +92,8 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/history", has_fix_routes, history_route},
     GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
     GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
+    GetRoute{"/api/playapps", has_gamemode_routes, playapps_route},
+    GetRoute{"/api/liveboost", has_gamemode_routes, liveboost_route},
     GetRoute{"/api/update", has_update_routes, update_status_route},
     GetRoute{"/api/checks", has_analysis_routes, checks_route},
 };

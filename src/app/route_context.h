@@ -137,6 +137,12 @@ struct GameModeActions {
   std::function<base::Json()> gsession;
   std::function<base::Json()> gsession_procs;
   std::function<base::Json(const base::Json& body, bool game_running)> set_gsession;
+  std::function<base::Json(bool refresh, bool game_running)> playapps;
+  std::function<base::Json(const base::Json& body, bool game_running)> set_playapps;
+  std::function<base::Json()> liveboost;
+  std::function<base::Json(const base::Json& body)> set_liveboost;
+  std::function<base::Json()> purge_standby;
+  std::function<base::Json(bool on, bool game_running)> play_notif;
 };
 
 // The updater's status and actions (GET and POST /api/update).
