@@ -48,6 +48,23 @@ void restore_saved_affinities(const fs::path& data_dir) {
   fs::remove(file, ignored);
 }
 
+// Where a player might have unpacked the program without a folder of its own.
+std::vector<fs::path> shared_folders() {
+  std::vector<fs::path> folders;
+  for (const char* variable : {"USERPROFILE", "PUBLIC", "ProgramFiles", "ProgramFiles(x86)", "ProgramData",
+                               "SystemRoot", "OneDrive"}) {
+    if (const std::optional<std::string> value = core::env_var(variable); value && !value->empty()) {
+      folders.push_back(base::path_from_utf8(*value));
+    }
+  }
+  if (const std::optional<std::string> profile = core::env_var("USERPROFILE"); profile && !profile->empty()) {
+    for (const char* child : {"Desktop", "Documents", "Downloads", "Escritorio", "Documentos", "Descargas"}) {
+      folders.push_back(base::path_from_utf8(*profile) / child);
+    }
+  }
+  return folders;
+}
+
 bool write_text_file(const fs::path& path, std::string_view text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -69,6 +86,7 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
   steps.temp_dir = fs::temp_directory_path(error);
   steps.own_pid = core::current_process_id();
   steps.no_elevate = options.no_elevate;
+  steps.shared_folders = shared_folders();
   steps.has_admin_rights = [] { return core::has_admin_rights(); };
   steps.relaunch_elevated = [](const std::vector<std::string>& args) {
     return core::relaunch_elevated(args);
