@@ -130,8 +130,8 @@ void end_programs_of_folder(const UninstallSteps& steps) {
 
 // What a run may have left changed and whose records go with the data folder: put back now.
 void put_back_leftovers(const UninstallSteps& steps) {
-  for (const auto* undo : {&steps.repair_leftover_changes, &steps.restore_braked_apps,
-                           &steps.restore_affinities, &steps.restore_notifications}) {
+  for (const auto* undo :
+       {&steps.repair_leftover_changes, &steps.restore_braked_apps, &steps.restore_game_mode_leftovers}) {
     if (*undo) (*undo)();
   }
 }

@@ -63,8 +63,8 @@ struct UninstallSteps {
   // What a run of the program may have left changed on the machine.
   std::function<void()> repair_leftover_changes;
   std::function<void()> restore_braked_apps;
-  std::function<void()> restore_affinities;
-  std::function<void()> restore_notifications;
+  // Affinities, muted notifications and whatever else game mode keeps a record of.
+  std::function<void()> restore_game_mode_leftovers;
   // Every recorded change undone: the reply {ok, msg, errors}.
   std::function<base::Json()> revert_all_changes;
 

@@ -99,7 +99,7 @@ struct FakeMachine {
       calls.push_back("sleep " + std::to_string(pause.count()));
     };
     s.restore_braked_apps = [this] { calls.emplace_back("restore braked apps"); };
-    s.restore_affinities = [this] { calls.emplace_back("restore affinities"); };
+    s.restore_game_mode_leftovers = [this] { calls.emplace_back("restore game mode leftovers"); };
     if (has_revert) {
       s.revert_all_changes = [this] {
         calls.emplace_back("revert");
@@ -138,7 +138,7 @@ TEST(Uninstall, AnswerNoEndsTheProgramsRemovesWhatItListsAndKeepsTheChanges) {
     }
   }
   for (const char* step :
-       {"kill 200", "kill 400", "sleep 1500", "restore braked apps", "restore affinities", "startup off",
+       {"kill 200", "kill 400", "sleep 1500", "restore braked apps", "restore game mode leftovers", "startup off",
         "powershell shortcuts", "logman stop VQControl-Net -ets", "logman stop VQControlCPU -ets",
         "logman stop VQControlPM -ets", "write vqcontrol_desinstalar.cmd",
         "log Desinstalación terminada; se borra la carpeta de la app.",
