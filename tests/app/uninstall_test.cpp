@@ -138,9 +138,9 @@ TEST(Uninstall, AnswerNoEndsTheProgramsRemovesWhatItListsAndKeepsTheChanges) {
     }
   }
   for (const char* step :
-       {"kill 200", "kill 400", "sleep 1500", "restore braked apps", "restore game mode leftovers", "startup off",
-        "powershell shortcuts", "logman stop VQControl-Net -ets", "logman stop VQControlCPU -ets",
-        "logman stop VQControlPM -ets", "write vqcontrol_desinstalar.cmd",
+       {"kill 200", "kill 400", "sleep 1500", "restore braked apps", "restore game mode leftovers",
+        "startup off", "powershell shortcuts", "logman stop VQControl-Net -ets",
+        "logman stop VQControlCPU -ets", "logman stop VQControlPM -ets", "write vqcontrol_desinstalar.cmd",
         "log Desinstalación terminada; se borra la carpeta de la app.",
         "start vqcontrol_desinstalar.cmd in C:\\Temp"}) {
     expected.emplace_back(step);
