@@ -25,7 +25,7 @@ void optimize_state_set(common::Backend& backend,
 
 // Reads, changes and stores one key as one step under the lock, so that two requests that each change
 // the same key (the ignore list) never lose one another's change. `change` gets the value (null when
-// absent) and leaves it as it is to be stored.
+// absent) and leaves it as it is to be stored; it runs under the lock and must not reach the state.
 void optimize_state_update(common::Backend& backend, std::string_view key,
                            const std::function<void(base::Json& value)>& change);
 
