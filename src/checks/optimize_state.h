@@ -29,8 +29,10 @@ void optimize_state_set(common::Backend& backend,
 void optimize_state_update(common::Backend& backend, std::string_view key,
                            const std::function<void(base::Json& value)>& change);
 
-// The order of the optimisation page's rows: the more important class first, then red first. Use it
-// with a stable sort so that equal rows keep the order they were collected in.
-bool optimize_row_order(const base::Json& a, const base::Json& b);
+// The check ids the player ignores (the state's `ignored`).
+std::vector<std::string> optimize_ignored_ids(common::Backend& backend);
+
+// The rows green after the last optimisation (the state's `green_ids`) that are yellow or red now.
+base::Json reverted_checks(common::Backend& backend, const base::Json& rows);
 
 }  // namespace vq::checks
