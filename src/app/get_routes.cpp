@@ -3,6 +3,8 @@
 
 #include "app/advice_routes.h"
 #include "app/analysis_routes.h"
+#include "app/home_routes.h"
+#include "app/sessions_api.h"
 #include "app/capture_routes.h"
 #include "app/driver_routes.h"
 #include "app/fix_routes.h"
@@ -96,6 +98,9 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/liveboost", has_gamemode_routes, liveboost_route},
     GetRoute{"/api/update", has_update_routes, update_status_route},
     GetRoute{"/api/checks", has_analysis_routes, checks_route},
+    GetRoute{"/api/home", has_home_routes, home_route},
+    GetRoute{"/api/sessions", has_session_routes, sessions_route},
+    GetRoute{"/api/rwc_pick", has_home_routes, rwc_status_route},
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "app/analysis_routes.h"
+#include "app/home_routes.h"
+#include "app/sessions_api.h"
 #include "app/body_values.h"
 #include "app/capture_routes.h"
 #include "app/dlss_routes.h"
@@ -144,6 +146,10 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/checks/ignore", has_analysis_routes, checks_ignore_route},
     PostRoute{"/api/launch", has_analysis_routes, launch_route},
     PostRoute{"/api/cfg_game", has_analysis_routes, cfg_game_route},
+    PostRoute{"/api/home/dismiss", has_home_routes, home_dismiss_route},
+    PostRoute{"/api/sessions/delete", has_session_routes, sessions_delete_route},
+    PostRoute{"/api/rwc_pick", has_home_routes, rwc_pick_route},
+    PostRoute{"/api/rwc_apply", has_home_routes, rwc_apply_route, "hilos de render", rwc_apply_consent_details},
 };
 
 }  // namespace

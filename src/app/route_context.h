@@ -169,6 +169,17 @@ struct AnalysisActions {
   std::function<base::Json(const base::Json& body)> cfg_game;  // POST /api/cfg_game
 };
 
+// The start page: its data, closing a notice, and the play-session list.
+struct HomeActions {
+  std::function<base::Json()> home;                                   // GET /api/home
+  std::function<base::Json(const base::Json& body)> dismiss;          // POST /api/home/dismiss
+  std::function<base::Json()> sessions;                               // GET /api/sessions
+  std::function<base::Json(const base::Json& body)> delete_sessions;  // POST /api/sessions/delete
+  std::function<base::Json()> rwc_status;                             // GET /api/rwc_pick
+  std::function<base::Json(const base::Json& body)> rwc_pick;         // POST /api/rwc_pick
+  std::function<base::Json(const base::Json& body)> rwc_apply;        // POST /api/rwc_apply
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -200,6 +211,7 @@ struct ServerContext {
   UpdateActions update;
   FixActions fixes;
   AnalysisActions analysis;
+  HomeActions home;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

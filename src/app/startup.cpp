@@ -9,6 +9,7 @@
 
 #include "app/advice_routes.h"
 #include "app/analysis_routes.h"
+#include "app/home_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
 #include "app/driver_routes.h"
@@ -196,6 +197,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->update = update_actions();
   context->fixes = fix_actions(backend);
   context->analysis = analysis_actions(backend);
+  context->home = home_actions(backend);
   return context;
 }
 

@@ -1,0 +1,184 @@
+#include "home/home_reply.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/json_lookup.h"
+#include "base/json_tree.h"
+#include "checks/check_ranking.h"
+#include "checks/optimize_rows.h"
+#include "checks/optimize_state.h"
+#include "core/state_files.h"
+#include "home/fps_estimate.h"
+#include "home/home_notices.h"
+#include "home/session_summary.h"
+
+namespace vq::home {
+namespace {
+
+constexpr std::size_t kActionCount = 3;
+constexpr const char* kSavedAnalysisFile = "analisis_guardado.json";
+
+base::Json member_or_null(const base::Json& object, const char* key) {
+  const base::Json* value = base::json_member(object, key);
+  return value ? *value : base::Json();
+}
+
+// The check rows of an analysis; empty when it has none.
+base::Json rows_of(const std::optional<base::Json>& analysis) {
+  if (!analysis) return base::Json::array();
+  const base::Json* rows = base::json_array(base::json_member(*analysis, "checks"));
+  return rows ? *rows : base::Json::array();
+}
+
+const char* impact_text(std::uint32_t priority) {
+  switch (priority) {
+    case 4:
+      return "Obligatorio";
+    case 3:
+      return "Alto";
+    case 2:
+      return "Medio";
+    default:
+      return "Bajo";
+  }
+}
+
+bool fixes_itself(const base::Json& row) {
+  const auto type = base::json_text(base::json_member(base::json_member(row, "action"), "type"));
+  if (type && *type == "fix") return true;
+  const base::Json* rule = base::json_member(row, "rule");
+  return rule && !rule->is_null();
+}
+
+base::Json home_action(const base::Json& row) {
+  const std::uint32_t priority = checks::check_priority(row);
+  base::Json action = base::Json::object();
+  for (const char* key : {"id", "name", "value", "rec", "detail", "status"})
+    action[key] = member_or_null(row, key);
+  action["impact"] = impact_text(priority);
+  action["impact_n"] = priority;
+  action["action"] = member_or_null(row, "action");
+  action["auto"] = fixes_itself(row);
+  return action;
+}
+
+std::string first_word(std::string_view text) { return std::string(text.substr(0, text.find(' '))); }
+
+base::Json value_of_row(const base::Json& rows, std::string_view id) {
+  for (const base::Json& row : rows) {
+    const auto row_id = base::json_text(base::json_member(row, "id"));
+    if (row_id && *row_id == id) return member_or_null(row, "value");
+  }
+  return base::Json();
+}
+
+base::Json pending_reply(common::Backend& backend, const HomeSources& sources) {
+  const base::Json saved_rows = rows_of(core::read_json_file(sources.data_folder / kSavedAnalysisFile));
+  return base::Json{{"pending", true},
+                    {"saved", saved_rows.empty() ? base::Json() : checks::home_score(saved_rows)},
+                    {"optimized_at", checks::optimize_state_get(backend, "optimized_at")}};
+}
+
+// The notices of this call, recording the versions met for the first time.
+base::Json home_notices(common::Backend& backend, const HomeSources& sources, const base::Json& info) {
+  NoticeFacts facts;
+  facts.driver = sources.driver ? sources.driver() : std::nullopt;
+  const base::Json process = sources.game_process ? sources.game_process() : base::Json();
+  facts.game_stamp = game_version_stamp(game_executable_candidates(process, info));
+  const base::Json seen = checks::optimize_state_get(backend, "seen");
+  if (seen.is_object()) facts.seen = seen;
+  facts.dismiss_driver = checks::optimize_state_get(backend, "dismiss_driver");
+  facts.dismiss_game = checks::optimize_state_get(backend, "dismiss_game");
+  NoticeOutcome outcome = judge_notices(facts);
+  if (outcome.seen_changed) checks::optimize_state_set(backend, {{"seen", std::move(outcome.seen)}});
+  return std::move(outcome.notices);
+}
+
+base::Json full_reply(common::Backend& backend, const HomeSources& sources, const base::Json& rows) {
+  const base::Json info = common::cached_info(backend);
+  const base::Json expected = fps_estimate(info);
+  base::Json reply = base::Json::object();
+  reply["score"] = checks::home_score(rows);
+  reply["actions"] = home_actions(rows);
+  reply["changed"] = checks::reverted_checks(backend, rows);
+  reply["notices"] = home_notices(backend, sources, info);
+  reply["profile"] = "competitivo";
+  reply["profiles"] = profiles_catalogue();
+  reply["optimized_at"] = checks::optimize_state_get(backend, "optimized_at");
+  reply["expected"] = expected;
+  reply["last_session"] =
+      last_session_of(sources.load_sessions ? sources.load_sessions() : base::Json::array(), expected);
+  reply["manual"] = home_manual_list(rows);
+  base::Json suggestions = base::Json::array();
+  for (base::Json& row : checks::optimize_rows(rows)) suggestions.push_back(std::move(row));
+  reply["hw_suggestions"] = std::move(suggestions);
+  reply["hardware"] = home_hardware(common::cached_info(backend), rows);
+  reply["game_running"] = sources.is_game_running ? sources.is_game_running() : false;
+  reply["cfg_game"] =
+      sources.list_game_config_files ? sources.list_game_config_files() : base::Json::object();
+  return reply;
+}
+
+}  // namespace
+
+base::Json profiles_catalogue() {
+  return base::Json{
+      {"competitivo",
+       {{"name", "Máximo FPS competitivo"},
+        {"desc", "Todo al mínimo que no estorba para ver enemigos, latencia más baja posible."}}},
+      {"streaming",
+       {{"name", "Competitivo + streaming"},
+        {"desc",
+         "Igual que el competitivo, más un tope de FPS en el driver para dejarle margen al codificador del "
+         "stream."}}},
+      {"equilibrado",
+       {{"name", "Equilibrado"},
+        {"desc",
+         "Solo baja latencia y quita efectos molestos (desenfoque, grano); conserva la calidad visual del "
+         "resto."}}},
+  };
+}
+
+base::Json home_actions(const base::Json& rows) {
+  std::vector<const base::Json*> candidates;
+  std::size_t next = 0;
+  while (const base::Json* row = checks::home_action_row(rows, next)) candidates.push_back(row);
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const base::Json* a, const base::Json* b) { return checks::check_rank_less(*a, *b); });
+  base::Json actions = base::Json::array();
+  for (std::size_t i = 0; i < candidates.size() && i < kActionCount; ++i)
+    actions.push_back(home_action(*candidates[i]));
+  return actions;
+}
+
+base::Json home_manual_list(const base::Json& rows) {
+  base::Json items = base::Json::array();
+  checks::HomeManualItems walk(rows);
+  while (std::optional<base::Json> item = walk.next()) items.push_back(std::move(*item));
+  return items;
+}
+
+base::Json home_hardware(const base::Json& info, const base::Json& rows) {
+  const base::Json& board = base::json_get_object(info, "board");
+  const std::string maker =
+      first_word(base::json_text(base::json_member(board, "Manufacturer")).value_or(""));
+  const std::string product(base::json_text(base::json_member(board, "Product")).value_or(""));
+  std::string board_text = maker;
+  if (!product.empty()) board_text += (board_text.empty() ? "" : " ") + product;
+  return base::Json{{"cpu", member_or_null(info, "cpu")},
+                    {"gpu", member_or_null(info, "gpu_name")},
+                    {"board", board_text},
+                    {"ram", value_of_row(rows, "ram_total")},
+                    {"ram_speed", value_of_row(rows, "ram_speed")}};
+}
+
+base::Json home_json(common::Backend& backend, const HomeSources& sources) {
+  const std::optional<base::Json> analysis = *backend.analysis.lock();
+  const base::Json rows = rows_of(analysis);
+  if (rows.empty()) return pending_reply(backend, sources);
+  return full_reply(backend, sources, rows);
+}
+
+}  // namespace vq::home
