@@ -101,6 +101,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/home", has_home_routes, home_route},
     GetRoute{"/api/sessions", has_session_routes, sessions_route},
     GetRoute{"/api/rwc_pick", has_home_routes, rwc_status_route},
+    GetRoute{"/api/optimize/preview", has_home_routes, optimize_preview_route},
 };
 
 }  // namespace

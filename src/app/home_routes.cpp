@@ -3,15 +3,24 @@
 #include "analysis/game_config_choice.h"
 #include "app/body_values.h"
 #include "app/replies.h"
+#include "app/request_helpers.h"
 #include "base/json_lookup.h"
+#include "checks/optimize_state.h"
 #include "core/data_folder.h"
+#include "gamesettings/game_config_analysis.h"
+#include "gamesettings/game_config_plan.h"
+#include "gamesettings/settings_file_search.h"
 #include "history/history_store.h"
 #include "home/green_refresh.h"
 #include "home/home_dismiss.h"
 #include "home/home_reply.h"
+#include "home/optimize_plan.h"
 #include "home/play_sessions.h"
 #include "home/render_workers.h"
 #include "home/render_workers_write.h"
+#include "tweaks/slim_state.h"
+#include "tweaks/slim_status.h"
+#include "tweaks/slim_status_build.h"
 
 namespace vq::app {
 namespace {
@@ -58,6 +67,45 @@ home::RwcWriter machine_rwc_writer(const common::SharedBackend& backend) {
   return writer;
 }
 
+home::GamePlanSources machine_game_plan_sources(const common::SharedBackend& backend) {
+  home::GamePlanSources sources;
+  const base::Json info = common::cached_info(*backend);
+  const base::Json* gc_ctx = base::json_member(info, "gc_ctx");
+  sources.gc_ctx = gc_ctx ? *gc_ctx : base::Json();
+  sources.configuration = *backend->config.lock();
+  for (const std::string& id : checks::optimize_ignored_ids(*backend)) sources.ignored_ids.push_back(id);
+  sources.config_file_variants = [](const std::string& path) {
+    return gamesettings::config_file_variants(path);
+  };
+  sources.analyze_game_config = [](const base::Json& configuration, const base::Json& context) {
+    return gamesettings::analyze_game_config(configuration, context);
+  };
+  sources.build_game_config_plan = [](const base::Json& analysis, const base::Json& options) {
+    return gamesettings::build_game_config_plan(analysis, options);
+  };
+  sources.is_game_running = [backend] { return common::is_game_running(*backend->live); };
+  return sources;
+}
+
+home::PlanSources machine_plan_sources(const common::SharedBackend& backend) {
+  home::PlanSources sources;
+  const home::RwcSources rwc = machine_rwc_sources(backend);
+  sources.list_game_config_files = rwc.list_game_config_files;
+  sources.game_config_context = rwc.game_config_context;
+  sources.game_plan_sources = [backend] { return machine_game_plan_sources(backend); };
+  sources.is_game_running = rwc.is_game_running;
+  sources.slim_status = [](bool game_running) {
+    return tweaks::slim_status(tweaks::slim_state(), false, game_running);
+  };
+  sources.slim_recommended_ids = [](const base::Json& items, const base::Json& uses) {
+    std::vector<std::string> ids;
+    for (const auto& [id, target] : tweaks::slim_preset_plan(items, "recomendado", uses)) ids.push_back(id);
+    return ids;
+  };
+  sources.rwc_detail = [backend, rwc] { return home::rwc_detail(*backend, rwc); };
+  return sources;
+}
+
 }  // namespace
 
 HomeActions home_actions(const common::SharedBackend& backend) {
@@ -80,6 +128,9 @@ HomeActions home_actions(const common::SharedBackend& backend) {
                        writer = machine_rwc_writer(backend)](const base::Json& body) {
     return home::rwc_apply(*backend, sources, writer, body);
   };
+  actions.optimize_preview = [backend, sources = machine_plan_sources(backend)](bool keep_fg) {
+    return home::optimize_preview(*backend, sources, keep_fg);
+  };
   return actions;
 }
 
@@ -96,6 +147,11 @@ HttpReply home_dismiss_route(const PostCall& call) {
 }  // namespace vq::app
 
 namespace vq::app {
+
+HttpReply optimize_preview_route(const HttpRequest& request, const ServerContext& context) {
+  const bool keep_fg = split_query(request.target, "keep_fg") == "1";
+  return json_reply_status(request, context, context.home.optimize_preview(keep_fg), 200);
+}
 
 HttpReply rwc_status_route(const HttpRequest& request, const ServerContext& context) {
   return json_reply_status(request, context, context.home.rwc_status(), 200);

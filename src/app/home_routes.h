@@ -14,6 +14,7 @@ bool has_home_routes(const ServerContext& context);
 
 HttpReply home_route(const HttpRequest& request, const ServerContext& context);
 HttpReply home_dismiss_route(const PostCall& call);
+HttpReply optimize_preview_route(const HttpRequest& request, const ServerContext& context);
 HttpReply rwc_status_route(const HttpRequest& request, const ServerContext& context);
 HttpReply rwc_pick_route(const PostCall& call);
 HttpReply rwc_apply_route(const PostCall& call);

@@ -178,6 +178,7 @@ struct HomeActions {
   std::function<base::Json()> rwc_status;                             // GET /api/rwc_pick
   std::function<base::Json(const base::Json& body)> rwc_pick;         // POST /api/rwc_pick
   std::function<base::Json(const base::Json& body)> rwc_apply;        // POST /api/rwc_apply
+  std::function<base::Json(bool keep_fg)> optimize_preview;           // GET /api/optimize/preview
 };
 
 struct ServerContext {
