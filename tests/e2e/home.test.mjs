@@ -103,3 +103,31 @@ test("without a render-thread setting the card says so and a pick is refused", a
   const picked = await post("/api/rwc_pick", { value: 6 });
   assert.deepEqual(picked, { ok: false, msg: "No encontré RendererWorkerCount en el archivo del juego." });
 });
+
+test("the plan is the competitive one whatever profile is asked, and names what it would change", async () => {
+  const plan = await get("/api/optimize/preview?profile=equilibrado");
+  assert.deepEqual(Object.keys(plan), [
+    "profile",
+    "framegen",
+    "keep_fg",
+    "profile_info",
+    "steps",
+    "game_changes",
+    "game_file",
+    "game_blocked",
+    "nv",
+    "manual",
+    "nothing",
+    "windows",
+    "ready_counts",
+    "rwc",
+    "hw_suggestions",
+    "game_running",
+  ]);
+  assert.equal(plan.profile, "competitivo");
+  assert.equal(plan.keep_fg, false);
+  assert.equal(plan.profile_info.name, "Máximo FPS competitivo");
+  assert.equal((await get("/api/optimize/preview?keep_fg=1")).keep_fg, true);
+  const english = await get("/api/optimize/preview", { "X-Lang": "en" });
+  assert.equal(english.profile_info.name, "Max competitive FPS");
+});
