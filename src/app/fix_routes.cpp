@@ -6,8 +6,8 @@
 #include "app/replies.h"
 #include "base/json_lookup.h"
 #include "base/py_json.h"
-#include "driver/amd_adapter.h"
 #include "fixes/history_view.h"
+#include "fixes/program_services.h"
 #include "fixes/revert.h"
 #include "fixes/run_fix.h"
 
@@ -132,9 +132,8 @@ HttpReply revert_all_route(const PostCall& call) {
 
 fixes::FixContext& program_fix_context(const common::SharedBackend& backend) {
   static fixes::FixContext context = [&backend] {
-    fixes::FixServices services;
+    fixes::FixServices services = fixes::program_fix_services();
     services.analysis_info = [backend] { return common::cached_info(*backend); };
-    services.amd_adapter_key = [] { return driver::find_amd_adapter_key(); };
     services.is_game_running = [view = backend->live] { return common::is_game_running(*view); };
     return fixes::FixContext{history::history_store(), history::load_change_backup(), std::move(services)};
   }();

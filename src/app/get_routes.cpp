@@ -1,6 +1,7 @@
 // The GET routes: the pages and the API reads.
 #include <array>
 
+#include "app/advice_routes.h"
 #include "app/capture_routes.h"
 #include "app/driver_routes.h"
 #include "app/fix_routes.h"
@@ -77,6 +78,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/capture", has_capture_detail, capture_detail_route},
     GetRoute{"/api/capture.csv", has_capture_csv, capture_csv_route},
     GetRoute{"/api/guide", has_bios_guide, bios_guide_route},
+    GetRoute{"/api/asesor", has_hardware_advice, hardware_advice_route},
     GetRoute{"/api/matches", has_matches, matches_view_route},
     GetRoute{"/api/nettest", has_nettest, nettest_route},
     GetRoute{"/api/sysinfo", has_sysinfo, sysinfo_route},

@@ -59,6 +59,9 @@ struct RouteActions {
 
   // The BIOS settings guide of a topic for the board of the latest analysis (GET /api/guide).
   std::function<base::Json(const std::string& topic)> bios_guide;
+
+  // The hardware advice drawn from the last analysis (GET /api/asesor).
+  std::function<base::Json()> hardware_advice;
 };
 
 // The captures and the recording: the recorder's operations, given plain values of the request.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/advice_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
 #include "app/driver_routes.h"
@@ -38,6 +39,7 @@
 #include "app/start_pages.h"
 #include "app/start_settings.h"
 #include "app/tray_commands.h"
+#include "app/uninstall_mode.h"
 #include "app/update_routes.h"
 #include "base/clock.h"
 #include "base/file_path.h"
@@ -184,6 +186,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);
   add_hardware_actions(actions, backend);
+  add_advice_actions(actions);
   context->matches = match_actions(backend);
   context->network = network_actions(config);
   context->machine = machine_actions(backend, pads);
@@ -358,6 +361,10 @@ int run_program(const std::vector<std::string>& args) {
   }
   const base::Json config = common::load_configuration();
   core::set_app_title(kDisplayName);
+  if (options.uninstall) {
+    run_uninstall_mode(options, config);
+    return 0;
+  }
   if (hand_over_to_running_copy(options)) return 0;
   if (relaunched_elevated(options, args)) return 0;
   lower_own_priority(config);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 // The exit code when the call was one of these scripts; nothing otherwise.
-std::optional<int> answer_fix_command(int argc, char** argv);
+// `pc` is the PC the stand-in plays; on one without Defender its own answer stands.
+std::optional<int> answer_fix_command(int argc, char** argv, const std::string& pc);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis_answers.h"
 #include "fix_commands.h"
 
 namespace {
@@ -106,9 +107,14 @@ int main(int argc, char** argv) {
   std::string script;
   for (int i = 1; i + 1 < argc; ++i) {
     if (_stricmp(argv[i], "-EncodedCommand") == 0) script = decoded_script(argv[i + 1]);
+    if (_stricmp(argv[i], "-Command") == 0) script = argv[i + 1];
   }
   log_call(argc, argv, script);
-  if (const auto code = answer_fix_command(argc, argv)) return *code;
+  if (const auto code = answer_fix_command(argc, argv, chosen_pc())) return *code;
+  if (const auto answer = analysis_answer(chosen_pc(), script)) {
+    std::fwrite(answer->text.data(), 1, answer->text.size(), stdout);
+    return answer->code;
+  }
   if (script.find(kProfileMarker) == std::string::npos) return 0;
   const std::string_view answer = answer_of(chosen_pc());
   std::fwrite(answer.data(), 1, answer.size(), stdout);
