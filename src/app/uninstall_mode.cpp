@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
 #include "app/start_settings.h"
 #include "app/uninstall.h"
@@ -106,6 +107,7 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
   // Creating the game session's state puts back the apps an earlier session braked.
   steps.restore_braked_apps = [view] { (void)make_game_session(view); };
   steps.restore_affinities = [data_dir] { restore_saved_affinities(data_dir); };
+  steps.revert_all_changes = [] { return revert_everything(); };
   steps.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   steps.write_file = write_text_file;
   steps.log = [](std::string_view line) { core::log_line(line); };
