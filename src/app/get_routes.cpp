@@ -2,6 +2,7 @@
 #include <array>
 
 #include "app/advice_routes.h"
+#include "app/analysis_routes.h"
 #include "app/capture_routes.h"
 #include "app/driver_routes.h"
 #include "app/fix_routes.h"
@@ -91,7 +92,10 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/history", has_fix_routes, history_route},
     GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
     GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
+    GetRoute{"/api/playapps", has_gamemode_routes, playapps_route},
+    GetRoute{"/api/liveboost", has_gamemode_routes, liveboost_route},
     GetRoute{"/api/update", has_update_routes, update_status_route},
+    GetRoute{"/api/checks", has_analysis_routes, checks_route},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/advice_routes.h"
+#include "app/analysis_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
 #include "app/driver_routes.h"
@@ -138,9 +139,7 @@ ExitCommands make_exit_commands() {
   steps.hardware_monitor_child_pid = [] { return engine::started_hardware_monitor_pid().value_or(0); };
   steps.close_process = [](std::uint32_t pid) { engine::close_process_windows(pid); };
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
-  steps.release_game_mode = [] {
-    if (const auto session = gamemode::game_session()) gamemode::gsession_exit(*session);
-  };
+  steps.release_game_mode = [] { release_game_mode_at_exit(); };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
   };
@@ -196,6 +195,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->gamemode = gamemode_actions(gamemode::game_session());
   context->update = update_actions();
   context->fixes = fix_actions(backend);
+  context->analysis = analysis_actions(backend);
   return context;
 }
 
@@ -394,6 +394,8 @@ int run_program(const std::vector<std::string>& args) {
   start.pads = pads;
   start.gsession = make_game_session(view);
   gamemode::set_game_session(start.gsession);
+  install_analysis(start.hub);
+  restore_game_mode_leftovers(data);
   backend_start(*backend, std::move(start), backend_start_hooks());
   (void)overlay::start_overlay(view, ui_english);
   restore_leftover_gpu_power();

@@ -100,7 +100,9 @@ FixOutcome run_app_file(FixContext& context, const HardwareAccelerationApp& app)
   const std::optional<std::string> file =
       context.services.app_settings_file ? context.services.app_settings_file(app.id) : std::nullopt;
   if (!file) return reason(fmt::format("No encontré la configuración de {}.", app.label));
-  if (any_running(app.process)) {
+  const bool running =
+      context.services.app_running ? context.services.app_running(app.process) : any_running(app.process);
+  if (running) {
     return reason(
         fmt::format("Cierra {} por completo (también del ícono junto al reloj) y vuelve a intentarlo: "
                     "mientras está abierta sobrescribe su configuración.",

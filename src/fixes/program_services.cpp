@@ -4,6 +4,9 @@
 #include "checks/device_queries.h"
 #include "checks/power_plans.h"
 #include "driver/amd_adapter.h"
+#include "tweaks/slim_apply.h"
+#include "tweaks/slim_state.h"
+#include "tweaks/slim_status.h"
 
 namespace vq::fixes {
 
@@ -34,6 +37,19 @@ FixServices program_fix_services() {
     return changes;
   };
   services.amd_adapter_key = [] { return driver::find_amd_adapter_key(); };
+  // A status being built is waited for: an item is never skipped for want of it.
+  services.tweaks.status = []() -> std::optional<base::Json> {
+    base::Json status = tweaks::slim_status_waiting(tweaks::slim_state(), false, false);
+    if (!status.is_object() || !status.contains("items")) return std::nullopt;
+    return status;
+  };
+  services.tweaks.apply = [](const base::Json& item, std::string_view target) -> std::optional<std::string> {
+    const base::Result<void> applied = tweaks::slim_apply_item(tweaks::slim_state(), item, target);
+    tweaks::slim_state_save(tweaks::slim_state());
+    if (!applied) return applied.error();
+    return std::nullopt;
+  };
+  services.tweaks.clear_status_cache = [] { tweaks::forget_slim_status(tweaks::slim_state()); };
   return services;
 }
 

@@ -130,14 +130,13 @@ int refused() {
 
 }  // namespace
 
-std::optional<int> answer_fix_command(int argc, char** argv, const std::string& pc) {
+std::optional<int> answer_fix_command(int argc, char** argv) {
   std::string script;
   for (int i = 1; i + 1 < argc; ++i) {
     if (_stricmp(argv[i], "-Command") == 0) script = argv[i + 1];
   }
   if (script.empty()) return std::nullopt;
   if (has(script, "Get-MpPreference")) {
-    if (pc == "no-defender") return std::nullopt;
     // The PC comes with one exclusion of its own.
     std::printf("C:\\Juegos\\Steam\r\n");
     for (const std::string& path : exclusions()) std::printf("%s\r\n", path.c_str());

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 // The exit code when the call was one of these scripts; nothing otherwise.
-// `pc` is the PC the stand-in plays; on one without Defender its own answer stands.
-std::optional<int> answer_fix_command(int argc, char** argv, const std::string& pc);
+std::optional<int> answer_fix_command(int argc, char** argv);
