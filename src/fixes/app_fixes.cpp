@@ -11,7 +11,7 @@
 #include "base/unicode.h"
 #include "core/input_settings.h"
 #include "core/processes.h"
-#include "core/registry.h"
+#include "core/registry_delete.h"
 #include "core/state_files.h"
 #include "driver/driver_check_item.h"
 #include "driver/driver_fix_apply.h"
@@ -133,12 +133,14 @@ FixOutcome run_app_file(FixContext& context, const HardwareAccelerationApp& app)
 }
 
 FixOutcome run_edge(FixContext& context) {
+  std::optional<core::RegWriteError> refused;
   {
     auto backup = context.backup.lock();
     record_reg_backup(context, *backup, "HKCU", kEdgePolicyKey, kEdgePolicyValue);
-    core::reg_delete_value("HKCU", kEdgePolicyKey, kEdgePolicyValue);
+    refused = core::reg_delete_value_reported("HKCU", kEdgePolicyKey, kEdgePolicyValue);
     (void)history::save_change_backup(*backup);
   }
+  if (refused) return base::failure(reg_write_error_text(*refused));
   const EdgeEnableOutcome outcome =
       context.services.edge_enable ? context.services.edge_enable() : EdgeEnableOutcome{};
   if (outcome.error) return reason(*outcome.error);

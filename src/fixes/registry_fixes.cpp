@@ -5,6 +5,7 @@
 
 #include "core/input_settings.h"
 #include "core/registry.h"
+#include "core/registry_delete.h"
 
 namespace vq::fixes {
 namespace {
@@ -141,8 +142,10 @@ FixOutcome run_mpo(FixContext& context, bool off) {
       if (off) {
         error = write_reg("HKLM", kDwm, name, RegDword{data});
         if (error) break;
-      } else {
-        core::reg_delete_value("HKLM", kDwm, name);
+      } else if (const auto refused = core::reg_delete_value_reported("HKLM", kDwm, name)) {
+        // A value that is not there counts as deleted; a refusal is said.
+        error = reg_write_error_text(*refused);
+        break;
       }
     }
     (void)history::save_change_backup(*backup);
