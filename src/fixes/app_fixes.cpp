@@ -136,8 +136,9 @@ FixOutcome run_edge(FixContext& context) {
   std::optional<core::RegWriteError> refused;
   {
     auto backup = context.backup.lock();
-    record_reg_backup(context, *backup, "HKCU", kEdgePolicyKey, kEdgePolicyValue);
+    const base::Json before = reg_backup_record("HKCU", kEdgePolicyKey, kEdgePolicyValue);
     refused = core::reg_delete_value_reported("HKCU", kEdgePolicyKey, kEdgePolicyValue);
+    if (!refused) keep_reg_backup(context, *backup, before);
     (void)history::save_change_backup(*backup);
   }
   if (refused) return base::failure(reg_write_error_text(*refused));
