@@ -100,7 +100,9 @@ FixOutcome run_defender_exclusions(FixContext& context) {
   const base::Json info =
       context.services.analysis_info ? context.services.analysis_info() : base::Json::object();
   const std::optional<DefenderExclusionPlan> plan = defender_exclusion_candidates(context, info);
-  if (!plan || plan->missing.empty()) {
+  // Without the current list nothing can be said to be excluded already.
+  if (!plan) return fix_reply(false, "No se pudo leer la lista de exclusiones de Windows Defender.");
+  if (plan->missing.empty()) {
     return fix_reply(true, "Las carpetas del juego y de shaders ya estaban excluidas en Windows Defender.");
   }
   const DefenderAddOutcome added = add_defender_exclusions(context, plan->missing);

@@ -169,6 +169,13 @@ TEST_F(DefenderFixTest, MissingFoldersAreExcludedAndTheRevertRemovesThem) {
   EXPECT_EQ(machine_.exclusions, std::vector<std::string>{(local_ / "ACTIVISION\\").string()});
 }
 
+TEST_F(DefenderFixTest, AnUnreadableExclusionListIsSaidAndChangesNothing) {
+  machine_.defender_unreadable = true;
+  EXPECT_EQ(fix_point("defender_excl"),
+            Json({{"ok", false}, {"msg", "No se pudo leer la lista de exclusiones de Windows Defender."}}));
+  EXPECT_TRUE(machine_.exclusions.empty());
+}
+
 TEST_F(DefenderFixTest, ExclusionsMadeBeforeARefusalAreRecordedAndReverted) {
   machine_.adds_allowed = 1;
   const Json reply = fix_point("defender_excl");
