@@ -178,12 +178,6 @@ fixes::FixContext& program_fix_context(const common::SharedBackend& backend) {
   return context;
 }
 
-Json revert_everything() {
-  static fixes::FixContext context{history::history_store(), history::load_change_backup(),
-                                   fixes::program_fix_services()};
-  return fixes::revert_change_point(context, Json{{"point", 0}});
-}
-
 FixActions fix_actions(const common::SharedBackend& backend) {
   FixActions actions;
   actions.find_check_row = [backend](const std::string& id) { return find_check_row(*backend, id); };

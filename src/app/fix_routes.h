@@ -38,7 +38,4 @@ fixes::FixContext& program_fix_context(const common::SharedBackend& backend);
 
 FixActions fix_actions(const common::SharedBackend& backend);
 
-// Undoes every recorded change outside a running program (the uninstall): the reply {ok, msg, ...}.
-base::Json revert_everything();
-
 }  // namespace vq::app
