@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "base/unicode.h"
+#include "core/desktop.h"
 #include "core/own_process.h"
 #include "core/processes.h"
 #include "core/state_files.h"
@@ -54,6 +56,33 @@ TEST_F(CloseApps, AWindowlessAppIsRecordedThenEndedAndAKeptOneStays) {
   bool found = false;
   for (const auto& app : record.apps) found |= app.pid == closed.pid() && app.create == closed.create();
   EXPECT_TRUE(found);
+}
+
+TEST_F(CloseApps, AWindowIsAskedToCloseAndAnAppThatKeepsItOpenIsLeftAsItIs) {
+  const Sleeper closes("closes");
+  const Sleeper stays("stays");
+  ASSERT_NE(closes.pid(), 0U);
+  ASSERT_NE(stays.pid(), 0U);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto windowed = core::titled_window_pids();
+    if (windowed.contains(closes.pid()) && windowed.contains(stays.pid())) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  // Neither is in front: the one in front would be left alone for that reason alone.
+  ASSERT_NE(core::foreground_pid(), std::optional(stays.pid()));
+  ASSERT_NE(core::foreground_pid(), std::optional(closes.pid()));
+  mark_to_close("vq_gamemode_tests.exe");
+  close_listed_apps(folder_, {});
+
+  EXPECT_FALSE(core::is_process_alive(closes.pid()));
+  EXPECT_TRUE(core::is_process_alive(stays.pid()));  // its unsaved work is not thrown away
+  const auto record = closed_record_from(*core::read_json_file(folder_ / kClosedAppsFile));
+  const auto recorded = [&](std::uint32_t pid) {
+    return std::any_of(record.apps.begin(), record.apps.end(),
+                       [&](const ClosedApp& app) { return app.pid == pid; });
+  };
+  EXPECT_TRUE(recorded(closes.pid()));
+  EXPECT_FALSE(recorded(stays.pid()));  // it is still open, so nothing is to be reopened for it
 }
 
 TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
