@@ -22,8 +22,9 @@ void aggressive_close_scan(const std::set<std::string>& keep);
 void close_listed_apps(const std::filesystem::path& data_dir, const std::set<std::string>& keep);
 void close_aggressively(const std::filesystem::path& data_dir, const std::set<std::string>& keep);
 
-// Takes the record (the file goes at once) and, on a thread, starts the services again and reopens
-// the apps without elevation. Nothing without a record.
+// On a thread, starts the recorded services again and reopens the recorded apps without elevation;
+// what is back then leaves the record, so an exit or a crash in between repeats it at the next start.
+// Nothing without a record, and nothing more while a reopening is under way.
 void closeapps_reopen();
 void closeapps_reopen(const std::filesystem::path& data_dir);
 

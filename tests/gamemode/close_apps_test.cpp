@@ -94,8 +94,9 @@ TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
   ASSERT_FALSE(core::write_json_atomic(folder_ / kClosedAppsFile, closed_record_json(record)));
 
   closeapps_reopen(folder_);
-  EXPECT_FALSE(std::filesystem::exists(folder_ / kClosedAppsFile));
+  closeapps_reopen(folder_);  // a second call while the first runs starts nothing more
   EXPECT_TRUE(wait_for_reopen(20s));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kClosedAppsFile));
   std::uint32_t reopened = 0;
   for (int attempt = 0; attempt < 100 && reopened == 0; ++attempt) {
     for (const auto& entry : core::list_processes()) {
@@ -104,7 +105,13 @@ TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
     if (reopened == 0) std::this_thread::sleep_for(100ms);
   }
   EXPECT_NE(reopened, 0U);
-  if (reopened != 0) core::kill_process(reopened);
+  int copies = 0;
+  for (const auto& entry : core::list_processes())
+    copies += base::ascii_iequals(entry.name, "vqnotes.exe") ? 1 : 0;
+  EXPECT_EQ(copies, 1);
+  for (const auto& entry : core::list_processes()) {
+    if (base::ascii_iequals(entry.name, "vqnotes.exe")) core::kill_process(entry.pid);
+  }
 
   closeapps_reopen(folder_);  // no record: nothing to do
   EXPECT_TRUE(wait_for_reopen(1s));
