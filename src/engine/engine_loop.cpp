@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "analysis/revision_requests.h"
 #include "base/clock.h"
 #include "base/json_lookup.h"
 #include "common/backend.h"
@@ -127,6 +128,7 @@ base::Json full_snapshot(EngineState& state, Tick& tick) {
   display_keys_step(state, tick, snapshot);
   match_feed_step(state, snapshot);
   dlss_feed_step(state, snapshot);
+  analysis::take_dlss_revision_request();
   recording_feed_step(state, tick, snapshot);
   tail_blocks_step(state, tick, snapshot);
   overlay_feed_step(state, tick, snapshot);
