@@ -185,6 +185,14 @@ void spawn_close_apps(std::set<std::string> keep) {
                                     [keep = std::move(keep)] { close_listed_apps(core::data_dir(), keep); });
 }
 
+void close_apps_for_game(bool aggressive) {
+  std::set<std::string> keep = keep_set_now();
+  if (aggressive) {
+    (void)core::start_detached_thread("cierre agresivo", [keep] { aggressive_close_scan(keep); });
+  }
+  spawn_close_apps(std::move(keep));
+}
+
 void aggressive_close_scan(const std::set<std::string>& keep) { close_aggressively(core::data_dir(), keep); }
 
 void closeapps_reopen(const std::filesystem::path& data_dir) {

@@ -15,6 +15,10 @@ namespace vq::gamemode {
 // `keep`: executable names, lower case, that are never closed.
 void spawn_close_apps(std::set<std::string> keep);
 
+// At the game's start, as the pause settings ask: the close worker for the marked apps and, in the
+// aggressive mode, the scan as well, each on a thread of its own, with the session's keep list.
+void close_apps_for_game(bool aggressive);
+
 // The aggressive mode's scan, on the caller's thread: every windowed app that is not protected.
 void aggressive_close_scan(const std::set<std::string>& keep);
 
