@@ -39,13 +39,15 @@ after(async () => {
   await pc.down();
 });
 
-async function shoot(name) {
+// Each view at both sizes, scrolled to the part the step is about.
+async function shoot(name, focus) {
   for (const [width, height] of [
     [1280, 720],
     [1920, 1080],
   ]) {
     await page.setViewportSize({ width, height });
     await sleep(400);
+    await focus?.scrollIntoViewIfNeeded();
     await page.screenshot({ path: path.join(shots, `machine-${name}-${width}.png`) });
   }
   await page.setViewportSize({ width: 1280, height: 720 });
@@ -75,14 +77,14 @@ test("a disk test shows its progress and its result, and one on a missing drive 
   const disks = panel("Discos");
   await disks.getByRole("button", { name: "Medir la velocidad de C:" }).click();
   await disks.getByRole("progressbar", { name: "Midiendo C: …" }).waitFor({ timeout: 10000 });
-  await shoot("disk-running");
+  await shoot("disk-running", disks);
   await disks.getByText(/^Medido el \d{4}-\d\d-\d\d \d\d:\d\d$/).waitFor({ timeout: 120000 });
   assert.match(await disks.locator(".disk-bench strong").first().innerText(), /\d.* MB\/s/);
   // The profile lists a second drive, D:, that the test PC does not have.
   await disks.getByRole("button", { name: "Medir la velocidad de D:" }).click();
   await disks.getByText("La prueba de disco falló").waitFor({ timeout: 60000 });
   await disks.getByText(/^D: /).waitFor();
-  await shoot("disk-failed");
+  await shoot("disk-failed", disks);
 });
 
 test("a monitor's panel type is chosen, and the controller is measured at the stand-in's rate and chosen", async () => {
@@ -101,7 +103,7 @@ test("a monitor's panel type is chosen, and the controller is measured at the st
   await pads.getByText("usado para el input lag").waitFor();
   const stored = JSON.parse(readFileSync(path.join(pc.folder, "data", "control.json"), "utf8"));
   assert.equal(stored.devices[0].hz, 500);
-  await shoot("pad");
+  await shoot("pad", pads);
 });
 
 test("the BIOS guide opens for a topic and closes", async () => {
