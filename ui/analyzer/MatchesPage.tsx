@@ -5,6 +5,7 @@ import { duration, num } from "../shared/format";
 import { Progress } from "../shared/Progress";
 import { Switch } from "../shared/Switch";
 import { toast } from "../shared/Toast";
+import { whenShown } from "../shared/when_shown";
 import { t } from "../shared/words";
 import { AnalyzerTabs } from "./AnalyzerTabs";
 import { ConfigTable } from "./ConfigTable";
@@ -78,9 +79,12 @@ export function MatchesPage() {
     } else setFailed(true);
   };
   useEffect(() => {
-    void load();
-    const timer = setInterval(() => void load(), refreshMs);
-    return () => clearInterval(timer);
+    const cancel = whenShown(() => void load());
+    const timer = setInterval(() => document.hidden || void load(), refreshMs);
+    return () => {
+      cancel();
+      clearInterval(timer);
+    };
   }, []);
 
   const choose = (next: Partial<Choice>) => {

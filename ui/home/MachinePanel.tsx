@@ -4,6 +4,7 @@ import { get } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
 import { FindingCard } from "../shared/FindingCard";
 import { Progress } from "../shared/Progress";
+import { whenShown } from "../shared/when_shown";
 import { t } from "../shared/words";
 import { MachineChanges } from "./MachineChanges";
 import { MachineDisks } from "./MachineDisks";
@@ -58,18 +59,26 @@ function useFollowUp(current: MachineProfile | null) {
     clearTimeout(timer.current);
     if (!current) {
       // Another reading of the machine is under way (the program answered "pending"): ask again.
-      const retry = setInterval(() => reading || void readProfile(), pendingRetryMs);
+      const retry = setInterval(() => reading || document.hidden || void readProfile(), pendingRetryMs);
       return () => clearInterval(retry);
     }
+    let cancel = () => {};
     if (current.bg) {
-      timer.current = setTimeout(async () => {
-        if (!(await readChanges())) await readProfile();
-        else profile.value = { ...current };
+      timer.current = setTimeout(() => {
+        cancel = whenShown(async () => {
+          if (!(await readChanges())) await readProfile();
+          else profile.value = { ...current };
+        });
       }, statusPollMs);
     } else if (current.bench_running) {
-      timer.current = setTimeout(() => void readProfile(), benchPollMs);
+      timer.current = setTimeout(() => {
+        cancel = whenShown(() => void readProfile());
+      }, benchPollMs);
     }
-    return () => clearTimeout(timer.current);
+    return () => {
+      clearTimeout(timer.current);
+      cancel();
+    };
   }, [current]);
 }
 
@@ -87,9 +96,7 @@ function Headline({ machine }: { machine: MachineProfile }) {
 // disk test, the monitors with their panel type, and the controller test.
 export function MachinePanel() {
   // A profile kept from before shows at once; it is asked for again each time the panel is opened.
-  useEffect(() => {
-    void readProfile();
-  }, []);
+  useEffect(() => whenShown(() => void readProfile()), []);
   const machine = profile.value;
   useFollowUp(machine);
   if (!machine) {
