@@ -110,7 +110,8 @@ test("the BIOS guide opens for a topic and closes", async () => {
   await page.getByRole("button", { name: "Secure Boot", exact: true }).click();
   const dialog = page.getByRole("dialog", { name: "Activar Secure Boot" });
   await dialog.waitFor();
-  // Without a system analysis the board is not known: the guide says so and offers the manual search.
+  // The guide is written from the system analysis; before one has read the board, it says so and
+  // offers the search for the board's manual.
   await dialog.getByText(/Información no encontrada con el fabricante|Los nombres pueden variar/).waitFor();
   await dialog.getByRole("link", { name: /Buscar el manual de/ }).waitFor();
   await shoot("bios-guide");
