@@ -5,7 +5,6 @@ import { duration, num } from "../shared/format";
 import { Progress } from "../shared/Progress";
 import { Switch } from "../shared/Switch";
 import { toast } from "../shared/Toast";
-import { whenShown } from "../shared/when_shown";
 import { t } from "../shared/words";
 import { AnalyzerTabs } from "./AnalyzerTabs";
 import { ConfigTable } from "./ConfigTable";
@@ -79,12 +78,10 @@ export function MatchesPage() {
     } else setFailed(true);
   };
   useEffect(() => {
-    const cancel = whenShown(() => void load());
+    void load();
+    // A hidden window skips the refresh rather than queueing it.
     const timer = setInterval(() => document.hidden || void load(), refreshMs);
-    return () => {
-      cancel();
-      clearInterval(timer);
-    };
+    return () => clearInterval(timer);
   }, []);
 
   const choose = (next: Partial<Choice>) => {

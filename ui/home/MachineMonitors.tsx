@@ -2,7 +2,6 @@ import { useEffect, useState } from "preact/hooks";
 import { get, post } from "../shared/api";
 import { num } from "../shared/format";
 import { toast } from "../shared/Toast";
-import { whenShown } from "../shared/when_shown";
 import { t } from "../shared/words";
 import { MachineCard } from "./MachineCard";
 import type { MachineProfile, Monitor } from "./machine_types";
@@ -71,13 +70,9 @@ function PanelChoice({
 // milliseconds the display adds to input lag, which the player can correct.
 export function MachineMonitors({ machine, onChange }: { machine: MachineProfile; onChange: () => void }) {
   const [devices, setDevices] = useState<Devices | null>(null);
-  useEffect(
-    () =>
-      whenShown(() => {
-        void get<Devices>("/api/devices").then((reply) => reply.kind === "ok" && setDevices(reply.data));
-      }),
-    [],
-  );
+  useEffect(() => {
+    void get<Devices>("/api/devices").then((reply) => reply.kind === "ok" && setDevices(reply.data));
+  }, []);
   const monitors = machine.monitors ?? [];
   if (monitors.length === 0) return null;
   const types = machine.panel_types ?? {};

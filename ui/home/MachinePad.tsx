@@ -6,7 +6,6 @@ import { Icon } from "../shared/Icon";
 import { LevelBadge } from "../shared/LevelBadge";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
-import { whenShown } from "../shared/when_shown";
 import { t } from "../shared/words";
 import { type PadRow, padLevel, padRows } from "./machine_reading";
 import type { PadData, PadStatus } from "./machine_types";
@@ -96,9 +95,8 @@ export function MachinePad() {
     if (reply.kind === "ok" && mounted.current) setStatus(reply.data);
   };
   useEffect(() => {
-    const cancel = whenShown(() => void read(true));
+    void read(true);
     return () => {
-      cancel();
       mounted.current = false;
     };
   }, []);

@@ -4,7 +4,6 @@ import { get } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
 import { FindingCard } from "../shared/FindingCard";
 import { Progress } from "../shared/Progress";
-import { whenShown } from "../shared/when_shown";
 import { t } from "../shared/words";
 import { MachineChanges } from "./MachineChanges";
 import { MachineDisks } from "./MachineDisks";
@@ -62,23 +61,15 @@ function useFollowUp(current: MachineProfile | null) {
       const retry = setInterval(() => reading || document.hidden || void readProfile(), pendingRetryMs);
       return () => clearInterval(retry);
     }
-    let cancel = () => {};
     if (current.bg) {
-      timer.current = setTimeout(() => {
-        cancel = whenShown(async () => {
-          if (!(await readChanges())) await readProfile();
-          else profile.value = { ...current };
-        });
+      timer.current = setTimeout(async () => {
+        if (!(await readChanges())) await readProfile();
+        else profile.value = { ...current };
       }, statusPollMs);
     } else if (current.bench_running) {
-      timer.current = setTimeout(() => {
-        cancel = whenShown(() => void readProfile());
-      }, benchPollMs);
+      timer.current = setTimeout(() => void readProfile(), benchPollMs);
     }
-    return () => {
-      clearTimeout(timer.current);
-      cancel();
-    };
+    return () => clearTimeout(timer.current);
   }, [current]);
 }
 
@@ -96,7 +87,9 @@ function Headline({ machine }: { machine: MachineProfile }) {
 // disk test, the monitors with their panel type, and the controller test.
 export function MachinePanel() {
   // A profile kept from before shows at once; it is asked for again each time the panel is opened.
-  useEffect(() => whenShown(() => void readProfile()), []);
+  useEffect(() => {
+    void readProfile();
+  }, []);
   const machine = profile.value;
   useFollowUp(machine);
   if (!machine) {

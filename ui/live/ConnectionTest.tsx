@@ -6,7 +6,6 @@ import { Icon } from "../shared/Icon";
 import { Progress } from "../shared/Progress";
 import { StatTile } from "../shared/StatTile";
 import { toast } from "../shared/Toast";
-import { whenShown } from "../shared/when_shown";
 import { t } from "../shared/words";
 import { gradeLevel, gradeMeaning } from "./net_judging";
 import type { NettestResult, NettestState } from "./net_types";
@@ -71,15 +70,11 @@ export function ConnectionTest({ gameRunning }: { gameRunning: boolean }) {
     if (reply.kind === "pending") setMissing(true);
     if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") return;
     setState(reply.data);
-    if (reply.data.running) timer.current = setTimeout(() => (cancel.current = whenShown(read)), pollMs);
+    if (reply.data.running) timer.current = setTimeout(read, pollMs);
   };
-  const cancel = useRef<() => void>(() => {});
   useEffect(() => {
-    cancel.current = whenShown(read);
-    return () => {
-      clearTimeout(timer.current);
-      cancel.current();
-    };
+    void read();
+    return () => clearTimeout(timer.current);
   }, []);
 
   const start = async () => {
