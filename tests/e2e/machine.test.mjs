@@ -119,6 +119,47 @@ test("the BIOS guide opens for a topic and closes", async () => {
   await dialog.waitFor({ state: "detached" });
 });
 
+// A guide as the program writes it for a known board. The test PC's analysis does not name the board,
+// so the page is given one here; a step carries mark-up, which must show as text.
+const writtenGuide = {
+  topic: "xmp",
+  title: "Activar el perfil XMP / EXPO de la RAM",
+  board: "ASUS ROG STRIX Z790-F GAMING WIFI",
+  manual_url: "https://www.asus.com/",
+  platform: "Intel",
+  ddr: "DDR5",
+  found: true,
+  brand: "ASUS",
+  tabs: ["Main", "Ai Tweaker", "Advanced", "Boot"],
+  steps: [
+    { text: "Reinicia y pulsa <b>Supr</b> o F2 al encender.", path: [], value: null },
+    { text: "Pulsa F7 para la vista avanzada.", path: [], value: null },
+    { text: "Activa el perfil de la memoria.", path: ["Ai Tweaker", "Ai Overclock Tuner"], value: "XMP I" },
+    { text: "Guarda y sal con F10.", path: [], value: null },
+  ],
+  warnings: ["Si el PC no arranca, vuelve a los valores por defecto."],
+  note: "Los nombres pueden variar un poco según la versión de BIOS. Si no encuentras una opción, abre el manual de tu modelo con el enlace.",
+  can_reboot_fw: true,
+};
+
+test("a guide for a known board shows its steps, menu paths and values, its warning, and outside mark-up as text", async () => {
+  await page.route("**/api/guide*", (route) => route.fulfill({ json: writtenGuide }));
+  await page.getByRole("button", { name: "XMP / EXPO", exact: true }).click();
+  const dialog = page.getByRole("dialog", { name: writtenGuide.title });
+  await dialog.waitFor();
+  await dialog.getByText("ASUS · Intel · menús: Main, Ai Tweaker, Advanced, Boot").waitFor();
+  const steps = dialog.locator(".guide-steps li");
+  assert.equal(await steps.count(), 4);
+  assert.equal(await steps.nth(0).innerText(), "Reinicia y pulsa <b>Supr</b> o F2 al encender.");
+  assert.match(await steps.nth(2).innerText(), /Ai Tweaker\s*›\s*Ai Overclock Tuner\s*→\s*XMP I/);
+  await dialog.getByText(writtenGuide.warnings[0]).waitFor();
+  await dialog.getByRole("link", { name: "Buscar el manual de ASUS ROG STRIX Z790-F GAMING WIFI" }).waitFor();
+  await shoot("bios-guide-found");
+  await dialog.getByRole("button", { name: "Cerrar" }).click();
+  await dialog.waitFor({ state: "detached" });
+  await page.unroute("**/api/guide*");
+});
+
 test("in English the panel and the program's ratings speak English, and the page logged no error", async () => {
   await page.getByRole("button", { name: "English", exact: true }).click();
   await panel("Controller test").waitFor();
