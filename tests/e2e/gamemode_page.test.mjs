@@ -10,7 +10,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { launchChromium, root, shots, TestPc } from "./lib/test_pc.mjs";
 
-const pc = new TestPc("gamemode_page", 24);
+const pc = new TestPc("gamemode_page", 12);
 let serving;
 let browser;
 let page;

@@ -10,7 +10,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { TestPc } from "./lib/test_pc.mjs";
 
-const pc = new TestPc("gamemode_play", 23);
+const pc = new TestPc("gamemode_play", 11);
 const toastKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Notifications\\Settings";
 const toastValue = "NOC_GLOBAL_SETTING_TOASTS_ENABLED";
 let program;
