@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "checks/check_categories.h"
@@ -53,6 +54,11 @@ class SystemChecksOnThePc : public ::testing::Test {
 };
 
 TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) {
+  // Chrome with its hardware acceleration on, as it comes.
+  const std::filesystem::path chrome =
+      std::filesystem::path(std::getenv("LOCALAPPDATA")) / "Google" / "Chrome" / "User Data";
+  std::filesystem::create_directories(chrome);
+  { std::ofstream(chrome / "Local State") << R"({"browser":{"enabled_labs_experiments":[]}})"; }
   std::vector<std::string> stages;
   const Json result = run("intel-nvidia", &stages);
   ASSERT_EQ(result.size(), 3u);
@@ -86,6 +92,8 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
   EXPECT_EQ(row(result, "nic_tune")["value"], "4 ajuste(s) en Ethernet, Wi-Fi");
   EXPECT_EQ(row(result, "net_type")["value"], "Wi-Fi (Wi-Fi)");
   EXPECT_EQ(row(result, "pagefile")["value"], "Manual (4096 MB)");
+  EXPECT_EQ(row(result, "hwacc_chrome")["status"], "yellow");
+  EXPECT_TRUE(row(result, "hwacc_discord").is_null());
   EXPECT_EQ(row(result, "board")["value"], "ASUS ROG STRIX Z790-F GAMING WIFI");
 
   const Json& info = result["info"];
@@ -100,6 +108,13 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
 
   // An unchanged machine gives the same rows in the same order.
   EXPECT_EQ(ids(run("intel-nvidia")), order);
+  // Only what this test made goes: folders that hold anything else stay.
+  std::error_code ignored;
+  std::filesystem::remove(chrome / "Local State", ignored);
+  for (const std::filesystem::path& folder :
+       {chrome, chrome.parent_path(), chrome.parent_path().parent_path()}) {
+    std::filesystem::remove(folder, ignored);
+  }
 }
 
 // The script as it is sent: its second part in place and the game's drives given to the disk loop.
