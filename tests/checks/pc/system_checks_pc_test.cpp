@@ -7,10 +7,12 @@
 #include <fstream>
 #include <map>
 
+#include "base/pattern.h"
 #include "checks/check_categories.h"
 #include "checks/run_frame.h"
 #include "checks/system_checks.h"
 #include "common/backend.h"
+#include "common/translation.h"
 #include "embedded/check_probe.h"
 #include "embedded/check_probe_pci.h"
 
@@ -160,6 +162,35 @@ TEST_F(SystemChecksOnThePc, AnAmdPcGetsTheRadeonRowsAndItsOwnNetwork) {
   EXPECT_TRUE(row(result, "wifi_power").is_null());
   EXPECT_EQ(info["gateway"], "192.168.0.1");
   EXPECT_EQ(info["ddr"], "DDR5");
+}
+
+// Every Spanish text of the machine's rows is in the English table, so the page in English shows no
+// Spanish. Names of hardware, numbers and units read the same in both; a text that comes back unchanged
+// while it holds a Spanish letter or word ending is one the table lacks.
+bool looks_spanish(const std::string& text) {
+  static const base::Pattern spanish(R"(á|é|í|ó|ú|ñ|¿|«|\b\w+(ado|ada|ados|adas)\b)");
+  return spanish.found_in(text);
+}
+
+TEST_F(SystemChecksOnThePc, TheMachinesRowsHaveTheirEnglish) {
+  for (const char* pc : {"intel-nvidia", "amd-radeon", "silent"}) {
+    const Json result = run(pc);
+    for (const Json& check : result["checks"]) {
+      const std::string id = check["id"].get<std::string>();
+      // The game and driver sections' rows, and the BIOS and PCIe verdicts made elsewhere.
+      if (id.starts_with("cfg_") || id.starts_with("nv_") || id.starts_with("amd_") ||
+          id.starts_with("manual_") || id == "render_workers" || id == "stutter" || id == "mw4_focus" ||
+          id == "pcie" || id == "bios_ver") {
+        continue;
+      }
+      for (const char* key : {"name", "value", "rec", "detail"}) {
+        if (!check[key].is_string()) continue;
+        const std::string text = check[key].get<std::string>();
+        const std::string english = common::translate_text(text);
+        EXPECT_FALSE(english == text && looks_spanish(text)) << pc << " " << id << "." << key << ": " << text;
+      }
+    }
+  }
 }
 
 // Members of unexpected kinds count as absent; nothing stops the run.
