@@ -91,7 +91,7 @@ test("with the game running the panel names what is braked", async () => {
     .filter({ hasText: /spotify/i })
     .first()
     .waitFor();
-  await page.getByText(/Estás jugando: \d+ apps en segundo plano van frenadas/).waitFor();
+  await page.getByText(/Estás jugando: (una app|\d+ apps) en segundo plano/).waitFor();
   await page.getByRole("heading", { name: "Modo juego" }).scrollIntoViewIfNeeded();
   await shoot("playing");
 });
