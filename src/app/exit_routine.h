@@ -39,6 +39,7 @@ struct ExitSteps {
   // Asks a process to close through its windows, waits up to a second, then ends it.
   std::function<void(std::uint32_t pid)> close_process;
   std::function<void()> stop_cpu_trace_session;  // the program's left-over CPU trace session
+  std::function<void()> repair_leftover_changes;  // paused services resumed, closed apps reopened
   std::function<void()> release_game_mode;       // braked apps put back, the session's file removed
   std::function<void()> close_app_window;        // posts WM_CLOSE to the browser app window when found
   std::function<void()> close_overlay_window;

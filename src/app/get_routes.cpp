@@ -4,6 +4,7 @@
 #include "app/capture_routes.h"
 #include "app/driver_routes.h"
 #include "app/gamemode_routes.h"
+#include "app/tweaks_routes.h"
 #include "app/hardware_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
@@ -86,6 +87,9 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/obs", has_overlay_routes, obs_route},
     GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
     GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
+    GetRoute{"/api/slim", has_tweaks_routes, slim_route},
+    GetRoute{"/api/restorepoint", has_tweaks_routes, restorepoint_route},
+    GetRoute{"/api/shadercache", has_tweaks_routes, shadercache_route},
     GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
     GetRoute{"/api/update", has_update_routes, update_status_route},
 };

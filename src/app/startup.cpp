@@ -13,6 +13,7 @@
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
 #include "app/gamemode_routes.h"
+#include "app/tweaks_routes.h"
 #include "app/hardware_routes.h"
 #include "app/hotkey_api.h"
 #include "app/http_server.h"
@@ -70,6 +71,7 @@
 #include "frames/presentmon_sessions.h"
 #include "frames/spike_test.h"
 #include "gamemode/game_session.h"
+#include "tweaks/slim_pause.h"
 #include "gamesettings/dlss_state_file.h"
 #include "network/net_machine.h"
 #include "overlay/overlay_start.h"
@@ -138,6 +140,7 @@ ExitCommands make_exit_commands() {
   steps.release_game_mode = [] {
     if (const auto session = gamemode::game_session()) gamemode::gsession_exit(*session);
   };
+  steps.repair_leftover_changes = [] { tweaks::repair_leftover_changes(); };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
   };
@@ -191,6 +194,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->driver = driver_actions();
   context->gamemode = gamemode_actions(gamemode::game_session());
   context->update = update_actions();
+  context->tweaks = tweaks_actions(view);
   return context;
 }
 
@@ -368,6 +372,7 @@ int run_program(const std::vector<std::string>& args) {
   gamesettings::load_dlss_state_file(data);
   const common::SharedBackend backend = common::backend_new(config, view);
   restore_ngx(*view);
+  tweaks::repair_leftover_changes();
   clear_earlier_run_files(data);
   std::error_code ignored;
   fs::create_directories(data, ignored);

@@ -8,7 +8,7 @@ import { build } from "esbuild";
 
 const ui = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const out = path.resolve(ui, "../build/ui-tests");
-const folders = ["shared", "frame", "live", "analyzer"];
+const folders = ["shared", "frame", "live", "analyzer", "optimize"];
 const tests = folders.flatMap((folder) =>
   readdirSync(path.join(ui, folder))
     .filter((name) => name.endsWith(".test.ts") || name.endsWith(".test.tsx"))

@@ -1,5 +1,8 @@
 // The page's own texts in English, keyed by their Spanish text.
+import { slimEnglish } from "../optimize/slim_words_en";
+
 export const english: Record<string, string> = {
+  ...slimEnglish,
   "0,1 % bajos": "0.1 % lows",
   "0,1 % bajos: {0}": "0.1 % lows: {0}",
   "1 % bajos": "1 % lows",
