@@ -39,11 +39,12 @@ struct ExitSteps {
   // Asks a process to close through its windows, waits up to a second, then ends it.
   std::function<void(std::uint32_t pid)> close_process;
   std::function<void()> stop_cpu_trace_session;  // the program's left-over CPU trace session
-  std::function<void()> repair_leftover_changes;  // paused services resumed, closed apps reopened
   std::function<void()> release_game_mode;       // braked apps put back, the session's file removed
   std::function<void()> close_app_window;        // posts WM_CLOSE to the browser app window when found
   std::function<void()> close_overlay_window;
   std::function<void()> close_tray;
+  // Paused services resumed, closed apps reopened.
+  std::function<void()> repair_leftover_changes;
   std::chrono::milliseconds final_pause{400};
   std::function<void()> end_process;  // ends the process with exit code 0; does not return
 };

@@ -4,7 +4,6 @@
 #include "app/capture_routes.h"
 #include "app/driver_routes.h"
 #include "app/gamemode_routes.h"
-#include "app/tweaks_routes.h"
 #include "app/hardware_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
@@ -15,6 +14,7 @@
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/tweaks_routes.h"
 #include "app/update_routes.h"
 
 namespace vq::app {

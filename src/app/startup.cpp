@@ -13,7 +13,6 @@
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
 #include "app/gamemode_routes.h"
-#include "app/tweaks_routes.h"
 #include "app/hardware_routes.h"
 #include "app/hotkey_api.h"
 #include "app/http_server.h"
@@ -38,6 +37,7 @@
 #include "app/start_pages.h"
 #include "app/start_settings.h"
 #include "app/tray_commands.h"
+#include "app/tweaks_routes.h"
 #include "app/update_routes.h"
 #include "base/clock.h"
 #include "base/file_path.h"
@@ -71,7 +71,6 @@
 #include "frames/presentmon_sessions.h"
 #include "frames/spike_test.h"
 #include "gamemode/game_session.h"
-#include "tweaks/slim_pause.h"
 #include "gamesettings/dlss_state_file.h"
 #include "network/net_machine.h"
 #include "overlay/overlay_start.h"
@@ -80,6 +79,7 @@
 #include "recorder/capture_lookup.h"
 #include "recorder/recording_lifecycle.h"
 #include "sys/trace_sessions.h"
+#include "tweaks/slim_pause.h"
 
 namespace vq::app {
 namespace {
