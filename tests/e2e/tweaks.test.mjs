@@ -67,7 +67,7 @@ after(async () => {
 test("a preset followed by restaurar leaves services, tasks and start-up entries as they were", async () => {
   const first = await status();
   const ids = first.items.map((item) => item.id);
-  for (const id of ["svc:DiagTrack", "svc:SysMain", "svc3:AdobeARMservice", "run:HKCU:Run:Spotify", "reg:adid"]) {
+  for (const id of ["svc:DiagTrack", "svc:SysMain", "svc3:ZoomCptService", "svc3:PrinterHelperSvc", "run:HKCU:Run:Spotify", "reg:adid"]) {
     assert.ok(ids.includes(id), `${id} is not listed`);
   }
   assert.ok(!ids.includes("svc3:SteamClientService"), "a game launcher's service is offered");
@@ -102,7 +102,7 @@ test("services paused while the game runs come back when it closes", async () =>
   game.child.kill("SIGKILL");
   pc.killWindowsProgram("cod25-cod.exe");
   await waitFor(async () => serviceState("WSearch") === "RUNNING" && serviceState("wuauserv") === "RUNNING", "services back");
-  assert.deepEqual((await status()).paused_now, []);
+  await waitFor(async () => (await status()).paused_now.length === 0, "the record of paused services emptied");
 });
 
 async function shoot(name) {
