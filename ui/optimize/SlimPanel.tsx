@@ -12,6 +12,7 @@ import { SlimRestorePoint } from "./SlimRestorePoint";
 import { SlimShaderCache } from "./SlimShaderCache";
 import { SlimUses } from "./SlimUses";
 import type { SlimStatus } from "./slim_view";
+import "./slim.css";
 
 type Preset = "recomendado" | "maximo" | "restaurar";
 
