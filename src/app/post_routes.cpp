@@ -3,10 +3,12 @@
 
 #include <array>
 
+#include "app/analysis_routes.h"
 #include "app/body_values.h"
 #include "app/capture_routes.h"
 #include "app/dlss_routes.h"
 #include "app/driver_routes.h"
+#include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
@@ -85,7 +87,8 @@ bool open_maker_address(const ServerContext& context, const base::Json& what) {
 // game, which the backend opens.
 HttpReply open(const PostCall& call) {
   if (!body_has(call.body, "what")) {
-    return answer(call, pending_reply(url_path(call.request.target)));
+    if (!call.context.analysis.open) return answer(call, pending_reply(url_path(call.request.target)));
+    return answer(call, call.context.analysis.open(body_text(call.body, "target")));
   }
   return answer(call, ok_reply(open_maker_address(call.context, body_value(call.body, "what"))));
 }
@@ -119,6 +122,10 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/pad/test", has_pad_routes, pad_test_route},
     PostRoute{"/api/panel", has_pad_routes, panel_route},
     PostRoute{"/api/gsession", has_gamemode_routes, gsession_post_route},
+    PostRoute{"/api/playapps", has_gamemode_routes, playapps_post_route},
+    PostRoute{"/api/liveboost", has_gamemode_routes, liveboost_post_route},
+    PostRoute{"/api/liveboost/purge", has_gamemode_routes, liveboost_purge_route},
+    PostRoute{"/api/play/notif", has_gamemode_routes, play_notif_route},
     PostRoute{"/api/pm/free", has_pm_free, pm_free_route},
     PostRoute{"/api/prefs", has_prefs, prefs_route},
     PostRoute{"/api/quit", has_quit, quit},
@@ -132,6 +139,12 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/gpuoc", has_gpuoc, gpuoc_action_route},
     PostRoute{"/api/dlss/analizar", has_dlss, dlss_analyze_route},
     PostRoute{"/api/update", has_update_routes, update_action_route},
+    PostRoute{"/api/fix", has_fix_routes, fix_route, "corrección", fix_consent_details},
+    PostRoute{"/api/history/revert", has_fix_routes, history_revert_route},
+    PostRoute{"/api/revert", has_fix_routes, revert_all_route},
+    PostRoute{"/api/checks/ignore", has_analysis_routes, checks_ignore_route},
+    PostRoute{"/api/launch", has_analysis_routes, launch_route},
+    PostRoute{"/api/cfg_game", has_analysis_routes, cfg_game_route},
     PostRoute{"/api/slim/apply", has_tweaks_routes, slim_apply_route, "windows ligero", slim_consent_details},
     PostRoute{"/api/slim/clean", has_tweaks_routes, slim_clean_route, "windows ligero", slim_consent_details},
     PostRoute{"/api/slim/pause", has_tweaks_routes, slim_pause_route},

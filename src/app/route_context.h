@@ -59,6 +59,9 @@ struct RouteActions {
 
   // The BIOS settings guide of a topic for the board of the latest analysis (GET /api/guide).
   std::function<base::Json(const std::string& topic)> bios_guide;
+
+  // The hardware advice drawn from the last analysis (GET /api/asesor).
+  std::function<base::Json()> hardware_advice;
 };
 
 // The captures and the recording: the recorder's operations, given plain values of the request.
@@ -134,6 +137,12 @@ struct GameModeActions {
   std::function<base::Json()> gsession;
   std::function<base::Json()> gsession_procs;
   std::function<base::Json(const base::Json& body, bool game_running)> set_gsession;
+  std::function<base::Json(bool refresh, bool game_running)> playapps;
+  std::function<base::Json(const base::Json& body, bool game_running)> set_playapps;
+  std::function<base::Json()> liveboost;
+  std::function<base::Json(const base::Json& body)> set_liveboost;
+  std::function<base::Json()> purge_standby;
+  std::function<base::Json(bool on, bool game_running)> play_notif;
 };
 
 // Windows ligero, restore points and shader caches; the game-running flag is passed by the route.
@@ -157,6 +166,24 @@ struct TweaksActions {
 struct UpdateActions {
   std::function<base::Json()> status;
   std::function<base::Json(const base::Json& body)> action;
+};
+
+// One fix by its check row's id, the change history and going back in it.
+struct FixActions {
+  std::function<base::Json(const std::string& id)> find_check_row;  // {} when there is none
+  std::function<base::Json(const std::string& id)> fix;
+  std::function<base::Json()> history;
+  std::function<base::Json(const base::Json& body)> revert;
+};
+
+// The system analysis: its status and ignore list, opening what a check row names, launching the
+// game and the choice of the game's settings file.
+struct AnalysisActions {
+  std::function<base::Json(bool refresh)> checks;              // GET /api/checks
+  std::function<base::Json(const base::Json& body)> ignore;    // POST /api/checks/ignore
+  std::function<base::Json(const std::string& target)> open;   // POST /api/open without `what`
+  std::function<base::Json()> launch;                          // POST /api/launch
+  std::function<base::Json(const base::Json& body)> cfg_game;  // POST /api/cfg_game
 };
 
 struct ServerContext {
@@ -188,6 +215,8 @@ struct ServerContext {
   DriverActions driver;
   GameModeActions gamemode;
   UpdateActions update;
+  FixActions fixes;
+  AnalysisActions analysis;
   TweaksActions tweaks;
 };
 

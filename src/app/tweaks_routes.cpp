@@ -3,10 +3,15 @@
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "base/json_lookup.h"
+#include "core/thread.h"
+#include "gamemode/close_apps.h"
+#include "gamemode/onedrive.h"
+#include "gamemode/protection_now.h"
 #include "tweaks/restore_point.h"
 #include "tweaks/shader_cache.h"
 #include "tweaks/slim_apply.h"
 #include "tweaks/slim_pause.h"
+#include "tweaks/slim_revert.h"
 #include "tweaks/slim_status.h"
 
 namespace vq::app {
@@ -37,6 +42,35 @@ void act_on_pause_reply(const ServerContext& context, const base::Json& reply) {
 }
 
 }  // namespace
+
+fixes::TweakUndo tweak_undo() {
+  fixes::TweakUndo undo;
+  undo.status = []() -> std::optional<base::Json> {
+    return base::Json{{"items", tweaks::slim_current_items()}};
+  };
+  undo.apply = [](const base::Json& item, std::string_view target) -> std::optional<std::string> {
+    const base::Result<void> applied = tweaks::slim_apply_item(tweaks::slim_state(), item, target);
+    tweaks::slim_state_save(tweaks::slim_state());
+    if (!applied) return applied.error();
+    return std::nullopt;
+  };
+  undo.clear_status_cache = [] { tweaks::slim_forget_status(); };
+  return undo;
+}
+
+void wire_play_hooks() {
+  tweaks::PlayHooks hooks;
+  hooks.close_apps = [](bool aggressive) {
+    std::set<std::string> keep = gamemode::keep_set_now();
+    if (aggressive) {
+      core::start_detached_thread("cierre agresivo", [keep] { gamemode::aggressive_close_scan(keep); });
+    }
+    gamemode::spawn_close_apps(std::move(keep));
+  };
+  hooks.closeapps_reopen = [] { gamemode::closeapps_reopen(); };
+  hooks.onedrive_reopen = [] { gamemode::onedrive_reopen(); };
+  tweaks::set_play_hooks(std::move(hooks));
+}
 
 TweaksActions tweaks_actions(const common::SharedLiveView& view) {
   TweaksActions actions;

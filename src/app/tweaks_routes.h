@@ -5,11 +5,18 @@
 #include "app/route_context.h"
 #include "app/route_tables.h"
 #include "common/live_view.h"
+#include "fixes/fix_context.h"
 
 namespace vq::app {
 
 // The actions on the program's one tweak state; pausing during play is given the engine's view.
 TweaksActions tweaks_actions(const common::SharedLiveView& view);
+
+// What the revert of a change point needs of Windows ligero.
+fixes::TweakUndo tweak_undo();
+
+// Pausing's closing and reopening of apps, given to it by game mode.
+void wire_play_hooks();
 
 bool has_tweaks_routes(const ServerContext& context);
 

@@ -48,6 +48,8 @@ struct LiveView {
   base::Guarded<base::Json> preferences;
   base::Guarded<base::Json> machine_profile{base::Json::object()};
   base::Guarded<base::Json> analysis_info{base::Json::object()};
+  // {max_hz, cpu_base_mhz, cpu, gateway} of the last system analysis; null before the first.
+  base::Guarded<base::Json> analysis_facts;
   base::Guarded<std::optional<CurrentGame>> current_game;
 };
 

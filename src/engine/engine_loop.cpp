@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "analysis/revision_requests.h"
 #include "base/clock.h"
 #include "base/json_lookup.h"
 #include "common/backend.h"
@@ -12,6 +13,7 @@
 #include "engine/capture_notice_step.h"
 #include "engine/dlss_feed.h"
 #include "engine/engine_state.h"
+#include "engine/game_mode_step.h"
 #include "engine/hardware_monitor.h"
 #include "engine/input_lag_step.h"
 #include "engine/match_feed.h"
@@ -126,6 +128,7 @@ base::Json full_snapshot(EngineState& state, Tick& tick) {
   display_keys_step(state, tick, snapshot);
   match_feed_step(state, snapshot);
   dlss_feed_step(state, snapshot);
+  analysis::take_dlss_revision_request();
   recording_feed_step(state, tick, snapshot);
   tail_blocks_step(state, tick, snapshot);
   overlay_feed_step(state, tick, snapshot);
@@ -146,6 +149,7 @@ void run_tick(EngineState& state, std::uint64_t n) {
   }
   follow_active_change(state, tick);
   capture_notice_step(state, tick);
+  game_mode_tick(state);
 
   const bool full = tick.active();
   base::Json snapshot = full ? full_snapshot(state, tick) : short_snapshot(state, tick);

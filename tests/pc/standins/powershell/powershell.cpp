@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "../services/service_store.h"
+#include "analysis_answers.h"
+#include "fix_commands.h"
 
 namespace {
 
@@ -186,8 +188,18 @@ int main(int argc, char** argv) {
   std::string script;
   for (int i = 1; i + 1 < argc; ++i) {
     if (_stricmp(argv[i], "-EncodedCommand") == 0) script = decoded_script(argv[i + 1]);
+    if (_stricmp(argv[i], "-Command") == 0) script = argv[i + 1];
   }
   log_call(argc, argv, script);
+  // The fixes' commands change and read one store of policies and exclusions; the PC without Defender
+  // refuses Defender's, as the analysis' answers say.
+  if (chosen_pc() != "no-defender") {
+    if (const auto code = answer_fix_command(argc, argv)) return *code;
+  }
+  if (const auto answer = analysis_answer(chosen_pc(), script)) {
+    std::fwrite(answer->text.data(), 1, answer->text.size(), stdout);
+    return answer->code;
+  }
   std::string machine_answer;
   if (script.find(kServiceSnapshotMarker) != std::string::npos) machine_answer = service_snapshot(script);
   if (script.find(kRestorePointQueryMarker) != std::string::npos) machine_answer = restore_point_query();

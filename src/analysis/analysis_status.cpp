@@ -1,0 +1,142 @@
+#include "analysis/analysis_status.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+#include "analysis/analysis_builder.h"
+#include "analysis/analysis_changes.h"
+#include "analysis/analysis_step.h"
+#include "analysis/analysis_worker.h"
+#include "analysis/ignore_marks.h"
+#include "base/json_lookup.h"
+#include "base/json_tree.h"
+#include "core/state_files.h"
+#include "core/topic_log.h"
+
+namespace vq::analysis {
+namespace {
+
+using common::Backend;
+
+bool has_checks(const base::Json& analysis) {
+  const base::Json* checks = base::json_member(analysis, "checks");
+  return checks != nullptr && base::json_truthy(*checks);
+}
+
+std::vector<std::string> ignored_ids(Backend& backend, const AnalysisSetup& setup) {
+  return setup.optimize.ignored_ids ? setup.optimize.ignored_ids(backend) : std::vector<std::string>{};
+}
+
+void start_worker(const common::SharedBackend& backend, const AnalysisSetup& setup) {
+  // The status is asked of the setup of this run; a copy keeps it alive for the thread.
+  start_analysis_worker(backend, std::make_shared<const AnalysisSetup>(setup), analysis_builder);
+}
+
+// The whole seconds a slow run has lasted, when it is slow; logs its slowness once per run.
+std::optional<std::string> slow_run_text(Backend& backend, const AnalysisSetup& setup) {
+  auto started = backend.analysis_started.lock();
+  if (!started->started) return std::nullopt;
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - *started->started);
+  if (elapsed.count() < kSlowRunSecs) return std::nullopt;
+  if (!started->slow_logged) {
+    started->slow_logged = true;
+    core::append_log_line(setup.revision_log(),
+                          fmt::format("revisión lenta: {} s en «{}»", elapsed.count(), analysis_step()));
+  }
+  return analysis_step();
+}
+
+base::Json while_running(Backend& backend, const AnalysisSetup& setup) {
+  if (const std::optional<std::string> slow = slow_run_text(backend, setup)) {
+    std::optional<base::Json> previous = backend.analysis.snapshot();
+    if (!previous) previous = backend.saved_analysis.snapshot();
+    if (previous && has_checks(*previous)) {
+      (*previous)["slow"] = *slow;
+      (*previous)["bg"] = false;
+      (*previous)["cached"] = true;
+      return std::move(*previous);
+    }
+  }
+  const bool saved = backend.saved_analysis.lock()->has_value();
+  // The stage lets the page show how far the run has come.
+  return base::Json{{"pending", true}, {"bg", saved}, {"step", analysis_step()}};
+}
+
+base::Json from_saved_file(const common::SharedBackend& backend, const AnalysisSetup& setup) {
+  if (backend->saved_tried.exchange(true)) return base::Json{{"never", true}};
+  std::optional<base::Json> saved = core::read_json_file(setup.saved_file());
+  if (!saved || !saved->is_object() || !has_checks(*saved)) return base::Json{{"never", true}};
+  *backend->saved_analysis.lock() = *saved;
+  start_worker(backend, setup);
+  base::Json& checks = (*saved)["checks"];
+  if (!checks.is_array()) checks = base::Json::array();
+  apply_ignore_marks(checks, ignored_ids(*backend, setup));
+  (*saved)["cached"] = true;
+  (*saved)["bg"] = true;
+  return std::move(*saved);
+}
+
+base::Json with_changes(Backend& backend, base::Json current) {
+  std::optional<base::Json> saved;
+  {
+    auto slot = backend.saved_analysis.lock();
+    saved = std::move(*slot);
+    slot->reset();
+  }
+  if (!saved) return current;
+  const base::Json* error = base::json_member(current, "error");
+  if (error != nullptr && !error->is_null()) {
+    // A failed pass is no ground for a comparison; the saved result waits for a good one.
+    *backend.saved_analysis.lock() = std::move(*saved);
+    return current;
+  }
+  current["changes"] = analysis_changes(*saved, current);
+  return current;
+}
+
+}  // namespace
+
+base::Json analysis_status(const common::SharedBackend& backend, const AnalysisSetup& setup, bool refresh) {
+  if (refresh) {
+    start_worker(backend, setup);
+    return base::Json{{"pending", true}};
+  }
+  if (analysis_running(*backend)) return while_running(*backend, setup);
+  std::optional<base::Json> cached = backend->analysis.snapshot();
+  if (!cached) return from_saved_file(backend, setup);
+  return with_changes(*backend, std::move(*cached));
+}
+
+base::Json api_checks_ignore(const common::SharedBackend& backend, const AnalysisSetup& setup,
+                             const base::Json& body) {
+  const std::optional<std::string_view> id = base::json_text(base::json_member(body, "id"));
+  if (!id || id->empty()) return base::Json{{"ok", false}};
+  // Two toggles at once would each store the list as they read it, losing one of them.
+  static std::mutex toggle_mutex;
+  std::unique_lock toggle(toggle_mutex);
+  std::vector<std::string> ids = ignored_ids(*backend, setup);
+  ids.erase(std::remove(ids.begin(), ids.end(), *id), ids.end());
+  if (base::json_bool(base::json_member(body, "on")) != false) ids.emplace_back(*id);
+  base::Json stored = base::Json::array();
+  for (const std::string& each : ids) stored.push_back(each);
+  if (setup.optimize.set) setup.optimize.set(*backend, {{"ignored", std::move(stored)}});
+  {
+    // Held while the file is written, so a pass cannot replace the result halfway.
+    auto cached = backend->analysis.lock();
+    if (cached->has_value()) {
+      base::Json* checks = base::json_member(**cached, "checks");
+      if (checks != nullptr) apply_ignore_marks(*checks, ids);
+      (void)core::write_json_atomic(setup.saved_file(), **cached);
+    }
+  }
+  toggle.unlock();
+  base::Json reply = analysis_status(backend, setup, false);
+  reply["ok"] = true;
+  return reply;
+}
+
+}  // namespace vq::analysis

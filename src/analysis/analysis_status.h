@@ -1,0 +1,20 @@
+// GET /api/checks and POST /api/checks/ignore: what the checks page gets while an analysis runs, from
+// an earlier run of the program, or fresh with what changed since; and the user's ignore list.
+#pragma once
+
+#include "analysis/analysis_setup.h"
+#include "base/json.h"
+#include "common/backend.h"
+
+namespace vq::analysis {
+
+// A run that lasts this long shows the previous result meanwhile, and leaves a line in revision.log.
+inline constexpr long long kSlowRunSecs = 40;
+
+base::Json analysis_status(const common::SharedBackend& backend, const AnalysisSetup& setup, bool refresh);
+
+// {id, on}: `on` absent counts as on; only false takes the id off the list.
+base::Json api_checks_ignore(const common::SharedBackend& backend, const AnalysisSetup& setup,
+                             const base::Json& body);
+
+}  // namespace vq::analysis

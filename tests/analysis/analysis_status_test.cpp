@@ -1,0 +1,148 @@
+#include "analysis/analysis_status.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "analysis/analysis_changes.h"
+#include "analysis/analysis_worker.h"
+#include "analysis_fixture.h"
+#include "base/json.h"
+#include "core/state_files.h"
+
+namespace vq::analysis {
+namespace {
+
+using base::Json;
+using testing::AnalysisFixture;
+
+Json row(std::string_view id, std::string_view status, Json value = "v", std::string_view name = "Nombre") {
+  return Json{{"id", id},       {"cat", "Red"}, {"name", name},  {"status", status},
+              {"value", value}, {"rec", "r"},   {"detail", "d"}, {"action", nullptr}};
+}
+
+Json analysis_with(Json rows) { return Json{{"checks", std::move(rows)}, {"info", Json::object()}}; }
+
+void wait_until_idle(common::Backend& backend) {
+  for (int i = 0; i < 500 && analysis_running(backend); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST(AnalysisStatus, TheSavedFileIsShownOnceWhileAFreshPassRuns) {
+  struct Case {
+    const char* file;  // nullptr: no file
+    bool shown;
+  };
+  const Case cases[] = {
+      {nullptr, false},
+      {"{\"checks\": [", false},  // cut short
+      {"[1, 2]", false},
+      {"{\"checks\": []}", false},
+      {"{\"checks\": [{\"id\": \"hags\", \"status\": \"yellow\"}], \"info\": {}}", true},
+  };
+  for (const Case& c : cases) {
+    AnalysisFixture fixture;
+    fixture.checks_result = analysis_with(Json::array({row("hags", "green")}));
+    if (c.file) testing::write_file(fixture.setup.saved_file(), c.file);
+    fixture.setup.optimize.set(*fixture.backend, {{"ignored", Json::array({"hags"})}});
+    const Json first = analysis_status(fixture.backend, fixture.setup, false);
+    wait_until_idle(*fixture.backend);
+    if (!c.shown) {
+      EXPECT_EQ(first, Json({{"never", true}})) << (c.file ? c.file : "no file");
+      continue;
+    }
+    EXPECT_EQ(first["cached"], true);
+    EXPECT_EQ(first["bg"], true);
+    EXPECT_EQ(first["checks"][0]["status"], "ignored");
+    EXPECT_EQ(first["checks"][0]["status_orig"], "yellow");
+    // The fresh pass the saved result started is the next answer, with what changed since.
+    const Json second = analysis_status(fixture.backend, fixture.setup, false);
+    ASSERT_TRUE(second.contains("changes")) << base::json_compact(second);
+    EXPECT_EQ(second["changes"][0]["old"], "None (Revisar)");
+    EXPECT_EQ(second["changes"][0]["new"], "v (Bien)");
+    EXPECT_FALSE(analysis_status(fixture.backend, fixture.setup, false).contains("changes"));
+  }
+}
+
+TEST(AnalysisStatus, ARunningAnalysisAnswersPendingUntilItIsSlow) {
+  AnalysisFixture fixture;
+  *fixture.backend->saved_analysis.lock() = analysis_with(Json::array({row("hags", "red")}));
+  ASSERT_TRUE(try_begin_analysis(*fixture.backend));
+  EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, false),
+            Json({{"pending", true}, {"bg", true}, {"step", ""}}));
+  EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, true), Json({{"pending", true}}));
+  EXPECT_TRUE(fixture.backend->worker.lock()->rerun);
+
+  fixture.backend->analysis_started.lock()->started =
+      std::chrono::steady_clock::now() - std::chrono::seconds(41);
+  for (int i = 0; i < 2; ++i) {
+    const Json slow = analysis_status(fixture.backend, fixture.setup, false);
+    EXPECT_EQ(slow["slow"], "");
+    EXPECT_EQ(slow["bg"], false);
+    EXPECT_EQ(slow["cached"], true);
+    EXPECT_EQ(slow["checks"][0]["id"], "hags");
+  }
+  const std::string log = fixture.revision_log();
+  EXPECT_NE(log.find("revisión lenta: 41 s en «»"), std::string::npos) << log;
+  EXPECT_EQ(log.find("revisión lenta", log.find("revisión lenta") + 1), std::string::npos) << log;
+}
+
+TEST(AnalysisStatus, AFailedPassKeepsTheSavedResultForLater) {
+  AnalysisFixture fixture;
+  const Json saved = analysis_with(Json::array({row("hags", "red")}));
+  *fixture.backend->saved_analysis.lock() = saved;
+  Json failed = analysis_with(Json::array());
+  failed["error"] = "sin PowerShell";
+  *fixture.backend->analysis.lock() = failed;
+  EXPECT_FALSE(analysis_status(fixture.backend, fixture.setup, false).contains("changes"));
+  EXPECT_EQ(fixture.backend->saved_analysis.snapshot(), saved);
+}
+
+TEST(AnalysisChanges, OnlyRealChangesAreListed) {
+  const Json previous =
+      analysis_with(Json::array({row("a", "yellow", 1), row("b", "green", "x"),
+                                 row("game_disk_free", "green", "80 GB"), row("gone", "red", 7)}));
+  const Json current =
+      analysis_with(Json::array({row("a", "yellow", 2, ""), row("b", "green", "x"),
+                                 row("game_disk_free", "green", "79 GB"), row("new", "manual", true)}));
+  const Json changes = analysis_changes(previous, current);
+  const Json expected = Json::array({
+      Json{{"what", "Nombre"}, {"old", "1 (Revisar)"}, {"new", "2 (Revisar)"}, {"status", "yellow"}},
+      Json{{"what", "Nombre"}, {"old", "7"}, {"new", "(ya no aplica)"}, {"status", "gray"}},
+      Json{{"what", "Nombre"}, {"old", "—"}, {"new", "True (A mano)"}, {"status", "manual"}},
+  });
+  EXPECT_EQ(changes, expected) << base::json_compact(changes);
+  EXPECT_EQ(status_label("ignored"), "ignored");
+  EXPECT_EQ(status_label(nullptr), "None");
+}
+
+TEST(ChecksIgnore, TheListAndTheSavedResultFollowTheToggle) {
+  AnalysisFixture fixture;
+  *fixture.backend->analysis.lock() =
+      analysis_with(Json::array({row("hags", "yellow"), row("mpo", "green"), row("tpm", "red")}));
+
+  EXPECT_EQ(api_checks_ignore(fixture.backend, fixture.setup, Json{{"on", true}}), Json({{"ok", false}}));
+  EXPECT_EQ(api_checks_ignore(fixture.backend, fixture.setup, Json{{"id", ""}}), Json({{"ok", false}}));
+
+  Json reply = api_checks_ignore(fixture.backend, fixture.setup, Json{{"id", "hags"}});
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_EQ(reply["checks"][0]["status"], "ignored");
+  reply = api_checks_ignore(fixture.backend, fixture.setup, Json{{"id", "mpo"}, {"on", 1}});
+  EXPECT_EQ(reply["checks"][1]["status"], "green");  // a green row is listed but not marked
+  EXPECT_EQ(fixture.setup.optimize.ignored_ids(*fixture.backend), (std::vector<std::string>{"hags", "mpo"}));
+
+  reply = api_checks_ignore(fixture.backend, fixture.setup, Json{{"id", "hags"}, {"on", false}});
+  EXPECT_EQ(reply["checks"][0], row("hags", "yellow"));
+  EXPECT_EQ(fixture.setup.optimize.ignored_ids(*fixture.backend), std::vector<std::string>{"mpo"});
+
+  const std::optional<Json> saved = core::read_json_file(fixture.setup.saved_file());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ((*saved)["checks"][0], row("hags", "yellow"));
+  const std::optional<Json> state = core::read_json_file(fixture.backend->optimize_path);
+  ASSERT_TRUE(state);
+  EXPECT_EQ((*state)["ignored"], Json::array({"mpo"}));
+}
+
+}  // namespace
+}  // namespace vq::analysis

@@ -1,0 +1,190 @@
+import { useEffect, useState } from "preact/hooks";
+import { get } from "../shared/api";
+import { FindingCard } from "../shared/FindingCard";
+import { isNumber, num } from "../shared/format";
+import { levelOf } from "../shared/level";
+import { StatTile } from "../shared/StatTile";
+import { t } from "../shared/words";
+import { shown } from "./checks_view";
+
+interface Cell {
+  mode?: string;
+  fps?: number;
+  lim?: string;
+  ok?: boolean;
+  near?: boolean;
+}
+interface TableRow {
+  label?: string;
+  res?: string;
+  mine?: boolean;
+  cells?: Cell[];
+}
+interface Quality {
+  name?: string;
+  rows?: TableRow[];
+}
+interface Part {
+  name?: string;
+  tier?: string | null;
+  score?: number | null;
+}
+interface Balance {
+  cpu?: Part;
+  gpu?: Part;
+  display?: string | null;
+  overall?: { label?: string; level?: string };
+  tips?: unknown[];
+  note?: string;
+  resolutions?: { goal?: number; qualities?: Quality[]; note?: string; error?: string };
+}
+interface GpuPower {
+  vendor?: string;
+  level?: string;
+  text?: string;
+  power?: { current?: number | null; default?: number | null; max?: number | null; extra_pct?: number | null };
+}
+interface Advice {
+  items?: { id?: string; title?: string; why?: string; impact?: number; cost?: string; kind?: string }[];
+  analyzed?: boolean;
+}
+
+const costWords: Record<string, string> = { free: "Gratis", low: "Barato", mid: "Inversión media" };
+
+function tipOf(tip: unknown): { level: string; text: string } | null {
+  if (Array.isArray(tip) && typeof tip[1] === "string") return { level: String(tip[0]), text: tip[1] };
+  return null;
+}
+
+function FpsTable({ quality, goal }: { quality: Quality; goal?: number }) {
+  const rows = Array.isArray(quality.rows) ? quality.rows : [];
+  const modes = rows[0]?.cells?.map((cell) => cell.mode ?? "") ?? [];
+  if (rows.length === 0) return null;
+  return (
+    <div class="table-scroll">
+      <table class="list fps-table">
+        <caption>
+          {t("FPS estimados en calidad {0}", quality.name ?? "")}
+          {isNumber(goal) ? ` · ${t("meta {0} FPS", goal)}` : ""}
+        </caption>
+        <thead>
+          <tr>
+            <th>{t("Resolución")}</th>
+            {modes.map((mode) => (
+              <th key={mode} class="num">
+                {mode}
+              </th>
+            ))}
+          </tr>
+        </thead>
+        <tbody>
+          {rows.map((row) => (
+            <tr key={row.res} class={row.mine ? "mine" : undefined}>
+              <th scope="row">
+                {row.label} <span class="muted">{row.res}</span>
+                {row.mine && <span class="muted"> · {t("tu monitor")}</span>}
+              </th>
+              {(row.cells ?? []).map((cell) => (
+                <td key={cell.mode} class={`num ${cell.ok ? "lv-good" : cell.near ? "lv-warn" : ""}`}>
+                  {num(cell.fps)}
+                  {cell.lim === "cpu" ? <span class="muted"> CPU</span> : null}
+                </td>
+              ))}
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
+// What the analysis says of the hardware: how processor and card match, the FPS to expect, the
+// upscaler in use, the card's power headroom and what would be worth changing.
+export function MachineAdvice({ info }: { info: Record<string, unknown> }) {
+  const [power, setPower] = useState<GpuPower | null>(null);
+  const [advice, setAdvice] = useState<Advice | null>(null);
+  useEffect(() => {
+    void get<GpuPower>("/api/gpuoc").then((reply) => reply.kind === "ok" && setPower(reply.data));
+    void get<Advice>("/api/asesor").then((reply) => reply.kind === "ok" && setAdvice(reply.data));
+  }, []);
+  const balance = (info.balance ?? null) as Balance | null;
+  const render = (info.render ?? null) as { upscaler?: string | null; mode?: string | null; scale?: number } | null;
+  const qualities = balance?.resolutions?.qualities ?? [];
+  const tips = (balance?.tips ?? []).map(tipOf).filter((tip) => tip !== null);
+  const items = advice?.items ?? [];
+  const watts = power?.power;
+  return (
+    <>
+      {balance && (
+        <section class="panel">
+          <header>
+            <h2>{t("Equilibrio entre procesador y tarjeta")}</h2>
+          </header>
+          <div class="grid cols-3">
+            <StatTile label={t("Procesador")} value={shown(balance.cpu?.tier)} hint={balance.cpu?.name} />
+            <StatTile label={t("Tarjeta gráfica")} value={shown(balance.gpu?.tier)} hint={balance.gpu?.name} />
+            <StatTile
+              label={t("Equilibrio")}
+              value={shown(balance.overall?.label)}
+              level={balance.overall?.level ? levelOf(balance.overall.level) : undefined}
+              hint={balance.display ?? undefined}
+            />
+          </div>
+          {balance.note && <p class="muted">{balance.note}</p>}
+          {tips.map((tip) => (
+            <FindingCard key={tip.text} level={levelOf(tip.level)} title={tip.text} />
+          ))}
+          {qualities.map((quality) => (
+            <FpsTable key={quality.name} quality={quality} goal={balance.resolutions?.goal} />
+          ))}
+          {balance.resolutions?.note && <p class="muted">{balance.resolutions.note}</p>}
+        </section>
+      )}
+      {(render?.upscaler || power?.text) && (
+        <section class="panel">
+          <header>
+            <h2>{t("Escalado y margen de la tarjeta")}</h2>
+          </header>
+          <div class="grid cols-3">
+            {render && (
+              <StatTile
+                label={t("Escalado del juego")}
+                value={render.upscaler ? String(render.upscaler).toUpperCase() : t("Nativo")}
+                hint={render.mode ? String(render.mode) : isNumber(render.scale) ? `${render.scale} %` : undefined}
+              />
+            )}
+            {watts && isNumber(watts.current) && (
+              <StatTile
+                label={t("Límite de potencia")}
+                value={num(watts.current)}
+                unit="W"
+                hint={isNumber(watts.max) ? t("máximo {0} W", num(watts.max)) : undefined}
+              />
+            )}
+            {watts && isNumber(watts.extra_pct) && (
+              <StatTile label={t("Margen sin usar")} value={num(watts.extra_pct)} unit="%" />
+            )}
+          </div>
+          {power?.text && <FindingCard level={levelOf(power.level)} title={power.text} />}
+        </section>
+      )}
+      {items.length > 0 && (
+        <section class="panel">
+          <header>
+            <h2>{t("Qué mejorar en tu equipo")}</h2>
+          </header>
+          {items.map((item) => (
+            <FindingCard
+              key={item.id ?? item.title}
+              level={levelOf(item.kind)}
+              title={item.title ?? ""}
+              badge={item.cost ? t(costWords[item.cost] ?? item.cost) : undefined}
+            >
+              {item.why && <p>{item.why}</p>}
+            </FindingCard>
+          ))}
+        </section>
+      )}
+    </>
+  );
+}

@@ -1,0 +1,42 @@
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { canIgnore, countRows, groupByCategory, shown } from "./checks_view";
+
+test("rows are grouped in the analysis' category order, worst first, empty categories left out", () => {
+  const groups = groupByCategory({
+    categories: ["Red", "Windows y modo juego", "Gráficos y pantalla"],
+    checks: [
+      { id: "a", cat: "Windows y modo juego", status: "green" },
+      { id: "b", cat: "Windows y modo juego", status: "red" },
+      { id: "c", cat: "Red", status: "ignored" },
+      { id: "d", cat: "Windows y modo juego", status: "green" },
+      { id: "e", cat: "Otra", status: "yellow" },
+    ],
+  });
+  assert.deepEqual(
+    groups.map((g) => [g.name, g.rows.map((r) => r.id)]),
+    [
+      ["Red", ["c"]],
+      ["Windows y modo juego", ["b", "a", "d"]],
+      ["Otra", ["e"]],
+    ],
+  );
+  assert.deepEqual(groupByCategory({ never: true }), []);
+});
+
+test("counts and shown values", () => {
+  assert.deepEqual(countRows([{ status: "red" }, { status: "green" }, { status: "ignored" }, { status: "gray" }, {}]), {
+    red: 1,
+    yellow: 0,
+    green: 1,
+    other: 2,
+    ignored: 1,
+  });
+  assert.equal(shown(null), "—");
+  assert.equal(shown(true), "Sí");
+  assert.equal(shown(144), "144");
+  assert.equal(shown(["a", 2]), "a, 2");
+  assert.equal(shown({ x: 1 }), "—");
+  assert.equal(canIgnore({ status: "green" }), false);
+  assert.equal(canIgnore({ status: "gray" }), true);
+});

@@ -1,0 +1,124 @@
+// The analysis as the checks panel shows it: rows grouped by category, worst first, and the counts
+// that head the panel. Only reads what GET /api/checks sends.
+import { noValue } from "../shared/format";
+import { t } from "../shared/words";
+
+export interface CheckItem {
+  id?: string;
+  label?: string;
+  confirm?: string;
+  sel?: boolean;
+}
+
+export interface CheckActionData {
+  type?: string;
+  label?: string;
+  confirm?: string;
+  reboot?: boolean;
+  text?: string;
+  target?: string;
+  topic?: string;
+  items?: CheckItem[];
+}
+
+export interface CheckData {
+  id?: string;
+  cat?: string;
+  name?: string;
+  status?: string;
+  value?: unknown;
+  rec?: unknown;
+  detail?: string;
+  action?: CheckActionData | null;
+  status_orig?: string;
+  ignored?: boolean;
+  pros?: string[];
+  cons?: string[];
+}
+
+export interface ChangeData {
+  what?: string;
+  old?: string;
+  new?: string;
+  status?: string;
+}
+
+export interface ChecksReply {
+  never?: boolean;
+  pending?: boolean;
+  bg?: boolean;
+  step?: string;
+  slow?: string;
+  cached?: boolean;
+  error?: string;
+  checks?: CheckData[];
+  categories?: string[];
+  changes?: ChangeData[];
+  info?: Record<string, unknown>;
+  time?: number;
+  opt_game?: { id?: string; name?: string; bf6?: boolean };
+}
+
+export interface CategoryGroup {
+  name: string;
+  rows: CheckData[];
+}
+
+const severity: Record<string, number> = { red: 0, yellow: 1, manual: 2, gray: 3, ignored: 4, green: 5 };
+
+function rank(row: CheckData): number {
+  return severity[row.status ?? ""] ?? 6;
+}
+
+// The categories in the analysis' order, then any a row names that the list lacks; empty ones left out.
+export function groupByCategory(reply: ChecksReply): CategoryGroup[] {
+  const rows = Array.isArray(reply.checks) ? reply.checks : [];
+  const names = [...(Array.isArray(reply.categories) ? reply.categories : [])];
+  for (const row of rows) {
+    const cat = row.cat ?? "";
+    if (!names.includes(cat)) names.push(cat);
+  }
+  return names
+    .map((name) => ({
+      name,
+      rows: rows
+        .filter((row) => (row.cat ?? "") === name)
+        .map((row, index) => ({ row, index }))
+        .sort((a, b) => rank(a.row) - rank(b.row) || a.index - b.index)
+        .map(({ row }) => row),
+    }))
+    .filter((group) => group.rows.length > 0);
+}
+
+export interface Counts {
+  red: number;
+  yellow: number;
+  green: number;
+  other: number;
+  ignored: number;
+}
+
+export function countRows(rows: readonly CheckData[]): Counts {
+  const counts: Counts = { red: 0, yellow: 0, green: 0, other: 0, ignored: 0 };
+  for (const row of rows) {
+    if (row.status === "red" || row.status === "yellow" || row.status === "green") counts[row.status]++;
+    else if (row.status === "ignored") counts.ignored++;
+    else counts.other++;
+  }
+  return counts;
+}
+
+// A row's value or recommendation as text: the program's own words, numbers as written.
+export function shown(value: unknown): string {
+  if (value === null || value === undefined || value === "") return noValue;
+  if (typeof value === "boolean") return value ? t("Sí") : t("No");
+  if (typeof value === "number") return Number.isFinite(value) ? String(value) : noValue;
+  if (typeof value === "string") return value;
+  if (Array.isArray(value)) return value.map(shown).join(", ");
+  return noValue;
+}
+
+// Whether the row shows an ignore button: a row that is not fine can be set aside.
+export function canIgnore(row: CheckData): boolean {
+  return row.status === "red" || row.status === "yellow" || row.status === "manual" || row.status === "gray";
+}
