@@ -4,7 +4,7 @@
 // the items by section with a search, the clean-up with sizes, the restore point being made and the
 // shader caches, in both languages and without a console error. Screenshots at 1280x720 and 1920x1080.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -51,11 +51,25 @@ const status = (refresh = false) =>
 
 const itemStates = (reply) => Object.fromEntries(reply.items.map((item) => [item.id, item.state]));
 
+// The user's folder in the prefix: Wine keeps TEMP in it, and the shader caches under AppData\Local.
+function userFolder() {
+  const users = path.join(pc.prefix, "drive_c/users");
+  return path.join(users, readdirSync(users).find((name) => name !== "Public"));
+}
+const localAppData = () => path.join(userFolder(), "AppData/Local");
+
+function fileOf(folder, name, megabytes) {
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(path.join(folder, name), Buffer.alloc(megabytes * 1048576, 7));
+}
+
 before(async () => {
   await pc.up();
   await pc.installTools();
   mkdirSync(store(), { recursive: true });
   writeFileSync(path.join(store(), "checkpoint.txt"), "wait 4\n");
+  fileOf(path.join(userFolder(), "Temp", "instalador"), "paquete.bin", 12);
+  fileOf(path.join(localAppData(), "NVIDIA", "DXCache"), "cache.bin", 5);
   ({ program, serving } = await pc.startServing());
 });
 
@@ -141,6 +155,18 @@ test("the page shows the presets, the items by section with a search, the clean-
   await page.getByText("Creando el punto de restauración…").first().waitFor();
   await shoot("restore-running");
   await page.getByText(/El último es del .*VQ Control - antes de optimizar/).waitFor({ timeout: 60000 });
+
+  // Clean-up with its sizes, and the shader caches emptied.
+  const temporary = page.locator(".slim-clean", { hasText: "Temporales de tu usuario" });
+  await temporary.getByText("12 MB").waitFor();
+  await page.getByText("NVIDIA (DirectX)").waitFor();
+  await page.getByRole("button", { name: "Limpiar caché" }).click();
+  await page.getByRole("dialog").getByRole("button", { name: "Limpiar caché" }).click();
+  await page.getByText(/Caché de sombreadores limpiada: 5 MB liberados/).first().waitFor({ timeout: 30000 });
+  await page.getByText("En total 0 MB").waitFor();
+  assert.equal(existsSync(path.join(localAppData(), "NVIDIA", "DXCache")), true, "the cache folder itself went");
+  await page.locator(".slim-clean", { hasText: "Temporales de tu usuario" }).scrollIntoViewIfNeeded();
+  await shoot("cleanup");
 
   const tile = page.locator(".slim-presets .tile").first();
   await tile.getByRole("button", { name: "Aplicar" }).click();
