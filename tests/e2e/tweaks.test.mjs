@@ -167,6 +167,12 @@ test("the page shows the presets, the items by section with a search, the clean-
   assert.equal(existsSync(path.join(localAppData(), "NVIDIA", "DXCache")), true, "the cache folder itself went");
   await page.locator(".slim-clean", { hasText: "Temporales de tu usuario" }).scrollIntoViewIfNeeded();
   await shoot("cleanup");
+  await page.getByRole("button", { name: "Limpiar", exact: true }).click();
+  await page.getByRole("dialog").getByRole("button", { name: "Limpiar", exact: true }).click();
+  await page.getByRole("button", { name: "Acepto y aplico" }).click({ timeout: 30000 });
+  await page.getByText(/Se liberaron 1[23] MB \(Temporales de tu usuario, /).first().waitFor({ timeout: 60000 });
+  assert.equal(existsSync(path.join(userFolder(), "Temp", "instalador")), false);
+  assert.equal(existsSync(path.join(userFolder(), "Temp")), true, "the temporary folder itself went");
 
   const tile = page.locator(".slim-presets .tile").first();
   await tile.getByRole("button", { name: "Aplicar" }).click();
