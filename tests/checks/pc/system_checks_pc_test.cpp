@@ -65,10 +65,11 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
   // One row of each section, in the order of the sections.
   const std::vector<std::string> order = ids(result);
   const std::vector<std::string> anchors{
-      "board",     "secure_boot",    "tpm",       "game_mode",  "mpo",       "defender_excl",
-      "msi_mode",  "core_isolation", "vbs",       "power_plan", "reboot",    "hags",
-      "auto_hdr",  "gpu_driver",     "ram_total", "ram_speed",  "cpu",       "pagefile",
-      "game_disk", "net_type",       "qos_dscp",  "net_bloat",  "wifi_power"};
+      "board",     "secure_boot",    "tpm",       "game_mode",  "mpo",        "defender_excl",
+      "msi_mode",  "core_isolation", "vbs",       "power_plan", "reboot",     "hags",
+      "auto_hdr",  "gpu_driver",     "ram_total", "ram_speed",  "cpu",        "pagefile",
+      "game_disk", "net_type",       "qos_dscp",  "net_bloat",  "wifi_power", "render_workers",
+      "cfg_file"};
   std::size_t last = 0;
   for (const std::string& anchor : anchors) {
     const auto at = std::find(order.begin(), order.end(), anchor);
@@ -97,6 +98,10 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
   EXPECT_EQ(stages.front(), "inicio");
   EXPECT_NE(std::find(stages.begin(), stages.end(), "versión de la BIOS (consulta en internet)"),
             stages.end());
+  // The game's settings file of the test PC is read, and its driver's category is filled.
+  EXPECT_NE(std::find(stages.begin(), stages.end(), "archivo de configuración del juego"), stages.end());
+  EXPECT_EQ(row(result, "cfg_file")["status"], "green");
+  EXPECT_TRUE(info["fps_caps"].is_object());
 
   // An unchanged machine gives the same rows in the same order.
   EXPECT_EQ(ids(run("intel-nvidia")), order);
@@ -137,6 +142,8 @@ TEST_F(SystemChecksOnThePc, AnAmdPcGetsTheRadeonRowsAndItsOwnNetwork) {
     EXPECT_EQ(info["vram_gb"], 16.0);
     EXPECT_EQ(row(result, "gpu_driver")["name"], "Driver AMD");
     EXPECT_EQ(row(result, "rebar")["status"], "manual");
+    EXPECT_EQ(row(result, "amd_antilag")["cat"], "AMD Software: Adrenalin (configuración global)");
+    EXPECT_TRUE(row(result, "nv_drs").is_null());
   }
   EXPECT_TRUE(row(result, "x3d_driver").is_null());
   EXPECT_EQ(row(result, "secure_boot")["value"], "No soportado / BIOS Legacy");
