@@ -10,7 +10,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
 
-const pc = new TestPc("tweaks", 25);
+const pc = new TestPc("tweaks", 17);
 const termsDate = "2026-12-03";
 let program;
 let serving;
