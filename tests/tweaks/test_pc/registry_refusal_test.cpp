@@ -22,9 +22,10 @@ TEST(RegTweakApply, OnlyWhatWindowsItselfRefusedIsRememberedAsRefused) {
   EXPECT_TRUE(denied.empty());
 
   const base::Result<void> elevated = reg_tweak_apply("widgets", refused, denied, true);
-  EXPECT_EQ(elevated.error(),
-            "Windows protege esa configuración en esta PC; apágalo a mano en Configuración › Personalización › "
-            "Barra de tareas › Widgets.");
+  EXPECT_EQ(
+      elevated.error(),
+      "Windows protege esa configuración en esta PC; apágalo a mano en Configuración › Personalización › "
+      "Barra de tareas › Widgets.");
   EXPECT_EQ(denied, std::vector<std::string>{text});
   (void)reg_tweak_apply("widgets", refused, denied, true);
   EXPECT_EQ(denied.size(), 1u);  // each text at most once
