@@ -137,6 +137,8 @@ base::Json store_setting(SlimState& state, std::string_view key, base::Json valu
 
 void set_play_hooks(PlayHooks hooks) { *play_hooks().lock() = std::move(hooks); }
 
+void reopen_closed_apps() { call_hook(&PlayHooks::closeapps_reopen); }
+
 base::Json api_slim_pause(SlimState& state, const base::Json& body) {
   if (const auto close_on = base::json_bool(base::json_member(body, "close_on"))) {
     store_setting(state, "close_on", *close_on);
