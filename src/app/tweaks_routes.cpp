@@ -5,12 +5,14 @@
 #include "base/json_lookup.h"
 #include "core/thread.h"
 #include "gamemode/close_apps.h"
+#include "gamemode/game_mode_notices.h"
 #include "gamemode/onedrive.h"
 #include "gamemode/protection_now.h"
 #include "tweaks/restore_point.h"
 #include "tweaks/shader_cache.h"
 #include "tweaks/slim_apply.h"
 #include "tweaks/slim_pause.h"
+#include "tweaks/slim_state.h"
 #include "tweaks/slim_status.h"
 
 namespace vq::app {
@@ -54,6 +56,15 @@ void wire_play_hooks() {
   hooks.closeapps_reopen = [] { gamemode::closeapps_reopen(); };
   hooks.onedrive_reopen = [] { gamemode::onedrive_reopen(); };
   tweaks::set_play_hooks(std::move(hooks));
+  // Game mode's start and exit notices count the services paused for the game.
+  gamemode::set_service_pause_readers({
+      .busy = [] { return tweaks::slim_state().pausing.load(); },
+      .state =
+          [] {
+            const auto [on, paused] = tweaks::slim_pause_state(tweaks::slim_state());
+            return std::pair<bool, std::uint64_t>{on, paused};
+          },
+  });
 }
 
 TweaksActions tweaks_actions(const common::SharedLiveView& view) {
