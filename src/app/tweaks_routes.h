@@ -11,7 +11,8 @@ namespace vq::app {
 // The actions on the program's one tweak state; pausing during play is given the engine's view.
 TweaksActions tweaks_actions(const common::SharedLiveView& view);
 
-// Pausing's closing and reopening of apps, given to it by game mode.
+// Pausing's closing and reopening of apps, given to it by game mode, and the paused services counted
+// in game mode's notices.
 void wire_play_hooks();
 
 bool has_tweaks_routes(const ServerContext& context);
