@@ -47,7 +47,7 @@ void act_on_pause_reply(const ServerContext& context, const base::Json& reply) {
 void wire_play_hooks() {
   tweaks::PlayHooks hooks;
   hooks.close_apps = [](bool aggressive) {
-    std::set<std::string> keep = gamemode::keep_set_now();
+    std::set<std::string> keep = gamemode::gsession_keep_set();
     if (aggressive) {
       core::start_detached_thread("cierre agresivo", [keep] { gamemode::aggressive_close_scan(keep); });
     }
@@ -58,7 +58,7 @@ void wire_play_hooks() {
   tweaks::set_play_hooks(std::move(hooks));
   // Game mode's start and exit notices count the services paused for the game.
   gamemode::set_service_pause_readers({
-      .busy = [] { return tweaks::slim_state().pausing.load(); },
+      .busy = [] { return tweaks::slim_state().pausing_flag.load(); },
       .state =
           [] {
             const auto [on, paused] = tweaks::slim_pause_state(tweaks::slim_state());

@@ -216,11 +216,11 @@ void slim_pause_start(SlimState& state, common::SharedLiveView view) {
   close_apps_on_game_start(state);
   if (!pause_on) return;
   const std::uint64_t generation = ++state.pause_generation;
-  state.pausing = true;
+  state.pausing_flag = true;
   core::start_detached_thread("pausa de servicios", [&state, view = std::move(view), generation] {
     const std::vector<std::string> paused = pause_services_now(state, generation);
     if (state.pause_generation.load() != generation) return;
-    state.pausing = false;
+    state.pausing_flag = false;
     if (paused.empty() || !view) return;
     view->events.lock()->push_back(common::LiveEvent{
         "info", "info", fmt::format("Servicios en pausa mientras juegas: {}", fmt::join(paused, ", "))});
@@ -229,7 +229,7 @@ void slim_pause_start(SlimState& state, common::SharedLiveView view) {
 
 void slim_game_closed(SlimState& state) {
   const std::uint64_t generation = ++state.pause_generation;
-  state.pausing = false;
+  state.pausing_flag = false;
   call_hook(&PlayHooks::onedrive_reopen);
   call_hook(&PlayHooks::closeapps_reopen);
   core::start_detached_thread("reanudar servicios", [&state, generation] {
@@ -244,7 +244,7 @@ void slim_game_closed(SlimState& state) {
 
 void repair_leftover_changes(SlimState& state) {
   ++state.pause_generation;
-  state.pausing = false;
+  state.pausing_flag = false;
   call_hook(&PlayHooks::onedrive_reopen);
   call_hook(&PlayHooks::closeapps_reopen);
   std::lock_guard hold(state.pause_lock);
