@@ -21,6 +21,7 @@
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/tweaks_routes.h"
 #include "app/update_routes.h"
 
 namespace vq::app {
@@ -150,6 +151,12 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/sessions/delete", has_session_routes, sessions_delete_route},
     PostRoute{"/api/rwc_pick", has_home_routes, rwc_pick_route},
     PostRoute{"/api/rwc_apply", has_home_routes, rwc_apply_route, "hilos de render", rwc_apply_consent_details},
+    PostRoute{"/api/slim/apply", has_tweaks_routes, slim_apply_route, "windows ligero", slim_consent_details},
+    PostRoute{"/api/slim/clean", has_tweaks_routes, slim_clean_route, "windows ligero", slim_consent_details},
+    PostRoute{"/api/slim/pause", has_tweaks_routes, slim_pause_route},
+    PostRoute{"/api/slim/uses", has_tweaks_routes, slim_uses_route},
+    PostRoute{"/api/restorepoint", has_tweaks_routes, restorepoint_post_route},
+    PostRoute{"/api/shadercache", has_tweaks_routes, shadercache_post_route},
 };
 
 }  // namespace
