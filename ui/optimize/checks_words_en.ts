@@ -26,6 +26,9 @@ export const checksWords: Record<string, string> = {
   "La revisión mira Windows, la tarjeta gráfica, la red y la configuración del juego, y te dice qué cambiar.":
     "The check looks at Windows, the graphics card, the network and the game's settings, and tells you what to change.",
   "La revisión no encontró nada que mostrar": "The check found nothing to show",
+  "La revisión no dio resultados": "The check gave no results",
+  "Vuelve a revisar en un momento; si sigue igual, reinicia VQ Control como administrador.":
+    "Check again in a moment; if nothing changes, restart VQ Control as administrator.",
   "La revisión no terminó bien": "The check did not finish properly",
   "La revisión tarda más de lo normal": "The check is taking longer than usual",
   "Límite de potencia": "Power limit",
