@@ -12,6 +12,15 @@ namespace vq::app {
 // The one state, made before the engine starts so that a game already open finds it.
 gamemode::SharedGameSession make_game_session(const common::SharedLiveView& view);
 
+// What an earlier run left changed and the game session did not put back itself: the streaming
+// apps' affinities, OneDrive, the notifications and the apps closed for the game. Called once the
+// game-session state exists.
+void restore_game_mode_leftovers(const std::filesystem::path& data_dir);
+
+// At exit: the timer, the affinities, the braked apps and the notifications put back, and the
+// reopening of closed apps waited for (within a limit) so that the process does not end under it.
+void release_game_mode_at_exit();
+
 GameModeActions gamemode_actions(const gamemode::SharedGameSession& state);
 
 bool has_gamemode_routes(const ServerContext& context);
@@ -19,5 +28,11 @@ bool has_gamemode_routes(const ServerContext& context);
 HttpReply gsession_route(const HttpRequest& request, const ServerContext& context);
 HttpReply gsession_procs_route(const HttpRequest& request, const ServerContext& context);
 HttpReply gsession_post_route(const PostCall& call);
+HttpReply playapps_route(const HttpRequest& request, const ServerContext& context);
+HttpReply playapps_post_route(const PostCall& call);
+HttpReply liveboost_route(const HttpRequest& request, const ServerContext& context);
+HttpReply liveboost_post_route(const PostCall& call);
+HttpReply liveboost_purge_route(const PostCall& call);
+HttpReply play_notif_route(const PostCall& call);
 
 }  // namespace vq::app

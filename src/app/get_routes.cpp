@@ -1,9 +1,11 @@
 // The GET routes: the pages and the API reads.
 #include <array>
 
+#include "app/advice_routes.h"
 #include "app/analysis_routes.h"
 #include "app/capture_routes.h"
 #include "app/driver_routes.h"
+#include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
 #include "app/hardware_routes.h"
 #include "app/machine_routes.h"
@@ -77,6 +79,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/capture", has_capture_detail, capture_detail_route},
     GetRoute{"/api/capture.csv", has_capture_csv, capture_csv_route},
     GetRoute{"/api/guide", has_bios_guide, bios_guide_route},
+    GetRoute{"/api/asesor", has_hardware_advice, hardware_advice_route},
     GetRoute{"/api/matches", has_matches, matches_view_route},
     GetRoute{"/api/nettest", has_nettest, nettest_route},
     GetRoute{"/api/sysinfo", has_sysinfo, sysinfo_route},
@@ -86,8 +89,11 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/overlay/frame", has_overlay_routes, overlay_frame_route},
     GetRoute{"/api/obs", has_overlay_routes, obs_route},
     GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
+    GetRoute{"/api/history", has_fix_routes, history_route},
     GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
     GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
+    GetRoute{"/api/playapps", has_gamemode_routes, playapps_route},
+    GetRoute{"/api/liveboost", has_gamemode_routes, liveboost_route},
     GetRoute{"/api/update", has_update_routes, update_status_route},
     GetRoute{"/api/checks", has_analysis_routes, checks_route},
 };

@@ -8,6 +8,7 @@
 #include "app/capture_routes.h"
 #include "app/dlss_routes.h"
 #include "app/driver_routes.h"
+#include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
@@ -120,6 +121,10 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/pad/test", has_pad_routes, pad_test_route},
     PostRoute{"/api/panel", has_pad_routes, panel_route},
     PostRoute{"/api/gsession", has_gamemode_routes, gsession_post_route},
+    PostRoute{"/api/playapps", has_gamemode_routes, playapps_post_route},
+    PostRoute{"/api/liveboost", has_gamemode_routes, liveboost_post_route},
+    PostRoute{"/api/liveboost/purge", has_gamemode_routes, liveboost_purge_route},
+    PostRoute{"/api/play/notif", has_gamemode_routes, play_notif_route},
     PostRoute{"/api/pm/free", has_pm_free, pm_free_route},
     PostRoute{"/api/prefs", has_prefs, prefs_route},
     PostRoute{"/api/quit", has_quit, quit},
@@ -133,6 +138,9 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/gpuoc", has_gpuoc, gpuoc_action_route},
     PostRoute{"/api/dlss/analizar", has_dlss, dlss_analyze_route},
     PostRoute{"/api/update", has_update_routes, update_action_route},
+    PostRoute{"/api/fix", has_fix_routes, fix_route, "corrección", fix_consent_details},
+    PostRoute{"/api/history/revert", has_fix_routes, history_revert_route},
+    PostRoute{"/api/revert", has_fix_routes, revert_all_route},
     PostRoute{"/api/checks/ignore", has_analysis_routes, checks_ignore_route},
     PostRoute{"/api/launch", has_analysis_routes, launch_route},
     PostRoute{"/api/cfg_game", has_analysis_routes, cfg_game_route},

@@ -59,6 +59,9 @@ struct RouteActions {
 
   // The BIOS settings guide of a topic for the board of the latest analysis (GET /api/guide).
   std::function<base::Json(const std::string& topic)> bios_guide;
+
+  // The hardware advice drawn from the last analysis (GET /api/asesor).
+  std::function<base::Json()> hardware_advice;
 };
 
 // The captures and the recording: the recorder's operations, given plain values of the request.
@@ -134,12 +137,26 @@ struct GameModeActions {
   std::function<base::Json()> gsession;
   std::function<base::Json()> gsession_procs;
   std::function<base::Json(const base::Json& body, bool game_running)> set_gsession;
+  std::function<base::Json(bool refresh, bool game_running)> playapps;
+  std::function<base::Json(const base::Json& body, bool game_running)> set_playapps;
+  std::function<base::Json()> liveboost;
+  std::function<base::Json(const base::Json& body)> set_liveboost;
+  std::function<base::Json()> purge_standby;
+  std::function<base::Json(bool on, bool game_running)> play_notif;
 };
 
 // The updater's status and actions (GET and POST /api/update).
 struct UpdateActions {
   std::function<base::Json()> status;
   std::function<base::Json(const base::Json& body)> action;
+};
+
+// One fix by its check row's id, the change history and going back in it.
+struct FixActions {
+  std::function<base::Json(const std::string& id)> find_check_row;  // {} when there is none
+  std::function<base::Json(const std::string& id)> fix;
+  std::function<base::Json()> history;
+  std::function<base::Json(const base::Json& body)> revert;
 };
 
 // The system analysis: its status and ignore list, opening what a check row names, launching the
@@ -181,6 +198,7 @@ struct ServerContext {
   DriverActions driver;
   GameModeActions gamemode;
   UpdateActions update;
+  FixActions fixes;
   AnalysisActions analysis;
 };
 

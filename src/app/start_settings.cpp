@@ -42,7 +42,10 @@ std::vector<AffinityRecord> load_affinity_records(const base::Json& list) {
     const auto name = base::json_text(base::json_member(entry, "name"));
     const auto create = base::json_int(base::json_member(entry, "create"));
     const auto orig = base::json_uint(base::json_member(entry, "orig"));
-    if (pid && name && create && orig) records.push_back({*pid, std::string(*name), *create, *orig});
+    const auto prio = base::json_uint(base::json_member(entry, "prio"));
+    if (!(pid && name && create && orig)) continue;
+    records.push_back({*pid, std::string(*name), *create, *orig, std::nullopt});
+    if (prio && *prio <= UINT32_MAX) records.back().prio = static_cast<std::uint32_t>(*prio);
   }
   return records;
 }

@@ -32,6 +32,7 @@ struct AffinityRecord {
   std::string name;
   std::int64_t create = 0;  // the process's creation time, so that a later process of that id is left alone
   std::uint64_t orig = 0;   // the affinity mask to put back
+  std::optional<std::uint32_t> prio;  // the priority class to put back, when it was changed too
 };
 
 // The entries of the list that qualify, in list order; the others are skipped.

@@ -7,12 +7,14 @@
 #include <memory>
 #include <thread>
 
+#include "app/advice_routes.h"
 #include "app/analysis_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
 #include "app/driver_routes.h"
 #include "app/engine_thread.h"
 #include "app/exit_routine.h"
+#include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
 #include "app/hardware_routes.h"
 #include "app/hotkey_api.h"
@@ -38,6 +40,7 @@
 #include "app/start_pages.h"
 #include "app/start_settings.h"
 #include "app/tray_commands.h"
+#include "app/uninstall_mode.h"
 #include "app/update_routes.h"
 #include "base/clock.h"
 #include "base/file_path.h"
@@ -136,9 +139,7 @@ ExitCommands make_exit_commands() {
   steps.hardware_monitor_child_pid = [] { return engine::started_hardware_monitor_pid().value_or(0); };
   steps.close_process = [](std::uint32_t pid) { engine::close_process_windows(pid); };
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
-  steps.release_game_mode = [] {
-    if (const auto session = gamemode::game_session()) gamemode::gsession_exit(*session);
-  };
+  steps.release_game_mode = [] { release_game_mode_at_exit(); };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
   };
@@ -184,6 +185,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);
   add_hardware_actions(actions, backend);
+  add_advice_actions(actions);
   context->matches = match_actions(backend);
   context->network = network_actions(config);
   context->machine = machine_actions(backend, pads);
@@ -192,6 +194,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->driver = driver_actions();
   context->gamemode = gamemode_actions(gamemode::game_session());
   context->update = update_actions();
+  context->fixes = fix_actions(backend);
   context->analysis = analysis_actions(backend);
   return context;
 }
@@ -358,6 +361,10 @@ int run_program(const std::vector<std::string>& args) {
   }
   const base::Json config = common::load_configuration();
   core::set_app_title(kDisplayName);
+  if (options.uninstall) {
+    run_uninstall_mode(options, config);
+    return 0;
+  }
   if (hand_over_to_running_copy(options)) return 0;
   if (relaunched_elevated(options, args)) return 0;
   lower_own_priority(config);
@@ -388,6 +395,7 @@ int run_program(const std::vector<std::string>& args) {
   start.gsession = make_game_session(view);
   gamemode::set_game_session(start.gsession);
   install_analysis(start.hub);
+  restore_game_mode_leftovers(data);
   backend_start(*backend, std::move(start), backend_start_hooks());
   (void)overlay::start_overlay(view, ui_english);
   restore_leftover_gpu_power();

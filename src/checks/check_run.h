@@ -4,6 +4,7 @@
 // sections and each section can be tried on facts made by hand.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,12 @@ struct CheckRun {
   base::Json probe = base::Json::object();     // what the probe script printed; {} when it failed
   base::Json info = base::Json::object();      // the facts returned beside the rows
   base::Json rows = base::Json::array();       // the check rows, in the order they were made
+  // The attached displays, each with the `label` it is shown by.
+  base::Json displays = base::Json::array();
+  // The display the game runs on, an index into info `displays`; unset when there is none.
+  std::optional<std::size_t> game_display;
+  // The active power plan's GUID as the power-plan check read it.
+  std::optional<std::string> power_scheme;
   // Shows the player which part of the analysis runs now; may be empty.
   std::function<void(std::string_view)> set_stage;
 

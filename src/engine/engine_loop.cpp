@@ -13,6 +13,7 @@
 #include "engine/capture_notice_step.h"
 #include "engine/dlss_feed.h"
 #include "engine/engine_state.h"
+#include "engine/game_mode_step.h"
 #include "engine/hardware_monitor.h"
 #include "engine/input_lag_step.h"
 #include "engine/match_feed.h"
@@ -148,6 +149,7 @@ void run_tick(EngineState& state, std::uint64_t n) {
   }
   follow_active_change(state, tick);
   capture_notice_step(state, tick);
+  game_mode_tick(state);
 
   const bool full = tick.active();
   base::Json snapshot = full ? full_snapshot(state, tick) : short_snapshot(state, tick);

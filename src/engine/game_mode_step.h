@@ -1,4 +1,5 @@
-// Game mode at the game's start, change of process and exit, and its part of the snapshot's `play`.
+// Game mode at the game's start, change of process and exit, on each tick, and its part of the
+// snapshot's `play`.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@ struct PlayFeatures;
 void game_mode_game_started(EngineState& state, std::uint32_t game_pid);
 void game_mode_process_changed(EngineState& state, std::uint32_t game_pid);
 void game_mode_game_closed(EngineState& state);
+// Every tick: the live boost's timer and periodic purge, and the streaming apps' affinity.
+void game_mode_tick(EngineState& state);
 void game_mode_play_features(EngineState& state, PlayFeatures& play);
 
 }  // namespace vq::engine

@@ -155,7 +155,8 @@ std::vector<std::string> mismatched_uids(const ConfigEditMap& edits, const std::
   }
   std::vector<std::string> mismatches;
   for (const auto& [uid, wanted] : edits) {
-    const auto found = std::ranges::find_if(read_back, [&](const auto& pair) { return pair.first == uid; });
+    const auto found =
+        std::ranges::find_if(read_back, [&edited = uid](const auto& pair) { return pair.first == edited; });
     if (found == read_back.end()) continue;
     // The file holds the value as the parser reads it: stray bytes read as U+FFFD there.
     if (found->second != base::repair_utf8(drop_outer_quotes(wanted))) mismatches.push_back(uid);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "core/foreground_monitor.h"
 #include "core/layered_window.h"
 #include "core/overlay_panel.h"
 
@@ -53,9 +54,11 @@ base::Guarded<std::optional<ProgressShown>>& progress_shown() {
   return shown;
 }
 
-// Centred at the top of the work area, `below` pixels further down.
+// Centred at the top of the work area, `below` pixels further down: on the game's monitor while the
+// game is in front, else on the primary one.
 void present_card(core::LayeredContext& context, core::LayeredSurface& surface, std::int32_t below) {
-  const core::ScreenRect area = core::primary_work_area();
+  const core::ScreenRect area =
+      core::foreground_work_area_of(notice_game_pid().load()).value_or(core::primary_work_area());
   const core::ScreenPoint at{area.left + (area.right - area.left - surface.width()) / 2,
                              area.top + kTopMargin + below};
   if (surface.present(context, at, 255)) {

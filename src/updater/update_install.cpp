@@ -12,6 +12,7 @@
 #include "base/unicode.h"
 #include "core/data_folder.h"
 #include "core/detached_process.h"
+#include "core/file_move.h"
 #include "core/http_client.h"
 #include "core/own_process.h"
 #include "update/canonical_json.h"
@@ -148,9 +149,10 @@ void run_install(UpdaterState& state, fs::path& part_file) {
     return fail_install(state, part_file,
                         "el archivo descargado no coincide con el publicado (SHA-256 distinto)");
   }
-  std::error_code error;
-  fs::rename(part_file, package, error);
-  if (error) return fail_install(state, part_file, error_text(error));
+  // The package of an earlier try at the same version is replaced.
+  if (const std::optional<core::MoveFailure> failure = core::move_path(part_file, package)) {
+    return fail_install(state, part_file, failure->text);
+  }
   const fs::path staging = folder / "nuevo";
   base::Result<std::size_t> extracted = update::extract_update_zip(package, staging);
   if (!extracted) return fail_install(state, part_file, extracted.error());
@@ -200,7 +202,9 @@ std::optional<std::string> launch_update_applier(const fs::path& program_folder,
   const fs::path running = core::executable_path();
   if (running.empty()) return "no se encontró la ruta del programa en marcha";
   const fs::path applier = folder / kProgramFileName;
-  fs::copy_file(running, applier, fs::copy_options::overwrite_existing, error);
+  // The copy of an earlier update is still there; the library's overwriting copy refuses it here.
+  fs::remove(applier, error);
+  fs::copy_file(running, applier, error);
   if (error) return error_text(error);
   std::vector<std::string> args{"--apply-update",
                                 base::path_to_utf8(new_folder),

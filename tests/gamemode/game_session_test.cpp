@@ -10,6 +10,7 @@
 #include "core/process_priority.h"
 #include "core/processes.h"
 #include "core/state_files.h"
+#include "sleeper.h"
 #include "sys/program_start.h"
 
 namespace vq::gamemode {
@@ -18,38 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr char kSelf[] = "vq_gamemode_tests.exe";
-
-// A background app of category "app" that is not our child; killed when the test ends.
-class Sleeper {
- public:
-  Sleeper() {
-    static int count = 0;
-    const std::string tag = std::to_string(60000 + ++count);  // the sleep time tells the copies apart
-    const auto self = core::executable_path();
-    const auto spawner = sys::start_detached_program(self, self.parent_path(), {"--vq-spawn", tag});
-    for (int attempt = 0; attempt < 200 && spawner && core::is_process_alive(*spawner); ++attempt)
-      std::this_thread::sleep_for(50ms);
-    for (int attempt = 0; attempt < 100 && pid_ == 0; ++attempt) {
-      for (const auto& process : core::list_processes_detailed()) {
-        const auto line = core::process_command_line(process.pid);
-        if (line && line->find("--vq-sleep " + tag) != std::string::npos) {
-          pid_ = process.pid;
-          create_ = process.create_time;
-        }
-      }
-      if (pid_ == 0) std::this_thread::sleep_for(50ms);
-    }
-  }
-  ~Sleeper() {
-    if (pid_ != 0) core::kill_process(pid_);
-  }
-  std::uint32_t pid() const { return pid_; }
-  std::int64_t create() const { return create_; }
-
- private:
-  std::uint32_t pid_ = 0;
-  std::int64_t create_ = 0;
-};
 
 class GameSessionTest : public testing::Test {
  protected:

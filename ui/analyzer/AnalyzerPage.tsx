@@ -1,7 +1,9 @@
 import { subpath } from "../frame/sections";
+import { AnalyzerTabs } from "./AnalyzerTabs";
 import { CaptureList } from "./CaptureList";
 import { CaptureView } from "./CaptureView";
 import { CompareView } from "./CompareView";
+import { MatchesPage } from "./MatchesPage";
 
 // Analizador: the saved captures, one capture judged in words and charts, or two side by side.
 export function AnalyzerPage() {
@@ -9,5 +11,11 @@ export function AnalyzerPage() {
   if (view === "capture" && first) return <CaptureView id={decodeURIComponent(first)} />;
   if (view === "compare" && first && second)
     return <CompareView ids={[decodeURIComponent(first), decodeURIComponent(second)]} />;
-  return <CaptureList />;
+  if (view === "matches") return <MatchesPage />;
+  return (
+    <div class="analyzer-nav">
+      <AnalyzerTabs shown="captures" />
+      <CaptureList />
+    </div>
+  );
 }

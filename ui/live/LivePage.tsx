@@ -10,6 +10,7 @@ import { HardwarePanel } from "./HardwarePanel";
 import { Headline } from "./Headline";
 import { Interference } from "./Interference";
 import { LimiterPanel } from "./LimiterPanel";
+import { LiveNetwork } from "./LiveNetwork";
 import { LivePreferences } from "./LivePreferences";
 import { OverlaySettings } from "./OverlaySettings";
 import { Processes } from "./Processes";
@@ -83,6 +84,7 @@ export function LivePage() {
         </div>
       )}
       {running && <Processes s={s} />}
+      <LiveNetwork s={s} running={running} />
       <div class="grid cols-2">
         <StreamingAdvice s={s} />
         {running && <LivePreferences prefs={latest.prefs ?? {}} />}

@@ -8,7 +8,10 @@ import { build } from "esbuild";
 
 const ui = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const out = path.resolve(ui, "../build/ui-tests");
-const folders = ["shared", "frame", "live", "analyzer", "optimize"];
+// Every folder of the page's sources, each section's and the shared ones.
+const folders = readdirSync(ui, { withFileTypes: true })
+  .filter((entry) => entry.isDirectory() && !["node_modules", "img", "scripts", "screenshots"].includes(entry.name))
+  .map((entry) => entry.name);
 const tests = folders.flatMap((folder) =>
   readdirSync(path.join(ui, folder))
     .filter((name) => name.endsWith(".test.ts") || name.endsWith(".test.tsx"))

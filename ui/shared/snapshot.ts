@@ -114,6 +114,7 @@ export interface Snapshot {
   light?: { on?: boolean; active?: boolean };
   interf?: { summary?: LevelText; clean?: boolean; items?: DiagnosisItem[]; suite?: DiagnosisItem[] };
   rec?: RecStatus;
+  play?: { notif?: { on?: boolean; state?: string }; apps?: { on?: boolean; n?: Num } };
   prefs?: { alert_beep?: boolean; light_play?: boolean; rec_duration?: Num; rec_delay?: Num };
   events?: LiveEvent[];
   overlay?: { on?: boolean; hotkey?: string; err?: string | null };

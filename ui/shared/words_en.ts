@@ -1,7 +1,20 @@
 // The page's own texts in English, keyed by their Spanish text.
+import { matchesEnglish } from "../analyzer/matches_words_en";
+import { updateEnglish } from "../help/update_words_en";
+import { machineEnglish } from "../home/machine_words_en";
+import { networkEnglish } from "../live/network_words_en";
 import { checksWords } from "../optimize/checks_words_en";
-export const english: Record<string, string> = {
+import { gameModeWords } from "../optimize/game_mode_words_en";
+import { historyWords } from "../optimize/history_words_en";
+
+  ...networkEnglish,
+  ...matchesEnglish,
+  ...machineEnglish,
+  ...updateEnglish,
+  ...historyWords,
   ...checksWords,
+  ...gameModeWords,
+export const english: Record<string, string> = {
   "0,1 % bajos": "0.1 % lows",
   "0,1 % bajos: {0}": "0.1 % lows: {0}",
   "1 % bajos": "1 % lows",

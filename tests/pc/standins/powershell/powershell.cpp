@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "../services/service_store.h"
+#include "analysis_answers.h"
+#include "fix_commands.h"
+
 namespace {
 
 constexpr const char* kStateFolder = "C:\\ProgramData\\VQStandIns\\powershell";
@@ -90,6 +94,86 @@ void log_call(int argc, char** argv, const std::string& script) {
   }
 }
 
+// The service snapshot of Windows ligero, from the store the sc and schtasks stand-ins keep.
+constexpr std::string_view kServiceSnapshotMarker = "Win32_Service";
+constexpr std::string_view kRestorePointQueryMarker = "Get-ComputerRestorePoint";
+constexpr std::string_view kRestorePointCreateMarker = "Checkpoint-Computer";
+
+std::string json_text(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out + "\"";
+}
+
+std::string start_mode(const std::string& name) {
+  switch (standin::read_dword(name, "Start", 3)) {
+    case 2:
+      return "Auto";
+    case 4:
+      return "Disabled";
+    default:
+      return "Manual";
+  }
+}
+
+std::string quoted_task(const std::string& path) {
+  std::string out = "'";
+  for (const char c : path) {
+    out.push_back(c);
+    if (c == '\'') out.push_back('\'');
+  }
+  return out + "'";
+}
+
+std::string service_snapshot(const std::string& script) {
+  std::string out = "{\"svc\":[";
+  bool first = true;
+  for (const auto& row : standin::read_rows("services.txt")) {
+    if (!first) out += ",";
+    first = false;
+    const std::string state = row.size() > 3 && row[3] == "RUNNING" ? "Running" : "Stopped";
+    out += "{\"n\":" + json_text(row[0]) + ",\"d\":" + json_text(row.size() > 1 ? row[1] : "") +
+           ",\"m\":" + json_text(start_mode(row[0])) + ",\"s\":" + json_text(state) +
+           ",\"p\":" + json_text(row.size() > 2 ? row[2] : "") + "}";
+  }
+  out += "],\"tasks\":[";
+  first = true;
+  for (const auto& row : standin::read_rows("tasks.txt")) {
+    if (script.find(quoted_task(row[0])) == std::string::npos) continue;
+    if (!first) out += ",";
+    first = false;
+    out += "{\"id\":" + json_text(row[0]) + ",\"st\":" + json_text(row.size() > 1 ? row[1] : "Ready") + "}";
+  }
+  return out + "]}";
+}
+
+// restorepoint.txt: "when<TAB>age in minutes<TAB>description" of the newest point; none: no point.
+// checkpoint.txt: the failure text of Checkpoint-Computer, and a first line "wait N" that makes it
+// take N seconds.
+std::string restore_point_query() {
+  const auto rows = standin::read_rows("restorepoint.txt");
+  if (rows.empty() || rows[0].size() < 3) return "{}";
+  return "{\"when\":" + json_text(rows[0][0]) + ",\"age_min\":" + rows[0][1] +
+         ",\"desc\":" + json_text(rows[0][2]) + "}";
+}
+
+std::string restore_point_create() {
+  std::string failure;
+  for (const auto& row : standin::read_rows("checkpoint.txt")) {
+    if (row[0].rfind("wait ", 0) == 0) {
+      Sleep(static_cast<DWORD>(std::atoi(row[0].c_str() + 5)) * 1000);
+    } else {
+      failure = row[0];
+    }
+  }
+  if (!failure.empty()) return "{\"ok\":false,\"err\":" + json_text(failure) + "}";
+  standin::write_rows("restorepoint.txt", {{"2026-12-29 05:00", "0", "VQ Control - antes de optimizar"}});
+  return "{\"ok\":true}";
+}
+
 std::string_view answer_of(const std::string& pc) {
   if (pc == "amd-radeon") return kAmdRadeon;
   if (pc == "mistyped") return kMistyped;
@@ -104,8 +188,27 @@ int main(int argc, char** argv) {
   std::string script;
   for (int i = 1; i + 1 < argc; ++i) {
     if (_stricmp(argv[i], "-EncodedCommand") == 0) script = decoded_script(argv[i + 1]);
+    if (_stricmp(argv[i], "-Command") == 0) script = argv[i + 1];
   }
   log_call(argc, argv, script);
+  // The fixes' commands change and read one store of policies and exclusions; the PC without Defender
+  // refuses Defender's, as the analysis' answers say.
+  if (chosen_pc() != "no-defender") {
+    if (const auto code = answer_fix_command(argc, argv)) return *code;
+  }
+  if (const auto answer = analysis_answer(chosen_pc(), script)) {
+    std::fwrite(answer->text.data(), 1, answer->text.size(), stdout);
+    return answer->code;
+  }
+  std::string machine_answer;
+  if (script.find(kServiceSnapshotMarker) != std::string::npos) machine_answer = service_snapshot(script);
+  if (script.find(kRestorePointQueryMarker) != std::string::npos) machine_answer = restore_point_query();
+  if (script.find(kRestorePointCreateMarker) != std::string::npos) machine_answer = restore_point_create();
+  if (!machine_answer.empty()) {
+    std::fwrite(machine_answer.data(), 1, machine_answer.size(), stdout);
+    std::fputs("\r\n", stdout);
+    return 0;
+  }
   if (script.find(kProfileMarker) == std::string::npos) return 0;
   const std::string_view answer = answer_of(chosen_pc());
   std::fwrite(answer.data(), 1, answer.size(), stdout);

@@ -1,0 +1,159 @@
+#include "app/fix_routes.h"
+
+#include <fmt/format.h>
+
+#include "app/body_values.h"
+#include "app/replies.h"
+#include "base/json_lookup.h"
+#include "base/py_json.h"
+#include "driver/amd_adapter.h"
+#include "fixes/history_view.h"
+#include "fixes/revert.h"
+#include "fixes/run_fix.h"
+
+namespace vq::app {
+namespace {
+
+using base::Json;
+
+// The MPO buttons stand for one row whatever the analysis holds.
+Json mpo_row(bool off) {
+  Json row = Json::object();
+  row["name"] = "MPO (Multiplane Overlay)";
+  row["value"] = off ? "Encendido" : "Apagado";
+  row["rec"] = off ? "Apagado" : "Encendido";
+  return row;
+}
+
+Json row_of(common::Backend& backend, const std::string& id) {
+  if (id == "mpo_off") return mpo_row(true);
+  if (id == "mpo_on") return mpo_row(false);
+  return find_check_row(backend, id);
+}
+
+std::optional<Json> first_row(const std::optional<Json>& analysis, const std::string& id) {
+  if (!analysis) return std::nullopt;
+  for (const Json& row : base::json_get_array(*analysis, "checks")) {
+    if (row.is_object() && base::json_text(base::json_member(row, "id")) == id) return row;
+  }
+  return std::nullopt;
+}
+
+std::string processor_name(common::Backend& backend) {
+  const Json facts = backend.live->analysis_info.snapshot();
+  return std::string(base::json_text(base::json_member(facts, "cpu")).value_or(""));
+}
+
+void strip_label_end(std::string& label) {
+  constexpr std::string_view kArrow = "→";
+  while (!label.empty()) {
+    if (label.back() == ' ' || label.back() == ':') {
+      label.pop_back();
+    } else if (label.ends_with(kArrow)) {
+      label.resize(label.size() - kArrow.size());
+    } else {
+      break;
+    }
+  }
+}
+
+Json member_or_null(const Json& row, std::string_view key) {
+  const Json* value = base::json_member(row, key);
+  return value ? *value : Json(nullptr);
+}
+
+HttpReply answer(const PostCall& call, const Json& value) {
+  return json_reply_status(call.request, call.context, value, 200);
+}
+
+}  // namespace
+
+bool has_fix_routes(const ServerContext& context) {
+  const FixActions& fixes = context.fixes;
+  return fixes.fix && fixes.history && fixes.revert && fixes.find_check_row;
+}
+
+Json find_check_row(common::Backend& backend, const std::string& id) {
+  // This run's analysis first, else the saved one; never both locks at once.
+  if (auto row = first_row(backend.analysis.snapshot(), id)) return *row;
+  if (auto row = first_row(backend.saved_analysis.snapshot(), id)) return *row;
+  return Json::object();
+}
+
+std::string fix_label(const std::string& name, const Json& row) {
+  const Json rec = member_or_null(row, "rec");
+  const bool has_rec = rec.is_number() || (rec.is_string() && !rec.get_ref<const std::string&>().empty());
+  if (!has_rec) return name;
+  std::string label = fmt::format("{}: {} → {}", name, base::py_str_plain(member_or_null(row, "value")),
+                                  base::py_str_plain(rec));
+  strip_label_end(label);
+  return label;
+}
+
+Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::string& id) {
+  const Json row = row_of(backend, id);
+  const std::string name = std::string(base::json_text(base::json_member(row, "name")).value_or(id));
+  const std::string cpu = processor_name(backend);
+  context.history.begin(fmt::format("Corrección: {}", name), "correccion");
+  Json reply = fixes::run_fix(context, id, cpu);
+  if (base::json_bool(base::json_member(reply, "ok")) == true)
+    context.history.add_label(fix_label(name, row));
+  context.history.commit();
+  if (context.services.start_analysis) context.services.start_analysis();
+  return reply;
+}
+
+Json fix_consent_details(const PostCall& call) {
+  const Json row = call.context.fixes.find_check_row(body_text(call.body, "id"));
+  Json details = Json::object();
+  details["id"] = body_value(call.body, "id");
+  details["ajuste"] = member_or_null(row, "name");
+  details["valor_actual"] = member_or_null(row, "value");
+  details["nuevo"] = member_or_null(row, "rec");
+  return details;
+}
+
+HttpReply fix_route(const PostCall& call) {
+  return answer(call, call.context.fixes.fix(body_text(call.body, "id")));
+}
+
+HttpReply history_route(const HttpRequest& request, const ServerContext& context) {
+  return json_reply_status(request, context, context.fixes.history(), 200);
+}
+
+HttpReply history_revert_route(const PostCall& call) {
+  return answer(call, call.context.fixes.revert(call.body));
+}
+
+// Undoes everything, whatever the body says.
+HttpReply revert_all_route(const PostCall& call) {
+  return answer(call, call.context.fixes.revert(Json{{"point", 0}}));
+}
+
+fixes::FixContext& program_fix_context(const common::SharedBackend& backend) {
+  static fixes::FixContext context = [&backend] {
+    fixes::FixServices services;
+    services.analysis_info = [backend] { return common::cached_info(*backend); };
+    services.amd_adapter_key = [] { return driver::find_amd_adapter_key(); };
+    services.is_game_running = [view = backend->live] { return common::is_game_running(*view); };
+    return fixes::FixContext{history::history_store(), history::load_change_backup(), std::move(services)};
+  }();
+  return context;
+}
+
+FixActions fix_actions(const common::SharedBackend& backend) {
+  FixActions actions;
+  actions.find_check_row = [backend](const std::string& id) { return find_check_row(*backend, id); };
+  actions.fix = [backend](const std::string& id) {
+    // The change backup is read before the fix records into it.
+    (void)history::load_change_backup();
+    return api_fix(program_fix_context(backend), *backend, id);
+  };
+  actions.history = [backend] { return fixes::history_view(program_fix_context(backend)); };
+  actions.revert = [backend](const Json& body) {
+    return fixes::revert_change_point(program_fix_context(backend), body);
+  };
+  return actions;
+}
+
+}  // namespace vq::app

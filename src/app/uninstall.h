@@ -1,0 +1,93 @@
+// Uninstalling the program from its own folder: one question, everything it started ended, what it
+// changed put back when the player asks, its shortcuts, logon task and trace sessions removed, and a
+// small script left behind that deletes the folder once this process has ended.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+
+namespace vq::app {
+
+inline constexpr std::string_view kUninstallCaption = "Desinstalar VQ Control";
+inline constexpr std::string_view kDeletionScriptName = "vqcontrol_desinstalar.cmd";
+
+// The buttons of the questions, as the system numbers them.
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+inline constexpr int kAnswerCancel = 2;
+
+struct RunningProcess {
+  std::uint32_t pid = 0;
+  std::string name;  // the executable's file name
+};
+
+// Everything the uninstall does to the machine, so that the sequence can be followed with fakes.
+// An undo that this build does not have is left empty and skipped.
+struct UninstallSteps {
+  std::filesystem::path program_dir;
+  std::filesystem::path data_dir;
+  std::filesystem::path temp_dir;
+  std::uint32_t own_pid = 0;
+  bool no_elevate = false;
+
+  std::function<bool()> has_admin_rights;
+  std::function<bool(const std::vector<std::string>& args)> relaunch_elevated;
+  std::function<bool(const std::filesystem::path& path)> is_file;
+  std::function<bool(const std::filesystem::path& path)> is_folder;
+  std::function<void(std::string_view text)> show_message;
+  // The id of the button the player chose (kAnswerYes, kAnswerNo, kAnswerCancel).
+  std::function<int(std::string_view question, bool with_cancel)> ask;
+  std::function<std::vector<RunningProcess>()> list_processes;
+  std::function<std::optional<std::string>(std::uint32_t pid)> process_image_path;
+  std::function<void(std::uint32_t pid)> kill_process;
+  // The browser processes that use one of the program's window profiles.
+  std::function<std::vector<std::uint32_t>(std::string_view profile, std::string_view browser_exe)>
+      profile_browser_pids;
+  // Exit codes of outside programs and PowerShell scripts; -1 when they could not run.
+  std::function<int(std::string_view program, const std::vector<std::string>& args)> run_command;
+  std::function<int(const std::string& script)> run_powershell_script;
+  std::function<std::optional<base::Json>(const std::filesystem::path& path)> read_json_file;
+  std::function<void(std::chrono::milliseconds pause)> sleep;
+
+  // What a run of the program may have left changed on the machine.
+  std::function<void()> repair_leftover_changes;
+  std::function<void()> restore_braked_apps;
+  std::function<void()> restore_affinities;
+  std::function<void()> restore_notifications;
+  // Every recorded change undone: the reply {ok, msg, errors}.
+  std::function<base::Json()> revert_all_changes;
+
+  std::function<base::Json(bool on)> set_startup_enabled;
+  std::function<bool(const std::filesystem::path& path, std::string_view text)> write_file;
+  std::function<void(std::string_view line)> log;
+  // Starts cmd.exe on the script without a window and without waiting; false when it did not start.
+  std::function<bool(const std::filesystem::path& script, const std::filesystem::path& working_folder)>
+      start_deletion_script;
+};
+
+// The whole uninstall; it returns when it is done or the player stopped it, and the caller exits.
+void run_uninstall(const UninstallSteps& steps);
+
+// The script that waits for this process to end and deletes the folder, lines ended by CR LF.
+std::string deletion_script(const std::filesystem::path& program_dir);
+
+// The PowerShell script that deletes the program's shortcuts `VQ Control.lnk` from the desktops and
+// Start menus of the user and of everyone, only those that point into the program folder.
+std::string shortcut_removal_script(const std::filesystem::path& program_dir);
+
+// Whether a process's image lies inside the program folder (letter case ignored).
+bool lies_in_program_folder(std::string_view image_path, const std::filesystem::path& program_dir);
+
+// The box shown at the end.
+std::string final_uninstall_message(const std::vector<std::string>& notes, bool script_written,
+                                    const std::filesystem::path& program_dir);
+
+}  // namespace vq::app

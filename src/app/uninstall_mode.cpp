@@ -1,0 +1,120 @@
+#include "app/uninstall_mode.h"
+
+#include <fstream>
+#include <thread>
+#include <utility>
+
+#include "app/gamemode_routes.h"
+#include "app/start_settings.h"
+#include "app/uninstall.h"
+#include "base/file_path.h"
+#include "base/unicode.h"
+#include "core/app_window.h"
+#include "core/data_folder.h"
+#include "core/desktop.h"
+#include "core/detached_process.h"
+#include "core/elevation.h"
+#include "core/environment.h"
+#include "core/own_process.h"
+#include "core/powershell.h"
+#include "core/processes.h"
+#include "core/program_log.h"
+#include "core/startup_task.h"
+#include "core/state_files.h"
+
+namespace vq::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Processes whose affinity a game session changed for streaming get their own mask back; a later
+// process that reuses an id is told apart by its name and creation time.
+void restore_saved_affinities(const fs::path& data_dir) {
+  const fs::path file = data_dir / kAffinityFile;
+  const std::optional<base::Json> list = core::read_json_file(file);
+  if (!list || !list->is_array()) return;
+  const std::vector<core::ProcInfo> running = core::list_processes_detailed();
+  for (const AffinityRecord& record : load_affinity_records(*list)) {
+    if (record.orig == 0) continue;
+    for (const core::ProcInfo& process : running) {
+      if (process.pid == record.pid && process.create_time == record.create &&
+          base::ascii_lower(process.name) == base::ascii_lower(record.name)) {
+        (void)core::set_process_affinity(process.pid, record.orig);
+      }
+    }
+  }
+  std::error_code ignored;
+  fs::remove(file, ignored);
+}
+
+bool write_text_file(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) {
+  const fs::path data_dir = core::data_dir();
+  const common::SharedLiveView view =
+      make_live_view(data_dir / kPreferencesFile, config, core::read_json_file(data_dir / kPreferencesFile));
+
+  UninstallSteps steps;
+  steps.program_dir = core::program_dir();
+  steps.data_dir = data_dir;
+  std::error_code error;
+  steps.temp_dir = fs::temp_directory_path(error);
+  steps.own_pid = core::current_process_id();
+  steps.no_elevate = options.no_elevate;
+  steps.has_admin_rights = [] { return core::has_admin_rights(); };
+  steps.relaunch_elevated = [](const std::vector<std::string>& args) {
+    return core::relaunch_elevated(args);
+  };
+  steps.is_file = [](const fs::path& path) {
+    std::error_code ignored;
+    return fs::is_regular_file(path, ignored);
+  };
+  steps.is_folder = [](const fs::path& path) {
+    std::error_code ignored;
+    return fs::is_directory(path, ignored);
+  };
+  steps.show_message = [](std::string_view text) { core::message_box(text, kUninstallCaption); };
+  steps.ask = [](std::string_view question, bool with_cancel) {
+    return core::ask_uninstall(question, with_cancel);
+  };
+  steps.list_processes = [] {
+    std::vector<RunningProcess> rows;
+    for (const core::ProcEntry& entry : core::list_processes()) rows.push_back({entry.pid, entry.name});
+    return rows;
+  };
+  steps.process_image_path = [](std::uint32_t pid) { return core::process_image_path(pid); };
+  steps.kill_process = [](std::uint32_t pid) { core::kill_process(pid); };
+  steps.profile_browser_pids = [](std::string_view profile, std::string_view browser_exe) {
+    return core::find_profile_browser_pids(core::browser_profile_dir(profile, browser_exe), false);
+  };
+  steps.run_command = [](std::string_view program, const std::vector<std::string>& args) {
+    return core::run_command(program, args).code;
+  };
+  steps.run_powershell_script = [](const std::string& script) {
+    return core::run_powershell({"-NoProfile", "-Command", script}).code;
+  };
+  steps.read_json_file = [](const fs::path& path) { return core::read_json_file(path); };
+  steps.sleep = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
+  // Creating the game session's state puts back the apps an earlier session braked.
+  steps.restore_braked_apps = [view] { (void)make_game_session(view); };
+  steps.restore_affinities = [data_dir] { restore_saved_affinities(data_dir); };
+  steps.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
+  steps.write_file = write_text_file;
+  steps.log = [](std::string_view line) { core::log_line(line); };
+  steps.start_deletion_script = [](const fs::path& script, const fs::path& working_folder) {
+    const std::string shell = core::env_var("ComSpec").value_or("C:\\Windows\\System32\\cmd.exe");
+    return !core::start_detached_process(base::path_from_utf8(shell), {"/c", base::path_to_utf8(script)},
+                                         working_folder);
+  };
+  run_uninstall(steps);
+}
+
+}  // namespace vq::app

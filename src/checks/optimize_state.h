@@ -1,0 +1,36 @@
+// The optimisation state: what the home page and the optimisation flow remember between runs (the
+// profile and when the PC was optimised, the checks green afterwards, the ignored checks, the render
+// thread choices, the notices seen). One JSON object of the back end, kept in optimizacion.json; every
+// change is stored at once.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "common/backend.h"
+
+namespace vq::checks {
+
+// A copy of the value under `key`; null when the key is absent.
+base::Json optimize_state_get(common::Backend& backend, std::string_view key);
+
+// Stores every pair in order (a present key keeps its place, a new one goes last) and rewrites the
+// file, all under the state's lock. A failed write leaves the new values in memory.
+void optimize_state_set(common::Backend& backend,
+                        const std::vector<std::pair<std::string, base::Json>>& pairs);
+
+// Reads, changes and stores one key as one step under the lock, so that two requests that each change
+// the same key (the ignore list) never lose one another's change. `change` gets the value (null when
+// absent) and leaves it as it is to be stored.
+void optimize_state_update(common::Backend& backend, std::string_view key,
+                           const std::function<void(base::Json& value)>& change);
+
+// The order of the optimisation page's rows: the more important class first, then red first. Use it
+// with a stable sort so that equal rows keep the order they were collected in.
+bool optimize_row_order(const base::Json& a, const base::Json& b);
+
+}  // namespace vq::checks

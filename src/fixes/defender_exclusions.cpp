@@ -1,0 +1,120 @@
+#include "fixes/defender_exclusions.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include "base/file_path.h"
+#include "base/json_lookup.h"
+#include "base/powershell_quote.h"
+#include "base/unicode.h"
+#include "fixes/fix_reply.h"
+
+namespace vq::fixes {
+namespace {
+
+constexpr std::uint64_t kReadSecs = 8;
+constexpr std::uint64_t kAddSecs = 10;
+constexpr std::array<std::string_view, 5> kLocalFolders{"Activision", "NVIDIA\\DXCache", "NVIDIA\\GLCache",
+                                                        "D3DSCache", "AMD\\DxCache"};
+constexpr std::string_view kReadExclusions =
+    "try { (Get-MpPreference -ErrorAction Stop).ExclusionPath | Where-Object { $_ } } catch { exit 1 }";
+
+std::string normalised(std::string_view path) {
+  std::string text = trimmed(path);
+  while (!text.empty() && text.back() == '\\') text.pop_back();
+  return base::to_lower_utf8(text);
+}
+
+std::vector<std::string> output_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string line = trimmed(text.substr(start, end - start));
+    if (!line.empty()) lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+void add_existing_folder(std::vector<std::string>& folders, const std::string& folder) {
+  std::error_code error;
+  (void)std::filesystem::status(base::path_from_utf8(folder), error);
+  if (error || !std::filesystem::exists(base::path_from_utf8(folder), error)) return;
+  for (const std::string& known : folders) {
+    if (base::ascii_lower(known) == base::ascii_lower(folder)) return;
+  }
+  folders.push_back(folder);
+}
+
+std::vector<std::string> defender_candidate_folders(const base::Json& info) {
+  std::vector<std::string> folders;
+  const base::Json& installs = base::json_get_object(info, "installs");
+  for (const base::Json& install : base::json_get_array(installs, "cod")) {
+    const auto path = base::json_text(base::json_member(install, "path"));
+    if (path && !path->empty()) add_existing_folder(folders, std::string(*path));
+  }
+  if (const char* local = std::getenv("LOCALAPPDATA"); local != nullptr) {
+    for (std::string_view sub : kLocalFolders)
+      add_existing_folder(folders, fmt::format("{}\\{}", local, sub));
+  }
+  return folders;
+}
+
+bool exclusion_covers(const std::vector<std::string>& exclusions, const std::string& folder) {
+  const std::string candidate = normalised(folder);
+  for (const std::string& exclusion : exclusions) {
+    const std::string excluded = normalised(exclusion);
+    if (candidate == excluded) return true;
+    if (candidate.size() > excluded.size() && candidate.starts_with(excluded) &&
+        candidate[excluded.size()] == '\\') {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<DefenderExclusionPlan> defender_exclusion_candidates(FixContext& context,
+                                                                   const base::Json& info) {
+  DefenderExclusionPlan plan;
+  plan.candidates = defender_candidate_folders(info);
+  if (plan.candidates.empty()) return plan;
+  const core::CmdOutput out =
+      context.services.run("powershell", {"-NoProfile", "-Command", std::string(kReadExclusions)}, kReadSecs);
+  if (out.code != 0) return std::nullopt;
+  const std::vector<std::string> exclusions = output_lines(out.text);
+  for (const std::string& folder : plan.candidates) {
+    if (!exclusion_covers(exclusions, folder)) plan.missing.push_back(folder);
+  }
+  return plan;
+}
+
+std::string defender_add_command(const std::string& folder) {
+  return fmt::format("Add-MpPreference -ExclusionPath {} -ErrorAction Stop", base::powershell_quote(folder));
+}
+
+std::string defender_remove_command(const std::string& folder) {
+  return fmt::format("Remove-MpPreference -ExclusionPath {} -ErrorAction SilentlyContinue",
+                     base::powershell_quote(folder));
+}
+
+DefenderAddOutcome add_defender_exclusions(FixContext& context, const std::vector<std::string>& folders) {
+  DefenderAddOutcome outcome;
+  for (const std::string& folder : folders) {
+    const core::CmdOutput out = context.services.run(
+        "powershell", {"-NoProfile", "-Command", defender_add_command(folder)}, kAddSecs);
+    if (out.code != 0) {
+      outcome.error = fmt::format("No se pudo excluir {}: {}", folder, trimmed(out.text));
+      break;
+    }
+    outcome.added.push_back(folder);
+  }
+  return outcome;
+}
+
+}  // namespace vq::fixes

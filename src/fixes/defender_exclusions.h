@@ -1,0 +1,44 @@
+// Microsoft Defender exclusions for the game's install folders and the shader caches.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "fixes/fix_context.h"
+
+namespace vq::fixes {
+
+struct DefenderExclusionPlan {
+  std::vector<std::string> candidates;  // qualifying folders that exist, in the order found
+  std::vector<std::string> missing;     // the candidates no current exclusion covers
+};
+
+// Appends the folder when it exists and no entry equals it ignoring ASCII letter case.
+void add_existing_folder(std::vector<std::string>& folders, const std::string& folder);
+
+// The game's install folders (`installs`.`cod` of the analysis info) and the shader caches under
+// LOCALAPPDATA that exist.
+std::vector<std::string> defender_candidate_folders(const base::Json& info);
+
+// Whether one of the exclusions covers the folder: the same folder, or one it lies in.
+bool exclusion_covers(const std::vector<std::string>& exclusions, const std::string& folder);
+
+// The plan, or nothing when Defender's exclusion list cannot be read.
+std::optional<DefenderExclusionPlan> defender_exclusion_candidates(FixContext& context,
+                                                                   const base::Json& info);
+
+// Adds each folder in order and stops at the first refusal. The folders added before it stay added
+// and are listed, so that they can be recorded.
+struct DefenderAddOutcome {
+  std::vector<std::string> added;
+  std::optional<std::string> error;
+};
+DefenderAddOutcome add_defender_exclusions(FixContext& context, const std::vector<std::string>& folders);
+
+// The line that adds one exclusion, the folder quoted for PowerShell.
+std::string defender_add_command(const std::string& folder);
+std::string defender_remove_command(const std::string& folder);
+
+}  // namespace vq::fixes

@@ -1,0 +1,140 @@
+#include "fixes/device_fixes.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <charconv>
+
+#include "base/unicode.h"
+#include "core/registry.h"
+#include "fixes/defender_exclusions.h"
+#include "fixes/qos_policies.h"
+#include "fixes/registry_backup.h"
+
+namespace vq::fixes {
+namespace {
+
+constexpr std::array<std::string_view, 6> kExcludedMarkers{"interrupt", "itr", "offload",
+                                                           "lso",       "rsc", "checksum"};
+
+FixOutcome run_msi_mode(FixContext& context) {
+  std::vector<MsiCandidate> pending;
+  if (context.services.msi_devices) {
+    for (MsiCandidate& device : context.services.msi_devices()) {
+      if (!device.enabled) pending.push_back(std::move(device));
+    }
+  }
+  if (pending.empty()) return fix_reply(true, "MSI Mode ya estaba activado en GPU y red.");
+  std::optional<std::string> error;
+  {
+    auto backup = context.backup.lock();
+    for (const MsiCandidate& device : pending) {
+      record_reg_backup(context, *backup, "HKLM", device.path, "MSISupported");
+      error = write_reg("HKLM", device.path, "MSISupported", core::RegDword{1});
+      if (error) break;
+    }
+    (void)history::save_change_backup(*backup);
+  }
+  if (error) return base::failure(*error);
+  return fix_reply_reboot(
+      true, fmt::format("MSI Mode activado en {} dispositivo(s). Reinicia la PC para que tome efecto.",
+                        pending.size()));
+}
+
+// The new text as a number when the value is a DWORD now, else as a text.
+core::RegValue nic_value(const NicChange& change) {
+  const std::optional<core::RegValue> now = core::reg_read_value("HKLM", change.key, change.name);
+  if (now && std::holds_alternative<core::RegDword>(*now)) {
+    std::uint32_t number = 0;
+    std::from_chars(change.want.data(), change.want.data() + change.want.size(), number);
+    return core::RegDword{number};
+  }
+  return core::RegSz{change.want};
+}
+
+FixOutcome run_nic_tune(FixContext& context) {
+  const std::vector<NicChange> changes =
+      context.services.nic_changes ? context.services.nic_changes() : std::vector<NicChange>{};
+  if (changes.empty()) {
+    return fix_reply(true, "Tu tarjeta de red ya tiene apagado el ahorro de energía (EEE) y RSS activo.");
+  }
+  std::size_t count = 0;
+  std::optional<std::string> error;
+  {
+    auto backup = context.backup.lock();
+    for (const NicChange& change : changes) {
+      if (is_excluded_nic_property(change.name)) continue;
+      record_reg_backup(context, *backup, "HKLM", change.key, change.name);
+      error = write_reg("HKLM", change.key, change.name, nic_value(change));
+      if (error) break;
+      ++count;
+    }
+    (void)history::save_change_backup(*backup);
+  }
+  if (error) return base::failure(*error);
+  return fix_reply_reboot(
+      true, fmt::format("Listo: {} ajuste(s) de ahorro de energía/RSS aplicados en tu tarjeta de "
+                        "red (sin tocar Interrupt Moderation ni Offloads). Aplica al reconectar "
+                        "la red o reiniciar la PC.",
+                        count));
+}
+
+base::Json string_array(const std::vector<std::string>& texts) {
+  base::Json array = base::Json::array();
+  for (const std::string& text : texts) array.push_back(text);
+  return array;
+}
+
+FixOutcome run_qos_dscp(FixContext& context) {
+  const QosApplyOutcome outcome = qos_policies_apply(context);
+  // A script that stopped part way may have made some policies: all five are recorded, so that the
+  // revert removes whatever exists.
+  base::Json item = base::Json::object();
+  item["k"] = "qos_dscp";
+  item["keys"] = string_array(outcome.error ? qos_policy_names() : outcome.names);
+  context.history.add_item(std::move(item));
+  if (outcome.error) return base::failure(*outcome.error);
+  return fix_reply(
+      true, "Políticas QoS de Windows (DSCP 46 · UDP) creadas para los juegos (con respaldo para deshacer).");
+}
+
+FixOutcome run_defender_exclusions(FixContext& context) {
+  const base::Json info =
+      context.services.analysis_info ? context.services.analysis_info() : base::Json::object();
+  const std::optional<DefenderExclusionPlan> plan = defender_exclusion_candidates(context, info);
+  if (!plan || plan->missing.empty()) {
+    return fix_reply(true, "Las carpetas del juego y de shaders ya estaban excluidas en Windows Defender.");
+  }
+  const DefenderAddOutcome added = add_defender_exclusions(context, plan->missing);
+  if (!added.added.empty()) {
+    base::Json item = base::Json::object();
+    item["k"] = "defender_excl";
+    item["paths"] = string_array(added.added);
+    context.history.add_item(std::move(item));
+  }
+  if (added.error) return base::failure(*added.error);
+  return fix_reply(true,
+                   fmt::format("Listo: {} carpeta(s) del juego y cachés de shaders excluidas en Windows "
+                               "Defender.",
+                               added.added.size()));
+}
+
+}  // namespace
+
+bool is_excluded_nic_property(std::string_view value_name) {
+  const std::string low = base::ascii_lower(value_name);
+  for (std::string_view marker : kExcludedMarkers) {
+    if (low.find(marker) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::optional<FixOutcome> apply_device_fix(FixContext& context, std::string_view id) {
+  if (id == "msi_mode") return run_msi_mode(context);
+  if (id == "nic_tune") return run_nic_tune(context);
+  if (id == "qos_dscp") return run_qos_dscp(context);
+  if (id == "defender_excl") return run_defender_exclusions(context);
+  return std::nullopt;
+}
+
+}  // namespace vq::fixes

@@ -1,0 +1,69 @@
+#include "fixes/history_view.h"
+
+#include "base/json_lookup.h"
+
+namespace vq::fixes {
+namespace {
+
+// The page shows this many labels of a point at most.
+constexpr std::size_t kShownLabels = 40;
+
+base::Json copy_or_null(const base::Json& point, std::string_view key) {
+  const base::Json* value = base::json_member(point, key);
+  return value ? *value : base::Json(nullptr);
+}
+
+bool has_game_file_item(const base::Json& point) {
+  for (const base::Json& item : base::json_get_array(point, "items")) {
+    if (base::json_text(base::json_member(item, "k")) == "gamecfg") return true;
+  }
+  return false;
+}
+
+base::Json point_summary(const base::Json& point) {
+  const base::Json& labels = base::json_get_array(point, "labels");
+  const base::Json& items = base::json_get_array(point, "items");
+  base::Json shown = base::Json::array();
+  for (std::size_t i = 0; i < labels.size() && i < kShownLabels; ++i) shown.push_back(labels[i]);
+  base::Json summary = base::Json::object();
+  for (const char* key : {"id", "time", "title", "source"}) summary[key] = copy_or_null(point, key);
+  summary["labels"] = std::move(shown);
+  summary["n"] = std::max(labels.size(), items.size());
+  summary["reverted"] = copy_or_null(point, "reverted");
+  summary["game"] = has_game_file_item(point);
+  return summary;
+}
+
+}  // namespace
+
+bool is_active_point(const base::Json& point) {
+  const base::Json* reverted = base::json_member(point, "reverted");
+  return reverted == nullptr || reverted->is_null() || (reverted->is_boolean() && !reverted->get<bool>());
+}
+
+base::Json history_summary(const base::Json& document) {
+  const base::Json& events = base::json_get_array(document, "events");
+  base::Json summaries = base::Json::array();
+  std::uint64_t active = 0;
+  base::Json current = 0;
+  for (auto point = events.rbegin(); point != events.rend(); ++point) {
+    summaries.push_back(point_summary(*point));
+    if (!is_active_point(*point)) continue;
+    if (active++ == 0) current = copy_or_null(*point, "id");
+  }
+  base::Json view = base::Json::object();
+  view["initial"] = copy_or_null(document, "initial");
+  view["events"] = std::move(summaries);
+  view["active"] = active;
+  view["current"] = current.is_null() ? base::Json(0) : current;
+  return view;
+}
+
+base::Json history_view(FixContext& context) {
+  base::Json view = history_summary(*context.history.document().lock());
+  view["game_running"] = context.services.is_game_running ? context.services.is_game_running() : false;
+  view["legacy"] = history::has_pending_changes(context.backup);
+  return view;
+}
+
+}  // namespace vq::fixes

@@ -1,0 +1,38 @@
+// The power-plan fixes: the plan and four of its settings, the processor's maximum state, USB
+// selective suspend and the Wi-Fi adapter's power saving, all through powercfg.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fixes/fix_context.h"
+#include "fixes/fix_reply.h"
+
+namespace vq::fixes {
+
+inline constexpr std::string_view kBalancedPlan = "381b4222-f694-41f0-9685-ff5bb260df2e";
+inline constexpr std::string_view kPowerSaverPlan = "a1841308-3541-4fab-bc81-f71556f20b4a";
+inline constexpr std::uint64_t kPowercfgSecs = 20;
+
+// One setting of the plan that the power_plan fix puts right.
+struct PowerTuningRow {
+  std::string_view sub;
+  std::string_view key;
+  std::string_view value_key;  // the key of `current_power_values`
+  bool (*needs_change)(std::uint64_t ac);
+  std::uint64_t value;
+};
+
+std::span<const PowerTuningRow> power_tuning_rows();
+
+// The AC index on the first "current AC" line of a powercfg /query output.
+std::optional<std::uint32_t> powercfg_ac_index(std::string_view text);
+
+// Whether the plan counts as a performance plan, by its GUID and then its name.
+bool is_performance_plan(const std::optional<std::string>& guid, const std::optional<std::string>& name);
+
+std::optional<FixOutcome> apply_power_fix(FixContext& context, std::string_view id,
+                                          const std::string& cpu_name);
+
+}  // namespace vq::fixes

@@ -1,0 +1,210 @@
+#include "gamemode/close_apps.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "base/file_path.h"
+#include "base/unicode.h"
+#include "core/child_process.h"
+#include "core/data_folder.h"
+#include "core/desktop.h"
+#include "core/detached_process.h"
+#include "core/own_process.h"
+#include "core/processes.h"
+#include "core/program_log.h"
+#include "core/state_files.h"
+#include "core/thread.h"
+#include "core/window_state.h"
+#include "gamemode/closed_apps.h"
+#include "gamemode/onedrive.h"
+#include "gamemode/play_apps_view.h"
+#include "gamemode/protection_now.h"
+#include "gamemode/unelevated_start.h"
+
+namespace vq::gamemode {
+namespace {
+
+// How long an app asked to close gets before it counts as staying open.
+constexpr std::uint32_t kCloseWaitMs = 5000;
+constexpr std::uint64_t kServiceStopSecs = 20;
+constexpr std::uint64_t kServiceStartSecs = 30;
+
+// The record file is read and replaced whole by the close workers and the reopening, one at a time.
+std::mutex g_record_mutex;
+
+struct ReopenCount {
+  std::mutex mutex;
+  std::condition_variable done;
+  int running = 0;
+};
+
+ReopenCount& reopen_count() {
+  static ReopenCount count;
+  return count;
+}
+
+std::filesystem::path record_file(const std::filesystem::path& data_dir) {
+  return data_dir / kClosedAppsFile;
+}
+
+ClosedRecord read_record(const std::filesystem::path& data_dir) {
+  const auto file = core::read_json_file(record_file(data_dir));
+  return file ? closed_record_from(*file) : ClosedRecord{};
+}
+
+bool write_record(const std::filesystem::path& data_dir, const ClosedRecord& record) {
+  if (record.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(record_file(data_dir), ignored);
+    return true;
+  }
+  return !core::write_json_atomic(record_file(data_dir), closed_record_json(record));
+}
+
+bool add_to_record(const std::filesystem::path& data_dir, const ClosedApp& app) {
+  const std::lock_guard guard(g_record_mutex);
+  ClosedRecord record = read_record(data_dir);
+  record.apps.push_back(app);
+  return write_record(data_dir, record);
+}
+
+void drop_from_record(const std::filesystem::path& data_dir, const ClosedApp& app) {
+  const std::lock_guard guard(g_record_mutex);
+  ClosedRecord record = read_record(data_dir);
+  std::erase_if(record.apps, [&](const ClosedApp& a) { return a.pid == app.pid && a.create == app.create; });
+  (void)write_record(data_dir, record);
+}
+
+bool service_running(const std::string& name) {
+  const core::CmdOutput out = core::run_program("sc.exe", {"query", name}, kServiceStopSecs);
+  return out.text.find("RUNNING") != std::string::npos || out.text.find("START_PENDING") != std::string::npos;
+}
+
+void stop_services_of(const std::filesystem::path& data_dir, const PlayApp& app) {
+  for (const auto& service : app.services) {
+    if (!service_running(service)) continue;
+    {
+      const std::lock_guard guard(g_record_mutex);
+      ClosedRecord record = read_record(data_dir);
+      if (std::find(record.services.begin(), record.services.end(), service) != record.services.end())
+        continue;
+      record.services.push_back(service);
+      if (!write_record(data_dir, record)) continue;
+    }
+    (void)core::run_program("sc.exe", {"stop", service}, kServiceStopSecs);
+  }
+}
+
+// Asks the process to close through its windows, or ends it when it has none. True when it is gone.
+bool close_one(const core::ProcInfo& process) {
+  if (core::post_close_to_windows(process.pid) == 0) core::kill_process(process.pid);
+  (void)core::wait_for_process_end(process.pid, kCloseWaitMs);
+  return !core::is_process_alive(process.pid);
+}
+
+void close_process(const std::filesystem::path& data_dir, const core::ProcInfo& process) {
+  const auto path = core::process_image_path(process.pid);
+  if (!path) return;  // without its path it could not be opened again
+  const ClosedApp app{process.name, *path, process.pid, process.create_time};
+  if (is_onedrive_exe(process.name)) {
+    if (!record_onedrive_closed(data_dir, base::path_from_utf8(*path))) return;
+    (void)close_one(process);
+    return;
+  }
+  if (!add_to_record(data_dir, app)) return;
+  if (!close_one(process)) drop_from_record(data_dir, app);
+}
+
+void close_all(const std::filesystem::path& data_dir, const std::vector<core::ProcInfo>& targets) {
+  std::size_t closed = 0;
+  for (const auto& process : targets) {
+    close_process(data_dir, process);
+    if (!core::is_process_alive(process.pid)) ++closed;
+  }
+  if (closed > 0) core::log_line("Modo Juego: " + std::to_string(closed) + " app(s) cerradas para jugar");
+}
+
+std::set<std::string> running_lower_names() {
+  std::set<std::string> names;
+  for (const auto& entry : core::list_processes()) names.insert(base::ascii_lower(entry.name));
+  return names;
+}
+
+void reopen_record(const ClosedRecord& record) {
+  for (const auto& service : record.services)
+    (void)core::run_program("sc.exe", {"start", service}, kServiceStartSecs);
+  std::size_t opened = 0;
+  for (const auto& app : apps_to_reopen(record, running_lower_names())) {
+    const std::filesystem::path exe = base::path_from_utf8(app.exe);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(exe, ignored)) continue;
+    if (start_unelevated(exe, {})) ++opened;
+  }
+  if (opened > 0) core::log_line("Modo Juego: " + std::to_string(opened) + " app(s) abiertas de nuevo");
+}
+
+}  // namespace
+
+void close_listed_apps(const std::filesystem::path& data_dir, const std::set<std::string>& keep) {
+  const std::vector<PlayApp> apps = load_play_apps(data_dir);
+  const auto list = core::list_processes_detailed();
+  const auto protect = protected_pids_now(list, keep);
+  close_all(data_dir, listed_close_targets(list, apps, protect));
+  for (const auto& app : apps) {
+    if (app.close && !app.services.empty()) stop_services_of(data_dir, app);
+  }
+}
+
+void close_aggressively(const std::filesystem::path& data_dir, const std::set<std::string>& keep) {
+  const std::vector<PlayApp> apps = load_play_apps(data_dir);
+  const auto list = core::list_processes_detailed();
+  close_all(data_dir,
+            aggressive_close_targets(list, core::titled_window_pids(), apps, protected_pids_now(list, keep)));
+}
+
+void spawn_close_apps(std::set<std::string> keep) {
+  (void)core::start_detached_thread("cerrar apps",
+                                    [keep = std::move(keep)] { close_listed_apps(core::data_dir(), keep); });
+}
+
+void aggressive_close_scan(const std::set<std::string>& keep) { close_aggressively(core::data_dir(), keep); }
+
+void closeapps_reopen(const std::filesystem::path& data_dir) {
+  ClosedRecord record;
+  {
+    const std::lock_guard guard(g_record_mutex);
+    record = read_record(data_dir);
+    std::error_code ignored;
+    if (!std::filesystem::remove(record_file(data_dir), ignored)) return;
+  }
+  if (record.empty()) return;
+  ReopenCount& count = reopen_count();
+  {
+    const std::lock_guard guard(count.mutex);
+    ++count.running;
+  }
+  const bool started = core::start_detached_thread("reabrir apps", [record = std::move(record)] {
+    reopen_record(record);
+    ReopenCount& finished = reopen_count();
+    const std::lock_guard guard(finished.mutex);
+    --finished.running;
+    finished.done.notify_all();
+  });
+  if (!started) {
+    const std::lock_guard guard(count.mutex);
+    --count.running;
+  }
+}
+
+void closeapps_reopen() { closeapps_reopen(core::data_dir()); }
+
+bool wait_for_reopen(std::chrono::milliseconds limit) {
+  ReopenCount& count = reopen_count();
+  std::unique_lock lock(count.mutex);
+  return count.done.wait_for(lock, limit, [&] { return count.running == 0; });
+}
+
+}  // namespace vq::gamemode

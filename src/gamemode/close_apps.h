@@ -1,0 +1,33 @@
+// Closing apps for the game and opening them again after it. Each app is recorded in
+// cerrar_al_jugar.json before it is asked to close; an app that stays open (a window asking about
+// unsaved work) is left as it is and leaves the record, and only processes without a window are
+// ended. OneDrive keeps its own record, so that it is started the way it expects.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace vq::gamemode {
+
+// Starts the close worker for the apps the user marked, at the game's start; returns at once.
+// `keep`: executable names, lower case, that are never closed.
+void spawn_close_apps(std::set<std::string> keep);
+
+// The aggressive mode's scan, on the caller's thread: every windowed app that is not protected.
+void aggressive_close_scan(const std::set<std::string>& keep);
+
+// The same two on a chosen data folder, on the caller's thread.
+void close_listed_apps(const std::filesystem::path& data_dir, const std::set<std::string>& keep);
+void close_aggressively(const std::filesystem::path& data_dir, const std::set<std::string>& keep);
+
+// Takes the record (the file goes at once) and, on a thread, starts the services again and reopens
+// the apps without elevation. Nothing without a record.
+void closeapps_reopen();
+void closeapps_reopen(const std::filesystem::path& data_dir);
+
+// Waits until no reopening is under way, at most `limit`; false when one still runs.
+bool wait_for_reopen(std::chrono::milliseconds limit);
+
+}  // namespace vq::gamemode

@@ -1,0 +1,51 @@
+// What was closed for the game, as cerrar_al_jugar.json records it before each close: the apps with
+// their executables' paths, and the services that were stopped.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "core/processes.h"
+#include "gamemode/play_apps.h"
+
+namespace vq::gamemode {
+
+inline constexpr char kClosedAppsFile[] = "cerrar_al_jugar.json";
+
+struct ClosedApp {
+  std::string name;  // executable file name
+  std::string exe;   // its full path, UTF-8
+  std::uint32_t pid = 0;
+  std::int64_t create = 0;
+};
+
+struct ClosedRecord {
+  std::vector<ClosedApp> apps;
+  std::vector<std::string> services;
+  bool empty() const { return apps.empty() && services.empty(); }
+};
+
+base::Json closed_record_json(const ClosedRecord& record);
+// Entries that do not qualify are skipped; anything but an object gives an empty record.
+ClosedRecord closed_record_from(const base::Json& file);
+
+// The processes of the apps the user marked to close, leaving out what must never be touched.
+std::vector<core::ProcInfo> listed_close_targets(std::span<const core::ProcInfo> list,
+                                                 std::span<const PlayApp> apps,
+                                                 const std::set<std::uint32_t>& protect);
+
+// The aggressive mode: every process that shows a window of its own and is not protected, and the
+// apps of the list that run without one; the game's companions and the untouched apps stay.
+std::vector<core::ProcInfo> aggressive_close_targets(std::span<const core::ProcInfo> list,
+                                                     const std::set<std::uint32_t>& windowed,
+                                                     std::span<const PlayApp> apps,
+                                                     const std::set<std::uint32_t>& protect);
+
+// The apps to start again: one per executable path, leaving those that run again already.
+std::vector<ClosedApp> apps_to_reopen(const ClosedRecord& record, const std::set<std::string>& running_lower);
+
+}  // namespace vq::gamemode

@@ -1,0 +1,116 @@
+#include "tweaks/restore_point.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/clock.h"
+#include "base/json_lookup.h"
+#include "core/powershell.h"
+#include "core/program_log.h"
+#include "core/thread.h"
+#include "embedded/restore_point_create_script.h"
+#include "embedded/restore_point_info_script.h"
+
+namespace vq::tweaks {
+namespace {
+
+constexpr std::uint64_t kInfoLimitSecs = 60;
+constexpr std::uint64_t kCreateLimitSecs = 240;
+constexpr double kRecentMinutes = 120;
+
+base::Json creation_result() {
+  std::optional<base::Json> result =
+      core::run_powershell_json(embedded::restore_point_create_script(), kCreateLimitSecs);
+  if (!result || !result->is_object()) return base::Json{{"ok", false}, {"err", "sin respuesta"}};
+  return std::move(*result);
+}
+
+// The age now, advanced by the clock since the point was read.
+std::optional<double> current_age(const base::Json& info, double now) {
+  const auto age = base::json_double(base::json_member(info, "age_min"));
+  if (!age) return std::nullopt;
+  const double at = base::json_double(base::json_member(info, "at")).value_or(now);
+  // A point read just after `now` was taken has not grown younger.
+  const double minutes = *age + std::max(0.0, now - at) / 60.0;
+  return std::isfinite(minutes) ? std::trunc(minutes) : 0.0;
+}
+
+}  // namespace
+
+RestorePointState& restore_point_state() {
+  static RestorePointState state;
+  return state;
+}
+
+void refresh_restore_point_info(RestorePointState& state) {
+  std::optional<base::Json> read =
+      core::run_powershell_json(embedded::restore_point_info_script(), kInfoLimitSecs);
+  std::optional<base::Json> info;
+  if (read && read->is_object() && base::json_text(base::json_member(*read, "when"))) {
+    info = std::move(*read);
+    const double now = base::now_unix_secs();
+    (*info)["at"] = std::isfinite(now) ? base::json_number(now) : base::Json(nullptr);
+  }
+  auto facts = state.lock();
+  facts->info = std::move(info);
+  facts->info_read = true;
+}
+
+void create_restore_point(RestorePointState& state) {
+  const base::Json result = creation_result();
+  std::string text;
+  if (base::json_get_bool(result, "ok", false)) {
+    core::log_line("Punto de restauración creado");
+    text = "Punto de restauración creado.";
+  } else {
+    const std::string error = base::json_get_text(result, "err");
+    core::log_line(fmt::format("No se pudo crear el punto de restauración: {}", error));
+    text = fmt::format(
+        "No se pudo crear el punto de restauración ({}). Revisa que la Protección del sistema esté activada "
+        "en "
+        "Windows (Crear un punto de restauración → Configurar).",
+        error);
+  }
+  refresh_restore_point_info(state);
+  auto facts = state.lock();
+  facts->busy = false;
+  facts->last_result = std::move(text);
+}
+
+base::Json api_restorepoint(RestorePointState& state) {
+  {
+    auto facts = state.lock();
+    if (facts->busy) {
+      return base::Json{
+          {"ok", true}, {"running", true}, {"msg", "Ya se está creando el punto de restauración."}};
+    }
+    facts->busy = true;
+    facts->last_result.clear();
+  }
+  if (!core::start_detached_thread("punto de restauración", [&state] { create_restore_point(state); })) {
+    state.lock()->busy = false;
+  }
+  return base::Json{{"ok", true},
+                    {"running", true},
+                    {"msg", "Creando el punto de restauración… (tarda de 20 segundos a un par de minutos)"}};
+}
+
+base::Json restorepoint_view(RestorePointState& state, double now) {
+  if (!state.lock()->info_read) refresh_restore_point_info(state);
+  const auto facts = state.lock();
+  const std::optional<double> age = facts->info ? current_age(*facts->info, now) : std::nullopt;
+  base::Json view = base::Json::object();
+  view["running"] = facts->busy;
+  view["last"] = facts->info ? *facts->info : base::Json(nullptr);
+  view["age_min"] = age ? base::Json(static_cast<std::int64_t>(*age)) : base::Json(nullptr);
+  view["recent"] = age.has_value() && *age <= kRecentMinutes;
+  view["msg"] = facts->last_result;
+  return view;
+}
+
+base::Json api_restorepoint() { return api_restorepoint(restore_point_state()); }
+base::Json restorepoint_view() { return restorepoint_view(restore_point_state(), base::now_unix_secs()); }
+
+}  // namespace vq::tweaks

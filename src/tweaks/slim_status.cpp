@@ -1,0 +1,144 @@
+#include "tweaks/slim_status.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "base/json_lookup.h"
+#include "core/child_process.h"
+#include "core/recycle_bin.h"
+#include "tweaks/path_sizes.h"
+#include "tweaks/slim_status_build.h"
+
+namespace vq::tweaks {
+namespace {
+
+constexpr std::uint64_t kNetLimitSecs = 60;
+constexpr std::uint64_t kDeliveryCacheLimitSecs = 120;
+constexpr double kBytesPerMb = 1048576.0;
+constexpr auto kBuildWaitStep = std::chrono::milliseconds(100);
+
+base::Json completed(base::Json status, const base::Json& doc, bool game_running) {
+  status["uses"] = slim_uses(doc);
+  status["game_running"] = game_running;
+  const base::Json* paused = base::json_array(base::json_member(doc, "paused_now"));
+  status["paused_now"] = paused ? *paused : base::Json::array();
+  status["pause_on"] = doc_pause_on(doc);
+  status["close_on"] = doc_close_on(doc);
+  status["pause_mode"] = doc_pause_mode(doc);
+  if (const base::Json* items = base::json_array(base::json_member(status, "items"))) {
+    base::Json presets = base::Json::object();
+    for (const char* preset : {"recomendado", "maximo", "restaurar"}) {
+      presets[preset] = slim_preset_plan(*items, preset, status["uses"]).size();
+    }
+    status["presets"] = std::move(presets);
+  }
+  return status;
+}
+
+// Builds the status when no other request does; false when one does.
+bool build_into_cache(SlimState& state) {
+  {
+    auto building = state.building.lock();
+    if (*building) return false;
+    *building = true;
+  }
+  const base::Json doc = state.doc.snapshot();
+  base::Json built;
+  try {
+    built = build_winslim_state(doc);
+  } catch (const std::exception&) {
+    built = base::Json{{"error", "no se pudo leer el estado de Windows"}};
+  }
+  *state.status_cache.lock() = std::move(built);
+  *state.building.lock() = false;
+  return true;
+}
+
+base::Json cached_reply(SlimState& state, bool game_running) {
+  std::optional<base::Json> cached = state.status_cache.snapshot();
+  const base::Json doc = state.doc.snapshot();
+  return completed(cached ? std::move(*cached) : base::Json::object(), doc, game_running);
+}
+
+std::uint64_t clean_row(const CleanRow& row) {
+  if (row.id == "recycle") {
+    const std::uint64_t bytes = core::recycle_bin_bytes().value_or(0);
+    core::empty_recycle_bin();
+    return bytes;
+  }
+  if (row.id == "wucache") {
+    (void)core::run_program("net", {"stop", "wuauserv"}, kNetLimitSecs);
+    (void)core::run_program("net", {"stop", "bits"}, kNetLimitSecs);
+    const std::uint64_t freed = clean_paths(row.patterns);
+    (void)core::run_program("net", {"start", "wuauserv"}, kNetLimitSecs);
+    return freed;
+  }
+  if (row.id == "docache") {
+    (void)core::run_program("powershell",
+                            {"-NoProfile", "-Command", "Delete-DeliveryOptimizationCache -Force"},
+                            kDeliveryCacheLimitSecs);
+  }
+  return clean_paths(row.patterns);
+}
+
+}  // namespace
+
+base::Json slim_status(SlimState& state, bool refresh, bool game_running) {
+  const bool cached = !refresh && state.status_cache.lock()->has_value();
+  if (!cached && !build_into_cache(state)) return base::Json{{"pending", true}};
+  return cached_reply(state, game_running);
+}
+
+base::Json slim_status_waiting(SlimState& state, bool refresh, bool game_running) {
+  for (;;) {
+    const bool cached = !refresh && state.status_cache.lock()->has_value();
+    if (cached || build_into_cache(state)) return cached_reply(state, game_running);
+    while (*state.building.lock()) std::this_thread::sleep_for(kBuildWaitStep);
+    // The build that ran is as fresh as one of our own.
+    refresh = false;
+  }
+}
+
+void forget_slim_status(SlimState& state) { state.status_cache.lock()->reset(); }
+
+base::Json api_slim_uses(SlimState& state, const base::Json& body, bool game_running) {
+  base::Json answers = base::Json::object();
+  if (const base::Json* sent = base::json_object(base::json_member(body, "uses"))) {
+    const auto questions = slim_use_questions();
+    for (const auto& [key, value] : sent->items()) {
+      const bool known = std::any_of(questions.begin(), questions.end(),
+                                     [&key](const LabelRow& row) { return row.id == key; });
+      if (known) answers[key] = value.is_boolean() && value.get<bool>();
+    }
+  }
+  (*state.doc.lock())["uses"] = std::move(answers);
+  slim_state_save(state);
+  return slim_status(state, false, game_running);
+}
+
+base::Json api_slim_clean(SlimState& state, const base::Json& body, bool game_running) {
+  std::set<std::string> chosen;
+  for (const base::Json& id : base::json_get_array(body, "ids")) {
+    if (id.is_string()) chosen.insert(id.get<std::string>());
+  }
+  std::uint64_t freed = 0;
+  std::vector<std::string> done;
+  for (const CleanRow& row : clean_rows()) {
+    if (!chosen.contains(std::string(row.id))) continue;
+    freed += clean_row(row);
+    done.emplace_back(row.name);
+  }
+  forget_slim_status(state);
+  base::Json reply = slim_status_waiting(state, false, game_running);
+  reply["ok"] = true;
+  reply["msg"] = fmt::format(
+      "Se liberaron {:.0f} MB ({}). Lo que estaba en uso se quedó; se puede borrar tras reiniciar.",
+      static_cast<double>(freed) / kBytesPerMb, fmt::join(done, ", "));
+  return reply;
+}
+
+}  // namespace vq::tweaks

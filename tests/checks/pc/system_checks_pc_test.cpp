@@ -1,0 +1,165 @@
+// The whole analysis run on the test PC: its registry, its powercfg and the PowerShell stand-in beside
+// this program, which answers the probe with a gaming PC (or with nothing, for the "silent" PC).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "checks/check_categories.h"
+#include "checks/run_frame.h"
+#include "checks/system_checks.h"
+#include "common/backend.h"
+#include "embedded/check_probe.h"
+#include "embedded/check_probe_pci.h"
+
+namespace vq::checks {
+namespace {
+
+using base::Json;
+
+class SystemChecksOnThePc : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    game_dir_ = std::filesystem::temp_directory_path() / "vq-checks-game";
+    std::filesystem::create_directories(game_dir_);
+    auto view = std::make_shared<common::LiveView>(game_dir_ / "ajustes.json");
+    common::publish_backend(std::make_shared<common::Backend>(
+        Json::object(), view, game_dir_ / "optimizacion.json", Json::object()));
+  }
+
+  static Json run(std::string_view pc, std::vector<std::string>* stages = nullptr) {
+    _putenv_s("VQ_POWERSHELL_STANDIN", std::string(pc).c_str());
+    const Json config{{"bios_check_online", false}, {"game_dir", game_dir_.string()}};
+    return run_system_checks(config, std::nullopt, [stages](std::string_view stage) {
+      if (stages != nullptr) stages->emplace_back(stage);
+    });
+  }
+
+  static std::vector<std::string> ids(const Json& result) {
+    std::vector<std::string> list;
+    for (const Json& row : result["checks"]) list.push_back(row["id"].get<std::string>());
+    return list;
+  }
+
+  static Json row(const Json& result, std::string_view id) {
+    for (const Json& check : result["checks"]) {
+      if (check["id"] == id) return check;
+    }
+    return nullptr;
+  }
+
+  static inline std::filesystem::path game_dir_;
+};
+
+TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) {
+  std::vector<std::string> stages;
+  const Json result = run("intel-nvidia", &stages);
+  ASSERT_EQ(result.size(), 3u);
+  EXPECT_EQ(result["categories"], category_list());
+  for (const Json& check : result["checks"]) {
+    const std::string cat = check["cat"].get<std::string>();
+    EXPECT_NE(std::find(kCategories.begin(), kCategories.end(), cat), kCategories.end()) << check["id"];
+  }
+
+  // One row of each section, in the order of the sections.
+  const std::vector<std::string> order = ids(result);
+  const std::vector<std::string> anchors{
+      "board",     "secure_boot",    "tpm",       "game_mode",  "mpo",       "defender_excl",
+      "msi_mode",  "core_isolation", "vbs",       "power_plan", "reboot",    "hags",
+      "auto_hdr",  "gpu_driver",     "ram_total", "ram_speed",  "cpu",       "pagefile",
+      "game_disk", "net_type",       "qos_dscp",  "net_bloat",  "wifi_power"};
+  std::size_t last = 0;
+  for (const std::string& anchor : anchors) {
+    const auto at = std::find(order.begin(), order.end(), anchor);
+    ASSERT_NE(at, order.end()) << anchor;
+    const auto index = static_cast<std::size_t>(at - order.begin());
+    EXPECT_GE(index, last) << anchor;
+    last = index;
+  }
+  EXPECT_EQ(row(result, "tpm")["status"], "green");
+  // The probe's disk of the game's drive, its memory below the modules' rating, its adapters' drivers.
+  EXPECT_EQ(row(result, "game_disk")["value"], "NVMe");
+  EXPECT_EQ(row(result, "ram_speed")["rec"], "6000 MT/s (XMP/EXPO)");
+  EXPECT_EQ(row(result, "ram_speed")["status"], "yellow");
+  EXPECT_EQ(row(result, "msi_mode")["value"], "Apagado en Intel(R) Ethernet Controller I226-V (Red)");
+  EXPECT_EQ(row(result, "nic_tune")["value"], "4 ajuste(s) en Ethernet, Wi-Fi");
+  EXPECT_EQ(row(result, "net_type")["value"], "Wi-Fi (Wi-Fi)");
+  EXPECT_EQ(row(result, "pagefile")["value"], "Manual (4096 MB)");
+  EXPECT_EQ(row(result, "board")["value"], "ASUS ROG STRIX Z790-F GAMING WIFI");
+
+  const Json& info = result["info"];
+  EXPECT_EQ(info["cpu"], "13th Gen Intel(R) Core(TM) i7-13700K");
+  EXPECT_EQ(info["board"]["Product"], "ROG STRIX Z790-F GAMING WIFI");
+  EXPECT_TRUE(info["balance"].is_object());
+  EXPECT_EQ((--info.end()).key(), "power_scheme");
+  ASSERT_FALSE(stages.empty());
+  EXPECT_EQ(stages.front(), "inicio");
+  EXPECT_NE(std::find(stages.begin(), stages.end(), "versión de la BIOS (consulta en internet)"),
+            stages.end());
+
+  // An unchanged machine gives the same rows in the same order.
+  EXPECT_EQ(ids(run("intel-nvidia")), order);
+}
+
+// The script as it is sent: its second part in place and the game's drives given to the disk loop.
+TEST(CheckProbeScript, TheShippedPartsFitTogether) {
+  const std::string script =
+      check_probe_script(embedded::check_probe(), embedded::check_probe_pci(), {'C', 'D'});
+  EXPECT_EQ(script.find("__PCI__"), std::string::npos);
+  EXPECT_NE(script.find("$o.gpulink="), std::string::npos);
+  const std::size_t letters = script.find("$letters=@('C','D')\nforeach ($L in $letters)");
+  ASSERT_NE(letters, std::string::npos);
+  EXPECT_LT(letters, script.find("$o | ConvertTo-Json -Depth 5 -Compress"));
+  EXPECT_LT(script.find("$o.gpulink="), script.find("ConvertTo-Json"));
+}
+
+TEST_F(SystemChecksOnThePc, AFailedProbeStillFinishesWithGrayRows) {
+  const Json result = run("silent");
+  EXPECT_EQ(result["categories"].size(), kCategories.size());
+  EXPECT_TRUE(row(result, "board").is_null());
+  EXPECT_EQ(row(result, "tpm")["status"], "gray");
+  EXPECT_EQ(result["info"]["cpu"], "");
+  EXPECT_EQ(result["info"]["board"], Json::object());
+  EXPECT_EQ(row(result, "pagefile")["status"], "gray");
+  EXPECT_EQ(row(result, "net_type")["status"], "gray");
+  EXPECT_TRUE(row(result, "vbs").is_null());
+  EXPECT_TRUE(row(result, "ram_total").is_null());
+  EXPECT_EQ(result["info"]["gateway"], nullptr);
+}
+
+TEST_F(SystemChecksOnThePc, AnAmdPcGetsTheRadeonRowsAndItsOwnNetwork) {
+  const Json result = run("amd-radeon");
+  const Json& info = result["info"];
+  EXPECT_EQ(info["cpu"], "AMD Ryzen 7 7800X3D 8-Core Processor");
+  if (info["gpu_vendor"] == "amd") {  // a PC whose NVIDIA library answers keeps its NVIDIA rows
+    EXPECT_EQ(info["gpu_name"], "AMD Radeon RX 7800 XT");
+    EXPECT_EQ(info["vram_gb"], 16.0);
+    EXPECT_EQ(row(result, "gpu_driver")["name"], "Driver AMD");
+    EXPECT_EQ(row(result, "rebar")["status"], "manual");
+  }
+  EXPECT_TRUE(row(result, "x3d_driver").is_null());
+  EXPECT_EQ(row(result, "secure_boot")["value"], "No soportado / BIOS Legacy");
+  EXPECT_EQ(row(result, "net_speed")["status"], "yellow");
+  EXPECT_EQ(row(result, "qos_dscp")["status"], "yellow");
+  EXPECT_TRUE(row(result, "wifi_power").is_null());
+  EXPECT_EQ(info["gateway"], "192.168.0.1");
+  EXPECT_EQ(info["ddr"], "DDR5");
+}
+
+// Members of unexpected kinds count as absent; nothing stops the run.
+TEST_F(SystemChecksOnThePc, AProbeOfTheWrongKindsIsReadAsAbsent) {
+  const Json result = run("mistyped");
+  EXPECT_EQ(result["categories"].size(), kCategories.size());
+  EXPECT_EQ(result["info"]["cpu"], "");
+  EXPECT_EQ(result["info"]["bios"], Json::object());
+  EXPECT_EQ(row(result, "board")["status"], "gray");
+  EXPECT_EQ(row(result, "tpm")["value"], "No detectado");
+  EXPECT_EQ(row(result, "secure_boot")["status"], "red");
+  EXPECT_EQ(row(result, "pagefile")["status"], "red");
+  EXPECT_EQ(row(result, "net_type")["status"], "gray");
+  EXPECT_EQ(row(result, "core_isolation")["status"], "green");
+}
+
+}  // namespace
+}  // namespace vq::checks

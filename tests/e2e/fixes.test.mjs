@@ -1,0 +1,164 @@
+// One-click fixes and the change history through the program on the test PC: a fix is refused
+// without the terms and while the game runs, applied as a change point with its label, and the
+// history goes back to a point and then to the start, the registry ending as it began.
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { after, before, test } from "node:test";
+import path from "node:path";
+import { promisify } from "node:util";
+import { TestPc, launchChromium, shots } from "./lib/test_pc.mjs";
+
+const run = promisify(execFile);
+const pc = new TestPc("fixes", 14);
+const TERMS = "2026-12-03";
+let serving;
+
+const GAME_BAR = "HKCU\\Software\\Microsoft\\GameBar";
+const PERSONALIZE = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+async function regQuery(key, name) {
+  try {
+    const { stdout } = await run("wine", ["reg", "query", key, "/v", name], { env: pc.env });
+    const line = stdout.split(/\r?\n/).find((l) => l.includes(name));
+    return line ? line.trim().split(/\s+/).slice(-1)[0] : null;
+  } catch {
+    return null;
+  }
+}
+
+async function regAdd(key, name, data) {
+  await run("wine", ["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", String(data), "/f"], { env: pc.env });
+}
+
+async function post(pathname, body) {
+  const token = await pc.token(serving.port);
+  const reply = await pc.fetch(serving.port, pathname, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Token": token },
+    body: JSON.stringify(body),
+  });
+  return reply.json();
+}
+
+const history = async () => (await pc.fetch(serving.port, "/api/history")).json();
+
+before(async () => {
+  await pc.up();
+  await regAdd(GAME_BAR, "AutoGameModeEnabled", 0);
+  await regAdd(PERSONALIZE, "EnableTransparency", 1);
+  ({ serving } = await pc.startServing());
+});
+
+after(() => pc.down());
+
+test("a fix needs the terms, and the running game refuses it", async () => {
+  const refused = await post("/api/fix", { id: "game_mode" });
+  assert.equal(refused.need_accept, true);
+  assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
+
+  const game = pc.startStandInGame();
+  const end = Date.now() + 40000;
+  while (Date.now() < end && (await (await pc.fetch(serving.port, "/api/metrics")).json()).game?.running !== true) {
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  const running = await post("/api/fix", { id: "game_mode", accept: TERMS });
+  assert.equal(running.game_running, true);
+  game.child.kill("SIGKILL");
+  pc.killWindowsProgram("cod25-cod.exe");
+  while ((await (await pc.fetch(serving.port, "/api/metrics")).json()).game?.running === true) {
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  assert.equal((await history()).events.length, 0);
+});
+
+test("fixes become change points, and the history goes back to one and then to the start", async () => {
+  const first = await post("/api/fix", { id: "game_mode", accept: TERMS });
+  assert.equal(first.ok, true, first.msg);
+  assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x1");
+  const second = await post("/api/fix", { id: "win_transp", accept: TERMS });
+  assert.equal(second.ok, true, second.msg);
+  assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x0");
+
+  const view = await history();
+  assert.equal(view.active, 2);
+  assert.deepEqual(
+    view.events.map((e) => e.title),
+    ["Corrección: win_transp", "Corrección: game_mode"],
+  );
+  assert.deepEqual(view.events[0].labels, ["win_transp"]);
+  assert.equal(view.legacy, true);
+
+  const back = await post("/api/history/revert", { point: String(view.events[1].id) });
+  assert.equal(back.ok, true, back.msg);
+  assert.match(back.msg, /1 punto\(s\) deshecho\(s\)/);
+  assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
+  assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x1");
+
+  const malformed = await post("/api/history/revert", { point: "uno" });
+  assert.equal(malformed.ok, false);
+  assert.equal(malformed.active, 1);
+
+  const all = await post("/api/revert", { point: 99 });
+  assert.equal(all.ok, true, all.msg);
+  assert.equal(all.active, 0);
+  assert.equal(all.legacy, false);
+  assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
+  assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
+});
+
+test("the history panel shows the points and goes back through its confirmation", async () => {
+  const browser = await launchChromium();
+  const errors = [];
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+    page.on("pageerror", (error) => errors.push(String(error)));
+    await page.goto(`${serving.url}#optimizar/historial`);
+    await page.getByText("No hay cambios activos").waitFor();
+    await page.screenshot({ path: path.join(shots, "fixes-history-undone-1280.png") });
+
+    for (const id of ["game_mode", "win_transp", "game_dvr"]) {
+      assert.equal((await post("/api/fix", { id, accept: TERMS })).ok, true);
+    }
+    await page.reload();
+    await page.getByText("3 puntos de cambios activos").waitFor();
+    await page.screenshot({ path: path.join(shots, "fixes-history-1280.png"), fullPage: true });
+    await page.setViewportSize({ width: 1920, height: 1080 });
+    await page.screenshot({ path: path.join(shots, "fixes-history-1920.png"), fullPage: true });
+
+    // Back to the oldest of the three: the two newer ones are undone.
+    await page.locator(".history-point", { hasText: "Corrección: game_mode" }).first().getByRole("button").click();
+    await page.getByText("Se deshacen 2 puntos más nuevos").waitFor();
+    await page.locator("dialog .btn-danger").click();
+    await page.getByText("1 punto de cambios activo").waitFor();
+    assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
+
+    await page.getByRole("button", { name: "Deshacer todo" }).click();
+    await page.locator("dialog .btn-danger").click();
+    await page.getByText("No hay cambios activos").waitFor();
+    await page.screenshot({ path: path.join(shots, "fixes-history-after-1920.png"), fullPage: true });
+    assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
+  } finally {
+    await browser.close();
+  }
+  assert.deepEqual(errors, []);
+});
+
+test("with no change yet the panel says what it is for", async () => {
+  const fresh = new TestPc("fixes-empty", 15);
+  await fresh.up();
+  try {
+    const started = await fresh.startServing();
+    const browser = await launchChromium();
+    try {
+      const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+      await page.goto(`${started.serving.url}#optimizar/historial`);
+      await page.getByText("Aún no hay cambios").waitFor();
+      await page.screenshot({ path: path.join(shots, "fixes-history-empty-1280.png") });
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    await fresh.down();
+  }
+});

@@ -1,0 +1,143 @@
+// Ayuda's update panel in Chromium against the real program and a loopback update source: the
+// installed version and the last install's failure before any check, a check that finds a newer
+// version with its notes (mark-up that came from outside shown as text), the daily check switched
+// on, and an install that asks first and then shows its progress. The program runs the install as
+// a rehearsal (VQ_UPD_DRY_RUN), so it stays up at the last step.
+import assert from "node:assert/strict";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import {
+  craftedPackage,
+  makeSigningKey,
+  nextVersion,
+  packageFacts,
+  signManifest,
+  startUpdateSource,
+} from "../pc/standins/updates/update_source.mjs";
+import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+import { updateRoute } from "./update_pc.mjs";
+
+const pc = new TestPc("update_page", 26);
+const sourcePort = pc.firstPort + 1;
+const data = path.join(pc.folder, "data");
+const errors = [];
+let source;
+let program;
+let serving;
+let browser;
+let page;
+let version;
+let next;
+
+before(async () => {
+  source = await startUpdateSource(sourcePort);
+  await pc.up();
+  const work = path.join(pc.home, "releases");
+  mkdirSync(path.join(data, "actualizacion"), { recursive: true });
+  const key = await makeSigningKey(path.join(work, "clave"));
+  writeFileSync(path.join(pc.folder, "clave_actualizaciones.pub"), key.publicKeyText);
+  pc.writeConfig({ port: pc.firstPort });
+  // The player turned the daily check off, and the last install, of an earlier run, failed.
+  writeFileSync(path.join(data, "ajustes.json"), JSON.stringify({ update_check: false }));
+  writeFileSync(
+    path.join(data, "actualizacion", "resultado.json"),
+    JSON.stringify({ ok: false, version: "9.9.1", from: "9.9.0", time: 1798500000.5, error: "El archivo está en uso" }),
+  );
+  pc.env.VQ_UPDATE_URL = source.url("version.json");
+  pc.env.VQ_UPD_DRY_RUN = "1";
+  ({ program, serving } = await pc.startServing());
+  version = (await updateRoute(pc, serving.port).status()).current;
+  next = nextVersion(version);
+
+  const file = await craftedPackage(path.join(work, `VQControl_v${next}.zip`), { "VQControl/vqcontrol.exe": "programa" });
+  source.serve("paquete.zip", readFileSync(file));
+  const manifest = {
+    app: "vqcontrol",
+    version: next,
+    date: "2026-12-28",
+    url: source.url("paquete.zip"),
+    ...packageFacts(file),
+    changes: [
+      { version: next, md: "## Novedades\n\n- **Más rápido** al abrir.\n- Un texto con <b>marcas</b> que no son nuestras." },
+      // Notes that come as HTML from the source itself.
+      { version: `${next}.1`, notes_html: '<p>Arreglos</p><img src=x onerror="window.__ran=1"><script>window.__ran=2</script>' },
+    ],
+  };
+  source.serve("version.json", JSON.stringify(signManifest(key.privateKey, manifest)));
+
+  browser = await launchChromium();
+  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  page.on("pageerror", (error) => errors.push(String(error)));
+});
+
+after(async () => {
+  await browser?.close();
+  await pc.down();
+  await source?.close();
+});
+
+async function shoot(name) {
+  for (const [width, height] of [
+    [1280, 720],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await sleep(400);
+    await page.screenshot({ path: path.join(shots, `update_page-${name}-${width}.png`), fullPage: true });
+  }
+  await page.setViewportSize({ width: 1280, height: 720 });
+}
+
+const panel = () => page.locator(".update-panel");
+
+test("before any check the panel names the installed version and the last install's failure", async () => {
+  await page.goto(`${serving.url}#ayuda/actualizaciones`);
+  await panel().getByText("Aún no se buscó si hay una versión nueva.").waitFor();
+  await panel().getByText(`v${version}`, { exact: true }).waitFor();
+  await panel().getByText("No se pudo instalar v9.9.1: El archivo está en uso. Sigues con v9.9.0.").waitFor();
+  assert.equal(await page.getByRole("switch").isChecked(), false);
+  assert.equal(source.requests.length, 0, "the program checked although the player turned it off");
+  await shoot("empty");
+});
+
+test("the daily check is switched on from the panel and kept", async () => {
+  await page.getByRole("switch").check();
+  await page.getByText("Buscar actualizaciones al abrir: activado").waitFor();
+  assert.equal(JSON.parse(readFileSync(path.join(data, "ajustes.json"), "utf8")).update_check, true);
+});
+
+test("a check finds the newer version and shows its notes, outside mark-up as text", async () => {
+  await panel().getByRole("button", { name: "Buscar actualizaciones" }).click();
+  await panel().getByText(`Hay una versión nueva: v${next}`).first().waitFor();
+  const notes = panel().locator(".update-notes");
+  await notes.first().locator("h2", { hasText: "Novedades" }).waitFor();
+  await notes.first().locator("b", { hasText: "Más rápido" }).waitFor();
+  await notes.first().getByText("Un texto con <b>marcas</b> que no son nuestras.").waitFor();
+  await notes.nth(1).getByText("Arreglos").waitFor();
+  assert.equal(await panel().locator(".update-notes img, .update-notes script").count(), 0);
+  assert.equal(await page.evaluate(() => window.__ran), undefined, "mark-up from the source ran");
+  await shoot("available");
+});
+
+test("an install asks first, then shows its progress up to the install step", async () => {
+  await panel().getByRole("button", { name: `Instalar v${next}` }).click();
+  const dialog = page.getByRole("dialog");
+  await dialog.getByText("comprobará su firma").waitFor();
+  await dialog.getByRole("button", { name: "Instalar y reiniciar" }).click();
+  const bar = panel().getByRole("progressbar");
+  await bar.waitFor();
+  await panel().getByText("Instalando: VQ Control se cerrará y volverá a abrir en unos segundos…").first().waitFor({ timeout: 30000 });
+  await page.waitForFunction(() => document.querySelector(".update-panel [role=progressbar]")?.getAttribute("aria-valuenow") === "100");
+  assert.equal(await panel().getByRole("button", { name: "Buscar actualizaciones" }).count(), 0, "a check is offered during the install");
+  await shoot("installing");
+  assert.equal(source.requests.filter((r) => r.name === "paquete.zip").length, 1);
+});
+
+test("no console error on the way, and the program exits with code 0", async () => {
+  assert.deepEqual(errors, []);
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program), 0);
+});

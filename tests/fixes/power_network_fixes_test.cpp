@@ -1,0 +1,207 @@
+// The fixes that go through powercfg and PowerShell, on a PC whose plans, QoS policies and Defender
+// exclusions are plain values: each fix changes them and its revert puts them back exactly.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "fix_test_pc.h"
+#include "fixes/defender_exclusions.h"
+#include "fixes/power_fixes.h"
+#include "fixes/qos_policies.h"
+#include "fixes/run_fix.h"
+
+namespace vq::fixes::testing {
+namespace {
+
+using base::Json;
+namespace fs = std::filesystem;
+
+constexpr const char* kBalanced = "381b4222-f694-41f0-9685-ff5bb260df2e";
+constexpr const char* kHigh = "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c";
+constexpr const char* kUsb = "2a737441-1930-4402-8d77-b2bebba308a3/48e6b7a6-50f5-4782-a5d4-53bb8f07e226";
+
+class PowerFixTest : public FixTest {
+ protected:
+  void SetUp() override {
+    FixTest::SetUp();
+    for (const char* plan : {kBalanced, kHigh}) {
+      machine_.ac[plan] = {{"SUB_PROCESSOR/PERFBOOSTMODE", 0},
+                           {"SUB_PCIEXPRESS/ASPM", 2},
+                           {kUsb, 1},
+                           {"SUB_DISK/DISKIDLE", 600},
+                           {"SUB_PROCESSOR/PROCTHROTTLEMAX", 80},
+                           {"19cbb8fa-5279-450e-9fac-8a3d5fedd0c1/12bbebe6-58d6-4636-95bb-3217ef867c1a", 3}};
+    }
+    FixServices& services = context().services;
+    services.active_power_scheme = [this] {
+      return std::optional(PowerScheme{machine_.active, machine_.names[machine_.active]});
+    };
+    services.processor_max_state = [this] {
+      const std::int64_t ac =
+          static_cast<std::int64_t>(machine_.ac[machine_.active]["SUB_PROCESSOR/PROCTHROTTLEMAX"]);
+      return std::optional(std::pair<std::int64_t, std::int64_t>{ac, ac});
+    };
+    services.current_power_values = [this] {
+      auto& plan = machine_.ac[machine_.active];
+      return PowerValues{{"PERFBOOSTMODE", plan["SUB_PROCESSOR/PERFBOOSTMODE"]},
+                         {"ASPM", plan["SUB_PCIEXPRESS/ASPM"]},
+                         {"48e6b7a6-50f5-4782-a5d4-53bb8f07e226", plan[kUsb]},
+                         {"DISKIDLE", plan["SUB_DISK/DISKIDLE"]}};
+    };
+  }
+};
+
+TEST_F(PowerFixTest, EachPowerFixChangesThePlanAndItsRevertPutsItBack) {
+  struct Case {
+    const char* id;
+    const char* setting;  // in the plan that is active afterwards
+    std::uint64_t after;
+  };
+  for (const Case& fix :
+       {Case{"power_plan", "SUB_PCIEXPRESS/ASPM", 0},
+        Case{"cpu_max_state", "SUB_PROCESSOR/PROCTHROTTLEMAX", 100}, Case{"usb_suspend", kUsb, 0},
+        Case{"wifi_power", "19cbb8fa-5279-450e-9fac-8a3d5fedd0c1/12bbebe6-58d6-4636-95bb-3217ef867c1a", 0}}) {
+    SCOPED_TRACE(fix.id);
+    const std::string before = machine_.state();
+    const Json reply = fix_point(fix.id);
+    EXPECT_EQ(reply["ok"], true) << reply.dump();
+    EXPECT_EQ(machine_.ac[machine_.active][fix.setting], fix.after);
+    const Json reverted = revert_to(0);
+    EXPECT_EQ(reverted["ok"], true) << reverted.dump();
+    EXPECT_EQ(machine_.state(), before);
+  }
+}
+
+TEST_F(PowerFixTest, PowerPlanLeavesAHighPerformancePlanForBalancedAndTunesIt) {
+  const Json reply = fix_point("power_plan");
+  EXPECT_EQ(reply["msg"],
+            "Plan cambiado a Equilibrado (compatible con Thread Director) y 4 opción(es) de turbo/PCIe/USB "
+            "ajustada(s).");
+  EXPECT_EQ(machine_.active, kBalanced);
+  EXPECT_EQ(machine_.ac[kBalanced]["SUB_PROCESSOR/PERFBOOSTMODE"], 2u);
+  EXPECT_EQ(machine_.ac[kBalanced]["SUB_DISK/DISKIDLE"], 0u);
+  const Json again = fix_point("power_plan");
+  EXPECT_EQ(again["msg"], "Plan conservado; 0 opción(es) de turbo/PCIe/USB ajustada(s).");
+  // The backup keeps the plan from before the first change.
+  EXPECT_EQ(backup_->lock()->document["power_scheme"], kHigh);
+}
+
+// The processor state goes back into the plan it was read from, even when another plan is active
+// by the time of the revert.
+TEST_F(PowerFixTest, CpuMaxStateGoesBackIntoItsOwnPlan) {
+  machine_.active = kBalanced;
+  fix_point("cpu_max_state");
+  machine_.active = kHigh;
+  machine_.ac[kHigh]["SUB_PROCESSOR/PROCTHROTTLEMAX"] = 90;
+  revert_to(0);
+  EXPECT_EQ(machine_.ac[kBalanced]["SUB_PROCESSOR/PROCTHROTTLEMAX"], 80u);
+  EXPECT_EQ(machine_.ac[kHigh]["SUB_PROCESSOR/PROCTHROTTLEMAX"], 90u);
+}
+
+TEST_F(PowerFixTest, AFailingPowercfgIsNeverReportedAsDone) {
+  machine_.refuse_setacvalueindex = true;
+  EXPECT_EQ(fix_point("cpu_max_state")["ok"], false);
+  EXPECT_EQ(fix_point("power_plan")["ok"], false);
+  EXPECT_EQ(fix_point("usb_suspend")["msg"], "Error: Acceso denegado.");
+  // The revert's powercfg fails too: its items fail with the reason.
+  const Json reverted = revert_to(0);
+  EXPECT_EQ(reverted["ok"], false);
+  EXPECT_FALSE(reverted["errors"].empty());
+}
+
+TEST(PowercfgText, AcIndexIsReadFromTheEnglishAndSpanishLines) {
+  EXPECT_EQ(powercfg_ac_index("Índice de configuración de corriente alterna actual: 0x00000002\r\n"), 2u);
+  EXPECT_EQ(powercfg_ac_index(
+                "Current DC Power Setting Index: 0x00000001\nCurrent AC Power Setting Index: 0x0000000a"),
+            10u);
+  EXPECT_EQ(
+      powercfg_ac_index("Current AC Power Setting Index: 0x\nCurrent AC Power Setting Index: 0x00000003"),
+      3u);
+  EXPECT_EQ(powercfg_ac_index("nada"), std::nullopt);
+  EXPECT_TRUE(is_performance_plan(std::nullopt, "Plan BITSUM"));
+  EXPECT_FALSE(is_performance_plan(std::string(kBalanced), "alto rendimiento"));
+  EXPECT_TRUE(is_performance_plan(std::string("x"), "Máximo rendimiento"));
+}
+
+TEST_F(FixTest, QosPoliciesAreMadeAfreshAndRemovedByTheRevert) {
+  fix_point("qos_dscp");
+  const Json reply = fix_point("qos_dscp");
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_EQ(machine_.qos, qos_policy_names());
+  const Json item = history_->document().snapshot()["events"][1]["items"][0];
+  EXPECT_EQ(item["k"], "qos_dscp");
+  EXPECT_EQ(item["keys"].size(), 5u);
+  EXPECT_EQ(revert_to(0)["ok"], true);
+  EXPECT_TRUE(machine_.qos.empty());
+}
+
+TEST_F(FixTest, ARefusedQosFixSaysSoAndItsRevertStillCleansUp) {
+  machine_.refuse_powershell = true;
+  const Json reply = fix_point("qos_dscp");
+  EXPECT_EQ(reply, Json({{"ok", false}, {"msg", "Sin permisos: abre VQ Control como administrador."}}));
+  machine_.refuse_powershell = false;
+  machine_.qos = {"VQControl_CoD"};  // made before the refusal
+  revert_to(0);
+  EXPECT_TRUE(machine_.qos.empty());
+}
+
+TEST(QosText, FailuresAreNamedByWhatPowerShellSaid) {
+  EXPECT_EQ(qos_failure_text("Acceso denegado."), "PERM");
+  EXPECT_EQ(qos_failure_text("  \r\n"), "No se pudieron crear las políticas QoS de Windows.");
+  EXPECT_EQ(qos_failure_text(std::string(500, 'x')).size(), 180u);
+  EXPECT_EQ(qos_failure_text(std::string(200, 'x') + "ñ").size(), 180u);
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "é";
+  EXPECT_EQ(qos_failure_text(text).size(), 360u);
+}
+
+class DefenderFixTest : public FixTest {
+ protected:
+  void SetUp() override {
+    FixTest::SetUp();
+    local_ = folder() / "local";
+    for (const char* sub : {"Activision", "NVIDIA\\DXCache", "D3DSCache"})
+      fs::create_directories(local_ / sub);
+    fs::create_directories(folder() / "Games" / "Call of Duty");
+    _putenv_s("LOCALAPPDATA", local_.string().c_str());
+    const std::string install = (folder() / "Games" / "Call of Duty").string();
+    Json info = {{"installs", {{"cod", Json::array({{{"path", install}}, {{"path", install}}})}}}};
+    context().services.analysis_info = [info] { return info; };
+  }
+  fs::path local_;
+};
+
+TEST_F(DefenderFixTest, MissingFoldersAreExcludedAndTheRevertRemovesThem) {
+  machine_.exclusions = {(local_ / "ACTIVISION\\").string()};
+  const Json reply = fix_point("defender_excl");
+  EXPECT_EQ(reply["msg"], "Listo: 3 carpeta(s) del juego y cachés de shaders excluidas en Windows Defender.");
+  EXPECT_EQ(machine_.exclusions.size(), 4u);
+  EXPECT_EQ(fix_point("defender_excl")["msg"],
+            "Las carpetas del juego y de shaders ya estaban excluidas en Windows Defender.");
+  revert_to(0);
+  EXPECT_EQ(machine_.exclusions, std::vector<std::string>{(local_ / "ACTIVISION\\").string()});
+}
+
+TEST_F(DefenderFixTest, ExclusionsMadeBeforeARefusalAreRecordedAndReverted) {
+  machine_.adds_allowed = 1;
+  const Json reply = fix_point("defender_excl");
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_NE(reply["msg"].get<std::string>().find("No se pudo excluir"), std::string::npos);
+  ASSERT_EQ(machine_.exclusions.size(), 1u);
+  revert_to(0);
+  EXPECT_TRUE(machine_.exclusions.empty());
+}
+
+TEST(DefenderText, AnExclusionCoversItsFolderAndWhatLiesInIt) {
+  const std::vector<std::string> exclusions{"C:\\Games\\", "d:\\cache"};
+  EXPECT_TRUE(exclusion_covers(exclusions, "c:\\games"));
+  EXPECT_TRUE(exclusion_covers(exclusions, "C:\\Games\\Call of Duty"));
+  EXPECT_FALSE(exclusion_covers(exclusions, "C:\\GamesX\\Call of Duty"));
+  EXPECT_FALSE(exclusion_covers({"C:\\Game"}, "C:\\Games\\Call of Duty"));
+  EXPECT_EQ(defender_add_command("C:\\It's"),
+            "Add-MpPreference -ExclusionPath 'C:\\It''s' -ErrorAction Stop");
+}
+
+}  // namespace
+}  // namespace vq::fixes::testing

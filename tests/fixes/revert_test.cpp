@@ -1,0 +1,198 @@
+// Going back in the change history: which points are undone, in which order, what the reply says,
+// and what stops or fails a revert.
+#include "fixes/revert.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/registry.h"
+#include "fix_test_pc.h"
+#include "fixes/history_view.h"
+
+namespace vq::fixes::testing {
+namespace {
+
+using base::Json;
+namespace fs = std::filesystem;
+
+const std::string kKey = "Software\\VQTest\\Revert";
+
+Json reg_item(const std::string& name, Json old_value) {
+  const bool existed = !old_value.is_null();
+  return {{"hive", "HKCU"},     {"path", kKey},       {"name", name},
+          {"existed", existed}, {"value", old_value}, {"type", existed ? Json(4) : Json(nullptr)},
+          {"k", "reg"}};
+}
+
+class RevertTest : public FixTest {
+ protected:
+  // A point that set `name` to `value`, recording what it was.
+  void set_point(const std::string& title, const std::string& name, std::uint32_t value) {
+    const auto before = core::reg_read_value("HKCU", kKey, name);
+    history_->begin(title, "correccion");
+    history_->add_item(reg_item(name, before ? core::reg_value_to_json(*before) : Json(nullptr)));
+    history_->add_label(title);
+    history_->commit();
+    ASSERT_FALSE(core::reg_write_value("HKCU", kKey, name, core::RegDword{value}));
+  }
+  void point_with(const std::string& title, std::vector<Json> items) {
+    history_->begin(title, "correccion");
+    for (Json& item : items) history_->add_item(std::move(item));
+    history_->commit();
+  }
+  Json value(const std::string& name) {
+    const auto read = core::reg_read_value("HKCU", kKey, name);
+    return read ? core::reg_value_to_json(*read) : Json(nullptr);
+  }
+  void SetUp() override {
+    FixTest::SetUp();
+    for (const char* name : {"a", "b", "c"}) core::reg_delete_value("HKCU", kKey, name);
+    ASSERT_FALSE(core::reg_write_value("HKCU", kKey, "a", core::RegDword{1}));
+  }
+};
+
+TEST_F(RevertTest, GoingBackToAPointUndoesOnlyTheNewerOnesNewestFirst) {
+  set_point("uno", "a", 2);
+  set_point("dos", "a", 3);
+  set_point("tres", "b", 4);
+  const Json reply = revert_to("+2");
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_EQ(reply["msg"],
+            "Listo: volviste al punto elegido (1 punto(s) deshecho(s), 1 valor(es) restaurado(s)).");
+  EXPECT_EQ(value("b"), nullptr);
+  EXPECT_EQ(value("a"), 3);
+  EXPECT_EQ(reply["current"], 2);
+  EXPECT_EQ(reply["active"], 2);
+
+  const Json all = revert_change_point(context(), {{"point", 0}});
+  EXPECT_EQ(all["msg"],
+            "Listo: volviste al estado inicial (2 punto(s) deshecho(s), 2 valor(es) restaurado(s)).");
+  EXPECT_EQ(value("a"), 1);
+  EXPECT_EQ(all["current"], 0);
+  EXPECT_EQ(revert_to(0)["msg"], "No había nada que deshacer después de ese punto.");
+}
+
+TEST_F(RevertTest, ARequestWithoutAValidPointUndoesNothing) {
+  set_point("uno", "a", 2);
+  for (const Json& point :
+       {Json("-3"), Json("1.5"), Json("abc"), Json(""), Json(-1), Json(1.5), Json(nullptr)}) {
+    SCOPED_TRACE(point.dump());
+    const Json reply = revert_to(point);
+    EXPECT_EQ(reply["ok"], false);
+    EXPECT_EQ(reply["active"], 1);
+  }
+  EXPECT_EQ(revert_change_point(context(), Json::object())["active"], 1);
+  EXPECT_EQ(value("a"), 2);
+  EXPECT_EQ(requested_point({{"point", "12"}}), 12u);
+  EXPECT_EQ(requested_point({{"point", "99999999999999999999"}}), std::nullopt);
+}
+
+TEST_F(RevertTest, AValueChangedSinceTheFixStillGoesBackToWhatItWasBefore) {
+  set_point("uno", "a", 2);
+  ASSERT_FALSE(core::reg_write_value("HKCU", kKey, "a", core::RegSz{"cambiado"}));
+  revert_to(0);
+  const auto read = core::reg_read_value("HKCU", kKey, "a");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, core::RegValue(core::RegDword{1}));
+}
+
+TEST_F(RevertTest, FailingItemsAreCountedAndTheirPointIsStillMarked) {
+  std::vector<Json> items;
+  for (int i = 0; i < 12; ++i)
+    items.push_back({{"k", "file"}, {"path", "x"}, {"backup", "nada"}, {"label", "App"}});
+  items.push_back({{"k", "cpu_max"}, {"ac", nullptr}});
+  items.push_back({{"k", "otra"}});
+  point_with("Roto", std::move(items));
+  const Json reply = revert_to(0);
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["errors"].size(), 10u);
+  EXPECT_EQ(reply["errors"][0], "Roto: falta el respaldo de App");
+  EXPECT_EQ(reply["msg"],
+            "Listo: volviste al estado inicial (1 punto(s) deshecho(s), 0 valor(es) restaurado(s)). 12 no se "
+            "pudieron "
+            "restaurar.");
+  const Json point = history_->document().snapshot()["events"][0];
+  EXPECT_EQ(point["revert_errors"], true);
+  EXPECT_TRUE(point["reverted"].is_number());
+}
+
+TEST_F(RevertTest, TheRunningGameStopsTheWalkAtAPointWithGameFiles) {
+  const fs::path file = folder() / "PROFSAVE_profile";
+  const fs::path copy = folder() / "PROFSAVE_profile.bak";
+  std::ofstream(file) << "nuevo";
+  std::ofstream(copy) << "viejo";
+  set_point("uno", "a", 2);
+  point_with("juego", {{{"k", "gamecfg"}, {"path", file.string()}, {"backup", copy.string()}}});
+  set_point("tres", "b", 4);
+  game_running_ = true;
+  const Json reply = revert_to(0);
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_NE(reply["msg"].get<std::string>().find("cierra el juego"), std::string::npos);
+  EXPECT_EQ(reply["active"], 2);
+  EXPECT_EQ(value("a"), 2);
+
+  // A read-only profile is put back all the same, and stays read-only.
+  game_running_ = false;
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+  const Json done = revert_to(0);
+  EXPECT_EQ(done["ok"], true) << done.dump();
+  std::string text;
+  std::ifstream(file) >> text;
+  EXPECT_EQ(text, "viejo");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none);
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The tweaks' state is kept current through the walk: off, then on, then undo everything ends as it
+// began.
+TEST_F(RevertTest, TweakItemsSeeTheStateTheNewerPointsLeft) {
+  std::string state = "on";
+  int status_reads = 0;
+  context().services.tweaks.status = [&]() -> std::optional<Json> {
+    ++status_reads;
+    return Json{{"items", Json::array({{{"id", "svc"}, {"state", state}}})}};
+  };
+  context().services.tweaks.apply = [&](const Json&, std::string_view target) -> std::optional<std::string> {
+    state = std::string(target);
+    return std::nullopt;
+  };
+  point_with("off", {{{"k", "slim"}, {"id", "svc"}, {"name", "Servicio"}, {"before", "on"}}});
+  state = "off";
+  point_with("on", {{{"k", "slim"}, {"id", "svc"}, {"name", "Servicio"}, {"before", "off"}}});
+  state = "on";
+  EXPECT_EQ(revert_to(0)["ok"], true);
+  EXPECT_EQ(state, "on");
+  EXPECT_EQ(status_reads, 1);
+
+  context().services.tweaks.status = [] { return std::optional<Json>(); };
+  point_with("sin estado", {{{"k", "slim"}, {"id", "svc"}, {"before", "off"}}});
+  const Json reply = revert_to(0);
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["errors"][0], "sin estado: no se pudo leer el estado de Windows ligero");
+}
+
+TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
+  history_->begin("Muchas", "optimizar");
+  for (int i = 0; i < 45; ++i) history_->add_label("cambio " + std::to_string(i));
+  history_->commit();
+  point_with("Juego", {{{"k", "gamecfg"}, {"path", "p"}, {"backup", "b"}}});
+  const Json view = history_view(context());
+  ASSERT_EQ(view["events"].size(), 2u);
+  EXPECT_EQ(view["events"][0]["title"], "Juego");
+  EXPECT_EQ(view["events"][0]["game"], true);
+  EXPECT_EQ(view["events"][1]["labels"].size(), 40u);
+  EXPECT_EQ(view["events"][1]["n"], 45);
+  EXPECT_EQ(view["active"], 2);
+  EXPECT_EQ(view["current"], 2);
+  EXPECT_EQ(view["game_running"], false);
+  EXPECT_EQ(view["legacy"], false);
+  const std::vector<std::string> keys{"initial", "events", "active", "current", "game_running", "legacy"};
+  std::vector<std::string> order;
+  for (const auto& [key, ignored] : view.items()) order.push_back(key);
+  EXPECT_EQ(order, keys);
+}
+
+}  // namespace
+}  // namespace vq::fixes::testing

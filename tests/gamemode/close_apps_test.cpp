@@ -1,0 +1,85 @@
+#include "gamemode/close_apps.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "base/unicode.h"
+#include "core/own_process.h"
+#include "core/processes.h"
+#include "core/state_files.h"
+#include "gamemode/closed_apps.h"
+#include "gamemode/play_apps.h"
+#include "sleeper.h"
+
+namespace vq::gamemode {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CloseApps : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        std::filesystem::temp_directory_path() / ("vq-close-" + std::to_string(core::current_process_id()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  void mark_to_close(std::string_view exe) {
+    base::Json choices = base::Json::object();
+    ASSERT_TRUE(edit_play_apps(choices, base::Json{{"add", exe}}).ok);
+    ASSERT_TRUE(
+        edit_play_apps(choices, base::Json{{"id", "custom:" + base::ascii_lower(exe)}, {"close", true}}).ok);
+    ASSERT_FALSE(core::write_json_atomic(folder_ / kPlayAppsFile, choices));
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(CloseApps, AWindowlessAppIsRecordedThenEndedAndAKeptOneStays) {
+  const Sleeper kept;
+  mark_to_close("vq_gamemode_tests.exe");
+  close_listed_apps(folder_, {"vq_gamemode_tests.exe"});
+  EXPECT_TRUE(core::is_process_alive(kept.pid()));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kClosedAppsFile));
+
+  const Sleeper closed;
+  close_listed_apps(folder_, {});
+  EXPECT_FALSE(core::is_process_alive(closed.pid()));
+  EXPECT_TRUE(core::is_process_alive(core::current_process_id()));  // never this program itself
+  const auto record = closed_record_from(*core::read_json_file(folder_ / kClosedAppsFile));
+  ASSERT_FALSE(record.apps.empty());
+  bool found = false;
+  for (const auto& app : record.apps) found |= app.pid == closed.pid() && app.create == closed.create();
+  EXPECT_TRUE(found);
+}
+
+TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
+  // Wine's own notepad under a name of its own, so that nothing else is mistaken for it.
+  const auto notes = folder_ / "vqnotes.exe";
+  std::filesystem::copy_file("C:\\windows\\system32\\notepad.exe", notes);
+  ClosedRecord record;
+  record.apps.push_back({"vqnotes.exe", notes.string(), 1, 1});
+  ASSERT_FALSE(core::write_json_atomic(folder_ / kClosedAppsFile, closed_record_json(record)));
+
+  closeapps_reopen(folder_);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kClosedAppsFile));
+  EXPECT_TRUE(wait_for_reopen(20s));
+  std::uint32_t reopened = 0;
+  for (int attempt = 0; attempt < 100 && reopened == 0; ++attempt) {
+    for (const auto& entry : core::list_processes()) {
+      if (base::ascii_iequals(entry.name, "vqnotes.exe")) reopened = entry.pid;
+    }
+    if (reopened == 0) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_NE(reopened, 0U);
+  if (reopened != 0) core::kill_process(reopened);
+
+  closeapps_reopen(folder_);  // no record: nothing to do
+  EXPECT_TRUE(wait_for_reopen(1s));
+}
+
+}  // namespace
+}  // namespace vq::gamemode

@@ -1,0 +1,35 @@
+// schtasks.exe of the test PC: /Change /TN <path> /Enable or /Disable on the tasks of
+// service_store.h. A refused path answers 1 with Windows' text.
+#include <cstdio>
+#include <string>
+
+#include "service_store.h"
+
+int main(int argc, char** argv) {
+  standin::log_call(argc, argv);
+  std::string path;
+  std::string change;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (standin::same_name(arg, "/TN") && i + 1 < argc) path = argv[++i];
+    if (standin::same_name(arg, "/Enable") || standin::same_name(arg, "/Disable")) change = arg;
+  }
+  auto rows = standin::read_rows("tasks.txt");
+  int found = -1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (standin::same_name(rows[i][0], path)) found = static_cast<int>(i);
+  }
+  if (found < 0) {
+    std::puts("ERROR: The system cannot find the file specified.");
+    return 1;
+  }
+  if (standin::is_refused(rows[found][0])) {
+    std::puts("ERROR: Access is denied.");
+    return 1;
+  }
+  rows[found].resize(2);
+  rows[found][1] = standin::same_name(change, "/Disable") ? "Disabled" : "Ready";
+  standin::write_rows("tasks.txt", rows);
+  std::printf("SUCCESS: The parameters of scheduled task \"%s\" have been changed.\r\n", path.c_str());
+  return 0;
+}

@@ -1,0 +1,151 @@
+import { CheckRow } from "../shared/CheckRow";
+import { EmptyState } from "../shared/EmptyState";
+import { num } from "../shared/format";
+import { LevelBadge } from "../shared/LevelBadge";
+import { t } from "../shared/words";
+import { ChangeTable } from "./MatchDetail";
+import { isBest, lineLevel, metricText, valueText } from "./match_reading";
+import type { ConfigComparison, ConfigGroup } from "./match_types";
+
+interface Props {
+  comparison: ConfigComparison;
+  onFilter: (cmap: string) => void;
+}
+
+function MapFilter({ comparison, onFilter }: Props) {
+  return (
+    <label class="match-filter">
+      <span>{t("Partidas en")}</span>
+      <select
+        value={comparison.mapf ?? "all"}
+        onChange={(event) => onFilter((event.currentTarget as HTMLSelectElement).value)}
+      >
+        <option value="all">{t("Todos los mapas")}</option>
+        <option value="grande">{t("Mapas grandes")}</option>
+        <option value="chico">{t("Mapas chicos")}</option>
+        <option value="none">{t("Sin mapa marcado")}</option>
+        {(comparison.maps ?? []).map((map) => (
+          <option key={map.id} value={map.id}>
+            {map.name ?? map.id}
+          </option>
+        ))}
+      </select>
+    </label>
+  );
+}
+
+function GroupHead({ group, winner }: { group: ConfigGroup; winner: boolean }) {
+  return (
+    <th class="num cfg-head">
+      <div>{t("Configuración {0}", group.num)}</div>
+      {winner && <LevelBadge level="good" label={t("la mejor")} />}
+      <div class="muted">
+        {group.n === group.n_all
+          ? t("{0} partidas", num(group.n))
+          : t("{0} de {1} partidas", num(group.n), num(group.n_all))}
+      </div>
+    </th>
+  );
+}
+
+// Which of the game configurations played gave the best matches: the answer in words, then each
+// configuration's averages side by side with the best of each figure marked, then what each one changed.
+export function ConfigTable({ comparison, onFilter }: Props) {
+  const groups = comparison.groups ?? [];
+  const metrics = comparison.metrics ?? [];
+  const lines = comparison.lines ?? [];
+  const anyRwc = groups.some((group) => group.rwc !== null && group.rwc !== undefined);
+  return (
+    <section class="panel" aria-label={t("Comparación de configuraciones")}>
+      <header>
+        <h2>{t("Comparación de configuraciones")}</h2>
+        <MapFilter comparison={comparison} onFilter={onFilter} />
+      </header>
+      {groups.length === 0 ? (
+        <EmptyState icon="compare" title={t("Sin configuraciones que comparar")}>
+          <p>
+            {t(
+              "Las partidas se agrupan por la configuración del juego con que se jugaron. Con partidas de dos configuraciones distintas aquí ves cuál rinde mejor.",
+            )}
+          </p>
+        </EmptyState>
+      ) : (
+        <>
+          {lines.length > 0 && (
+            <div class="match-lines">
+              {lines.map((line) => (
+                <CheckRow key={line.text} level={lineLevel(line.lvl)} name={line.text ?? ""} />
+              ))}
+            </div>
+          )}
+          <div class="match-scroll">
+            <table class="list cfg-table">
+              <thead>
+                <tr>
+                  <th>{t("Cifra")}</th>
+                  {groups.map((group) => (
+                    <GroupHead key={group.num} group={group} winner={comparison.win === group.num} />
+                  ))}
+                </tr>
+              </thead>
+              <tbody>
+                <tr>
+                  <td class="muted">{t("Jugada")}</td>
+                  {groups.map((group) => (
+                    <td key={group.num} class="num">
+                      {group.first === group.last ? group.first : `${group.first ?? ""} – ${group.last ?? ""}`}
+                    </td>
+                  ))}
+                </tr>
+                {metrics.map((metric) => (
+                  <tr key={metric.k}>
+                    <td>{metric.name}</td>
+                    {groups.map((group) => (
+                      <td key={group.num} class={`num${isBest(comparison, metric.k, group) ? " cfg-best" : ""}`}>
+                        {metricText(group, metric.k, metric.dec, metric.u)}
+                      </td>
+                    ))}
+                  </tr>
+                ))}
+                {anyRwc && (
+                  <tr>
+                    <td>RendererWorkerCount</td>
+                    {groups.map((group) => (
+                      <td key={group.num} class="num">
+                        {valueText(group.rwc)}
+                      </td>
+                    ))}
+                  </tr>
+                )}
+                <tr>
+                  <td>{t("Puntuación")}</td>
+                  {groups.map((group) => (
+                    <td key={group.num} class="num">
+                      {typeof group.score === "number" ? num(group.score, 1) : "—"}
+                    </td>
+                  ))}
+                </tr>
+              </tbody>
+            </table>
+          </div>
+          <p class="muted">
+            {t("Marcada en verde, la mejor cifra de cada fila. La puntuación 0 es la de la mejor en todo.")}
+          </p>
+          {(comparison.legacy ?? 0) > 0 && (
+            <p class="muted">
+              {t("{0} partidas no entran: no se conoce la configuración con que se jugaron.", num(comparison.legacy))}
+            </p>
+          )}
+          {groups
+            .filter((group) => (group.changes ?? []).length > 0)
+            .map((group) => (
+              <details key={group.num} class="cfg-changes">
+                <summary>{t("Qué cambia la configuración {0} respecto de la {1}", group.num, group.num - 1)}</summary>
+                <ChangeTable changes={group.changes ?? []} />
+              </details>
+            ))}
+        </>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,168 @@
+import { useEffect, useRef, useState } from "preact/hooks";
+import { get, post } from "../shared/api";
+import { EmptyState } from "../shared/EmptyState";
+import { duration, num } from "../shared/format";
+import { Progress } from "../shared/Progress";
+import { Switch } from "../shared/Switch";
+import { toast } from "../shared/Toast";
+import { t } from "../shared/words";
+import { AnalyzerTabs } from "./AnalyzerTabs";
+import { ConfigTable } from "./ConfigTable";
+import { MatchDetail } from "./MatchDetail";
+import { MatchList } from "./MatchList";
+import type { MatchesView } from "./match_types";
+import "./matches.css";
+
+// While the matches are shown, the state of the match under way is asked for again now and then.
+const refreshMs = 15000;
+
+interface Choice {
+  sel: number | null;
+  vs: number | null;
+  cmap: string;
+}
+
+function query(choice: Choice): string {
+  const parts = [`cmap=${encodeURIComponent(choice.cmap)}`];
+  if (choice.sel !== null) parts.push(`sel=${choice.sel}`);
+  if (choice.vs !== null) parts.push(`vs=${choice.vs}`);
+  return parts.join("&");
+}
+
+function currentText(view: MatchesView): string {
+  const current = view.current ?? {};
+  if (current.state === "match") return t("Partida en curso: {0}", duration(current.since));
+  if (current.state === "starting")
+    return t("Servidor detectado: la partida empieza a contar en {0} s", num(current.in_s));
+  return view.enabled ? t("Esperando una partida") : t("El modo análisis está apagado");
+}
+
+function AnalysisSwitch({ view, onChange }: { view: MatchesView; onChange: (next: MatchesView) => void }) {
+  const [busy, setBusy] = useState(false);
+  const toggle = async (on: boolean) => {
+    setBusy(true);
+    const reply = await post<{ ok?: boolean; msg?: string; state?: MatchesView }>("/api/matches", {
+      action: "enable",
+      on,
+    });
+    setBusy(false);
+    if (reply.kind !== "ok") return;
+    if (reply.data.msg) toast(reply.data.msg, on ? "good" : "info");
+    if (reply.data.state) onChange(reply.data.state);
+  };
+  return (
+    <Switch
+      label={t("Modo análisis")}
+      hint={t("Guarda cada partida de más de 3 minutos y la compara con la anterior.")}
+      checked={view.enabled === true}
+      disabled={busy}
+      onChange={toggle}
+    />
+  );
+}
+
+// Analizador's matches: each match kept with its figures, compared with an earlier one, and the
+// game configurations played ranked by the matches they gave.
+export function MatchesPage() {
+  const [view, setView] = useState<MatchesView | null>(null);
+  const [failed, setFailed] = useState(false);
+  const [choice, setChoice] = useState<Choice>({ sel: null, vs: null, cmap: "all" });
+  const latest = useRef(choice);
+  latest.current = choice;
+
+  const load = async (next: Choice = latest.current) => {
+    const reply = await get<MatchesView>(`/api/matches?${query(next)}`);
+    if (reply.kind === "ok" && reply.data && typeof reply.data === "object") {
+      setView(reply.data);
+      setFailed(false);
+    } else setFailed(true);
+  };
+  useEffect(() => {
+    void load();
+    const timer = setInterval(() => void load(), refreshMs);
+    return () => clearInterval(timer);
+  }, []);
+
+  const choose = (next: Partial<Choice>) => {
+    const merged = { ...latest.current, ...next };
+    setChoice(merged);
+    void load(merged);
+  };
+  const act = async (body: Record<string, unknown>) => {
+    const reply = await post<{ ok?: boolean; state?: MatchesView }>("/api/matches", {
+      ...body,
+      sel: latest.current.sel,
+      vs: latest.current.vs,
+      cmap: latest.current.cmap,
+    });
+    if (reply.kind === "ok" && reply.data.state) setView(reply.data.state);
+    return reply.kind === "ok";
+  };
+
+  if (!view) {
+    return (
+      <div class="section">
+        <AnalyzerTabs shown="matches" />
+        <div class="panel">
+          {failed ? (
+            <EmptyState icon="info" title={t("No se pudo leer la lista de partidas.")}>
+              <button type="button" class="btn" onClick={() => load()}>
+                {t("Reintentar")}
+              </button>
+            </EmptyState>
+          ) : (
+            <Progress label={t("Leyendo las partidas…")} />
+          )}
+        </div>
+      </div>
+    );
+  }
+  const list = view.list ?? [];
+  const sel = view.sel ?? null;
+  return (
+    <div class="section">
+      <AnalyzerTabs shown="matches" />
+      <section class="panel">
+        <header>
+          <h2>{t("Partidas")}</h2>
+          <span class="muted">{currentText(view)}</span>
+        </header>
+        <AnalysisSwitch view={view} onChange={setView} />
+        {(view.discarded ?? 0) > 0 && (
+          <p class="muted">{t("{0} partidas cortas no se guardaron en esta sesión.", num(view.discarded))}</p>
+        )}
+      </section>
+      {list.length === 0 ? (
+        <div class="panel">
+          <EmptyState icon="game" title={t("Aún no hay partidas guardadas")}>
+            <p>
+              {t(
+                "Con el modo análisis encendido, cada partida de más de 3 minutos se guarda con sus FPS, tirones y ping, y se compara sola con la anterior. Enciéndelo y juega una partida.",
+              )}
+            </p>
+          </EmptyState>
+        </div>
+      ) : (
+        <>
+          <MatchList
+            view={view}
+            selected={sel?.id ?? null}
+            versus={view.cmp?.picked ? (view.cmp.prev?.id ?? null) : null}
+            onPick={(id) => choose({ sel: id, vs: null })}
+            onCompare={(id) => choose({ vs: id })}
+            onDelete={(id) => act({ action: "delete", id })}
+          />
+          {sel && (
+            <MatchDetail
+              view={view}
+              match={sel}
+              onMap={(map) => act({ action: "map", id: sel.id, map })}
+              onClearVersus={() => choose({ vs: null })}
+            />
+          )}
+          {view.cfgs && <ConfigTable comparison={view.cfgs} onFilter={(cmap) => choose({ cmap })} />}
+        </>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,42 @@
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { isBest, mapChoices, mapName, metricText, valueText, verdictLevel } from "./match_reading";
+import type { ConfigComparison, MatchesView } from "./match_types";
+
+const view: MatchesView = {
+  maps: { bo7: [{ id: "avalon", name: "Avalon" }], mw4: [{ id: "hajin", name: "Hajin" }] },
+  map_names: { avalon: "Avalon", hajin: "Hajin", otro_chico: "Otro mapa chico (Resurgence)" },
+};
+
+test("a match is offered its own game's maps, told by its id or else by its name", () => {
+  const cases: [Record<string, unknown>, string][] = [
+    [{ gid: "mw4", game: "Black Ops 7" }, "hajin"],
+    [{ gid: "bo7", game: "Modern Warfare 4" }, "avalon"],
+    [{ gid: null, game: "Call of Duty: Modern Warfare 4" }, "hajin"],
+    [{ game: "Warzone" }, "avalon"],
+    [{}, "avalon"],
+  ];
+  for (const [match, first] of cases) assert.equal(mapChoices(view, match)[0]?.id, first, JSON.stringify(match));
+});
+
+test("map names, verdict levels and table cells read as the page shows them", () => {
+  assert.deepEqual(
+    ["otro_chico", "chico", "sin_tabla", null].map((map) => mapName(view, map)),
+    ["Otro mapa chico (Resurgence)", "Mapa chico", "sin_tabla", ""],
+  );
+  assert.deepEqual(
+    ["mejor", "peor", "parecida", undefined].map((verdict) => verdictLevel({ verdict })),
+    ["good", "bad", "info", "info"],
+  );
+  const comparison: ConfigComparison = {
+    groups: [{ num: 1 }, { num: 2 }],
+    best: { low1: { value: 98, nums: [2] }, e2e: { value: 28, nums: [1, 2] } },
+  };
+  const group = { num: 2, low1: 98.25, stab: null };
+  assert.equal(metricText(group, "low1", 0, ""), "98");
+  assert.equal(metricText(group, "stab", 0, " %"), "—");
+  assert.equal(isBest(comparison, "low1", group), true);
+  assert.equal(isBest(comparison, "low1", { num: 1 }), false);
+  assert.equal(isBest(comparison, "e2e", group), false, "a value every configuration shares is not marked");
+  assert.deepEqual([null, "4", 4, true].map(valueText), ["–", "4", "4", "Sí"]);
+});

@@ -1,0 +1,69 @@
+// How the matches' figures read: the map of a match, the map list of its game, the verdict of a
+// comparison as a level and a sentence, and the cells of the configurations' table.
+import { isNumber, num } from "../shared/format";
+import { type Level, levelOf } from "../shared/level";
+import { t } from "../shared/words";
+import type { ConfigComparison, ConfigGroup, MapRow, MatchesView, MatchRecord, MatchVerdict } from "./match_types";
+
+export function mapName(view: MatchesView, map: unknown): string {
+  if (map === "chico") return t("Mapa chico");
+  if (map === "grande") return t("Mapa grande");
+  if (typeof map === "string" && map) return view.map_names?.[map] ?? map;
+  return "";
+}
+
+// The maps offered for a match: its own game's list, told by the game id or else by its name.
+export function mapChoices(view: MatchesView, match: MatchRecord): MapRow[] {
+  const modern =
+    typeof match.gid === "string" && match.gid
+      ? match.gid === "mw4"
+      : typeof match.game === "string" && match.game.toLowerCase().includes("modern");
+  return (modern ? view.maps?.mw4 : view.maps?.bo7) ?? [];
+}
+
+const verdictLevels: Record<string, Level> = { mejor: "good", peor: "bad", parecida: "info" };
+
+export function verdictLevel(cmp: MatchVerdict): Level {
+  return verdictLevels[cmp.verdict ?? ""] ?? "info";
+}
+
+export function verdictTitle(cmp: MatchVerdict): string {
+  const when = cmp.prev?.when ?? "";
+  switch (cmp.verdict) {
+    case "mejor":
+      return t("Mejor que la partida del {0}", when);
+    case "peor":
+      return t("Peor que la partida del {0}", when);
+    default:
+      return t("Parecida a la partida del {0}", when);
+  }
+}
+
+export function confidenceWord(conf: unknown): string {
+  if (conf === "clara") return t("diferencia clara");
+  if (conf === "probable") return t("diferencia probable");
+  return t("dentro del ruido normal entre partidas");
+}
+
+export function lineLevel(lvl: unknown): Level {
+  return lvl === "green" || lvl === "yellow" || lvl === "red" ? levelOf(lvl) : "info";
+}
+
+// A configuration's value of one metric, written with the metric's decimals and unit.
+export function metricText(group: ConfigGroup, key: string, decimals: number, unit: string): string {
+  const value = group[key];
+  return isNumber(value) ? `${num(value, decimals)}${unit}` : "—";
+}
+
+// A figure is marked best only where it sets a configuration apart: a value all of them share is not.
+export function isBest(comparison: ConfigComparison, key: string, group: ConfigGroup): boolean {
+  const nums = comparison.best?.[key]?.nums ?? [];
+  return nums.includes(group.num) && nums.length < (comparison.groups?.length ?? 0);
+}
+
+export function valueText(value: unknown): string {
+  if (value === null || value === undefined) return "–";
+  if (typeof value === "string") return value;
+  if (typeof value === "boolean") return value ? t("Sí") : t("No");
+  return JSON.stringify(value);
+}

@@ -1,0 +1,60 @@
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { diskLetters, padRows, partLevel, scoreLevel, weakestPart } from "./machine_reading";
+import type { MachineProfile } from "./machine_types";
+
+test("the headline names the weakest rated part, or says that none holds the PC back", () => {
+  const strong: MachineProfile = {
+    cpu: { name: "Ryzen 7 7800X3D", score: 9.6, tier: "Entusiasta" },
+    gpu: { name: "RTX 4070", score: 8.1, tier: "Gama alta" },
+    ram: { gb: 32, type: "DDR5", score: 9, label: "Muy buena" },
+    monitors: [
+      { name: "Side", primary: false, score: 4 },
+      { name: "Main", primary: true, score: 9 },
+    ],
+  };
+  assert.equal(weakestPart(strong)?.level, "good");
+  const slowRam = { ...strong, ram: { gb: 8, type: "DDR4", score: 4.5, label: "Limitante" } };
+  const verdict = weakestPart(slowRam);
+  assert.deepEqual([verdict?.level, verdict?.title], ["bad", "Lo que más frena a tu PC: la memoria"]);
+  assert.match(verdict?.text ?? "", /8 GB · DDR4 · 4,5 de 10 · Limitante/);
+  const wifi = { ...strong, net: [{ name: "Wi-Fi", desc: "Intel Wi-Fi 6", score: 5, note: "Wi-Fi" }] };
+  assert.equal(weakestPart(wifi)?.level, "warn");
+  assert.equal(weakestPart({ cpu: { name: "?", score: null } }), null);
+  assert.deepEqual([7, 6.9, 5, 4.9, null].map(scoreLevel), ["good", "warn", "warn", "bad", "off"]);
+  // A mid-high card scores 4.7 on its own scale: its class, not the figure, says it is fair.
+  const midHigh = {
+    ...strong,
+    cpu: { name: "i7-13700K", score: 6.9, tier: "Gama media-alta" },
+    gpu: { name: "RTX 4070", score: 4.7, tier: "Gama media-alta" },
+  };
+  assert.deepEqual(
+    [weakestPart(midHigh)?.level, weakestPart(midHigh)?.title],
+    ["warn", "Lo que más frena a tu PC: la tarjeta gráfica"],
+  );
+  assert.equal(partLevel(9.9, "Gama de entrada"), "bad");
+});
+
+test("drive letters come from the disk's volumes, and controllers join what is detected with what was measured", () => {
+  assert.deepEqual(diskLetters({ vols: [{ letter: "C" }, { letter: "" }, { letter: "12" }, { letter: "d" }] }), [
+    "C",
+    "d",
+  ]);
+  const rows = padRows({
+    detected: [{ key: "XInput:0", name: "Pad One", connected: true }],
+    last: {
+      devices: [
+        { key: "HID::046d:c216", name: "Old pad", hz: 250, status: "yellow" },
+        { key: "XInput:0", name: "Pad One", hz: 500, status: "green" },
+      ],
+    },
+  });
+  assert.deepEqual(
+    rows.map((row) => [row.device.name, row.device.connected, row.measured?.hz]),
+    [
+      ["Pad One", true, 500],
+      ["Old pad", false, 250],
+    ],
+  );
+  assert.deepEqual(padRows({}), []);
+});

@@ -1,0 +1,165 @@
+// How the machine's ratings read: the level of a score out of ten, the facts line of each part, the
+// drives that can be tested, and the measured result of each controller.
+import { isNumber, num } from "../shared/format";
+import type { Level } from "../shared/level";
+import { t } from "../shared/words";
+import type { Disk, MachineProfile, PadData, PadDevice, PadStatus } from "./machine_types";
+
+// A part that scores this much out of ten holds up a competitive game; below the second, it limits it.
+const goodScore = 7;
+const fairScore = 5;
+
+export function scoreLevel(score: unknown): Level {
+  if (!isNumber(score)) return "off";
+  return score >= goodScore ? "good" : score >= fairScore ? "warn" : "bad";
+}
+
+// The processor and the graphics card are judged by their class, not by a figure out of ten: their
+// scores run on scales of their own, and a mid-high card scores far below a mid-high processor.
+const tierLevels: Record<string, Level> = {
+  Entusiasta: "good",
+  "Gama alta": "good",
+  "Gama media-alta": "warn",
+  "Gama media": "warn",
+  "Gama de entrada": "bad",
+};
+
+export function partLevel(score: unknown, tier?: string | null): Level {
+  return (tier && tierLevels[tier]) || scoreLevel(score);
+}
+
+export function scoreText(score: unknown): string {
+  return isNumber(score) ? t("{0} de 10", num(score, Number.isInteger(score) ? 0 : 1)) : t("Sin nota");
+}
+
+const gigabyte = 1e9;
+
+export function diskSize(bytes: unknown): string {
+  if (!isNumber(bytes) || bytes <= 0) return "";
+  return bytes >= 1000 * gigabyte ? `${num(bytes / (1000 * gigabyte), 1)} TB` : `${num(bytes / gigabyte)} GB`;
+}
+
+export function joined(parts: readonly unknown[], separator = " · "): string {
+  return parts
+    .filter((part) => (typeof part === "string" && part.trim() !== "") || isNumber(part))
+    .map((part) => (isNumber(part) ? num(part) : String(part)))
+    .join(separator);
+}
+
+// The drive letters of a disk, each one the test can measure.
+export function diskLetters(disk: Disk): string[] {
+  return (disk.vols ?? [])
+    .map((vol) => vol.letter)
+    .filter((letter): letter is string => typeof letter === "string" && /^[A-Za-z]$/.test(letter));
+}
+
+export function biosCheckLevel(profile: MachineProfile): Level | undefined {
+  const status = profile.board?.check?.status;
+  if (status === "green") return "good";
+  if (status === "yellow") return "warn";
+  if (status === "red") return "bad";
+  return status ? "off" : undefined;
+}
+
+export function padLevel(status: unknown): Level {
+  if (status === "green") return "good";
+  if (status === "yellow") return "warn";
+  if (status === "red") return "bad";
+  return "off";
+}
+
+export interface PadRow {
+  device: PadDevice;
+  measured?: PadDevice;
+}
+
+// Every controller the page knows of, detected now or measured before, each with its last measurement.
+export function padRows(status: PadStatus): PadRow[] {
+  const measured = (status.last as PadData | null | undefined)?.devices ?? [];
+  const byKey = (key: unknown) => measured.find((device) => device.key === key);
+  const rows: PadRow[] = (status.detected ?? []).map((device) => ({ device, measured: byKey(device.key) }));
+  for (const device of measured) {
+    if (!rows.some((row) => row.device.key === device.key))
+      rows.push({ device: { ...device, connected: false }, measured: device });
+  }
+  return rows;
+}
+
+interface PartScore {
+  part: string;
+  name: string;
+  score: number;
+  note: string;
+  level?: Level;
+}
+
+function partScores(machine: MachineProfile): PartScore[] {
+  const monitor = (machine.monitors ?? []).find((m) => m.primary) ?? machine.monitors?.[0];
+  const adapter = machine.net?.[0];
+  const parts: (PartScore | null)[] = [
+    isNumber(machine.cpu?.score)
+      ? {
+          part: t("el procesador"),
+          name: machine.cpu?.name ?? "",
+          score: machine.cpu.score,
+          note: machine.cpu?.tier ?? "",
+          level: partLevel(machine.cpu.score, machine.cpu.tier),
+        }
+      : null,
+    isNumber(machine.gpu?.score)
+      ? {
+          part: t("la tarjeta gráfica"),
+          name: machine.gpu?.name ?? "",
+          score: machine.gpu.score,
+          note: machine.gpu?.tier ?? "",
+          level: partLevel(machine.gpu.score, machine.gpu.tier),
+        }
+      : null,
+    isNumber(machine.ram?.score)
+      ? {
+          part: t("la memoria"),
+          name: joined([machine.ram?.gb ? `${machine.ram.gb} GB` : "", machine.ram?.type]),
+          score: machine.ram.score,
+          note: machine.ram?.label ?? "",
+        }
+      : null,
+    monitor && isNumber(monitor.score)
+      ? { part: t("el monitor"), name: monitor.name ?? "", score: monitor.score, note: monitor.note ?? "" }
+      : null,
+    adapter && isNumber(adapter.score)
+      ? {
+          part: t("la conexión de red"),
+          name: adapter.desc ?? adapter.name ?? "",
+          score: adapter.score,
+          note: adapter.note ?? "",
+        }
+      : null,
+  ];
+  return parts.filter((part): part is PartScore => part !== null);
+}
+
+const levelRank: Partial<Record<Level, number>> = { good: 1, warn: 2, bad: 3 };
+
+// The answer first: which part holds the PC back, or that none does.
+export function weakestPart(machine: MachineProfile): { level: Level; title: string; text: string } | null {
+  const parts = partScores(machine);
+  if (parts.length === 0) return null;
+  const levelOfPart = (part: PartScore) => part.level ?? scoreLevel(part.score);
+  const rank = (part: PartScore) => levelRank[levelOfPart(part)] ?? 0;
+  // The worst level first; between parts of one level, the lower score.
+  const weakest = parts.reduce((low, part) =>
+    rank(part) > rank(low) || (rank(part) === rank(low) && part.score < low.score) ? part : low,
+  );
+  if (levelOfPart(weakest) === "good") {
+    return {
+      level: "good",
+      title: t("Tu PC está bien equipado para jugar"),
+      text: t("Ninguna pieza frena al juego: la más baja, {0}, tiene {1}.", weakest.part, scoreText(weakest.score)),
+    };
+  }
+  return {
+    level: levelOfPart(weakest),
+    title: t("Lo que más frena a tu PC: {0}", weakest.part),
+    text: joined([weakest.name, scoreText(weakest.score), weakest.note], " · "),
+  };
+}

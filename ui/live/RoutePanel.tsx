@@ -1,0 +1,120 @@
+import { useState } from "preact/hooks";
+import { pollSoon } from "../frame/poller";
+import { post } from "../shared/api";
+import { EmptyState } from "../shared/EmptyState";
+import { FindingCard } from "../shared/FindingCard";
+import { dateTime, isNumber, num } from "../shared/format";
+import { Progress } from "../shared/Progress";
+import { toast } from "../shared/Toast";
+import { t } from "../shared/words";
+import { hopKindWord, hopPlace, jumpAt, routeLevel } from "./net_judging";
+import type { RouteBlock, RouteHop } from "./net_types";
+import "./network.css";
+
+function HopRow({ hop, route }: { hop: RouteHop; route: RouteBlock }) {
+  const jump = jumpAt(route.jumps, hop.n);
+  const silent = !hop.ip;
+  const lossy = isNumber(route.lossy_from) && isNumber(hop.n) && hop.n >= route.lossy_from;
+  return (
+    <tr class={jump ? "hop-jump" : silent ? "hop-silent" : undefined}>
+      <td class="num">{num(hop.n)}</td>
+      <td>
+        {silent ? <span class="muted">{t("no responde")}</span> : hop.ip}
+        {hopPlace(hop) && <div class="muted">{hopPlace(hop)}</div>}
+      </td>
+      <td>{hopKindWord(hop.kind)}</td>
+      <td class="num">{isNumber(hop.rtt) ? `${num(hop.rtt, 1)} ms` : "—"}</td>
+      <td class={`num${lossy ? " lv-bad hop-loss" : ""}`}>{isNumber(hop.loss) ? `${num(hop.loss)} %` : "—"}</td>
+      <td>{jump && <span class="hop-rise">{t("+{0} ms aquí", num(jump.ms))}</span>}</td>
+    </tr>
+  );
+}
+
+// The road to the game server, router by router: its rating in words, where the delay begins and
+// what can be done about it, then every hop.
+export function RoutePanel({ route, hasServer }: { route: RouteBlock | undefined; hasServer: boolean }) {
+  const [asked, setAsked] = useState(false);
+  const refresh = async () => {
+    setAsked(true);
+    const reply = await post<{ ok?: boolean }>("/api/route/refresh");
+    if (reply.kind === "ok") toast(t("La ruta se medirá de nuevo en unos segundos."), "info");
+    setAsked(false);
+    pollSoon();
+  };
+  const rated = route && typeof route.level === "string";
+  const hops = route?.hops ?? [];
+  return (
+    <section class="panel net-route" aria-label={t("Ruta hasta el servidor")}>
+      <header>
+        <h2>{t("Ruta hasta el servidor")}</h2>
+        {rated && isNumber(route.time) && <span class="muted">{t("medida {0}", dateTime(route.time))}</span>}
+        {hasServer && (
+          <button type="button" class="btn btn-small" disabled={asked || route?.busy === true} onClick={refresh}>
+            {t("Medir de nuevo")}
+          </button>
+        )}
+      </header>
+      {!hasServer && (
+        <EmptyState icon="plug" title={t("Sin servidor, sin ruta")}>
+          <p>{t("La ruta se mide sola unos segundos después de entrar a una partida.")}</p>
+        </EmptyState>
+      )}
+      {hasServer && !rated && <Progress label={t("Midiendo la ruta, router por router…")} />}
+      {rated && (
+        <>
+          <FindingCard level={routeLevel(route.level)} title={t("Ruta {0}", route.label ?? "")}>
+            {route.advice && <p>{route.advice}</p>}
+            <p class="muted">
+              {isNumber(route.expected)
+                ? t(
+                    "Ping base {0} ms; por la distancia se esperan {1} ms ({2} ms de más).",
+                    num(route.base),
+                    num(route.expected),
+                    num(route.excess),
+                  )
+                : t("Ping base {0} ms.", num(route.base))}
+              {route.optimizer === true && ` ${t("Un optimizador de rutas podría ayudar.")}`}
+              {route.optimizer === false && ` ${t("Un optimizador de rutas no lo arreglaría.")}`}
+            </p>
+          </FindingCard>
+          {route.busy && <Progress label={t("Midiendo la ruta otra vez…")} />}
+          {route.recent && isNumber(route.recent.n) && route.recent.n > 1 && (
+            <p class="muted">
+              {t(
+                "En {0}: {1} rutas medidas, {2} malas y {3} regulares.",
+                route.recent.dc ?? "",
+                num(route.recent.n),
+                num(route.recent.bad),
+                num(route.recent.regular),
+              )}
+            </p>
+          )}
+          {hops.length > 0 && (
+            <details class="route-hops" open>
+              <summary>{t("{0} saltos", hops.length)}</summary>
+              <table class="list">
+                <thead>
+                  <tr>
+                    <th class="num">{t("Salto")}</th>
+                    <th>{t("Router")}</th>
+                    <th>{t("Red")}</th>
+                    <th class="num">{t("Ping")}</th>
+                    <th class="num">{t("Pérdida")}</th>
+                    <th>
+                      <span class="visually-hidden">{t("Retraso")}</span>
+                    </th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {hops.map((hop) => (
+                    <HopRow key={hop.n} hop={hop} route={route} />
+                  ))}
+                </tbody>
+              </table>
+            </details>
+          )}
+        </>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,39 @@
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { connectionVerdict, gradeLevel, jumpAt, placeText } from "./net_judging";
+import type { NetSnapshot, ServerPing } from "./net_types";
+
+const withPing = (ping: ServerPing): NetSnapshot => ({
+  status: "En partida",
+  server: { ip: "203.0.113.7", port: 3074, geo: { city: "Madrid", cc: "ES", org: "AS64500 Red Ejemplo" }, ping },
+});
+
+test("the connection is judged by its loss first, then its jitter, in the words a player reads", () => {
+  const cases: [NetSnapshot | null, string, RegExp][] = [
+    [null, "off", /Sin datos/],
+    [{ status: "En menú / sin partida (sin tráfico de juego)", server: null }, "off", /En menú/],
+    [withPing({ avg: 31, jitter: 1.2, loss: 0 }), "good", /estable, ping de 31 ms/],
+    [withPing({ avg: 31, jitter: 6, loss: 0 }), "warn", /irregular/],
+    [withPing({ avg: 31, jitter: 2, loss: 1.5 }), "warn", /irregular/],
+    [withPing({ avg: 31, jitter: 12, loss: 0 }), "bad", /jitter/],
+    [withPing({ avg: 31, jitter: 12, loss: 5 }), "bad", /Se pierden paquetes: 5 %/],
+    [withPing({ avg: null, loss: 100, series: [null, null] }), "warn", /no responde/],
+  ];
+  for (const [net, level, title] of cases) {
+    const verdict = connectionVerdict(net);
+    assert.equal(verdict.level, level, JSON.stringify(net));
+    assert.match(verdict.title, title);
+  }
+  assert.equal(
+    connectionVerdict(withPing({ avg: 20, jitter: 0, loss: 0 })).detail,
+    "Servidor en Madrid · ES · Red Ejemplo",
+  );
+});
+
+test("grades and places read as the page shows them", () => {
+  assert.deepEqual(["A+", "A", "B", "C", "F", null].map(gradeLevel), ["good", "good", "warn", "bad", "bad", "off"]);
+  assert.equal(placeText({ city: "Santiago", country: "Chile", org: "Ejemplo Net" }), "Santiago · Chile · Ejemplo Net");
+  assert.equal(placeText({ org: "AS123 " }), "");
+  assert.equal(jumpAt([{ n: 5, ms: 22 }], 5)?.ms, 22);
+  assert.equal(jumpAt([{ n: 5, ms: 22 }], null), undefined);
+});

@@ -1,0 +1,124 @@
+// How the connection's figures read to a player: the level of each figure, the one sentence that
+// answers "how is my connection", the place of a server, and the grade of the connection test.
+import { isNumber, num } from "../shared/format";
+import type { Level } from "../shared/level";
+import { t } from "../shared/words";
+import type { GameServer, GeoPlace, NetSnapshot, RouteHop, RouteJump } from "./net_types";
+
+// The same limits the route rating uses: from these on the player feels it.
+const lossBadPct = 3;
+const lossWarnPct = 1;
+const jitterBadMs = 10;
+const jitterWarnMs = 5;
+
+export function lossLevel(loss: unknown): Level | undefined {
+  if (!isNumber(loss)) return undefined;
+  return loss >= lossBadPct ? "bad" : loss >= lossWarnPct ? "warn" : "good";
+}
+
+export function jitterLevel(jitter: unknown): Level | undefined {
+  if (!isNumber(jitter)) return undefined;
+  return jitter >= jitterBadMs ? "bad" : jitter >= jitterWarnMs ? "warn" : "good";
+}
+
+// "AS3352 Telefonica de Espana" reads as the name alone.
+export function orgName(org: unknown): string {
+  if (typeof org !== "string") return "";
+  return /^AS\d+ /.test(org) ? org.slice(org.indexOf(" ") + 1) : org;
+}
+
+function present(...parts: unknown[]): string[] {
+  return parts.filter((part): part is string => typeof part === "string" && part.trim() !== "");
+}
+
+export function placeText(geo: GeoPlace | null | undefined): string {
+  if (!geo) return "";
+  return present(geo.city, geo.cc ?? geo.country, orgName(geo.org)).join(" · ");
+}
+
+export function hopPlace(hop: RouteHop): string {
+  return present(orgName(hop.org), hop.city).join(" · ");
+}
+
+export interface Verdict {
+  level: Level;
+  title: string;
+  detail?: string;
+}
+
+// The answer first: is there a game server, and does the connection to it hold.
+export function connectionVerdict(net: NetSnapshot | null | undefined): Verdict {
+  const server = net?.server;
+  if (!net) return { level: "off", title: t("Sin datos de red todavía") };
+  if (!server) {
+    return {
+      level: "off",
+      title: net.status || t("Esperando al juego…"),
+      detail: net.error ?? t("Cuando entres a una partida aparece aquí su servidor, con su ping y su ruta."),
+    };
+  }
+  return serverVerdict(server);
+}
+
+function serverVerdict(server: GameServer): Verdict {
+  const ping = server.ping ?? {};
+  const where = placeText(server.geo);
+  const detail = where ? t("Servidor en {0}", where) : t("Servidor {0}", server.ip ?? "");
+  if (!isNumber(ping.avg)) {
+    return {
+      level: isNumber(ping.loss) && ping.loss >= 100 ? "warn" : "off",
+      title: t("El servidor no responde al ping"),
+      detail: t("{0}. La partida puede ir bien: muchos servidores no contestan al ping.", detail),
+    };
+  }
+  const loss = lossLevel(ping.loss);
+  const jitter = jitterLevel(ping.jitter);
+  if (loss === "bad") return { level: "bad", title: t("Se pierden paquetes: {0} %", num(ping.loss)), detail };
+  if (jitter === "bad") return { level: "bad", title: t("Ping inestable: {0} ms de jitter", num(ping.jitter)), detail };
+  if (loss === "warn" || jitter === "warn")
+    return { level: "warn", title: t("Conexión algo irregular, ping de {0} ms", num(ping.avg)), detail };
+  return { level: "good", title: t("Conexión estable, ping de {0} ms", num(ping.avg)), detail };
+}
+
+export function gradeLevel(grade: unknown): Level {
+  if (grade === "A+" || grade === "A") return "good";
+  if (grade === "B") return "warn";
+  if (typeof grade === "string" && grade) return "bad";
+  return "off";
+}
+
+export function gradeMeaning(grade: unknown): string {
+  switch (gradeLevel(grade)) {
+    case "good":
+      return t("Tu ping casi no sube cuando la conexión se llena.");
+    case "warn":
+      return t("Tu ping sube algo cuando la conexión se llena.");
+    case "bad":
+      return t("Tu ping se dispara cuando la conexión se llena.");
+    default:
+      return t("No se pudo medir el ping: sin él no hay nota.");
+  }
+}
+
+export function routeLevel(level: unknown): Level {
+  if (level === "green") return "good";
+  if (level === "yellow") return "warn";
+  if (level === "red") return "bad";
+  return "off";
+}
+
+const kindWords: Record<string, string> = {
+  local: "Tu red",
+  isp: "Tu proveedor",
+  transit: "Red intermedia",
+  dest: "Red del servidor",
+};
+
+export function hopKindWord(kind: unknown): string {
+  return typeof kind === "string" && kindWords[kind] ? t(kindWords[kind]) : t("Sin identificar");
+}
+
+// The jump that begins at this hop, when the delay rises there.
+export function jumpAt(jumps: readonly RouteJump[] | undefined, n: unknown): RouteJump | undefined {
+  return isNumber(n) ? jumps?.find((jump) => jump.n === n) : undefined;
+}

@@ -1,0 +1,210 @@
+import { useEffect, useState } from "preact/hooks";
+import { get, post } from "../shared/api";
+import { ConfirmDialog } from "../shared/ConfirmDialog";
+import { EmptyState } from "../shared/EmptyState";
+import { dateTime } from "../shared/format";
+import { Icon } from "../shared/Icon";
+import { LevelBadge } from "../shared/LevelBadge";
+import { Progress } from "../shared/Progress";
+import { toast } from "../shared/Toast";
+import { t } from "../shared/words";
+import { type HistoryPoint, type HistoryView, readHistory, undoneBy } from "./history_points";
+import "./history.css";
+
+const sources: Record<string, string> = {
+  correccion: "Corrección",
+  optimizar: "Optimizar",
+  windows: "Windows ligero",
+};
+
+interface RevertReply {
+  ok?: boolean;
+  msg?: string;
+  errors?: unknown;
+}
+
+const shownLabels = 40;
+
+type Asked = { kind: "point"; point: HistoryPoint } | { kind: "all" } | null;
+
+function PointCard({ point, current, onBack }: { point: HistoryPoint; current: number; onBack: () => void }) {
+  const active = point.reverted === null;
+  // The program sends the first labels of a long point; the rest is only counted.
+  const more = point.labels.length >= shownLabels ? point.n - point.labels.length : 0;
+  return (
+    <li class={`history-point${active ? "" : " history-undone"}`}>
+      <div class="row spread">
+        <div>
+          <h3>{point.title || t("Cambio sin nombre")}</h3>
+          <p class="muted">
+            {dateTime(point.time)} · {t(sources[point.source] ?? "Otro")} ·{" "}
+            {point.n === 1 ? t("1 cambio") : t("{0} cambios", point.n)}
+          </p>
+        </div>
+        <div class="row">
+          {point.game && <LevelBadge level="info" label={t("Archivo del juego")} />}
+          {active ? (
+            <LevelBadge level="good" label={point.id === current ? t("Estado actual") : t("Activo")} />
+          ) : (
+            <LevelBadge
+              level="off"
+              label={point.reverted ? t("Deshecho el {0}", dateTime(point.reverted)) : t("Deshecho")}
+            />
+          )}
+          {active && point.id !== current && (
+            <button type="button" class="btn btn-small" onClick={onBack}>
+              <Icon name="back" size={16} />
+              {t("Volver a este punto")}
+            </button>
+          )}
+        </div>
+      </div>
+      {point.labels.length > 0 && (
+        <ul>
+          {point.labels.map((label) => (
+            <li key={label}>{label}</li>
+          ))}
+          {more > 0 && <li class="muted">{t("y {0} más", more)}</li>}
+        </ul>
+      )}
+    </li>
+  );
+}
+
+// Every lasting change the program made, newest first, and the way back: to any earlier point, or to
+// how the PC was before the first one.
+export function HistoryPanel() {
+  const [view, setView] = useState<HistoryView | null>(null);
+  const [failed, setFailed] = useState(false);
+  const [asked, setAsked] = useState<Asked>(null);
+  const [busy, setBusy] = useState(false);
+  const [errors, setErrors] = useState<string[]>([]);
+
+  const load = async () => {
+    const reply = await get<unknown>("/api/history");
+    const read = reply.kind === "ok" ? readHistory(reply.data) : null;
+    setFailed(read === null);
+    if (read) setView(read);
+  };
+  useEffect(() => {
+    void load();
+  }, []);
+
+  const answer = async (confirmed: boolean) => {
+    const question = asked;
+    setAsked(null);
+    if (!confirmed || !question) return;
+    setBusy(true);
+    const reply =
+      question.kind === "all"
+        ? await post<RevertReply>("/api/revert")
+        : await post<RevertReply>("/api/history/revert", { point: question.point.id });
+    setBusy(false);
+    if (reply.kind === "ok") {
+      toast(reply.data.msg ?? "", reply.data.ok === false ? "warn" : "good");
+      const list = Array.isArray(reply.data.errors) ? reply.data.errors : [];
+      setErrors(list.filter((e): e is string => typeof e === "string"));
+      const read = readHistory(reply.data);
+      if (read) setView(read);
+    }
+    await load();
+  };
+
+  if (view === null) {
+    return (
+      <div class="panel">
+        {failed ? (
+          <EmptyState icon="info" title={t("No se pudo leer el historial de cambios.")}>
+            <button type="button" class="btn" onClick={load}>
+              {t("Reintentar")}
+            </button>
+          </EmptyState>
+        ) : (
+          <Progress label={t("Leyendo el historial…")} />
+        )}
+      </div>
+    );
+  }
+  if (view.points.length === 0 && !view.legacy) {
+    return (
+      <div class="panel">
+        <EmptyState icon="shield" title={t("Aún no hay cambios")}>
+          <p>
+            {t(
+              "Cada corrección que apliques queda aquí como un punto, con lo que cambió. Desde aquí puedes volver a cualquier punto o deshacer todo cuando quieras.",
+            )}
+          </p>
+        </EmptyState>
+      </div>
+    );
+  }
+  const canUndo = view.active > 0 || view.legacy;
+  return (
+    <section class="panel history">
+      <header>
+        <h2>
+          {view.active === 0
+            ? t("No hay cambios activos")
+            : view.active === 1
+              ? t("1 punto de cambios activo")
+              : t("{0} puntos de cambios activos", view.active)}
+        </h2>
+        <button
+          type="button"
+          class="btn btn-danger"
+          disabled={!canUndo || busy}
+          onClick={() => setAsked({ kind: "all" })}
+        >
+          <Icon name="back" size={16} />
+          {t("Deshacer todo")}
+        </button>
+      </header>
+      <p class="muted">
+        {t("Volver a un punto deshace los cambios hechos después de él, del más nuevo al más viejo.")}
+      </p>
+      {view.gameRunning && (
+        <p class="notice">
+          <LevelBadge level="warn" />{" "}
+          {t("El juego está abierto: los cambios en su archivo de configuración se deshacen cuando lo cierres.")}
+        </p>
+      )}
+      {busy && <Progress label={t("Deshaciendo los cambios…")} />}
+      {errors.length > 0 && (
+        <div class="history-errors" role="alert">
+          <h3>{t("Lo que no se pudo restaurar")}</h3>
+          <ul>
+            {errors.map((error) => (
+              <li key={error}>{error}</li>
+            ))}
+          </ul>
+        </div>
+      )}
+      <ol class="history-points">
+        {view.points.map((point) => (
+          <PointCard
+            key={point.id}
+            point={point}
+            current={view.current}
+            onBack={() => setAsked({ kind: "point", point })}
+          />
+        ))}
+      </ol>
+      {asked && (
+        <ConfirmDialog
+          title={asked.kind === "all" ? t("¿Deshacer todos los cambios?") : t("¿Volver a este punto?")}
+          confirm={asked.kind === "all" ? t("Deshacer todo") : t("Volver a este punto")}
+          danger
+          onAnswer={answer}
+        >
+          <p>
+            {asked.kind === "all"
+              ? t("Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.")
+              : undoneBy(view, asked.point.id) === 1
+                ? t("Se deshace 1 punto más nuevo que «{0}».", asked.point.title)
+                : t("Se deshacen {0} puntos más nuevos que «{1}».", undoneBy(view, asked.point.id), asked.point.title)}
+          </p>
+        </ConfirmDialog>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,48 @@
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { readHistory, undoneBy } from "./history_points";
+
+test("the history keeps the program's order and reads odd fields leniently", () => {
+  const view = readHistory({
+    events: [
+      { id: 3, time: 10.5, title: "Corrección: HAGS", source: "correccion", labels: ["HAGS", 4], n: 1, reverted: null },
+      { id: 2, title: 7, labels: "x", reverted: true, game: true },
+      { title: "sin id" },
+    ],
+    active: 1,
+    current: 3,
+    game_running: true,
+  });
+  assert.deepEqual(
+    view?.points.map((p) => p.id),
+    [3, 2],
+  );
+  assert.deepEqual(view?.points[0]?.labels, ["HAGS"]);
+  assert.deepEqual(
+    {
+      title: view?.points[1]?.title,
+      labels: view?.points[1]?.labels,
+      n: view?.points[1]?.n,
+      reverted: view?.points[1]?.reverted,
+      game: view?.points[1]?.game,
+    },
+    { title: "", labels: [], n: 0, reverted: 0, game: true },
+  );
+  assert.equal(view?.gameRunning, true);
+  assert.equal(view?.legacy, false);
+  assert.equal(readHistory({ events: "no" }), null);
+});
+
+test("going back to a point undoes the active points after it", () => {
+  const view = readHistory({
+    events: [
+      { id: 4, reverted: null },
+      { id: 3, reverted: 99 },
+      { id: 2, reverted: null },
+      { id: 1, reverted: null },
+    ],
+  });
+  assert.ok(view);
+  assert.equal(undoneBy(view, 1), 2);
+  assert.equal(undoneBy(view, 4), 0);
+});

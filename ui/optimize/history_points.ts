@@ -1,0 +1,59 @@
+// The change history as the program sends it (GET /api/history), read leniently: a point whose
+// fields are missing or of another kind still shows, with what it has.
+export interface HistoryPoint {
+  id: number;
+  time: number | null;
+  title: string;
+  source: string;
+  labels: string[];
+  n: number;
+  reverted: number | null;
+  game: boolean;
+}
+
+export interface HistoryView {
+  points: HistoryPoint[];
+  active: number;
+  current: number;
+  gameRunning: boolean;
+  legacy: boolean;
+}
+
+const number = (value: unknown): number | null => (typeof value === "number" && Number.isFinite(value) ? value : null);
+
+function point(raw: unknown): HistoryPoint | null {
+  if (!raw || typeof raw !== "object") return null;
+  const p = raw as Record<string, unknown>;
+  const id = number(p.id);
+  if (id === null) return null;
+  const labels = Array.isArray(p.labels) ? p.labels.filter((l): l is string => typeof l === "string") : [];
+  return {
+    id,
+    time: number(p.time),
+    title: typeof p.title === "string" ? p.title : "",
+    source: typeof p.source === "string" ? p.source : "",
+    labels,
+    n: number(p.n) ?? labels.length,
+    // The program marks a reverted point with its time; an older file may hold true.
+    reverted: p.reverted === true ? 0 : number(p.reverted),
+    game: p.game === true,
+  };
+}
+
+export function readHistory(raw: unknown): HistoryView | null {
+  if (!raw || typeof raw !== "object") return null;
+  const body = raw as Record<string, unknown>;
+  if (!Array.isArray(body.events)) return null;
+  return {
+    points: body.events.map(point).filter((p): p is HistoryPoint => p !== null),
+    active: number(body.active) ?? 0,
+    current: number(body.current) ?? 0,
+    gameRunning: body.game_running === true,
+    legacy: body.legacy === true,
+  };
+}
+
+// How many active points going back to `id` undoes.
+export function undoneBy(view: HistoryView, id: number): number {
+  return view.points.filter((p) => p.reverted === null && p.id > id).length;
+}

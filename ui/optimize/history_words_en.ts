@@ -1,0 +1,39 @@
+// The history panel's words in English.
+export const historyWords: Record<string, string> = {
+  Corrección: "Fix",
+  Optimizar: "Optimize",
+  "Windows ligero": "Light Windows",
+  Otro: "Other",
+  "Cambio sin nombre": "Unnamed change",
+  "1 cambio": "1 change",
+  "{0} cambios": "{0} changes",
+  "Archivo del juego": "Game file",
+  "Estado actual": "Current state",
+  Activo: "Active",
+  "Deshecho el {0}": "Undone on {0}",
+  Deshecho: "Undone",
+  "Volver a este punto": "Go back to this point",
+  "y {0} más": "and {0} more",
+  "No se pudo leer el historial de cambios.": "The change history could not be read.",
+  "Leyendo el historial…": "Reading the history…",
+  "Aún no hay cambios": "No changes yet",
+  "Cada corrección que apliques queda aquí como un punto, con lo que cambió. Desde aquí puedes volver a cualquier punto o deshacer todo cuando quieras.":
+    "Every fix you apply is kept here as a point, with what it changed. From here you can go back to any point or undo everything whenever you like.",
+  "No hay cambios activos": "No active changes",
+  "1 punto de cambios activo": "1 active change point",
+  "{0} puntos de cambios activos": "{0} active change points",
+  "Deshacer todo": "Undo everything",
+  "Volver a un punto deshace los cambios hechos después de él, del más nuevo al más viejo.":
+    "Going back to a point undoes the changes made after it, newest first.",
+  "El juego está abierto: los cambios en su archivo de configuración se deshacen cuando lo cierres.":
+    "The game is open: changes to its settings file are undone once you close it.",
+  "Deshaciendo los cambios…": "Undoing the changes…",
+  "Lo que no se pudo restaurar": "What could not be restored",
+  "¿Deshacer todos los cambios?": "Undo every change?",
+  "¿Volver a este punto?": "Go back to this point?",
+  "Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.":
+    "Every active point is undone and the values from before the first change are put back.",
+  "Se deshace 1 punto más nuevo que «{0}».": "1 point newer than “{0}” is undone.",
+  "Se deshacen {0} puntos más nuevos que «{1}».": "{0} points newer than “{1}” are undone.",
+  Historial: "History",
+};
