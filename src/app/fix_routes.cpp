@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "analysis/analysis_worker.h"
 #include "app/body_values.h"
 #include "app/replies.h"
 #include "base/json_lookup.h"
@@ -136,6 +137,7 @@ fixes::FixContext& program_fix_context(const common::SharedBackend& backend) {
     services.analysis_info = [backend] { return common::cached_info(*backend); };
     services.amd_adapter_key = [] { return driver::find_amd_adapter_key(); };
     services.is_game_running = [view = backend->live] { return common::is_game_running(*view); };
+    services.start_analysis = [backend] { analysis::start_analysis_worker(backend); };
     return fixes::FixContext{history::history_store(), history::load_change_backup(), std::move(services)};
   }();
   return context;

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { get } from "../shared/api";
+import { BiosGuideDialog } from "../shared/BiosGuideDialog";
 import { CheckRow } from "../shared/CheckRow";
 import { EmptyState } from "../shared/EmptyState";
 import { FindingCard } from "../shared/FindingCard";
@@ -80,6 +81,7 @@ function Waiting({ reply }: { reply: ChecksReply }) {
 export function ChecksPanel() {
   const [reply, setReply] = useState<ChecksReply | null>(null);
   const [lost, setLost] = useState(false);
+  const [guide, setGuide] = useState<string | null>(null);
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const alive = useRef(true);
 
@@ -222,7 +224,7 @@ export function ChecksPanel() {
             </header>
             <div class="checks-list">
               {group.rows.map((row) => (
-                <RowView key={row.id ?? row.name} row={row} onChanged={again} />
+                <RowView key={row.id ?? row.name} row={row} onChanged={again} onGuide={setGuide} />
               ))}
             </div>
           </section>
@@ -236,12 +238,13 @@ export function ChecksPanel() {
           </header>
           <p class="muted">{t("No cuentan como problema. Vuelve a revisarlos cuando quieras.")}</p>
           {ignored.map((row) => (
-            <RowView key={`ignored-${row.id}`} row={row} onChanged={again} />
+            <RowView key={`ignored-${row.id}`} row={row} onChanged={again} onGuide={setGuide} />
           ))}
         </section>
       )}
 
       <MachineAdvice info={reply.info ?? {}} />
+      {guide && <BiosGuideDialog topic={guide} onClose={() => setGuide(null)} />}
     </div>
   );
 }

@@ -7,6 +7,7 @@ import { checksWords } from "../optimize/checks_words_en";
 import { gameModeWords } from "../optimize/game_mode_words_en";
 import { historyWords } from "../optimize/history_words_en";
 
+export const english: Record<string, string> = {
   ...networkEnglish,
   ...matchesEnglish,
   ...machineEnglish,
@@ -14,7 +15,6 @@ import { historyWords } from "../optimize/history_words_en";
   ...historyWords,
   ...checksWords,
   ...gameModeWords,
-export const english: Record<string, string> = {
   "0,1 % bajos": "0.1 % lows",
   "0,1 % bajos: {0}": "0.1 % lows: {0}",
   "1 % bajos": "1 % lows",
