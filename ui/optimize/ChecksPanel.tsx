@@ -146,11 +146,13 @@ export function ChecksPanel() {
   const headline =
     rows.length === 0
       ? t("La revisión no dio resultados")
-      : counts.red > 0
-        ? t("Hay {0} problemas que frenan el juego", counts.red)
-        : counts.yellow > 0
-          ? t("Tu PC está bien; quedan {0} cosas por revisar", counts.yellow)
-          : t("Tu PC está listo para jugar");
+      : counts.red === 1
+        ? t("Hay un problema que frena el juego")
+        : counts.red > 1
+          ? t("Hay {0} problemas que frenan el juego", counts.red)
+          : counts.yellow > 0
+            ? t("Tu PC está bien; quedan {0} cosas por revisar", counts.yellow)
+            : t("Tu PC está listo para jugar");
   return (
     <div class="checks-panel">
       <section class="panel">

@@ -17,6 +17,7 @@ export const checksWords: Record<string, string> = {
   "FPS estimados en calidad {0}": "Estimated FPS at {0} quality",
   Gratis: "Free",
   "Hace falta reiniciar el PC después.": "The PC needs a restart afterwards.",
+  "Hay un problema que frena el juego": "One problem is holding the game back",
   "Hay {0} problemas que frenan el juego": "{0} problems are holding the game back",
   Ignorado: "Ignored",
   "Ignorado: ya no cuenta como problema.": "Ignored: it no longer counts as a problem.",
