@@ -202,6 +202,8 @@ test("a saved analysis shows its rows by category with every kind of action", as
   assert.equal(await page.locator('[data-check="nv_lowlat"]').getByRole("button", { name: "Ultra" }).count(), 1);
   assert.equal(await page.locator('[data-check="ethernet"]').getByRole("button", { name: "Abrir ajustes de red" }).count(), 1);
   assert.ok((await page.locator(".fps-table").count()) > 0, "the FPS table");
+  await page.locator(".fps-table").first().scrollIntoViewIfNeeded();
+  await page.screenshot({ path: path.join(shots, "analysis-balance-1280.png") });
   // A fix asks first, and the program asks for the terms before it changes anything.
   await hags.getByRole("button", { name: "Activar" }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Cancelar" }).click();
