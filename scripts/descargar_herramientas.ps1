@@ -1,4 +1,4 @@
-﻿# Installer helper of VQ Control, installed beside the program in its `scripts` folder.
+﻿# The installer script of VQ Control, installed beside the program in its `scripts` folder.
 #   (no switch)       fetches PresentMon and LibreHardwareMonitor from their official releases into the
 #                     program's `tools` folder, then makes the shortcuts
 #   -Accesos          only the shortcuts: refreshes them to the current icon, and makes the missing ones

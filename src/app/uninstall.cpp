@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 
 #include "base/file_path.h"
@@ -129,8 +130,8 @@ void end_programs_of_folder(const UninstallSteps& steps) {
 
 // What a run may have left changed and whose records go with the data folder: put back now.
 void put_back_leftovers(const UninstallSteps& steps) {
-  for (const auto* undo : {&steps.repair_leftover_changes, &steps.restore_braked_apps,
-                           &steps.restore_affinities, &steps.restore_notifications}) {
+  for (const auto* undo :
+       {&steps.repair_leftover_changes, &steps.restore_braked_apps, &steps.restore_game_mode_leftovers}) {
     if (*undo) (*undo)();
   }
 }
@@ -170,12 +171,22 @@ void remove_pawnio(const UninstallSteps& steps, std::vector<std::string>& notes)
 }
 
 std::optional<fs::path> leave_deletion_script(const UninstallSteps& steps) {
+  if (!folder_is_deletable(steps.program_dir, steps.shared_folders)) return std::nullopt;
   const fs::path script = steps.temp_dir / kDeletionScriptName;
   if (!steps.write_file(script, deletion_script(steps.program_dir))) return std::nullopt;
   return script;
 }
 
 }  // namespace
+
+bool folder_is_deletable(const fs::path& program_dir, const std::vector<fs::path>& shared_folders) {
+  const std::string folder = base::to_lower_utf8(folder_text(program_dir));
+  // "C:" once its separator is gone, or nothing at all.
+  if (folder.size() <= 2) return false;
+  return std::none_of(shared_folders.begin(), shared_folders.end(), [&](const fs::path& shared) {
+    return base::to_lower_utf8(folder_text(shared)) == folder;
+  });
+}
 
 bool lies_in_program_folder(std::string_view image_path, const fs::path& program_dir) {
   const std::string prefix = base::to_lower_utf8(folder_text(program_dir)) + "\\";

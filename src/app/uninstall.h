@@ -37,6 +37,9 @@ struct UninstallSteps {
   std::filesystem::path temp_dir;
   std::uint32_t own_pid = 0;
   bool no_elevate = false;
+  // Folders that hold more than the program (the user's own, the system's): never deleted whole,
+  // even when the program was unpacked straight into one of them.
+  std::vector<std::filesystem::path> shared_folders;
 
   std::function<bool()> has_admin_rights;
   std::function<bool(const std::vector<std::string>& args)> relaunch_elevated;
@@ -60,8 +63,8 @@ struct UninstallSteps {
   // What a run of the program may have left changed on the machine.
   std::function<void()> repair_leftover_changes;
   std::function<void()> restore_braked_apps;
-  std::function<void()> restore_affinities;
-  std::function<void()> restore_notifications;
+  // Affinities, muted notifications and whatever else game mode keeps a record of.
+  std::function<void()> restore_game_mode_leftovers;
   // Every recorded change undone: the reply {ok, msg, errors}.
   std::function<base::Json()> revert_all_changes;
 
@@ -82,6 +85,11 @@ std::string deletion_script(const std::filesystem::path& program_dir);
 // The PowerShell script that deletes the program's shortcuts `VQ Control.lnk` from the desktops and
 // Start menus of the user and of everyone, only those that point into the program folder.
 std::string shortcut_removal_script(const std::filesystem::path& program_dir);
+
+// Whether the program folder may be deleted whole: not a drive's root nor one of `shared_folders`
+// (letter case and trailing separators ignored).
+bool folder_is_deletable(const std::filesystem::path& program_dir,
+                         const std::vector<std::filesystem::path>& shared_folders);
 
 // Whether a process's image lies inside the program folder (letter case ignored).
 bool lies_in_program_folder(std::string_view image_path, const std::filesystem::path& program_dir);

@@ -4,11 +4,13 @@
 #include <thread>
 #include <utility>
 
+#include "app/backend_start.h"
+#include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
+#include "app/match_host.h"
 #include "app/start_settings.h"
 #include "app/uninstall.h"
 #include "base/file_path.h"
-#include "base/unicode.h"
 #include "core/app_window.h"
 #include "core/data_folder.h"
 #include "core/desktop.h"
@@ -21,6 +23,9 @@
 #include "core/program_log.h"
 #include "core/startup_task.h"
 #include "core/state_files.h"
+#include "fixes/revert.h"
+#include "recorder/recorder.h"
+#include "tweaks/slim_pause.h"
 
 namespace vq::app {
 
@@ -28,24 +33,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Processes whose affinity a game session changed for streaming get their own mask back; a later
-// process that reuses an id is told apart by its name and creation time.
-void restore_saved_affinities(const fs::path& data_dir) {
-  const fs::path file = data_dir / kAffinityFile;
-  const std::optional<base::Json> list = core::read_json_file(file);
-  if (!list || !list->is_array()) return;
-  const std::vector<core::ProcInfo> running = core::list_processes_detailed();
-  for (const AffinityRecord& record : load_affinity_records(*list)) {
-    if (record.orig == 0) continue;
-    for (const core::ProcInfo& process : running) {
-      if (process.pid == record.pid && process.create_time == record.create &&
-          base::ascii_lower(process.name) == base::ascii_lower(record.name)) {
-        (void)core::set_process_affinity(process.pid, record.orig);
-      }
+// Every change point undone, with the backend, the recorder and the match store the fixes' parts may
+// reach, as at a normal start.
+base::Json revert_everything(const base::Json& config, const common::SharedLiveView& view,
+                             const fs::path& data_dir) {
+  const common::SharedBackend backend = common::backend_new(config, view);
+  backend->recorder.publish(recorder::new_recorder(data_dir, configured_captures_max_mb(config), nullptr));
+  start_match_store(*backend, data_dir, nullptr);
+  return fixes::revert_change_point(program_fix_context(backend), base::Json{{"point", 0}});
+}
+
+// Where a player might have unpacked the program without a folder of its own.
+std::vector<fs::path> shared_folders() {
+  std::vector<fs::path> folders;
+  for (const char* variable : {"USERPROFILE", "PUBLIC", "ProgramFiles", "ProgramFiles(x86)", "ProgramData",
+                               "SystemRoot", "OneDrive"}) {
+    if (const std::optional<std::string> value = core::env_var(variable); value && !value->empty()) {
+      folders.push_back(base::path_from_utf8(*value));
     }
   }
-  std::error_code ignored;
-  fs::remove(file, ignored);
+  if (const std::optional<std::string> profile = core::env_var("USERPROFILE"); profile && !profile->empty()) {
+    for (const char* child : {"Desktop", "Documents", "Downloads", "Escritorio", "Documentos", "Descargas"}) {
+      folders.push_back(base::path_from_utf8(*profile) / child);
+    }
+  }
+  return folders;
 }
 
 bool write_text_file(const fs::path& path, std::string_view text) {
@@ -69,6 +81,7 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
   steps.temp_dir = fs::temp_directory_path(error);
   steps.own_pid = core::current_process_id();
   steps.no_elevate = options.no_elevate;
+  steps.shared_folders = shared_folders();
   steps.has_admin_rights = [] { return core::has_admin_rights(); };
   steps.relaunch_elevated = [](const std::vector<std::string>& args) {
     return core::relaunch_elevated(args);
@@ -103,9 +116,12 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
   };
   steps.read_json_file = [](const fs::path& path) { return core::read_json_file(path); };
   steps.sleep = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
+  steps.repair_leftover_changes = [] { tweaks::repair_leftover_changes(); };
   // Creating the game session's state puts back the apps an earlier session braked.
   steps.restore_braked_apps = [view] { (void)make_game_session(view); };
-  steps.restore_affinities = [data_dir] { restore_saved_affinities(data_dir); };
+  // Affinities, muted notifications, OneDrive and the apps closed for playing.
+  steps.restore_game_mode_leftovers = [data_dir] { restore_game_mode_leftovers(data_dir); };
+  steps.revert_all_changes = [config, view, data_dir] { return revert_everything(config, view, data_dir); };
   steps.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   steps.write_file = write_text_file;
   steps.log = [](std::string_view line) { core::log_line(line); };

@@ -264,15 +264,10 @@ std::optional<Json> focus_row(const Json& context) {
 
 }  // namespace
 
-const Json* game_display(const Json& info) {
+const Json* game_display(const Json& info, std::optional<std::size_t> picked) {
   const Json* displays = base::json_array(base::json_member(info, "displays"));
   if (displays == nullptr || displays->empty()) return nullptr;
-  const auto picked = base::json_text(base::json_member(base::json_member(info, "game_monitor"), "name"));
-  if (picked) {
-    for (const Json& display : *displays) {
-      if (base::json_text(base::json_member(display, "name")) == picked) return &display;
-    }
-  }
+  if (picked && *picked < displays->size()) return &(*displays)[*picked];
   for (const Json& display : *displays) {
     if (base::json_bool(base::json_member(display, "primary")) == true) return &display;
   }
@@ -280,7 +275,7 @@ const Json* game_display(const Json& info) {
 }
 
 Json game_config_context(const Json& info, const GameConfigFacts& facts) {
-  const Json* display = game_display(info);
+  const Json* display = game_display(info, facts.game_display);
   Json context = Json::object();
   context["vendor"] = std::string(base::json_text(base::json_member(info, "gpu_vendor")).value_or(""));
   context["vram_gb"] = member_or_null(info, "vram_gb");
@@ -312,7 +307,7 @@ bool game_vsync_on(const Json& analysis) {
 }
 
 void judge_game_config(CheckRun& run, const Json& context, const Json& analysis, const Json& dlss_status) {
-  const Json* display = game_display(run.info);
+  const Json* display = game_display(run.info, run.game_display);
   store_analysis_facts(run.info, context, analysis,
                        display != nullptr ? std::optional<Json>(*display) : std::nullopt);
   const bool found = base::json_text(base::json_member(analysis, "path")).has_value();

@@ -12,16 +12,17 @@ namespace vq::checks {
 
 // What the context needs besides the run's `info`.
 struct GameConfigFacts {
-  std::optional<std::int64_t> cores;    // physical cores, when the probe gave a whole number
-  std::int64_t threads = 0;             // logical processors
-  base::Json capture_limit = nullptr;   // "cpu", "gpu" or "cap" of the last measurement, else null
-  std::optional<double> vram_peak_pct;  // the VRAM peak of the last analysed capture
-  bool win_flip = false;                // Windows' flip-model upgrade for windowed games is on
+  std::optional<std::size_t> game_display;  // the index into `displays` of the game's display, when picked
+  std::optional<std::int64_t> cores;        // physical cores, when the probe gave a whole number
+  std::int64_t threads = 0;                 // logical processors
+  base::Json capture_limit = nullptr;       // "cpu", "gpu" or "cap" of the last measurement, else null
+  std::optional<double> vram_peak_pct;      // the VRAM peak of the last analysed capture
+  bool win_flip = false;                    // Windows' flip-model upgrade for windowed games is on
 };
 
-// The display the game runs on: the one `game_monitor` names, else the first primary, else the first;
-// null without displays.
-const base::Json* game_display(const base::Json& info);
+// The display the game runs on: the picked one, else the first primary, else the first; null without
+// displays.
+const base::Json* game_display(const base::Json& info, std::optional<std::size_t> picked);
 
 // gc_ctx: {vendor, vram_gb, max_hz, cores, threads, cpu, topo, capture_limit, vram_peak_pct, win_flip}.
 base::Json game_config_context(const base::Json& info, const GameConfigFacts& facts);

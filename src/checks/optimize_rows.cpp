@@ -5,7 +5,6 @@
 
 #include "base/json_lookup.h"
 #include "checks/check_ranking.h"
-#include "checks/optimize_state.h"
 
 namespace vq::checks {
 namespace {
@@ -42,10 +41,6 @@ std::vector<std::string> ignored_ids_of(const Json& ignored) {
   return ids;
 }
 
-std::vector<std::string> optimize_ignored_ids(common::Backend& backend) {
-  return ignored_ids_of(optimize_state_get(backend, "ignored"));
-}
-
 Json reverted_checks_of(const Json& green_ids, const Json& rows) {
   Json out = Json::array();
   if (!green_ids.is_array() || green_ids.empty() || !rows.is_array()) return out;
@@ -59,8 +54,13 @@ Json reverted_checks_of(const Json& green_ids, const Json& rows) {
   return out;
 }
 
-Json reverted_checks(common::Backend& backend, const Json& rows) {
-  return reverted_checks_of(optimize_state_get(backend, "green_ids"), rows);
+bool optimize_row_order(const Json& a, const Json& b) {
+  const std::uint32_t class_a = check_priority(a);
+  const std::uint32_t class_b = check_priority(b);
+  if (class_a != class_b) return class_a > class_b;
+  const bool red_a = base::json_text(base::json_member(a, "status")) == "red";
+  const bool red_b = base::json_text(base::json_member(b, "status")) == "red";
+  return red_a && !red_b;
 }
 
 std::vector<Json> optimize_rows(const Json& rows) {

@@ -1,7 +1,7 @@
 #include "checks/optimize_state.h"
 
 #include "base/json_lookup.h"
-#include "checks/check_ranking.h"
+#include "checks/optimize_rows.h"
 #include "core/state_files.h"
 
 namespace vq::checks {
@@ -46,13 +46,12 @@ void optimize_state_update(common::Backend& backend, std::string_view key,
   store_locked(backend, object);
 }
 
-bool optimize_row_order(const Json& a, const Json& b) {
-  const std::uint32_t class_a = check_priority(a);
-  const std::uint32_t class_b = check_priority(b);
-  if (class_a != class_b) return class_a > class_b;
-  const bool red_a = base::json_text(base::json_member(a, "status")) == "red";
-  const bool red_b = base::json_text(base::json_member(b, "status")) == "red";
-  return red_a && !red_b;
+std::vector<std::string> optimize_ignored_ids(common::Backend& backend) {
+  return ignored_ids_of(optimize_state_get(backend, "ignored"));
+}
+
+Json reverted_checks(common::Backend& backend, const Json& rows) {
+  return reverted_checks_of(optimize_state_get(backend, "green_ids"), rows);
 }
 
 }  // namespace vq::checks

@@ -25,12 +25,14 @@ void optimize_state_set(common::Backend& backend,
 
 // Reads, changes and stores one key as one step under the lock, so that two requests that each change
 // the same key (the ignore list) never lose one another's change. `change` gets the value (null when
-// absent) and leaves it as it is to be stored.
+// absent) and leaves it as it is to be stored; it runs under the lock and must not reach the state.
 void optimize_state_update(common::Backend& backend, std::string_view key,
                            const std::function<void(base::Json& value)>& change);
 
-// The order of the optimisation page's rows: the more important class first, then red first. Use it
-// with a stable sort so that equal rows keep the order they were collected in.
-bool optimize_row_order(const base::Json& a, const base::Json& b);
+// The check ids the player ignores (the state's `ignored`).
+std::vector<std::string> optimize_ignored_ids(common::Backend& backend);
+
+// The rows green after the last optimisation (the state's `green_ids`) that are yellow or red now.
+base::Json reverted_checks(common::Backend& backend, const base::Json& rows);
 
 }  // namespace vq::checks

@@ -5,10 +5,13 @@
 #include <system_error>
 
 #include "base/file_path.h"
+#include "checks/amd_driver_checks.h"
 #include "checks/check_run.h"
+#include "checks/game_config_checks.h"
 #include "checks/graphics_checks.h"
 #include "checks/memory_storage_checks.h"
 #include "checks/network_checks.h"
+#include "checks/nvidia_driver_checks.h"
 #include "checks/power_checks.h"
 #include "checks/requirements_checks.h"
 #include "checks/run_frame.h"
@@ -42,6 +45,9 @@ constexpr std::array kSections{
     CheckSection{run_memory_storage_checks},
     CheckSection{run_network_checks},
     CheckSection{run_topology_note},
+    CheckSection{run_game_config_checks},
+    CheckSection{run_nvidia_driver_checks},
+    CheckSection{run_amd_driver_checks},
 };
 
 bool path_exists(const std::string& path) {

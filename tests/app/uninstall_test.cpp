@@ -99,7 +99,7 @@ struct FakeMachine {
       calls.push_back("sleep " + std::to_string(pause.count()));
     };
     s.restore_braked_apps = [this] { calls.emplace_back("restore braked apps"); };
-    s.restore_affinities = [this] { calls.emplace_back("restore affinities"); };
+    s.restore_game_mode_leftovers = [this] { calls.emplace_back("restore game mode leftovers"); };
     if (has_revert) {
       s.revert_all_changes = [this] {
         calls.emplace_back("revert");
@@ -138,9 +138,9 @@ TEST(Uninstall, AnswerNoEndsTheProgramsRemovesWhatItListsAndKeepsTheChanges) {
     }
   }
   for (const char* step :
-       {"kill 200", "kill 400", "sleep 1500", "restore braked apps", "restore affinities", "startup off",
-        "powershell shortcuts", "logman stop VQControl-Net -ets", "logman stop VQControlCPU -ets",
-        "logman stop VQControlPM -ets", "write vqcontrol_desinstalar.cmd",
+       {"kill 200", "kill 400", "sleep 1500", "restore braked apps", "restore game mode leftovers",
+        "startup off", "powershell shortcuts", "logman stop VQControl-Net -ets",
+        "logman stop VQControlCPU -ets", "logman stop VQControlPM -ets", "write vqcontrol_desinstalar.cmd",
         "log Desinstalación terminada; se borra la carpeta de la app.",
         "start vqcontrol_desinstalar.cmd in C:\\Temp"}) {
     expected.emplace_back(step);
@@ -206,7 +206,9 @@ TEST(Uninstall, EarlyEndsChangeNothing) {
     for (const std::string& call : machine.calls) {
       EXPECT_TRUE(call.starts_with("ask") || call.starts_with("relaunch")) << c.what << ": " << call;
     }
-    if (c.message) EXPECT_EQ(machine.final_message(), c.message) << c.what;
+    if (c.message) {
+      EXPECT_EQ(machine.final_message(), c.message) << c.what;
+    }
     EXPECT_TRUE(machine.written.empty()) << c.what;
   }
 }
@@ -267,6 +269,20 @@ TEST(Uninstall, AScriptThatCannotBeWrittenLeavesTheFolderToThePlayer) {
   EXPECT_TRUE(has(machine.final_message(), "\n\nBorra a mano la carpeta C:\\Apps\\VQ Control\\."));
   EXPECT_TRUE(std::none_of(machine.calls.begin(), machine.calls.end(),
                            [](const std::string& call) { return call.starts_with("start "); }));
+}
+
+TEST(Uninstall, AFolderThatHoldsMoreThanTheProgramIsLeftToThePlayer) {
+  FakeMachine machine;
+  UninstallSteps steps = machine.steps();
+  steps.program_dir = "C:\\Users\\Ana\\Downloads\\";
+  steps.shared_folders = {"c:\\users\\ana\\downloads"};
+  machine.images[200] = "C:\\Users\\Ana\\Downloads\\tools\\PresentMon.exe";
+  run_uninstall(steps);
+  EXPECT_FALSE(contains(machine.calls, "write vqcontrol_desinstalar.cmd"));
+  EXPECT_TRUE(has(machine.final_message(), "\n\nBorra a mano la carpeta C:\\Users\\Ana\\Downloads\\."));
+
+  for (const char* root : {"C:\\", "D:", ""}) EXPECT_FALSE(folder_is_deletable(root, {})) << root;
+  EXPECT_TRUE(folder_is_deletable("C:\\Juegos\\VQ Control", {"C:\\Juegos"}));
 }
 
 TEST(Uninstall, TheDeletionScriptKeepsPercentSignsAndLettersOfTheFolder) {

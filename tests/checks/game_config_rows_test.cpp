@@ -54,7 +54,7 @@ TEST(GameConfigContext, PicksTheGameDisplayAndCopiesTheFacts) {
   const Json context = game_config_context(run.info, facts);
   EXPECT_EQ(context, (Json{{"vendor", "nvidia"},
                            {"vram_gb", 12.0},
-                           {"max_hz", 165},  // no game monitor named: the primary display
+                           {"max_hz", 165},  // no display picked for the game: the primary one
                            {"cores", 8},
                            {"threads", 16},
                            {"cpu", "AMD Ryzen 7 7800X3D"},
@@ -63,7 +63,7 @@ TEST(GameConfigContext, PicksTheGameDisplayAndCopiesTheFacts) {
                            {"vram_peak_pct", 93.4},
                            {"win_flip", false}}));
 
-  run.info["game_monitor"] = {{"name", "\\\\.\\DISPLAY1"}, {"label", "Dell"}, {"how", "x"}};
+  facts.game_display = 0;
   EXPECT_EQ(game_config_context(run.info, facts)["max_hz"], 60);
   run.info["displays"] = Json::array();
   EXPECT_TRUE(game_config_context(run.info, facts)["max_hz"].is_null());

@@ -1,12 +1,19 @@
 // The uninstaller on the test PC: Cancel changes nothing; No ends the running program and what it
-// started from its folder, stops the trace sessions, asks PowerShell to remove the shortcuts, and a
-// script left in the temporary folder deletes the program folder once the uninstaller has ended.
+// started from its folder, keeps the optimisations, stops the trace sessions, asks PowerShell to
+// remove the shortcuts, and a script left in the temporary folder deletes the program folder once
+// the uninstaller has ended; Yes first undoes the change history.
 import assert from "node:assert/strict";
-import { existsSync, readFileSync } from "node:fs";
+import { execFile } from "node:child_process";
+import { cpSync, existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
+import { promisify } from "node:util";
 import { TestPc } from "./lib/test_pc.mjs";
+
+const run = promisify(execFile);
+const TERMS = "2026-12-03";
+const PERSONALIZE = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 
 const pc = new TestPc("uninstall", 27);
 const caption = "Desinstalar VQ Control";
@@ -17,7 +24,34 @@ before(async () => {
   await pc.up();
   await pc.installTools();
   pc.writeConfig({ port: pc.firstPort });
+  await run("wine", ["reg", "add", PERSONALIZE, "/v", "EnableTransparency", "/t", "REG_DWORD", "/d", "1", "/f"], {
+    env: pc.env,
+  });
 });
+
+async function transparency() {
+  const { stdout } = await run("wine", ["reg", "query", PERSONALIZE, "/v", "EnableTransparency"], { env: pc.env });
+  return stdout.split(/\r?\n/).find((line) => line.includes("EnableTransparency"))?.trim().split(/\s+/).at(-1);
+}
+
+// A fix through the running program: a change point in its history.
+async function applyFix(port) {
+  const token = await pc.token(port);
+  const reply = await pc.fetch(port, "/api/fix", {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Token": token },
+    body: JSON.stringify({ id: "win_transp", accept: TERMS }),
+  });
+  const body = await reply.json();
+  assert.equal(body.ok, true, body.msg);
+  assert.equal(await transparency(), "0x0");
+}
+
+async function folderGone() {
+  const end = Date.now() + 30000;
+  while (existsSync(pc.folder) && Date.now() < end) await sleep(500);
+  assert.ok(!existsSync(pc.folder), "the deletion script left the program folder");
+}
 
 after(() => pc.down());
 
@@ -40,8 +74,9 @@ test("Cancel leaves the program, its folder and its running copy as they were", 
   assert.equal(readLog("logman"), "", "trace sessions were stopped");
 });
 
-test("No ends what runs from the folder, stops the trace sessions and leaves a script that deletes the folder", async () => {
+test("No ends what runs from the folder, keeps the changes, stops the trace sessions and deletes the folder", async () => {
   const running = pc.processes.find((p) => p.child.exitCode === null && p.code === undefined);
+  await applyFix((await pc.waitServing()).port);
   const uninstaller = pc.start(["--uninstall", "--no-elevate"]);
   await answer("n");
   // The final message waits for the player; by then the running copy has been ended.
@@ -55,7 +90,23 @@ test("No ends what runs from the folder, stops the trace sessions and leaves a s
   assert.ok(existsSync(pc.folder), "the folder went before the uninstaller ended");
   await answer("Return");
   assert.equal(await pc.exited(uninstaller, 30000), 0);
-  const end = Date.now() + 30000;
-  while (existsSync(pc.folder) && Date.now() < end) await sleep(500);
-  assert.ok(!existsSync(pc.folder), "the deletion script left the program folder");
+  await folderGone();
+  assert.equal(await transparency(), "0x0", "No undid an optimisation");
+});
+
+test("Yes undoes the change history before the folder goes", async () => {
+  cpSync(pc.product, pc.folder, { recursive: true });
+  pc.writeConfig({ port: pc.firstPort });
+  await run("wine", ["reg", "add", PERSONALIZE, "/v", "EnableTransparency", "/t", "REG_DWORD", "/d", "1", "/f"], {
+    env: pc.env,
+  });
+  const { serving } = await pc.startServing();
+  await applyFix(serving.port);
+  const uninstaller = pc.start(["--uninstall", "--no-elevate"]);
+  await answer("y");
+  await pc.waitWindow((w) => w.visible && w.title === caption, "final message", 60000);
+  assert.equal(await transparency(), "0x1", "the change point was not undone");
+  await answer("Return");
+  assert.equal(await pc.exited(uninstaller, 30000), 0);
+  await folderGone();
 });

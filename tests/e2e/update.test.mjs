@@ -98,6 +98,10 @@ test("a manifest signed with another key is refused and nothing can be installed
   const refused = await check(document, (s) => s.phase === "error", "refused check");
   assert.equal(refused.msg, "No se pudo buscar actualizaciones: la firma de la actualización no es válida; no se instalará nada");
   assert.equal(refused.available, false);
+  assert.equal(
+    (await route.status("en")).msg,
+    "Could not check for updates: the update's signature is not valid; nothing will be installed",
+  );
   const install = await route.post({ action: "install" });
   assert.equal(install.ok, false);
   assert.equal(install.msg, "Esta versión no se puede instalar desde la app: descárgala del sitio.");
@@ -111,6 +115,7 @@ test("a package that differs from its published digest is not installed", async 
   changed[changed.length >> 1] ^= 0xff;
   source.serve("digest/paquete.zip", changed);
   assert.equal(await failedInstall(document), "No se pudo actualizar: el archivo descargado no coincide con el publicado (SHA-256 distinto)");
+  assert.equal((await route.status("en")).msg, "Could not update: the downloaded file does not match the published one (different SHA-256)");
   assert.ok(!existsSync(path.join(updates, `VQControl_v${next}.zip`)), "the package was kept");
 });
 

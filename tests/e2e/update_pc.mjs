@@ -6,8 +6,9 @@ import { setTimeout as sleep } from "node:timers/promises";
 export function updateRoute(pc, port) {
   let token;
   const route = {
-    async status() {
-      const reply = await pc.fetch(port, "/api/update");
+    // With `lang` "en" the program answers in English.
+    async status(lang) {
+      const reply = await pc.fetch(port, "/api/update", lang ? { headers: { "x-lang": lang } } : {});
       return reply.json();
     },
     async post(body) {

@@ -67,8 +67,6 @@ test("without a game En vivo says what to do, and an empty Analizador says how t
   await navTo("Analizador");
   await page.getByText("Aún no hay capturas").waitFor();
   await shoot("analyzer-empty");
-  await navTo("Inicio");
-  await page.getByText("Inicio llega en una próxima versión").waitFor();
 });
 
 test("the game is watched live: figures, limiter, sensors and stutter causes", async () => {

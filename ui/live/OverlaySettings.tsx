@@ -28,18 +28,11 @@ interface OverlayView {
 // The overlay over the game: switched on here, its readings chosen, and a preview of what it shows now.
 export function OverlaySettings({ s }: { s: Snapshot }) {
   const [view, setView] = useState<OverlayView | null>(null);
-  // Read once the window is shown: a hidden window asks nothing.
+  // Read once the window is shown (the client holds reads back while it is hidden).
   useEffect(() => {
-    const load = () => {
-      if (document.hidden) return;
-      document.removeEventListener("visibilitychange", load);
-      void get<OverlayView>("/api/overlay").then((reply) => {
-        if (reply.kind === "ok") setView(reply.data);
-      });
-    };
-    document.addEventListener("visibilitychange", load);
-    load();
-    return () => document.removeEventListener("visibilitychange", load);
+    void get<OverlayView>("/api/overlay").then((reply) => {
+      if (reply.kind === "ok") setView(reply.data);
+    });
   }, []);
   if (!view?.cfg) return null;
   const cfg = view.cfg;

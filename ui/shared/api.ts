@@ -115,7 +115,21 @@ async function checkSameProgram(): Promise<void> {
   }
 }
 
+// A hidden window asks nothing: a read asked for while it is hidden waits until it is shown again.
+function shown(): Promise<void> {
+  if (typeof document === "undefined" || !document.hidden) return Promise.resolve();
+  return new Promise((resolve) => {
+    const visible = () => {
+      if (document.hidden) return;
+      document.removeEventListener("visibilitychange", visible);
+      resolve();
+    };
+    document.addEventListener("visibilitychange", visible);
+  });
+}
+
 export async function get<T>(path: string): Promise<Reply<T>> {
+  await shown();
   return (await send(path, false)) as Reply<T>;
 }
 

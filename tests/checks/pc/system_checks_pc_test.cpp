@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
+#include "base/pattern.h"
 #include "checks/check_categories.h"
 #include "checks/run_frame.h"
 #include "checks/system_checks.h"
 #include "common/backend.h"
+#include "common/translation.h"
 #include "embedded/check_probe.h"
 #include "embedded/check_probe_pci.h"
 
@@ -53,6 +56,11 @@ class SystemChecksOnThePc : public ::testing::Test {
 };
 
 TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) {
+  // Chrome with its hardware acceleration on, as it comes.
+  const std::filesystem::path chrome =
+      std::filesystem::path(std::getenv("LOCALAPPDATA")) / "Google" / "Chrome" / "User Data";
+  std::filesystem::create_directories(chrome);
+  { std::ofstream(chrome / "Local State") << R"({"browser":{"enabled_labs_experiments":[]}})"; }
   std::vector<std::string> stages;
   const Json result = run("intel-nvidia", &stages);
   ASSERT_EQ(result.size(), 3u);
@@ -65,10 +73,11 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
   // One row of each section, in the order of the sections.
   const std::vector<std::string> order = ids(result);
   const std::vector<std::string> anchors{
-      "board",     "secure_boot",    "tpm",       "game_mode",  "mpo",       "defender_excl",
-      "msi_mode",  "core_isolation", "vbs",       "power_plan", "reboot",    "hags",
-      "auto_hdr",  "gpu_driver",     "ram_total", "ram_speed",  "cpu",       "pagefile",
-      "game_disk", "net_type",       "qos_dscp",  "net_bloat",  "wifi_power"};
+      "board",     "secure_boot",    "tpm",       "game_mode",  "mpo",        "defender_excl",
+      "msi_mode",  "core_isolation", "vbs",       "power_plan", "reboot",     "hags",
+      "auto_hdr",  "gpu_driver",     "ram_total", "ram_speed",  "cpu",        "pagefile",
+      "game_disk", "net_type",       "qos_dscp",  "net_bloat",  "wifi_power", "render_workers",
+      "cfg_file"};
   std::size_t last = 0;
   for (const std::string& anchor : anchors) {
     const auto at = std::find(order.begin(), order.end(), anchor);
@@ -86,6 +95,8 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
   EXPECT_EQ(row(result, "nic_tune")["value"], "4 ajuste(s) en Ethernet, Wi-Fi");
   EXPECT_EQ(row(result, "net_type")["value"], "Wi-Fi (Wi-Fi)");
   EXPECT_EQ(row(result, "pagefile")["value"], "Manual (4096 MB)");
+  EXPECT_EQ(row(result, "hwacc_chrome")["status"], "yellow");
+  EXPECT_TRUE(row(result, "hwacc_discord").is_null());
   EXPECT_EQ(row(result, "board")["value"], "ASUS ROG STRIX Z790-F GAMING WIFI");
 
   const Json& info = result["info"];
@@ -97,9 +108,20 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
   EXPECT_EQ(stages.front(), "inicio");
   EXPECT_NE(std::find(stages.begin(), stages.end(), "versión de la BIOS (consulta en internet)"),
             stages.end());
+  // The game's settings file of the test PC is read, and its driver's category is filled.
+  EXPECT_NE(std::find(stages.begin(), stages.end(), "archivo de configuración del juego"), stages.end());
+  EXPECT_EQ(row(result, "cfg_file")["status"], "green");
+  EXPECT_TRUE(info["fps_caps"].is_object());
 
   // An unchanged machine gives the same rows in the same order.
   EXPECT_EQ(ids(run("intel-nvidia")), order);
+  // Only what this test made goes: folders that hold anything else stay.
+  std::error_code ignored;
+  std::filesystem::remove(chrome / "Local State", ignored);
+  for (const std::filesystem::path& folder :
+       {chrome, chrome.parent_path(), chrome.parent_path().parent_path()}) {
+    std::filesystem::remove(folder, ignored);
+  }
 }
 
 // The script as it is sent: its second part in place and the game's drives given to the disk loop.
@@ -137,6 +159,8 @@ TEST_F(SystemChecksOnThePc, AnAmdPcGetsTheRadeonRowsAndItsOwnNetwork) {
     EXPECT_EQ(info["vram_gb"], 16.0);
     EXPECT_EQ(row(result, "gpu_driver")["name"], "Driver AMD");
     EXPECT_EQ(row(result, "rebar")["status"], "manual");
+    EXPECT_EQ(row(result, "amd_antilag")["cat"], "AMD Software: Adrenalin (configuración global)");
+    EXPECT_TRUE(row(result, "nv_drs").is_null());
   }
   EXPECT_TRUE(row(result, "x3d_driver").is_null());
   EXPECT_EQ(row(result, "secure_boot")["value"], "No soportado / BIOS Legacy");
@@ -145,6 +169,35 @@ TEST_F(SystemChecksOnThePc, AnAmdPcGetsTheRadeonRowsAndItsOwnNetwork) {
   EXPECT_TRUE(row(result, "wifi_power").is_null());
   EXPECT_EQ(info["gateway"], "192.168.0.1");
   EXPECT_EQ(info["ddr"], "DDR5");
+}
+
+// Every Spanish text of the machine's rows is in the English table, so the page in English shows no
+// Spanish. Names of hardware, numbers and units read the same in both; a text that comes back unchanged
+// while it holds a Spanish letter or word ending is one the table lacks.
+bool looks_spanish(const std::string& text) {
+  static const base::Pattern spanish(R"(á|é|í|ó|ú|ñ|¿|«|\b\w+(ado|ada|ados|adas)\b)");
+  return spanish.found_in(text);
+}
+
+TEST_F(SystemChecksOnThePc, TheMachinesRowsHaveTheirEnglish) {
+  for (const char* pc : {"intel-nvidia", "amd-radeon", "silent"}) {
+    const Json result = run(pc);
+    for (const Json& check : result["checks"]) {
+      const std::string id = check["id"].get<std::string>();
+      // The game and driver sections' rows, and the BIOS and PCIe verdicts made elsewhere.
+      if (id.starts_with("cfg_") || id.starts_with("nv_") || id.starts_with("amd_") ||
+          id.starts_with("manual_") || id == "render_workers" || id == "stutter" || id == "mw4_focus" ||
+          id == "pcie" || id == "bios_ver") {
+        continue;
+      }
+      for (const char* key : {"name", "value", "rec", "detail"}) {
+        if (!check[key].is_string()) continue;
+        const std::string text = check[key].get<std::string>();
+        const std::string english = common::translate_text(text);
+        EXPECT_FALSE(english == text && looks_spanish(text)) << pc << " " << id << "." << key << ": " << text;
+      }
+    }
+  }
 }
 
 // Members of unexpected kinds count as absent; nothing stops the run.

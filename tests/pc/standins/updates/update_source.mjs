@@ -2,7 +2,7 @@
 // cut a download short. Beside it, what a release needs: a signing key pair, the package of the
 // installed build under a newer version, and small packages that are broken on purpose.
 //   node update_source.mjs PORT FOLDER   serves FOLDER's version.json and packages on PORT
-// As a module: startUpdateSource(port) and the helpers below.
+// As a module: startUpdateSource(port) and the functions below.
 import { execFile } from "node:child_process";
 import { createHash, createPrivateKey, sign } from "node:crypto";
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";

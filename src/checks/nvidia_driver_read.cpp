@@ -1,11 +1,10 @@
 // The gathering half of the NVIDIA driver section: the card's score, the encoder sessions, the driver's
 // settings session and the driver checks over it.
-#include "checks/nvidia_driver_checks.h"
-
 #include <exception>
 #include <map>
 
 #include "base/json_lookup.h"
+#include "checks/nvidia_driver_checks.h"
 #include "checks/nvidia_driver_rows.h"
 #include "common/backend.h"
 #include "core/processes.h"

@@ -1,10 +1,9 @@
 // The gathering half of the game-settings section: the processor counts, the DLSS measurement's state,
 // Windows' DirectX settings and the settings analysis itself.
-#include "checks/game_config_checks.h"
-
 #include <variant>
 
 #include "base/json_lookup.h"
+#include "checks/game_config_checks.h"
 #include "checks/game_config_rows.h"
 #include "core/registry.h"
 #include "gamesettings/dlss_recommendation.h"
@@ -31,6 +30,7 @@ std::string directx_user_settings() {
 
 GameConfigFacts gather_facts(const CheckRun& run) {
   GameConfigFacts facts;
+  facts.game_display = run.game_display;
   const Json* cpu = base::json_member(run.probe, "cpu");
   facts.cores = base::json_int(base::json_member(cpu, "NumberOfCores"));
   const auto threads = base::json_int(base::json_member(cpu, "NumberOfLogicalProcessors"));

@@ -1,9 +1,8 @@
 // The gathering half of the AMD driver section: the adapter's key and its switch values.
-#include "checks/amd_driver_checks.h"
-
 #include <array>
 
 #include "base/json_lookup.h"
+#include "checks/amd_driver_checks.h"
 #include "checks/amd_driver_settings.h"
 #include "core/registry.h"
 #include "driver/amd_adapter.h"
