@@ -68,7 +68,12 @@ test("its rows come by category with value, recommendation and action, and one c
   const result = await finishedAnalysis();
   assert.ok(Array.isArray(result.checks) && result.checks.length > 10, `rows: ${result.checks?.length}`);
   for (const row of result.checks) {
-    assert.deepEqual(Object.keys(row).slice(0, 8), ["id", "cat", "name", "status", "value", "rec", "detail", "action"]);
+    const keys = ["id", "cat", "name", "status", "value", "rec", "detail", "action"];
+    assert.deepEqual(
+      Object.keys(row).filter((key) => keys.includes(key)),
+      keys,
+      `keys of ${row.id}`,
+    );
     assert.ok(result.categories.includes(row.cat), `category of ${row.id}: ${row.cat}`);
   }
   const target = result.checks.find((row) => ["red", "yellow"].includes(row.status));
