@@ -186,7 +186,7 @@ void spawn_close_apps(std::set<std::string> keep) {
 }
 
 void close_apps_for_game(bool aggressive) {
-  std::set<std::string> keep = keep_set_now();
+  std::set<std::string> keep = gsession_keep_set();
   if (aggressive) {
     (void)core::start_detached_thread("cierre agresivo", [keep] { aggressive_close_scan(keep); });
   }

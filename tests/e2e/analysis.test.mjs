@@ -9,7 +9,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { TestPc, launchChromium, root, shots } from "./lib/test_pc.mjs";
 
-const pc = new TestPc("analysis", 17);
+const pc = new TestPc("analysis", 19);
 let serving;
 let token;
 let browser;
