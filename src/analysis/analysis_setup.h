@@ -33,6 +33,9 @@ using SystemChecks =
 struct OptimizeAccess {
   std::function<base::Json(common::Backend&, std::string_view key)> get;  // null when absent
   std::function<void(common::Backend&, std::vector<std::pair<std::string, base::Json>>)> set;
+  // Reads, changes and stores one key in one locked step.
+  std::function<void(common::Backend&, std::string_view key, const std::function<void(base::Json&)>& change)>
+      update;
   std::function<std::vector<std::string>(common::Backend&)> ignored_ids;
 };
 
@@ -56,7 +59,7 @@ struct AnalysisSetup {
   std::filesystem::path revision_log() const { return data_dir / kRevisionLogFile; }
 };
 
-// The optimisation state read and written under its lock, optimizacion.json rewritten whole.
+// The back end's optimisation state, kept in optimizacion.json.
 OptimizeAccess backend_optimize_access();
 
 // The setup of this run, once filled; later calls keep the first.

@@ -13,6 +13,7 @@
 #include "analysis/ignore_marks.h"
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
+#include "checks/optimize_rows.h"
 #include "core/state_files.h"
 #include "core/topic_log.h"
 
@@ -115,25 +116,25 @@ base::Json api_checks_ignore(const common::SharedBackend& backend, const Analysi
                              const base::Json& body) {
   const std::optional<std::string_view> id = base::json_text(base::json_member(body, "id"));
   if (!id || id->empty()) return base::Json{{"ok", false}};
-  // Two toggles at once would each store the list as they read it, losing one of them.
-  static std::mutex toggle_mutex;
-  std::unique_lock toggle(toggle_mutex);
-  std::vector<std::string> ids = ignored_ids(*backend, setup);
-  ids.erase(std::remove(ids.begin(), ids.end(), *id), ids.end());
-  if (base::json_bool(base::json_member(body, "on")) != false) ids.emplace_back(*id);
-  base::Json stored = base::Json::array();
-  for (const std::string& each : ids) stored.push_back(each);
-  if (setup.optimize.set) setup.optimize.set(*backend, {{"ignored", std::move(stored)}});
+  // Read, changed and stored in one step: two toggles at once must not lose one another's change.
+  if (setup.optimize.update)
+    setup.optimize.update(*backend, "ignored", [&](base::Json& stored) {
+      std::vector<std::string> ids = checks::ignored_ids_of(stored);
+      ids.erase(std::remove(ids.begin(), ids.end(), *id), ids.end());
+      if (base::json_bool(base::json_member(body, "on")) != false) ids.emplace_back(*id);
+      stored = base::Json::array();
+      for (const std::string& each : ids) stored.push_back(each);
+    });
   {
     // Held while the file is written, so a pass cannot replace the result halfway.
     auto cached = backend->analysis.lock();
     if (cached->has_value()) {
       base::Json* checks = base::json_member(**cached, "checks");
-      if (checks != nullptr) apply_ignore_marks(*checks, ids);
+      // The list as stored now: a toggle that finished in between counts too.
+      if (checks != nullptr) apply_ignore_marks(*checks, ignored_ids(*backend, setup));
       (void)core::write_json_atomic(setup.saved_file(), **cached);
     }
   }
-  toggle.unlock();
   base::Json reply = analysis_status(backend, setup, false);
   reply["ok"] = true;
   return reply;

@@ -2,12 +2,15 @@
 
 #include "analysis/analysis_setup.h"
 #include "analysis/analysis_status.h"
+#include "analysis/balance_calibration_step.h"
 #include "analysis/game_config_choice.h"
 #include "app/launch_api.h"
 #include "app/open_api.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "base/clock.h"
+#include "checks/check_profile.h"
+#include "checks/system_checks.h"
 #include "core/data_folder.h"
 #include "core/own_process.h"
 #include "network/net_machine.h"
@@ -27,6 +30,11 @@ std::shared_ptr<const analysis::AnalysisSetup> setup_of_run() {
 void install_analysis(const std::shared_ptr<frames::FrameHub>& hub) {
   auto setup = std::make_shared<analysis::AnalysisSetup>();
   setup->data_dir = core::data_dir();
+  setup->run_system_checks = checks::run_system_checks;
+  setup->resolve_profile = [](base::Json& rows, const std::string& profile) {
+    return checks::resolve_profile(rows, profile);
+  };
+  setup->calibrate_balance = analysis::calibrate_balance_with_captures;
   setup->optimize = analysis::backend_optimize_access();
   setup->config_files = analysis::machine_config_file_sources();
   setup->bf6 = analysis::machine_bf6_sources();

@@ -173,6 +173,7 @@ fixes::FixContext& program_fix_context(const common::SharedBackend& backend) {
     services.start_analysis = [backend] { analysis::start_analysis_worker(backend); };
     add_app_file_services(services);
     services.is_game_running = [view = backend->live] { return common::is_game_running(*view); };
+    services.start_analysis = [backend] { analysis::start_analysis_worker(backend); };
     return fixes::FixContext{history::history_store(), history::load_change_backup(), std::move(services)};
   }();
   return context;

@@ -1,5 +1,6 @@
 #include "app/match_host.h"
 
+#include "analysis/game_config_choice.h"
 #include "base/clock.h"
 #include "base/json_tree.h"
 #include "core/local_time.h"
@@ -29,6 +30,12 @@ base::Json BackendMatchHost::game_process() { return common::game_process_info(*
 base::Json BackendMatchHost::analysis_info() { return common::cached_info(backend_); }
 
 base::Json BackendMatchHost::app_config() { return backend_.config.snapshot(); }
+
+base::Json BackendMatchHost::game_config_context() { return analysis::game_config_context(backend_); }
+
+base::Json BackendMatchHost::game_config_files() {
+  return analysis::list_game_config_files(backend_, analysis::machine_config_file_sources());
+}
 
 base::Json BackendMatchHost::cpu_topology() {
   const base::Json info = common::cached_info(backend_);

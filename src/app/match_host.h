@@ -11,9 +11,8 @@
 namespace vq::app {
 
 // The operations read the back end that made the store, which lives as long as the program.
-// The settings-file operations (the choice of settings file, writing
-// the file and recording its backup) and the overlay's item list answer "nothing" until the
-// subsystems that own them exist.
+// Writing the game's settings file and recording its backup answer "nothing": the store never
+// calls them.
 class BackendMatchHost : public matches::BackendHost {
  public:
   explicit BackendMatchHost(common::Backend& backend) : backend_(backend) {}
@@ -24,6 +23,8 @@ class BackendMatchHost : public matches::BackendHost {
   base::Json game_process() override;
   base::Json analysis_info() override;
   base::Json app_config() override;
+  base::Json game_config_context() override;
+  base::Json game_config_files() override;
   base::Json cpu_topology() override;
   base::Json analyse_game_config(const base::Json& config, const base::Json& context) override;
   base::Json overlay_items() override;

@@ -130,7 +130,10 @@ RecordRequest read_record_request(const base::Json& body) {
 
 std::optional<double> live_max_hz(common::Backend& backend) {
   const auto snapshot = backend.live->snapshot.lock();
-  return base::json_double(base::json_member(*snapshot, "max_hz"));
+  if (const auto live = base::json_double(base::json_member(*snapshot, "max_hz"))) return live;
+  // The snapshot's lock is held while the facts' is taken, the order the engine keeps too.
+  const auto facts = backend.live->analysis_facts.lock();
+  return base::json_double(base::json_member(*facts, "max_hz"));
 }
 
 base::Json vram_total_gb(const base::Json& gpu, const base::Json& snapshot) {

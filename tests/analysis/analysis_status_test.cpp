@@ -59,7 +59,7 @@ TEST(AnalysisStatus, TheSavedFileIsShownOnceWhileAFreshPassRuns) {
     // The fresh pass the saved result started is the next answer, with what changed since.
     const Json second = analysis_status(fixture.backend, fixture.setup, false);
     ASSERT_TRUE(second.contains("changes")) << base::json_compact(second);
-    EXPECT_EQ(second["changes"][0]["old"], "None (Revisar)");
+    EXPECT_EQ(second["changes"][0]["old"], " (Revisar)");
     EXPECT_EQ(second["changes"][0]["new"], "v (Bien)");
     EXPECT_FALSE(analysis_status(fixture.backend, fixture.setup, false).contains("changes"));
   }

@@ -139,7 +139,12 @@ test("the history panel shows the points and goes back through its confirmation"
     await page.screenshot({ path: path.join(shots, "fixes-history-1920.png"), fullPage: true });
 
     // Back to the oldest of the three: the two newer ones are undone.
-    await page.locator(".history-point", { hasText: "Corrección: game_mode" }).first().getByRole("button").click();
+    // A point is named by its check's row once the analysis that a fix starts has one, else by the id.
+    await page
+      .locator(".history-point", { has: page.getByText(/^Corrección: (game_mode|Modo de juego)$/) })
+      .first()
+      .getByRole("button")
+      .click();
     await page.getByText("Se deshacen 2 puntos más nuevos").waitFor();
     await page.locator("dialog .btn-danger").click();
     await page.getByText("1 punto de cambios activo").waitFor();

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { get } from "../shared/api";
+import { BiosGuideDialog } from "../shared/BiosGuideDialog";
 import { CheckRow } from "../shared/CheckRow";
 import { EmptyState } from "../shared/EmptyState";
 import { FindingCard } from "../shared/FindingCard";
@@ -80,6 +81,7 @@ function Waiting({ reply }: { reply: ChecksReply }) {
 export function ChecksPanel() {
   const [reply, setReply] = useState<ChecksReply | null>(null);
   const [lost, setLost] = useState(false);
+  const [guide, setGuide] = useState<string | null>(null);
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const alive = useRef(true);
 
@@ -142,11 +144,15 @@ export function ChecksPanel() {
   const groups = groupByCategory({ ...reply, checks: rows.filter((row) => row.status !== "ignored") });
   const ignored = rows.filter((row) => row.status === "ignored");
   const headline =
-    counts.red > 0
-      ? t("Hay {0} problemas que frenan el juego", counts.red)
-      : counts.yellow > 0
-        ? t("Tu PC está bien; quedan {0} cosas por revisar", counts.yellow)
-        : t("Tu PC está listo para jugar");
+    rows.length === 0
+      ? t("La revisión no dio resultados")
+      : counts.red === 1
+        ? t("Hay un problema que frena el juego")
+        : counts.red > 1
+          ? t("Hay {0} problemas que frenan el juego", counts.red)
+          : counts.yellow > 0
+            ? t("Tu PC está bien; quedan {0} cosas por revisar", counts.yellow)
+            : t("Tu PC está listo para jugar");
   return (
     <div class="checks-panel">
       <section class="panel">
@@ -171,16 +177,18 @@ export function ChecksPanel() {
             <p>{reply.error}</p>
           </FindingCard>
         )}
-        <div class="grid cols-4">
-          <StatTile label={t("Problemas")} value={String(counts.red)} level={counts.red > 0 ? "bad" : "good"} />
-          <StatTile
-            label={t("Por revisar")}
-            value={String(counts.yellow)}
-            level={counts.yellow > 0 ? "warn" : "good"}
-          />
-          <StatTile label={t("Bien")} value={String(counts.green)} level="good" />
-          <StatTile label={t("Ignorados")} value={String(counts.ignored)} level="off" />
-        </div>
+        {rows.length > 0 && (
+          <div class="grid cols-4">
+            <StatTile label={t("Problemas")} value={String(counts.red)} level={counts.red > 0 ? "bad" : "good"} />
+            <StatTile
+              label={t("Por revisar")}
+              value={String(counts.yellow)}
+              level={counts.yellow > 0 ? "warn" : "good"}
+            />
+            <StatTile label={t("Bien")} value={String(counts.green)} level="good" />
+            <StatTile label={t("Ignorados")} value={String(counts.ignored)} level="off" />
+          </div>
+        )}
         {typeof reply.time === "number" && <p class="muted">{t("Revisado el {0}", dateTime(reply.time))}</p>}
       </section>
 
@@ -203,9 +211,7 @@ export function ChecksPanel() {
 
       {groups.length === 0 && (
         <EmptyState icon="info" title={t("La revisión no encontró nada que mostrar")}>
-          <button type="button" class="btn" onClick={refresh}>
-            {t("Revisar de nuevo")}
-          </button>
+          <p>{t("Vuelve a revisar en un momento; si sigue igual, reinicia VQ Control como administrador.")}</p>
         </EmptyState>
       )}
       {groups.map((group) => {
@@ -220,7 +226,7 @@ export function ChecksPanel() {
             </header>
             <div class="checks-list">
               {group.rows.map((row) => (
-                <RowView key={row.id ?? row.name} row={row} onChanged={again} />
+                <RowView key={row.id ?? row.name} row={row} onChanged={again} onGuide={setGuide} />
               ))}
             </div>
           </section>
@@ -234,12 +240,13 @@ export function ChecksPanel() {
           </header>
           <p class="muted">{t("No cuentan como problema. Vuelve a revisarlos cuando quieras.")}</p>
           {ignored.map((row) => (
-            <RowView key={`ignored-${row.id}`} row={row} onChanged={again} />
+            <RowView key={`ignored-${row.id}`} row={row} onChanged={again} onGuide={setGuide} />
           ))}
         </section>
       )}
 
       <MachineAdvice info={reply.info ?? {}} />
+      {guide && <BiosGuideDialog topic={guide} onClose={() => setGuide(null)} />}
     </div>
   );
 }

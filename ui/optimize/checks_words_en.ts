@@ -17,6 +17,7 @@ export const checksWords: Record<string, string> = {
   "FPS estimados en calidad {0}": "Estimated FPS at {0} quality",
   Gratis: "Free",
   "Hace falta reiniciar el PC después.": "The PC needs a restart afterwards.",
+  "Hay un problema que frena el juego": "One problem is holding the game back",
   "Hay {0} problemas que frenan el juego": "{0} problems are holding the game back",
   Ignorado: "Ignored",
   "Ignorado: ya no cuenta como problema.": "Ignored: it no longer counts as a problem.",
@@ -26,6 +27,9 @@ export const checksWords: Record<string, string> = {
   "La revisión mira Windows, la tarjeta gráfica, la red y la configuración del juego, y te dice qué cambiar.":
     "The check looks at Windows, the graphics card, the network and the game's settings, and tells you what to change.",
   "La revisión no encontró nada que mostrar": "The check found nothing to show",
+  "La revisión no dio resultados": "The check gave no results",
+  "Vuelve a revisar en un momento; si sigue igual, reinicia VQ Control como administrador.":
+    "Check again in a moment; if nothing changes, restart VQ Control as administrator.",
   "La revisión no terminó bien": "The check did not finish properly",
   "La revisión tarda más de lo normal": "The check is taking longer than usual",
   "Límite de potencia": "Power limit",

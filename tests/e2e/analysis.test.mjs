@@ -1,0 +1,218 @@
+// The system analysis on the test PC through the real program: a fresh PC has none, one is asked for
+// and runs in the background, its rows come back by category and are saved, a row is ignored and
+// given back, the saved result survives a restart, and the routes of the check rows refuse what they
+// must. Then the Optimizar checks panel as a player uses it, both sizes, both languages.
+import assert from "node:assert/strict";
+import { existsSync, readFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import { TestPc, launchChromium, root, shots } from "./lib/test_pc.mjs";
+
+const pc = new TestPc("analysis", 19);
+let serving;
+let token;
+let browser;
+
+// The system checks land in their own folder; until they do a pass has no rows to read.
+const checksBuilt = existsSync(path.join(root, "src/checks/system_checks.h"));
+
+before(async () => {
+  await pc.up();
+  await pc.installTools();
+  ({ serving } = await pc.startServing());
+  token = await pc.token(serving.port);
+});
+
+after(async () => {
+  await browser?.close();
+  await pc.down();
+});
+
+const get = async (pathname) => (await pc.fetch(serving.port, pathname)).json();
+const post = async (pathname, body = {}, headers = {}) =>
+  (
+    await pc.fetch(serving.port, pathname, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Token": token, ...headers },
+      body: JSON.stringify(body),
+    })
+  ).json();
+
+async function finishedAnalysis(timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await get("/api/checks");
+    if (!last.pending && !last.never && last.bg !== true) return last;
+    await sleep(1000);
+  }
+  assert.fail(`no finished analysis within ${timeoutMs} ms: ${JSON.stringify(last)}`);
+}
+
+const savedFile = () => path.join(pc.folder, "data", "analisis_guardado.json");
+
+test("a fresh PC has no analysis until one is asked for, which then runs in the background", async () => {
+  assert.deepEqual(await get("/api/checks"), { never: true });
+  assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
+  const result = await finishedAnalysis();
+  if (checksBuilt) assert.equal(result.categories?.[0], "Requisitos de VQ (Ricochet)");
+  assert.equal(typeof result.time, "number");
+  assert.ok(["competitivo", "equilibrado", "streaming"].includes(result.profile));
+  assert.equal(typeof result.opt_game?.bf6, "boolean");
+  const saved = JSON.parse(readFileSync(savedFile(), "utf8"));
+  assert.deepEqual(Object.keys(saved), ["checks", "info", "categories", "opt_game", "profile", "admin", "time"]);
+});
+
+test("its rows come by category with value, recommendation and action, and one can be ignored", { todo: !checksBuilt }, async () => {
+  const result = await finishedAnalysis();
+  assert.ok(Array.isArray(result.checks) && result.checks.length > 10, `rows: ${result.checks?.length}`);
+  for (const row of result.checks) {
+    const keys = ["id", "cat", "name", "status", "value", "rec", "detail", "action"];
+    assert.deepEqual(
+      Object.keys(row).filter((key) => keys.includes(key)),
+      keys,
+      `keys of ${row.id}`,
+    );
+    assert.ok(result.categories.includes(row.cat), `category of ${row.id}: ${row.cat}`);
+  }
+  const target = result.checks.find((row) => ["red", "yellow"].includes(row.status));
+  assert.ok(target, "the test PC has something to fix");
+  const ignored = await post("/api/checks/ignore", { id: target.id });
+  assert.equal(ignored.ok, true);
+  const marked = ignored.checks.find((row) => row.id === target.id);
+  assert.equal(marked.status, "ignored");
+  assert.equal(marked.status_orig, target.status);
+  const back = await post("/api/checks/ignore", { id: target.id, on: false });
+  assert.equal(back.checks.find((row) => row.id === target.id).status, target.status);
+});
+
+test("the choice of settings file, opening and launching refuse what they must", async () => {
+  assert.deepEqual(await post("/api/cfg_game", { game: "BO7" }), { ok: false, msg: "Juego no válido." });
+  const chosen = await post("/api/cfg_game", { game: "mw4" });
+  assert.equal(chosen.ok, true);
+  assert.equal(chosen.msg, "Revisando el archivo de Modern Warfare 4…");
+  assert.deepEqual(
+    chosen.cfg_game.options.map((option) => option.id).slice(0, 2),
+    ["bo7", "mw4"],
+  );
+  for (const target of ["https://amd.com:x@evil.test/", "https://evil.test\\.amd.com/", "https://amd.com.evil.test/"]) {
+    assert.deepEqual(await post("/api/open", { target }), { ok: false, msg: "Enlace no permitido." }, target);
+  }
+  assert.deepEqual(await post("/api/open", { target: "Display" }), { ok: false, msg: "Destino desconocido" });
+  assert.deepEqual(await post("/api/open", { target: 5 }), { ok: false, msg: "Destino desconocido" });
+  const launched = await post("/api/launch");
+  assert.equal(typeof launched.ok, "boolean");
+  assert.match(launched.msg, /Battle\.net/);
+  // The English page gets English refusals.
+  assert.deepEqual(await post("/api/cfg_game", { game: 1 }, { "x-lang": "en" }), { ok: false, msg: "Invalid game." });
+});
+
+test("a damaged saved file counts as none after a restart", async () => {
+  await pc.quit(serving.port);
+  const { writeFileSync } = await import("node:fs");
+  const good = readFileSync(savedFile(), "utf8");
+  writeFileSync(savedFile(), good.slice(0, good.length / 2));
+  ({ serving } = await pc.startServing());
+  token = await pc.token(serving.port);
+  assert.deepEqual(await get("/api/checks"), { never: true });
+  // A whole saved file comes back at once, marked as the earlier result while a fresh pass runs.
+  await pc.quit(serving.port);
+  writeFileSync(savedFile(), good);
+  ({ serving } = await pc.startServing());
+  token = await pc.token(serving.port);
+  const first = await get("/api/checks");
+  if (checksBuilt) {
+    assert.equal(first.cached, true);
+    assert.equal(first.bg, true);
+    await finishedAnalysis();
+  } else {
+    // A result without rows is not worth showing as the earlier one.
+    assert.deepEqual(first, { never: true });
+  }
+});
+
+test("the checks panel shows the analysis by category, with its progress while it runs", async () => {
+  browser = await launchChromium();
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  const errors = [];
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  page.on("pageerror", (error) => errors.push(String(error)));
+  const shoot = async (name) => {
+    for (const [width, height] of [
+      [1280, 720],
+      [1920, 1080],
+    ]) {
+      await page.setViewportSize({ width, height });
+      await sleep(300);
+      await page.screenshot({ path: path.join(shots, `analysis-${name}-${width}.png`), fullPage: true });
+    }
+    await page.setViewportSize({ width: 1280, height: 720 });
+  };
+  await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
+  const askFirst = page.getByRole("button", { name: "Revisar mi PC" });
+  const askAgain = page.getByRole("button", { name: "Revisar de nuevo" }).first();
+  await askFirst.or(askAgain).waitFor({ timeout: 30000 });
+  if (await askFirst.isVisible()) {
+    await shoot("empty");
+    await askFirst.click();
+  } else {
+    await askAgain.click();
+  }
+  await page.getByRole("progressbar").first().waitFor({ timeout: 10000 });
+  await shoot("running");
+  await page.waitForFunction(() => !document.querySelector('[aria-busy="true"], .progress'), null, { timeout: 90000 });
+  await askAgain.waitFor({ timeout: 10000 });
+  await shoot("result");
+  if (checksBuilt) {
+    const categories = await page.locator(".checks-category h2").allTextContents();
+    assert.ok(categories.includes("Windows y modo juego"), categories.join(" | "));
+  }
+
+  // English.
+  await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+  await page.reload();
+  await page.getByRole("button", { name: "Check again" }).first().waitFor({ timeout: 60000 });
+  await shoot("english");
+  assert.deepEqual(errors, []);
+});
+
+test("a saved analysis shows its rows by category with every kind of action", async () => {
+  await pc.quit(serving.port);
+  const { copyFileSync } = await import("node:fs");
+  copyFileSync(path.join(import.meta.dirname, "data/saved_analysis.json"), savedFile());
+  ({ serving } = await pc.startServing());
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  const errors = [];
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  page.on("pageerror", (error) => errors.push(String(error)));
+  // The program's first answer is the saved result; the fresh pass it starts has no rows on this PC
+  // until the checks are built, so the page is kept on that first answer.
+  let first;
+  await page.route("**/api/checks", async (route) => {
+    if (!first) first = await (await route.fetch()).json();
+    await route.fulfill({ json: { ...first, bg: false } });
+  });
+  await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
+  const hags = page.locator('[data-check="hags"]');
+  await hags.waitFor({ timeout: 30000 });
+  await page.screenshot({ path: path.join(shots, "analysis-rows-1280.png"), fullPage: true });
+  await page.setViewportSize({ width: 1920, height: 1080 });
+  await page.screenshot({ path: path.join(shots, "analysis-rows-1920.png"), fullPage: true });
+  await page.setViewportSize({ width: 1280, height: 720 });
+  const categories = await page.locator(".checks-category h2").allTextContents();
+  assert.deepEqual(categories.slice(0, 3), ["Windows y modo juego", "Gráficos y pantalla", "Panel de control de NVIDIA (configuración 3D)"]);
+  assert.equal(await hags.getByRole("button", { name: "Activar" }).count(), 1);
+  assert.equal(await page.locator('[data-check="power_plan"] select option').count(), 3);
+  assert.equal(await page.locator('[data-check="nv_lowlat"]').getByRole("button", { name: "Ultra" }).count(), 1);
+  assert.equal(await page.locator('[data-check="ethernet"]').getByRole("button", { name: "Abrir ajustes de red" }).count(), 1);
+  assert.ok((await page.locator(".fps-table").count()) > 0, "the FPS table");
+  await page.locator(".fps-table").first().scrollIntoViewIfNeeded();
+  await page.screenshot({ path: path.join(shots, "analysis-balance-1280.png") });
+  // A fix asks first, and the program asks for the terms before it changes anything.
+  await hags.getByRole("button", { name: "Activar" }).click();
+  await page.getByRole("dialog").getByRole("button", { name: "Cancelar" }).click();
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
