@@ -3,13 +3,12 @@
 
 #include "app/advice_routes.h"
 #include "app/analysis_routes.h"
-#include "app/home_routes.h"
-#include "app/sessions_api.h"
 #include "app/capture_routes.h"
 #include "app/driver_routes.h"
 #include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
 #include "app/hardware_routes.h"
+#include "app/home_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
@@ -19,6 +18,7 @@
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/sessions_api.h"
 #include "app/tweaks_routes.h"
 #include "app/update_routes.h"
 

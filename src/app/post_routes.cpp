@@ -4,14 +4,13 @@
 #include <array>
 
 #include "app/analysis_routes.h"
-#include "app/home_routes.h"
-#include "app/sessions_api.h"
 #include "app/body_values.h"
 #include "app/capture_routes.h"
 #include "app/dlss_routes.h"
 #include "app/driver_routes.h"
 #include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
+#include "app/home_routes.h"
 #include "app/machine_routes.h"
 #include "app/match_routes.h"
 #include "app/network_routes.h"
@@ -21,6 +20,7 @@
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/sessions_api.h"
 #include "app/tweaks_routes.h"
 #include "app/update_routes.h"
 
@@ -150,7 +150,8 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/home/dismiss", has_home_routes, home_dismiss_route},
     PostRoute{"/api/sessions/delete", has_session_routes, sessions_delete_route},
     PostRoute{"/api/rwc_pick", has_home_routes, rwc_pick_route},
-    PostRoute{"/api/rwc_apply", has_home_routes, rwc_apply_route, "hilos de render", rwc_apply_consent_details},
+    PostRoute{"/api/rwc_apply", has_home_routes, rwc_apply_route, "hilos de render",
+              rwc_apply_consent_details},
     PostRoute{"/api/slim/apply", has_tweaks_routes, slim_apply_route, "windows ligero", slim_consent_details},
     PostRoute{"/api/slim/clean", has_tweaks_routes, slim_clean_route, "windows ligero", slim_consent_details},
     PostRoute{"/api/slim/pause", has_tweaks_routes, slim_pause_route},

@@ -9,7 +9,6 @@
 
 #include "app/advice_routes.h"
 #include "app/analysis_routes.h"
-#include "app/home_routes.h"
 #include "app/app_info.h"
 #include "app/backend_start.h"
 #include "app/driver_routes.h"
@@ -18,6 +17,7 @@
 #include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
 #include "app/hardware_routes.h"
+#include "app/home_routes.h"
 #include "app/hotkey_api.h"
 #include "app/http_server.h"
 #include "app/instance_client.h"
