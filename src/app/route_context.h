@@ -169,6 +169,11 @@ struct AnalysisActions {
   std::function<base::Json(const base::Json& body)> cfg_game;  // POST /api/cfg_game
 };
 
+// The technical report: its record gathered anew for each page and each PDF.
+struct ReportActions {
+  std::function<base::Json()> gather;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -200,6 +205,7 @@ struct ServerContext {
   UpdateActions update;
   FixActions fixes;
   AnalysisActions analysis;
+  ReportActions report;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

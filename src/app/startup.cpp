@@ -33,6 +33,7 @@
 #include "app/prefs_api.h"
 #include "app/record_start.h"
 #include "app/recording_latency.h"
+#include "app/report_routes.h"
 #include "app/route_context.h"
 #include "app/route_wiring.h"
 #include "app/router.h"
@@ -196,6 +197,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->update = update_actions();
   context->fixes = fix_actions(backend);
   context->analysis = analysis_actions(backend);
+  context->report = report_actions(*context, backend);
   return context;
 }
 
