@@ -63,6 +63,7 @@ void ExitRoutine::run_steps(bool close_app_window) {
   end_started_presentmon(processes);
   end_started_hardware_monitor(processes);
   if (steps_.stop_cpu_trace_session) steps_.stop_cpu_trace_session();
+  if (steps_.repair_leftover_changes) steps_.repair_leftover_changes();
   if (steps_.release_game_mode) steps_.release_game_mode();
   if (close_app_window && steps_.close_app_window) steps_.close_app_window();
   if (steps_.close_overlay_window) steps_.close_overlay_window();

@@ -43,6 +43,8 @@ struct ExitSteps {
   std::function<void()> close_app_window;        // posts WM_CLOSE to the browser app window when found
   std::function<void()> close_overlay_window;
   std::function<void()> close_tray;
+  // Paused services resumed, closed apps reopened.
+  std::function<void()> repair_leftover_changes;
   std::chrono::milliseconds final_pause{400};
   std::function<void()> end_process;  // ends the process with exit code 0; does not return
 };

@@ -2,14 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "analysis/analysis_worker.h"
 #include "app/body_values.h"
 #include "app/replies.h"
+#include "base/file_path.h"
 #include "base/json_lookup.h"
 #include "base/py_json.h"
-#include "driver/amd_adapter.h"
+#include "engine/own_suite.h"
 #include "fixes/history_view.h"
+#include "fixes/program_services.h"
 #include "fixes/revert.h"
 #include "fixes/run_fix.h"
+#include "tweaks/app_settings_files.h"
 
 namespace vq::app {
 namespace {
@@ -64,6 +68,38 @@ Json member_or_null(const Json& row, std::string_view key) {
 
 HttpReply answer(const PostCall& call, const Json& value) {
   return json_reply_status(call.request, call.context, value, 200);
+}
+
+// The apps' settings files; the program's own processes and its siblings' are never counted as the
+// app running.
+void add_app_file_services(fixes::FixServices& services) {
+  const tweaks::SuiteFilter suite = [](std::span<const core::ProcInfo> list) {
+    return engine::own_suite_processes(list);
+  };
+  services.app_settings_file = [](std::string_view id) -> std::optional<std::string> {
+    const auto file = tweaks::hwacc_targets(id);
+    return file ? std::optional(base::path_to_utf8(*file)) : std::nullopt;
+  };
+  services.app_running = [suite](std::string_view process) {
+    const std::string_view names[] = {process};
+    return tweaks::which_processes_run(names, suite);
+  };
+  services.backup_app_file = [](const std::string& file, std::string_view id,
+                                std::string& error) -> std::optional<std::string> {
+    const auto copy = tweaks::backup_app_file(base::path_from_utf8(file), id);
+    if (!copy) {
+      error = copy.error();
+      return std::nullopt;
+    }
+    return base::path_to_utf8(*copy);
+  };
+  services.edge_enable = [suite] {
+    const tweaks::EdgeFixOutcome outcome = tweaks::hwacc_edge_enable(suite);
+    fixes::EdgeEnableOutcome result;
+    if (const auto* failed = std::get_if<base::Failure>(&outcome)) result.error = failed->message;
+    if (const auto* item = std::get_if<base::Json>(&outcome)) result.item = *item;
+    return result;
+  };
 }
 
 }  // namespace
@@ -132,9 +168,10 @@ HttpReply revert_all_route(const PostCall& call) {
 
 fixes::FixContext& program_fix_context(const common::SharedBackend& backend) {
   static fixes::FixContext context = [&backend] {
-    fixes::FixServices services;
+    fixes::FixServices services = fixes::program_fix_services();
     services.analysis_info = [backend] { return common::cached_info(*backend); };
-    services.amd_adapter_key = [] { return driver::find_amd_adapter_key(); };
+    services.start_analysis = [backend] { analysis::start_analysis_worker(backend); };
+    add_app_file_services(services);
     services.is_game_running = [view = backend->live] { return common::is_game_running(*view); };
     return fixes::FixContext{history::history_store(), history::load_change_backup(), std::move(services)};
   }();

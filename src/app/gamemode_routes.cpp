@@ -6,7 +6,6 @@
 #include "app/request_helpers.h"
 #include "app/start_settings.h"
 #include "base/json_lookup.h"
-#include "common/backend.h"
 #include "core/data_folder.h"
 #include "core/program_log.h"
 #include "core/state_files.h"
@@ -53,10 +52,7 @@ void restore_saved_affinities(const std::filesystem::path& data_dir) {
                    " proceso(s) de una sesión anterior");
 }
 
-common::LiveView* preference_view() {
-  const common::SharedBackend backend = common::shared_backend();
-  return backend ? backend->live.get() : nullptr;
-}
+common::SharedLiveView preference_view() { return gamemode::game_session_view(); }
 
 base::Json not_ready() { return base::Json{{"ok", false}, {"msg", "El programa aún está arrancando."}}; }
 
@@ -105,12 +101,12 @@ GameModeActions gamemode_actions(const gamemode::SharedGameSession& state) {
   };
   actions.liveboost = [] { return gamemode::liveboost_status(); };
   actions.set_liveboost = [](const base::Json& body) {
-    common::LiveView* view = preference_view();
+    const common::SharedLiveView view = preference_view();
     return view ? gamemode::api_liveboost(*view, body) : not_ready();
   };
   actions.purge_standby = [] { return gamemode::api_liveboost_purge(); };
   actions.play_notif = [data_dir](bool on, bool running) {
-    common::LiveView* view = preference_view();
+    const common::SharedLiveView view = preference_view();
     return view ? gamemode::api_play_notif(*view, data_dir, on, running) : not_ready();
   };
   if (!state) return actions;

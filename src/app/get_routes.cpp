@@ -18,6 +18,7 @@
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/tweaks_routes.h"
 #include "app/update_routes.h"
 
 namespace vq::app {
@@ -94,6 +95,9 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
     GetRoute{"/api/history", has_fix_routes, history_route},
     GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
+    GetRoute{"/api/slim", has_tweaks_routes, slim_route},
+    GetRoute{"/api/restorepoint", has_tweaks_routes, restorepoint_route},
+    GetRoute{"/api/shadercache", has_tweaks_routes, shadercache_route},
     GetRoute{"/api/gsession/procs", has_gamemode_routes, gsession_procs_route},
     GetRoute{"/api/playapps", has_gamemode_routes, playapps_route},
     GetRoute{"/api/liveboost", has_gamemode_routes, liveboost_route},

@@ -20,6 +20,7 @@
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
+#include "app/tweaks_routes.h"
 #include "app/update_routes.h"
 
 namespace vq::app {
@@ -146,6 +147,12 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/checks/ignore", has_analysis_routes, checks_ignore_route},
     PostRoute{"/api/launch", has_analysis_routes, launch_route},
     PostRoute{"/api/cfg_game", has_analysis_routes, cfg_game_route},
+    PostRoute{"/api/slim/apply", has_tweaks_routes, slim_apply_route, "windows ligero", slim_consent_details},
+    PostRoute{"/api/slim/clean", has_tweaks_routes, slim_clean_route, "windows ligero", slim_consent_details},
+    PostRoute{"/api/slim/pause", has_tweaks_routes, slim_pause_route},
+    PostRoute{"/api/slim/uses", has_tweaks_routes, slim_uses_route},
+    PostRoute{"/api/restorepoint", has_tweaks_routes, restorepoint_post_route},
+    PostRoute{"/api/shadercache", has_tweaks_routes, shadercache_post_route},
 };
 
 }  // namespace

@@ -145,6 +145,23 @@ struct GameModeActions {
   std::function<base::Json(bool on, bool game_running)> play_notif;
 };
 
+// Windows ligero, restore points and shader caches; the game-running flag is passed by the route.
+struct TweaksActions {
+  std::function<base::Json(bool refresh, bool game_running)> status;           // GET /api/slim
+  std::function<base::Json(const base::Json& body, bool game_running)> apply;  // /api/slim/apply
+  std::function<base::Json(const base::Json& body, bool game_running)> clean;  // /api/slim/clean
+  std::function<base::Json(const base::Json& body, bool game_running)> uses;   // /api/slim/uses
+  std::function<base::Json(const base::Json& body)> pause;                     // /api/slim/pause
+  std::function<void()> pause_start;  // the pause of a running game, switched on during play
+  std::function<void()> game_closed;  // switched off during play
+  std::function<void()> close_apps;   // close_apps_on_game_start
+  std::function<void()> closeapps_reopen;
+  std::function<base::Json()> restorepoint_view;
+  std::function<base::Json()> restorepoint_create;
+  std::function<base::Json()> shadercache_view;
+  std::function<base::Json(bool game_running)> shadercache_clean;
+};
+
 // The updater's status and actions (GET and POST /api/update).
 struct UpdateActions {
   std::function<base::Json()> status;
@@ -205,6 +222,7 @@ struct ServerContext {
   UpdateActions update;
   FixActions fixes;
   AnalysisActions analysis;
+  TweaksActions tweaks;
   ReportActions report;
 };
 

@@ -41,6 +41,7 @@
 #include "app/start_pages.h"
 #include "app/start_settings.h"
 #include "app/tray_commands.h"
+#include "app/tweaks_routes.h"
 #include "app/uninstall_mode.h"
 #include "app/update_routes.h"
 #include "base/clock.h"
@@ -83,6 +84,7 @@
 #include "recorder/capture_lookup.h"
 #include "recorder/recording_lifecycle.h"
 #include "sys/trace_sessions.h"
+#include "tweaks/slim_pause.h"
 
 namespace vq::app {
 namespace {
@@ -141,6 +143,7 @@ ExitCommands make_exit_commands() {
   steps.close_process = [](std::uint32_t pid) { engine::close_process_windows(pid); };
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
   steps.release_game_mode = [] { release_game_mode_at_exit(); };
+  steps.repair_leftover_changes = [] { tweaks::repair_leftover_changes(); };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
   };
@@ -197,6 +200,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->update = update_actions();
   context->fixes = fix_actions(backend);
   context->analysis = analysis_actions(backend);
+  context->tweaks = tweaks_actions(view);
   context->report = report_actions(*context, backend);
   return context;
 }
@@ -379,6 +383,8 @@ int run_program(const std::vector<std::string>& args) {
   gamesettings::load_dlss_state_file(data);
   const common::SharedBackend backend = common::backend_new(config, view);
   restore_ngx(*view);
+  wire_play_hooks();
+  tweaks::repair_leftover_changes();
   clear_earlier_run_files(data);
   std::error_code ignored;
   fs::create_directories(data, ignored);

@@ -107,6 +107,15 @@ bool bios_lookup_enabled(const base::Json& config) {
   return base::json_bool(base::json_member(config, "bios_check_online")).value_or(true);
 }
 
+std::optional<std::string> bios_lookup_key(const base::Json& config, std::string_view vendor,
+                                           const base::Json& board) {
+  if (!bios_lookup_enabled(config) || (vendor != "msi" && vendor != "asus")) return std::nullopt;
+  const base::Json& product = member_or_null(board, "Product");
+  const std::string text = base::json_truthy(product) ? base::py_str(product) : std::string();
+  if (text.empty()) return std::nullopt;
+  return std::string(vendor) + "|" + text;
+}
+
 std::optional<hardware::LatestBios> cached_latest_bios(base::JsonTree& cache, const std::string& key,
                                                        double now, const BiosLookup& lookup, bool& changed) {
   changed = false;

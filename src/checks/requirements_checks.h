@@ -32,6 +32,11 @@ base::Json board_row(const base::Json& info);
 // The online switch: `bios_check_online` when it is a boolean, else on.
 bool bios_lookup_enabled(const base::Json& config);
 
+// The cache key "vendor|product" of a board the makers' services are asked about: only MSI and ASUS
+// boards with a product name, and only while the online switch is on.
+std::optional<std::string> bios_lookup_key(const base::Json& config, std::string_view vendor,
+                                           const base::Json& board);
+
 // The newest BIOS of a board from the day-long cache document, asking `lookup` when the entry is
 // missing or a day old; `cache` gets the new entry (and `changed` is set) after a look-up. A cache
 // whose top level is not an object gives nothing and is left alone.

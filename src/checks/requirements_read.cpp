@@ -24,13 +24,10 @@ double unix_now() {
 }
 
 std::optional<hardware::LatestBios> newest_bios(const CheckRun& run, std::string_view vendor) {
-  if (!bios_lookup_enabled(run.config) || (vendor != "msi" && vendor != "asus")) return std::nullopt;
   const base::Json& board = run.info["board"];
-  const base::Json* product_value = base::json_member(board, "Product");
-  const std::string product = product_value != nullptr && base::json_truthy(*product_value)
-                                  ? base::py_str(*product_value)
-                                  : std::string();
-  if (product.empty()) return std::nullopt;
+  const std::optional<std::string> key = bios_lookup_key(run.config, vendor, board);
+  if (!key) return std::nullopt;
+  const std::string product = key->substr(vendor.size() + 1);
 
   const std::filesystem::path file = core::data_dir() / kBiosCacheFile;
   base::JsonTree cache = base::JsonTree::object();
@@ -40,8 +37,7 @@ std::optional<hardware::LatestBios> newest_bios(const CheckRun& run, std::string
   const hardware::BiosSites sites = hardware::bios_sites_from_config(run.config);
   bool changed = false;
   auto latest = cached_latest_bios(
-      cache, std::string(vendor) + "|" + product, unix_now(),
-      [&] { return hardware::bios_latest_online(vendor, product, sites); }, changed);
+      cache, *key, unix_now(), [&] { return hardware::bios_latest_online(vendor, product, sites); }, changed);
   if (changed) (void)core::write_file_atomic(file, bios_cache_text(cache));
   return latest;
 }

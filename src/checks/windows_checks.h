@@ -32,6 +32,9 @@ void run_windows_checks(CheckRun& run);
 void run_interrupt_checks(CheckRun& run);
 void run_security_checks(CheckRun& run);
 
+// The `hwacc_` rows of the apps whose settings file is found, in the table's order.
+void add_app_acceleration_rows(CheckRun& run);
+
 base::Json game_mode_row(const RegRead& auto_game_mode);
 base::Json game_dvr_row(const RegRead& historical, const RegRead& app_capture, const RegRead& game_dvr);
 

@@ -49,6 +49,7 @@ void run_windows_checks(CheckRun& run) {
   run.add(game_mode_row(hkcu("Software\\Microsoft\\GameBar", "AutoGameModeEnabled")));
   run.add(game_dvr_row(hkcu(kGameDvrKey, "HistoricalCaptureEnabled"), hkcu(kGameDvrKey, "AppCaptureEnabled"),
                        hkcu("System\\GameConfigStore", "GameDVR_Enabled")));
+  add_app_acceleration_rows(run);
   run.add(mpo_row(hklm(kDwmKey, "OverlayTestMode"), hklm(kDwmKey, "DisableOverlays")));
   run.add(mmcss_row(MmcssFacts{
       hklm(kSystemProfileKey, "SystemResponsiveness"), hklm(kSystemProfileKey, "NetworkThrottlingIndex"),

@@ -9,6 +9,7 @@
 #include "engine/game_choice.h"
 #include "engine/game_exit.h"
 #include "engine/game_mode_step.h"
+#include "tweaks/slim_pause.h"
 
 namespace vq::engine {
 namespace {
@@ -45,6 +46,7 @@ void start_game(EngineState& state, CaptureTarget game, const Tick& tick) {
   if (is_cod_game(game)) common::set_driver_profile_exe(driver_profile_exe_of(game));
   publish_current_game(state, game);
   game_mode_game_started(state, game.pid);
+  tweaks::slim_pause_start(tweaks::slim_state(), state.start.view);
   state.targets.game = std::move(game);
   if (state.memory.active) start_capture(state);
 }

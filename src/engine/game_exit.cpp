@@ -6,6 +6,7 @@
 #include "core/topic_log.h"
 #include "engine/engine_state.h"
 #include "engine/game_mode_step.h"
+#include "tweaks/slim_pause.h"
 
 namespace vq::engine {
 
@@ -17,6 +18,7 @@ void on_game_exit(EngineState& state) {
   }
   stop_capture(state);
   game_mode_game_closed(state);
+  tweaks::slim_game_closed(tweaks::slim_state());
   if (state.targets.game) {
     const std::uint32_t pid = state.targets.game->pid;
     remove_rows_of_pid(state.display.gpu_rows, pid);

@@ -11,7 +11,7 @@
 #include "base/unicode.h"
 #include "core/input_settings.h"
 #include "core/processes.h"
-#include "core/registry.h"
+#include "core/registry_delete.h"
 #include "core/state_files.h"
 #include "driver/driver_check_item.h"
 #include "driver/driver_fix_apply.h"
@@ -100,7 +100,9 @@ FixOutcome run_app_file(FixContext& context, const HardwareAccelerationApp& app)
   const std::optional<std::string> file =
       context.services.app_settings_file ? context.services.app_settings_file(app.id) : std::nullopt;
   if (!file) return reason(fmt::format("No encontré la configuración de {}.", app.label));
-  if (any_running(app.process)) {
+  const bool running =
+      context.services.app_running ? context.services.app_running(app.process) : any_running(app.process);
+  if (running) {
     return reason(
         fmt::format("Cierra {} por completo (también del ícono junto al reloj) y vuelve a intentarlo: "
                     "mientras está abierta sobrescribe su configuración.",
@@ -131,12 +133,15 @@ FixOutcome run_app_file(FixContext& context, const HardwareAccelerationApp& app)
 }
 
 FixOutcome run_edge(FixContext& context) {
+  std::optional<core::RegWriteError> refused;
   {
     auto backup = context.backup.lock();
-    record_reg_backup(context, *backup, "HKCU", kEdgePolicyKey, kEdgePolicyValue);
-    core::reg_delete_value("HKCU", kEdgePolicyKey, kEdgePolicyValue);
+    const base::Json before = reg_backup_record("HKCU", kEdgePolicyKey, kEdgePolicyValue);
+    refused = core::reg_delete_value_reported("HKCU", kEdgePolicyKey, kEdgePolicyValue);
+    if (!refused) keep_reg_backup(context, *backup, before);
     (void)history::save_change_backup(*backup);
   }
+  if (refused) return base::failure(reg_write_error_text(*refused));
   const EdgeEnableOutcome outcome =
       context.services.edge_enable ? context.services.edge_enable() : EdgeEnableOutcome{};
   if (outcome.error) return reason(*outcome.error);

@@ -29,8 +29,7 @@ FixOutcome run_msi_mode(FixContext& context) {
   {
     auto backup = context.backup.lock();
     for (const MsiCandidate& device : pending) {
-      record_reg_backup(context, *backup, "HKLM", device.path, "MSISupported");
-      error = write_reg("HKLM", device.path, "MSISupported", core::RegDword{1});
+      error = backed_up_write(context, *backup, "HKLM", device.path, "MSISupported", core::RegDword{1});
       if (error) break;
     }
     (void)history::save_change_backup(*backup);
@@ -64,8 +63,7 @@ FixOutcome run_nic_tune(FixContext& context) {
     auto backup = context.backup.lock();
     for (const NicChange& change : changes) {
       if (is_excluded_nic_property(change.name)) continue;
-      record_reg_backup(context, *backup, "HKLM", change.key, change.name);
-      error = write_reg("HKLM", change.key, change.name, nic_value(change));
+      error = backed_up_write(context, *backup, "HKLM", change.key, change.name, nic_value(change));
       if (error) break;
       ++count;
     }
@@ -102,7 +100,9 @@ FixOutcome run_defender_exclusions(FixContext& context) {
   const base::Json info =
       context.services.analysis_info ? context.services.analysis_info() : base::Json::object();
   const std::optional<DefenderExclusionPlan> plan = defender_exclusion_candidates(context, info);
-  if (!plan || plan->missing.empty()) {
+  // Without the current list nothing can be said to be excluded already.
+  if (!plan) return fix_reply(false, "No se pudo leer la lista de exclusiones de Windows Defender.");
+  if (plan->missing.empty()) {
     return fix_reply(true, "Las carpetas del juego y de shaders ya estaban excluidas en Windows Defender.");
   }
   const DefenderAddOutcome added = add_defender_exclusions(context, plan->missing);

@@ -79,6 +79,8 @@ struct FixServices {
   // Settings files of other apps: where an app's file is, which of its processes run, copying it
   // aside (the copy's path or the reason), and Edge's own switch.
   std::function<std::optional<std::string>(std::string_view app_id)> app_settings_file;
+  // Whether a process of this executable runs (empty: the process list is looked at directly).
+  std::function<bool(std::string_view process)> app_running;
   std::function<std::optional<std::string>(const std::string& file, std::string_view app_id,
                                            std::string& error)>
       backup_app_file;

@@ -5,26 +5,22 @@
 #include <array>
 #include <cctype>
 
-#include "base/unicode.h"
+#include "checks/power_plans.h"
 
 namespace vq::fixes {
 namespace {
 
-constexpr std::string_view kUsbSub = "2a737441-1930-4402-8d77-b2bebba308a3";
-constexpr std::string_view kUsbSuspend = "48e6b7a6-50f5-4782-a5d4-53bb8f07e226";
-constexpr std::string_view kWifiSub = "19cbb8fa-5279-450e-9fac-8a3d5fedd0c1";
-constexpr std::string_view kWifiPower = "12bbebe6-58d6-4636-95bb-3217ef867c1a";
-constexpr std::string_view kHighPerformancePlan = "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c";
-constexpr std::string_view kUltimatePlan = "e9a42b02-d5df-448d-aa00-03f14749eb61";
+using checks::kBalancedPlan;
+using checks::kPowerSaverPlan;
+constexpr std::string_view kUsbSub = checks::kUsbSubgroup;
+constexpr std::string_view kUsbSuspend = checks::kUsbSelectiveSuspend;
+constexpr std::string_view kWifiSub = checks::kWirelessSubgroup;
+constexpr std::string_view kWifiPower = checks::kWirelessPowerSaving;
 constexpr std::uint64_t kQuerySecs = 10;
 constexpr std::size_t kFailureCharacters = 200;
 constexpr std::size_t kErrorCharacters = 160;
 // Turning the disk off after less than an hour counts as too soon.
 constexpr std::uint64_t kDiskIdleLongEnough = 3600;
-
-constexpr std::array<std::string_view, 7> kPerformanceMarkers{
-    "ultimate", "máximo rendimiento", "maximo rendimiento", "alto rendimiento", "high performance", "bitsum",
-    "exitlag"};
 
 bool boost_disabled(std::uint64_t ac) { return ac == 0; }
 bool not_zero(std::uint64_t ac) { return ac != 0; }
@@ -36,8 +32,6 @@ constexpr std::array kTuningRows{
     PowerTuningRow{kUsbSub, kUsbSuspend, kUsbSuspend, not_zero, 0},
     PowerTuningRow{"SUB_DISK", "DISKIDLE", "DISKIDLE", disk_idle_too_soon, 0},
 };
-
-std::string lower(std::string_view text) { return base::to_lower_utf8(text); }
 
 core::CmdOutput powercfg(FixContext& context, std::vector<std::string> args,
                          std::uint64_t secs = kPowercfgSecs) {
@@ -91,8 +85,8 @@ bool should_switch_to_balanced(FixContext& context, const std::optional<PowerSch
                                const std::string& cpu_name) {
   if (context.services.is_dual_ccd_x3d && context.services.is_dual_ccd_x3d(cpu_name)) return true;
   if (scheme && scheme->guid == kPowerSaverPlan) return true;
-  return is_performance_plan(scheme ? std::optional(scheme->guid) : std::nullopt,
-                             scheme ? std::optional(scheme->name) : std::nullopt);
+  return checks::is_performance_plan(scheme ? std::optional(scheme->guid) : std::nullopt,
+                                     scheme ? std::optional(scheme->name) : std::nullopt);
 }
 
 base::Json run_power_plan(FixContext& context, const std::string& cpu_name) {
@@ -194,7 +188,8 @@ FixOutcome run_single_setting(FixContext& context, const SingleSetting& setting)
   const std::optional<PowerScheme> scheme = read_scheme(context);
   const core::CmdOutput query = powercfg(
       context, {"/query", "SCHEME_CURRENT", std::string(setting.sub), std::string(setting.key)}, kQuerySecs);
-  const std::optional<std::uint32_t> ac = query.code == 0 ? powercfg_ac_index(query.text) : std::nullopt;
+  const std::optional<std::uint32_t> ac =
+      query.code == 0 ? checks::powercfg_ac_index(query.text) : std::nullopt;
   if (scheme) {
     context.history.add_item(
         power_value_item(scheme->guid, setting.sub, setting.key, ac ? *ac : kUnreadIndex));
@@ -210,50 +205,6 @@ FixOutcome run_single_setting(FixContext& context, const SingleSetting& setting)
 }  // namespace
 
 std::span<const PowerTuningRow> power_tuning_rows() { return kTuningRows; }
-
-std::optional<std::uint32_t> powercfg_ac_index(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    start = end + 1;
-    const std::string low = lower(line);
-    if (low.find("ca actual") == std::string::npos &&
-        low.find("ac power setting index") == std::string::npos &&
-        low.find("corriente alterna") == std::string::npos) {
-      continue;
-    }
-    const std::size_t hex = line.find("0x");
-    if (hex == std::string_view::npos) continue;
-    std::uint64_t value = 0;
-    std::size_t digits = 0;
-    for (std::size_t i = hex + 2; i < line.size() && std::isxdigit(static_cast<unsigned char>(line[i]));
-         ++i) {
-      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(line[i])));
-      value = value * 16 + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
-      if (value > 0xFFFFFFFFu) break;
-      ++digits;
-    }
-    if (digits == 0 || value > 0xFFFFFFFFu) continue;
-    return static_cast<std::uint32_t>(value);
-  }
-  return std::nullopt;
-}
-
-bool is_performance_plan(const std::optional<std::string>& guid, const std::optional<std::string>& name) {
-  constexpr std::size_t kGuidLength = 36;
-  if (guid && guid->size() == kGuidLength) {
-    if (*guid == kBalancedPlan) return false;
-    if (*guid == kHighPerformancePlan || *guid == kUltimatePlan) return true;
-  }
-  const std::string low = lower(name.value_or(""));
-  for (std::string_view marker : kPerformanceMarkers) {
-    if (low.find(marker) != std::string::npos) return true;
-  }
-  return false;
-}
 
 std::optional<FixOutcome> apply_power_fix(FixContext& context, std::string_view id,
                                           const std::string& cpu_name) {

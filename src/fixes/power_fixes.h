@@ -11,8 +11,6 @@
 
 namespace vq::fixes {
 
-inline constexpr std::string_view kBalancedPlan = "381b4222-f694-41f0-9685-ff5bb260df2e";
-inline constexpr std::string_view kPowerSaverPlan = "a1841308-3541-4fab-bc81-f71556f20b4a";
 inline constexpr std::uint64_t kPowercfgSecs = 20;
 
 // One setting of the plan that the power_plan fix puts right.
@@ -25,12 +23,6 @@ struct PowerTuningRow {
 };
 
 std::span<const PowerTuningRow> power_tuning_rows();
-
-// The AC index on the first "current AC" line of a powercfg /query output.
-std::optional<std::uint32_t> powercfg_ac_index(std::string_view text);
-
-// Whether the plan counts as a performance plan, by its GUID and then its name.
-bool is_performance_plan(const std::optional<std::string>& guid, const std::optional<std::string>& name);
 
 std::optional<FixOutcome> apply_power_fix(FixContext& context, std::string_view id,
                                           const std::string& cpu_name);

@@ -19,16 +19,15 @@ base::Json reg_backup_record(std::string_view hive, std::string_view path, std::
   return record;
 }
 
-void record_reg_backup(FixContext& context, history::ChangeBackupFile& backup, std::string_view hive,
-                       std::string_view path, std::string_view name) {
-  const base::Json record = reg_backup_record(hive, path, name);
+void keep_reg_backup(FixContext& context, history::ChangeBackupFile& backup, const base::Json& record) {
   base::Json item = record;
   item["k"] = "reg";
   context.history.add_item(std::move(item));
 
   base::Json& reg = backup.document["reg"];
   if (!reg.is_object()) reg = base::Json::object();
-  const std::string key = fmt::format("{}\\{}\\{}", hive, path, name);
+  const std::string key =
+      fmt::format("{}\\{}\\{}", record.value("hive", ""), record.value("path", ""), record.value("name", ""));
   if (!reg.contains(key)) reg[key] = record;
 }
 
@@ -44,12 +43,20 @@ std::optional<std::string> write_reg(std::string_view hive, std::string_view pat
   return std::nullopt;
 }
 
+std::optional<std::string> backed_up_write(FixContext& context, history::ChangeBackupFile& backup,
+                                           std::string_view hive, std::string_view path,
+                                           std::string_view name, const core::RegValue& value) {
+  const base::Json before = reg_backup_record(hive, path, name);
+  if (auto error = write_reg(hive, path, name, value)) return error;
+  keep_reg_backup(context, backup, before);
+  return std::nullopt;
+}
+
 std::optional<std::string> apply_reg_list(FixContext& context, std::span<const RegWrite> writes) {
   auto backup = context.backup.lock();
   std::optional<std::string> error;
   for (const RegWrite& write : writes) {
-    record_reg_backup(context, *backup, write.hive, write.path, write.name);
-    error = write_reg(write.hive, write.path, write.name, write.value);
+    error = backed_up_write(context, *backup, write.hive, write.path, write.name, write.value);
     if (error) break;
   }
   (void)history::save_change_backup(*backup);

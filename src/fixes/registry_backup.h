@@ -23,10 +23,15 @@ struct RegWrite {
 // {hive, path, name, existed, value, type} of the value as it stands now.
 base::Json reg_backup_record(std::string_view hive, std::string_view path, std::string_view name);
 
-// Records the value before a change: a "reg" item in the open point, and the record in the backup
-// unless one is kept for it. Called with the backup's lock held; the caller saves the backup.
-void record_reg_backup(FixContext& context, history::ChangeBackupFile& backup, std::string_view hive,
-                       std::string_view path, std::string_view name);
+// Keeps a value's record once its change went through: a "reg" item in the open point, and the record
+// in the backup unless one is kept for it. A change Windows refused leaves no record, so the history
+// never lists what did not happen. Called with the backup's lock held; the caller saves the backup.
+void keep_reg_backup(FixContext& context, history::ChangeBackupFile& backup, const base::Json& record);
+
+// Reads the value, writes the new one and keeps the record of the old one: nothing, or the refusal.
+std::optional<std::string> backed_up_write(FixContext& context, history::ChangeBackupFile& backup,
+                                           std::string_view hive, std::string_view path,
+                                           std::string_view name, const core::RegValue& value);
 
 // "PERM" for access denied, else "error {code}".
 std::string reg_write_error_text(const core::RegWriteError& error);

@@ -5,6 +5,7 @@
 
 #include "core/input_settings.h"
 #include "core/registry.h"
+#include "core/registry_delete.h"
 
 namespace vq::fixes {
 namespace {
@@ -137,13 +138,18 @@ FixOutcome run_mpo(FixContext& context, bool off) {
     auto backup = context.backup.lock();
     for (const auto& [name, data] : {std::pair<std::string_view, std::uint32_t>{"OverlayTestMode", 5},
                                      std::pair<std::string_view, std::uint32_t>{"DisableOverlays", 1}}) {
-      record_reg_backup(context, *backup, "HKLM", kDwm, name);
       if (off) {
-        error = write_reg("HKLM", kDwm, name, RegDword{data});
+        error = backed_up_write(context, *backup, "HKLM", kDwm, name, RegDword{data});
         if (error) break;
-      } else {
-        core::reg_delete_value("HKLM", kDwm, name);
+        continue;
       }
+      const base::Json before = reg_backup_record("HKLM", kDwm, name);
+      // A value that is not there counts as deleted; a refusal is said.
+      if (const auto refused = core::reg_delete_value_reported("HKLM", kDwm, name)) {
+        error = reg_write_error_text(*refused);
+        break;
+      }
+      keep_reg_backup(context, *backup, before);
     }
     (void)history::save_change_backup(*backup);
   }
@@ -168,10 +174,11 @@ FixOutcome run_directx(FixContext& context, const DirectXFix& fix) {
   std::optional<std::string> error;
   {
     auto backup = context.backup.lock();
-    record_reg_backup(context, *backup, "HKCU", kDirectXPreferences, kDirectXGlobal);
+    const base::Json before = reg_backup_record("HKCU", kDirectXPreferences, kDirectXGlobal);
     const std::string now = text_of(core::reg_read_value("HKCU", kDirectXPreferences, kDirectXGlobal));
     error = reg_write_json_value("HKCU", kDirectXPreferences, kDirectXGlobal,
                                  directx_settings_with(now, fix.setting, fix.value), nullptr);
+    if (!error) keep_reg_backup(context, *backup, before);
     (void)history::save_change_backup(*backup);
   }
   if (error) return base::failure(*error);
@@ -202,10 +209,9 @@ FixOutcome run_amd(FixContext& context, const AmdSwitch& fix) {
   std::optional<std::string> error;
   {
     auto backup = context.backup.lock();
-    record_reg_backup(context, *backup, "HKLM", *key, fix.value_name);
     const core::RegValue value =
         amd_switch_value(core::reg_read_value("HKLM", *key, fix.value_name), fix.target);
-    error = write_reg("HKLM", *key, fix.value_name, value);
+    error = backed_up_write(context, *backup, "HKLM", *key, fix.value_name, value);
     (void)history::save_change_backup(*backup);
   }
   if (error) return base::failure(*error);

@@ -133,6 +133,21 @@ std::set<std::string> running_lower_names() {
   return names;
 }
 
+// The record keeps what is not back yet: what was just put back leaves it, what a new game closed
+// meanwhile stays.
+void forget_reopened(const std::filesystem::path& data_dir, const ClosedRecord& done) {
+  const std::lock_guard guard(g_record_mutex);
+  ClosedRecord left = read_record(data_dir);
+  std::erase_if(left.apps, [&](const ClosedApp& app) {
+    return std::any_of(done.apps.begin(), done.apps.end(),
+                       [&](const ClosedApp& d) { return d.pid == app.pid && d.create == app.create; });
+  });
+  std::erase_if(left.services, [&](const std::string& service) {
+    return std::find(done.services.begin(), done.services.end(), service) != done.services.end();
+  });
+  (void)write_record(data_dir, left);
+}
+
 void reopen_record(const ClosedRecord& record) {
   for (const auto& service : record.services)
     (void)core::run_program("sc.exe", {"start", service}, kServiceStartSecs);
@@ -170,6 +185,14 @@ void spawn_close_apps(std::set<std::string> keep) {
                                     [keep = std::move(keep)] { close_listed_apps(core::data_dir(), keep); });
 }
 
+void close_apps_for_game(bool aggressive) {
+  std::set<std::string> keep = gsession_keep_set();
+  if (aggressive) {
+    (void)core::start_detached_thread("cierre agresivo", [keep] { aggressive_close_scan(keep); });
+  }
+  spawn_close_apps(std::move(keep));
+}
+
 void aggressive_close_scan(const std::set<std::string>& keep) { close_aggressively(core::data_dir(), keep); }
 
 void closeapps_reopen(const std::filesystem::path& data_dir) {
@@ -177,17 +200,21 @@ void closeapps_reopen(const std::filesystem::path& data_dir) {
   {
     const std::lock_guard guard(g_record_mutex);
     record = read_record(data_dir);
-    std::error_code ignored;
-    if (!std::filesystem::remove(record_file(data_dir), ignored)) return;
+    if (record.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(record_file(data_dir), ignored);  // an unreadable record has nothing to undo
+      return;
+    }
   }
-  if (record.empty()) return;
   ReopenCount& count = reopen_count();
   {
     const std::lock_guard guard(count.mutex);
+    if (count.running > 0) return;  // the reopening under way puts these back
     ++count.running;
   }
-  const bool started = core::start_detached_thread("reabrir apps", [record = std::move(record)] {
+  const bool started = core::start_detached_thread("reabrir apps", [data_dir, record = std::move(record)] {
     reopen_record(record);
+    forget_reopened(data_dir, record);
     ReopenCount& finished = reopen_count();
     const std::lock_guard guard(finished.mutex);
     --finished.running;

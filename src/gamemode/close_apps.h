@@ -15,6 +15,10 @@ namespace vq::gamemode {
 // `keep`: executable names, lower case, that are never closed.
 void spawn_close_apps(std::set<std::string> keep);
 
+// At the game's start, as the pause settings ask: the close worker for the marked apps and, in the
+// aggressive mode, the scan as well, each on a thread of its own, with the session's keep list.
+void close_apps_for_game(bool aggressive);
+
 // The aggressive mode's scan, on the caller's thread: every windowed app that is not protected.
 void aggressive_close_scan(const std::set<std::string>& keep);
 
@@ -22,8 +26,9 @@ void aggressive_close_scan(const std::set<std::string>& keep);
 void close_listed_apps(const std::filesystem::path& data_dir, const std::set<std::string>& keep);
 void close_aggressively(const std::filesystem::path& data_dir, const std::set<std::string>& keep);
 
-// Takes the record (the file goes at once) and, on a thread, starts the services again and reopens
-// the apps without elevation. Nothing without a record.
+// On a thread, starts the recorded services again and reopens the recorded apps without elevation;
+// what is back then leaves the record, so an exit or a crash in between repeats it at the next start.
+// Nothing without a record, and nothing more while a reopening is under way.
 void closeapps_reopen();
 void closeapps_reopen(const std::filesystem::path& data_dir);
 

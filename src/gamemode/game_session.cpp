@@ -160,6 +160,11 @@ base::Guarded<SharedGameSession> g_session;
 void set_game_session(SharedGameSession state) { *g_session.lock() = std::move(state); }
 SharedGameSession game_session() { return g_session.snapshot(); }
 
+common::SharedLiveView game_session_view() {
+  const SharedGameSession session = game_session();
+  return session ? session->view : nullptr;
+}
+
 void release_all_braked(GameSessionState& state) {
   auto table = state.braked.lock();
   std::vector<BrakedApp> apps;

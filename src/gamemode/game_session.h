@@ -82,6 +82,8 @@ void gsession_exit(GameSessionState& state);
 // The program's one state, once start-up has made it.
 void set_game_session(SharedGameSession state);
 SharedGameSession game_session();
+// The live view with the user's preferences, through the one state; none before start-up made it.
+common::SharedLiveView game_session_view();
 
 // Takes the table out under its lock and undoes it; the file then holds what is left (nothing).
 void release_all_braked(GameSessionState& state);

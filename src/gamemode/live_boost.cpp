@@ -3,9 +3,9 @@
 #include <thread>
 
 #include "base/json_lookup.h"
-#include "common/backend.h"
 #include "core/program_log.h"
 #include "core/thread.h"
+#include "gamemode/game_session.h"
 #include "sys/timer_resolution.h"
 
 namespace vq::gamemode {
@@ -17,9 +17,9 @@ constexpr auto kStartPurgeDelay = std::chrono::seconds(20);
 constexpr auto kCheckPeriod = std::chrono::seconds(60);
 
 LiveboostSettings stored_settings() {
-  const common::SharedBackend backend = common::shared_backend();
-  if (!backend || !backend->live) return {};
-  const auto preferences = backend->live->preferences.lock();
+  const common::SharedLiveView view = game_session_view();
+  if (!view) return {};
+  const auto preferences = view->preferences.lock();
   return liveboost_settings_from(base::json_member(*preferences, "liveboost"));
 }
 

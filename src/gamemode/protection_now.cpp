@@ -21,7 +21,7 @@ std::set<std::uint32_t> protected_pids_now(std::span<const core::ProcInfo> list,
   return never_touched(list, facts);
 }
 
-std::set<std::string> keep_set_now() {
+std::set<std::string> gsession_keep_set() {
   const SharedGameSession session = game_session();
   if (!session) return {};
   return keep_set(gsession_settings(*session->view));

@@ -15,6 +15,6 @@ std::set<std::uint32_t> protected_pids_now(std::span<const core::ProcInfo> list,
                                            const std::set<std::string>& keep);
 
 // The user's keep list of the game-session settings; empty before the session exists.
-std::set<std::string> keep_set_now();
+std::set<std::string> gsession_keep_set();
 
 }  // namespace vq::gamemode

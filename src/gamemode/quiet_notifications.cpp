@@ -4,11 +4,11 @@
 #include <system_error>
 
 #include "base/json_lookup.h"
-#include "common/backend.h"
 #include "core/data_folder.h"
 #include "core/program_log.h"
 #include "core/registry.h"
 #include "core/state_files.h"
+#include "gamemode/game_session.h"
 
 namespace vq::gamemode {
 namespace {
@@ -45,9 +45,9 @@ bool notif_quiet_of(const base::Json& preferences) {
 }
 
 bool notif_quiet_pref() {
-  const common::SharedBackend backend = common::shared_backend();
-  if (!backend || !backend->live) return false;
-  return notif_quiet_of(*backend->live->preferences.lock());
+  const common::SharedLiveView view = game_session_view();
+  if (!view) return false;
+  return notif_quiet_of(*view->preferences.lock());
 }
 
 bool notif_muted() {

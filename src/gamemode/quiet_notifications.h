@@ -14,7 +14,7 @@ inline constexpr char kNotifStateFile[] = "notificaciones_estado.json";
 
 // The `notif_quiet` preference: true unless it is the boolean false.
 bool notif_quiet_of(const base::Json& preferences);
-// The same read from the program's preferences; false before the back end exists.
+// The same read from the program's preferences; false before start-up has made them reachable.
 bool notif_quiet_pref();
 
 // The program has muted the toasts and not yet put them back.

@@ -83,7 +83,7 @@ void stream_affinity_apply() {
   const SharedGameSession session = game_session();
   if (mask == 0 || !session) return;
   const auto list = core::list_processes_detailed();
-  const auto protect = protected_pids_now(list, keep_set_now());
+  const auto protect = protected_pids_now(list, gsession_keep_set());
   auto state = stream_affinity_state().lock();
   for (const auto& process : list) {
     if (protect.contains(process.pid) || !is_streaming(*session, process.name)) continue;

@@ -219,10 +219,16 @@ void ranking_lines(base::Json& lines, const Group& top, const Group& second,
                                                             : "preliminar";
   push_line(
       lines, "green",
-      fmt::format("Mejor rendimiento: Configuración {} ({} partida{}){}. Diferencia con la segunda mejor "
-                  "(Configuración {}): {} · confianza {}.",
-                  top.num, top_n, top_n == 1 ? "" : "s", best_in_text(best, top.num),
-                  base::py_str_exact(second.object["num"]), gap_word, confidence));
+      // One text for one match and one for several, so that each has its own English.
+      top_n == 1
+          ? fmt::format("Mejor rendimiento: Configuración {} (1 partida){}. Diferencia con la segunda mejor "
+                        "(Configuración {}): {} · confianza {}.",
+                        top.num, best_in_text(best, top.num), base::py_str_exact(second.object["num"]),
+                        gap_word, confidence)
+          : fmt::format("Mejor rendimiento: Configuración {} ({} partidas){}. Diferencia con la segunda "
+                        "mejor (Configuración {}): {} · confianza {}.",
+                        top.num, top_n, best_in_text(best, top.num), base::py_str_exact(second.object["num"]),
+                        gap_word, confidence));
 
   for (const CompareMetric& metric : kMetrics) {
     const auto entry = best.find(metric.key);

@@ -9,6 +9,15 @@ namespace vq::tweaks {
 namespace fs = std::filesystem;
 namespace {
 
+// The entries of a folder; an unreadable folder, or one that fails half-way, gives what was read.
+std::vector<fs::directory_entry> folder_entries(const fs::path& folder) {
+  std::vector<fs::directory_entry> entries;
+  std::error_code error;
+  fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) entries.push_back(*it);
+  return entries;
+}
+
 struct SizeWalk {
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
@@ -30,10 +39,7 @@ bool is_real_folder(const fs::path& path) {
 }
 
 void walk_folder(const fs::path& folder, SizeWalk& walk) {
-  std::error_code error;
-  fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-  if (error) return;
-  for (const fs::directory_entry& entry : it) {
+  for (const fs::directory_entry& entry : folder_entries(folder)) {
     if (walk.full()) return;
     if (is_real_folder(entry.path())) {
       walk_folder(entry.path(), walk);
@@ -71,12 +77,9 @@ std::uint64_t delete_subfolder(const fs::path& folder) {
 
 std::uint64_t empty_folder(const fs::path& folder) {
   std::uint64_t freed = 0;
-  std::error_code error;
-  std::vector<fs::path> entries;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-    entries.push_back(entry.path());
-  for (const fs::path& entry : entries)
-    freed += is_real_folder(entry) ? delete_subfolder(entry) : delete_entry(entry);
+  for (const fs::directory_entry& entry : folder_entries(folder)) {
+    freed += is_real_folder(entry.path()) ? delete_subfolder(entry.path()) : delete_entry(entry.path());
+  }
   return freed;
 }
 
@@ -95,7 +98,7 @@ std::vector<fs::path> expand_path_pattern(std::string_view pattern) {
   const std::string prefix = text.substr(0, star);
   const std::string suffix = text.substr(star + 1);
   const fs::path parent = base::path_from_utf8(text).parent_path();
-  for (const fs::directory_entry& entry : fs::directory_iterator(parent, error)) {
+  for (const fs::directory_entry& entry : folder_entries(parent)) {
     const std::string full = base::path_to_utf8(entry.path());
     if (full.size() >= prefix.size() + suffix.size() && full.starts_with(prefix) && full.ends_with(suffix)) {
       found.push_back(entry.path());

@@ -137,6 +137,8 @@ base::Json store_setting(SlimState& state, std::string_view key, base::Json valu
 
 void set_play_hooks(PlayHooks hooks) { *play_hooks().lock() = std::move(hooks); }
 
+void reopen_closed_apps() { call_hook(&PlayHooks::closeapps_reopen); }
+
 base::Json api_slim_pause(SlimState& state, const base::Json& body) {
   if (const auto close_on = base::json_bool(base::json_member(body, "close_on"))) {
     store_setting(state, "close_on", *close_on);
@@ -214,11 +216,11 @@ void slim_pause_start(SlimState& state, common::SharedLiveView view) {
   close_apps_on_game_start(state);
   if (!pause_on) return;
   const std::uint64_t generation = ++state.pause_generation;
-  state.pausing = true;
+  state.pausing_flag = true;
   core::start_detached_thread("pausa de servicios", [&state, view = std::move(view), generation] {
     const std::vector<std::string> paused = pause_services_now(state, generation);
     if (state.pause_generation.load() != generation) return;
-    state.pausing = false;
+    state.pausing_flag = false;
     if (paused.empty() || !view) return;
     view->events.lock()->push_back(common::LiveEvent{
         "info", "info", fmt::format("Servicios en pausa mientras juegas: {}", fmt::join(paused, ", "))});
@@ -227,7 +229,7 @@ void slim_pause_start(SlimState& state, common::SharedLiveView view) {
 
 void slim_game_closed(SlimState& state) {
   const std::uint64_t generation = ++state.pause_generation;
-  state.pausing = false;
+  state.pausing_flag = false;
   call_hook(&PlayHooks::onedrive_reopen);
   call_hook(&PlayHooks::closeapps_reopen);
   core::start_detached_thread("reanudar servicios", [&state, generation] {
@@ -242,7 +244,7 @@ void slim_game_closed(SlimState& state) {
 
 void repair_leftover_changes(SlimState& state) {
   ++state.pause_generation;
-  state.pausing = false;
+  state.pausing_flag = false;
   call_hook(&PlayHooks::onedrive_reopen);
   call_hook(&PlayHooks::closeapps_reopen);
   std::lock_guard hold(state.pause_lock);

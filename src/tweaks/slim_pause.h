@@ -41,6 +41,9 @@ void slim_game_closed(SlimState& state);
 void repair_leftover_changes(SlimState& state);
 void repair_leftover_changes();
 
+// Reopens the apps closed for the game.
+void reopen_closed_apps();
+
 // Closes the apps as the pause settings say.
 void close_apps_on_game_start(SlimState& state);
 

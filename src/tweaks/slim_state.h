@@ -32,7 +32,7 @@ struct SlimState {
   // Pausing while playing: a pause or resume run belongs to the generation it saw when it began and
   // gives up once it has moved on. `pause_lock` keeps stopping and resuming from interleaving.
   std::atomic<std::uint64_t> pause_generation{0};
-  std::atomic<bool> pausing{false};
+  std::atomic<bool> pausing_flag{false};
   std::mutex pause_lock;
 
   std::mutex save_mutex;  // taken before the document lock

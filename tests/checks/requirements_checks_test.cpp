@@ -34,6 +34,17 @@ TEST(Requirements, TheBoardRowNamesTheMakerOrSaysThereIsNoGuide) {
   EXPECT_FALSE(board_known(Json{{"Manufacturer", ""}, {"Product", nullptr}}));
 }
 
+TEST(Requirements, OnlyMsiAndAsusBoardsAreLookedUpAndOnlyWhileAllowed) {
+  const Json board{{"Manufacturer", "Micro-Star International Co., Ltd."},
+                   {"Product", "MAG B650 TOMAHAWK WIFI (MS-7D75)"}};
+  EXPECT_EQ(bios_lookup_key(Json::object(), "msi", board), "msi|MAG B650 TOMAHAWK WIFI (MS-7D75)");
+  EXPECT_EQ(bios_lookup_key(Json{{"bios_check_online", "no"}}, "asus", board),
+            "asus|MAG B650 TOMAHAWK WIFI (MS-7D75)");
+  EXPECT_FALSE(bios_lookup_key(Json{{"bios_check_online", false}}, "msi", board));
+  EXPECT_FALSE(bios_lookup_key(Json::object(), "asrock", board));
+  EXPECT_FALSE(bios_lookup_key(Json::object(), "msi", Json{{"Manufacturer", "MSI"}, {"Product", ""}}));
+}
+
 TEST(Requirements, TheBiosCacheHoldsForADayAndKeepsFailures) {
   int lookups = 0;
   const BiosLookup found = [&] {

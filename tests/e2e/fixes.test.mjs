@@ -3,10 +3,10 @@
 // history goes back to a point and then to the start, the registry ending as it began.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { after, before, test } from "node:test";
 import path from "node:path";
+import { after, before, test } from "node:test";
 import { promisify } from "node:util";
-import { TestPc, launchChromium, shots } from "./lib/test_pc.mjs";
+import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
 
 const run = promisify(execFile);
 const pc = new TestPc("fixes", 14);
@@ -50,6 +50,18 @@ before(async () => {
 });
 
 after(() => pc.down());
+
+test("with no change yet the panel says what it is for", async () => {
+  const browser = await launchChromium();
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    await page.goto(`${serving.url}#optimizar/historial`);
+    await page.getByText("Aún no hay cambios").waitFor();
+    await page.screenshot({ path: path.join(shots, "fixes-history-empty-1280.png") });
+  } finally {
+    await browser.close();
+  }
+});
 
 test("a fix needs the terms, and the running game refuses it", async () => {
   const refused = await post("/api/fix", { id: "game_mode" });
@@ -142,23 +154,4 @@ test("the history panel shows the points and goes back through its confirmation"
     await browser.close();
   }
   assert.deepEqual(errors, []);
-});
-
-test("with no change yet the panel says what it is for", async () => {
-  const fresh = new TestPc("fixes-empty", 15);
-  await fresh.up();
-  try {
-    const started = await fresh.startServing();
-    const browser = await launchChromium();
-    try {
-      const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-      await page.goto(`${started.serving.url}#optimizar/historial`);
-      await page.getByText("Aún no hay cambios").waitFor();
-      await page.screenshot({ path: path.join(shots, "fixes-history-empty-1280.png") });
-    } finally {
-      await browser.close();
-    }
-  } finally {
-    await fresh.down();
-  }
 });

@@ -10,7 +10,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { launchChromium, root, shots, TestPc } from "./lib/test_pc.mjs";
 
-const pc = new TestPc("gamemode_page", 24);
+const pc = new TestPc("gamemode_page", 12);
 let serving;
 let browser;
 let page;
@@ -91,7 +91,7 @@ test("with the game running the panel names what is braked", async () => {
     .filter({ hasText: /spotify/i })
     .first()
     .waitFor();
-  await page.getByText(/Estás jugando: \d+ apps en segundo plano van frenadas/).waitFor();
+  await page.getByText(/Estás jugando: (una app|\d+ apps) en segundo plano/).waitFor();
   await page.getByRole("heading", { name: "Modo juego" }).scrollIntoViewIfNeeded();
   await shoot("playing");
 });

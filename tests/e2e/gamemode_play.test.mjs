@@ -10,7 +10,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { TestPc } from "./lib/test_pc.mjs";
 
-const pc = new TestPc("gamemode_play", 23);
+const pc = new TestPc("gamemode_play", 11);
 const toastKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Notifications\\Settings";
 const toastValue = "NOC_GLOBAL_SETTING_TOASTS_ENABLED";
 let program;
@@ -103,6 +103,10 @@ test("notifications are muted while the game runs and come back as they were", a
   assert.equal(existsSync(data("notificaciones_estado.json")), true);
   const play = (await json("/api/metrics")).play;
   assert.equal(play.notif.on, true);
+  // Something was changed for the game, so its notice comes over it a few seconds after the start.
+  const notice = await pc.waitWindow((w) => w.title === "VQ Control Avisos" && w.visible, "game-mode notice", 20000);
+  await pc.screenshot("notice-start", { x: 0, y: 0, width: 1280, height: 300 });
+  assert.ok(notice.layered);
 
   // Switched off during play they come back at once, and on again they go quiet again.
   assert.equal((await post("/api/play/notif", { on: false })).ok, true);
@@ -112,6 +116,10 @@ test("notifications are muted while the game runs and come back as they were", a
 
   await endGame();
   await waitFor(async () => (await toasts()) === 1, "toasts back after the game");
+  // The exit notice follows once the start notice has had its time.
+  await sleep(6000);
+  await pc.waitWindow((w) => w.title === "VQ Control Avisos" && w.visible, "game-mode exit notice", 20000);
+  await pc.screenshot("notice-exit", { x: 0, y: 0, width: 1280, height: 300 });
   assert.equal(existsSync(data("notificaciones_estado.json")), false);
 });
 

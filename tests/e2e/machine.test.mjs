@@ -39,13 +39,15 @@ after(async () => {
   await pc.down();
 });
 
-async function shoot(name) {
+// Each view at both sizes, scrolled to the part the step is about.
+async function shoot(name, focus) {
   for (const [width, height] of [
     [1280, 720],
     [1920, 1080],
   ]) {
     await page.setViewportSize({ width, height });
     await sleep(400);
+    await focus?.scrollIntoViewIfNeeded();
     await page.screenshot({ path: path.join(shots, `machine-${name}-${width}.png`) });
   }
   await page.setViewportSize({ width: 1280, height: 720 });
@@ -75,14 +77,14 @@ test("a disk test shows its progress and its result, and one on a missing drive 
   const disks = panel("Discos");
   await disks.getByRole("button", { name: "Medir la velocidad de C:" }).click();
   await disks.getByRole("progressbar", { name: "Midiendo C: …" }).waitFor({ timeout: 10000 });
-  await shoot("disk-running");
+  await shoot("disk-running", disks);
   await disks.getByText(/^Medido el \d{4}-\d\d-\d\d \d\d:\d\d$/).waitFor({ timeout: 120000 });
   assert.match(await disks.locator(".disk-bench strong").first().innerText(), /\d.* MB\/s/);
   // The profile lists a second drive, D:, that the test PC does not have.
   await disks.getByRole("button", { name: "Medir la velocidad de D:" }).click();
   await disks.getByText("La prueba de disco falló").waitFor({ timeout: 60000 });
   await disks.getByText(/^D: /).waitFor();
-  await shoot("disk-failed");
+  await shoot("disk-failed", disks);
 });
 
 test("a monitor's panel type is chosen, and the controller is measured at the stand-in's rate and chosen", async () => {
@@ -101,19 +103,61 @@ test("a monitor's panel type is chosen, and the controller is measured at the st
   await pads.getByText("usado para el input lag").waitFor();
   const stored = JSON.parse(readFileSync(path.join(pc.folder, "data", "control.json"), "utf8"));
   assert.equal(stored.devices[0].hz, 500);
-  await shoot("pad");
+  await shoot("pad", pads);
 });
 
 test("the BIOS guide opens for a topic and closes", async () => {
   await page.getByRole("button", { name: "Secure Boot", exact: true }).click();
   const dialog = page.getByRole("dialog", { name: "Activar Secure Boot" });
   await dialog.waitFor();
-  // Without a system analysis the board is not known: the guide says so and offers the manual search.
+  // The guide is written from the system analysis; before one has read the board, it says so and
+  // offers the search for the board's manual.
   await dialog.getByText(/Información no encontrada con el fabricante|Los nombres pueden variar/).waitFor();
   await dialog.getByRole("link", { name: /Buscar el manual de/ }).waitFor();
   await shoot("bios-guide");
   await dialog.getByRole("button", { name: "Cerrar" }).click();
   await dialog.waitFor({ state: "detached" });
+});
+
+// A guide as the program writes it for a known board. The test PC's analysis does not name the board,
+// so the page is given one here; a step carries mark-up, which must show as text.
+const writtenGuide = {
+  topic: "xmp",
+  title: "Activar el perfil XMP / EXPO de la RAM",
+  board: "ASUS ROG STRIX Z790-F GAMING WIFI",
+  manual_url: "https://www.asus.com/",
+  platform: "Intel",
+  ddr: "DDR5",
+  found: true,
+  brand: "ASUS",
+  tabs: ["Main", "Ai Tweaker", "Advanced", "Boot"],
+  steps: [
+    { text: "Reinicia y pulsa <b>Supr</b> o F2 al encender.", path: [], value: null },
+    { text: "Pulsa F7 para la vista avanzada.", path: [], value: null },
+    { text: "Activa el perfil de la memoria.", path: ["Ai Tweaker", "Ai Overclock Tuner"], value: "XMP I" },
+    { text: "Guarda y sal con F10.", path: [], value: null },
+  ],
+  warnings: ["Si el PC no arranca, vuelve a los valores por defecto."],
+  note: "Los nombres pueden variar un poco según la versión de BIOS. Si no encuentras una opción, abre el manual de tu modelo con el enlace.",
+  can_reboot_fw: true,
+};
+
+test("a guide for a known board shows its steps, menu paths and values, its warning, and outside mark-up as text", async () => {
+  await page.route("**/api/guide*", (route) => route.fulfill({ json: writtenGuide }));
+  await page.getByRole("button", { name: "XMP / EXPO", exact: true }).click();
+  const dialog = page.getByRole("dialog", { name: writtenGuide.title });
+  await dialog.waitFor();
+  await dialog.getByText("ASUS · Intel · menús: Main, Ai Tweaker, Advanced, Boot").waitFor();
+  const steps = dialog.locator(".guide-steps li");
+  assert.equal(await steps.count(), 4);
+  assert.equal(await steps.nth(0).innerText(), "Reinicia y pulsa <b>Supr</b> o F2 al encender.");
+  assert.match(await steps.nth(2).innerText(), /Ai Tweaker\s*›\s*Ai Overclock Tuner\s*→\s*XMP I/);
+  await dialog.getByText(writtenGuide.warnings[0]).waitFor();
+  await dialog.getByRole("link", { name: "Buscar el manual de ASUS ROG STRIX Z790-F GAMING WIFI" }).waitFor();
+  await shoot("bios-guide-found");
+  await dialog.getByRole("button", { name: "Cerrar" }).click();
+  await dialog.waitFor({ state: "detached" });
+  await page.unroute("**/api/guide*");
 });
 
 test("in English the panel and the program's ratings speak English, and the page logged no error", async () => {

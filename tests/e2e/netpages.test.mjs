@@ -54,13 +54,15 @@ after(async () => {
   await services?.close();
 });
 
-async function shoot(name) {
+// Each view at both sizes, scrolled to the part the step is about.
+async function shoot(name, focus) {
   for (const [width, height] of [
     [1280, 720],
     [1920, 1080],
   ]) {
     await page.setViewportSize({ width, height });
     await sleep(400);
+    await focus?.scrollIntoViewIfNeeded();
     await page.screenshot({ path: path.join(shots, `netpages-${name}-${width}.png`) });
   }
   await page.setViewportSize({ width: 1280, height: 720 });
@@ -76,14 +78,14 @@ test("the connection test shows its phases and its grade, and a failing one says
   await progress.waitFor();
   assert.match(await progress.getAttribute("aria-label"), /^Midiendo/);
   await box.getByText("Midiendo bajada (y el ping mientras baja)…").waitFor({ timeout: 20000 });
-  await shoot("nettest-running");
+  await shoot("nettest-running", box);
   const grade = box.getByText(/^Nota bajo carga: (A\+|A|B|C|D|F)$/);
   await grade.waitFor({ timeout: 60000 });
   for (const figure of ["Bajada", "Subida"]) {
     const value = await box.locator(".tile", { hasText: figure }).locator(".tile-value").innerText();
     assert.match(value, /\d/, `${figure}: ${value}`);
   }
-  await shoot("nettest-grade");
+  await shoot("nettest-grade", box);
 
   services.setMode("speed", 503);
   services.setMode("speedFallback", 500);
@@ -91,7 +93,7 @@ test("the connection test shows its phases and its grade, and a failing one says
   await box.getByText("La prueba no pudo medir tu conexión").waitFor({ timeout: 60000 });
   await box.getByText(/No se pudo conectar con los servidores de prueba \(HTTP 503\)/).waitFor();
   assert.equal(await grade.count(), 0, "a failed test shows no grade");
-  await shoot("nettest-failed");
+  await shoot("nettest-failed", box);
   services.setMode("speed", "answer");
   services.setMode("speedFallback", "answer");
 });
@@ -154,7 +156,7 @@ test("while the game runs, En vivo shows the connection's figures, the recent se
   await history.getByText("Santiago · Chile · Servidores de Juego").waitFor();
   await history.getByText("São Paulo · Brasil · Red Lejana").waitFor();
   await history.getByText(/Medido hasta el último router/).waitFor();
-  await shoot("envivo-game");
+  await shoot("envivo-game", connection);
 
   await page.route("**/api/metrics*", async (route) => {
     const response = await route.fetch();
@@ -173,7 +175,7 @@ test("while the game runs, En vivo shows the connection's figures, the recent se
   assert.match(await rows.nth(3).innerText(), /192\.0\.2\.14[\s\S]*Red Troncal · Lima[\s\S]*Red intermedia[\s\S]*27,7 ms[\s\S]*\+18 ms aquí/);
   assert.match(await rows.nth(4).innerText(), /no responde/);
   await routePanel.getByText("En Santiago · CL · Servidores de Juego: 3 rutas medidas, 0 malas y 2 regulares.").waitFor();
-  await shoot("envivo-route");
+  await shoot("envivo-route", routePanel);
 
   // The refresh goes to the program itself.
   const asked = page.waitForRequest((request) => request.url().endsWith("/api/route/refresh") && request.method() === "POST");
@@ -224,24 +226,27 @@ test("the kept matches are listed, compared, marked with their map, filtered and
   await page.getByRole("switch", { name: /Modo análisis/ }).click();
   await page.getByText(/^Modo análisis activado/).waitFor();
   await page.getByText("Esperando una partida").waitFor();
-  await shoot("matches-compared");
+  await shoot("matches-compared", chosen);
 });
 
 test("in English the pages and the program's own texts speak English", async () => {
   await page.getByRole("button", { name: "English", exact: true }).click();
   await page.getByText("3 matches kept").waitFor();
   // The program's own texts come in English from the next answer on.
-  await panel("Comparison of configurations").getByText(/^Best performance: Configuration 2/).waitFor({ timeout: 30000 });
+  await panel("Comparison of configurations")
+    .getByText(/^The configurations have different mixes of maps/)
+    .waitFor({ timeout: 30000 });
   await panel("Chosen match").getByRole("heading", { name: "Match of 2026-12-23 20:40" }).waitFor();
   await navTo("Live");
   await panel("Connection test").waitFor();
   await panel("Connection to the server").getByText(/Could not observe|network traffic/i).waitFor({ timeout: 10000 });
   await panel("Recent servers").waitFor();
-  await shoot("english");
+  await shoot("english", panel("Connection to the server"));
   await page.getByRole("button", { name: "Español", exact: true }).click();
 });
 
 test("a section that is not shown asks nothing, and the page logged no error", async () => {
+  await page.getByRole("button", { name: "Español", exact: true }).click();
   await navTo("Inicio");
   await sleep(1000);
   const since = Date.now();

@@ -86,6 +86,7 @@ core::CmdOutput FakeMachine::run(std::string_view program, const std::vector<std
       return {0, ""};
     }
     if (script.find("Get-MpPreference") != std::string::npos) {
+      if (defender_unreadable) return {1, ""};
       std::string out;
       for (const auto& path : exclusions) out += path + "\r\n";
       return {0, out};

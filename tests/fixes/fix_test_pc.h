@@ -28,6 +28,7 @@ struct FakeMachine {
   std::vector<std::string> exclusions;
   bool refuse_powershell = false;
   bool refuse_setacvalueindex = false;
+  bool defender_unreadable = false;
   int adds_allowed = -1;  // Add-MpPreference calls that succeed; -1: all
   std::vector<std::string> calls;
 

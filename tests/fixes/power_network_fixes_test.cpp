@@ -110,20 +110,6 @@ TEST_F(PowerFixTest, AFailingPowercfgIsNeverReportedAsDone) {
   EXPECT_FALSE(reverted["errors"].empty());
 }
 
-TEST(PowercfgText, AcIndexIsReadFromTheEnglishAndSpanishLines) {
-  EXPECT_EQ(powercfg_ac_index("Índice de configuración de corriente alterna actual: 0x00000002\r\n"), 2u);
-  EXPECT_EQ(powercfg_ac_index(
-                "Current DC Power Setting Index: 0x00000001\nCurrent AC Power Setting Index: 0x0000000a"),
-            10u);
-  EXPECT_EQ(
-      powercfg_ac_index("Current AC Power Setting Index: 0x\nCurrent AC Power Setting Index: 0x00000003"),
-      3u);
-  EXPECT_EQ(powercfg_ac_index("nada"), std::nullopt);
-  EXPECT_TRUE(is_performance_plan(std::nullopt, "Plan BITSUM"));
-  EXPECT_FALSE(is_performance_plan(std::string(kBalanced), "alto rendimiento"));
-  EXPECT_TRUE(is_performance_plan(std::string("x"), "Máximo rendimiento"));
-}
-
 TEST_F(FixTest, QosPoliciesAreMadeAfreshAndRemovedByTheRevert) {
   fix_point("qos_dscp");
   const Json reply = fix_point("qos_dscp");
@@ -181,6 +167,13 @@ TEST_F(DefenderFixTest, MissingFoldersAreExcludedAndTheRevertRemovesThem) {
             "Las carpetas del juego y de shaders ya estaban excluidas en Windows Defender.");
   revert_to(0);
   EXPECT_EQ(machine_.exclusions, std::vector<std::string>{(local_ / "ACTIVISION\\").string()});
+}
+
+TEST_F(DefenderFixTest, AnUnreadableExclusionListIsSaidAndChangesNothing) {
+  machine_.defender_unreadable = true;
+  EXPECT_EQ(fix_point("defender_excl"),
+            Json({{"ok", false}, {"msg", "No se pudo leer la lista de exclusiones de Windows Defender."}}));
+  EXPECT_TRUE(machine_.exclusions.empty());
 }
 
 TEST_F(DefenderFixTest, ExclusionsMadeBeforeARefusalAreRecordedAndReverted) {

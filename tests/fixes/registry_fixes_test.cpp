@@ -3,6 +3,7 @@
 #include "fixes/registry_fixes.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "core/registry.h"
 #include "core/state_files.h"
@@ -154,13 +155,53 @@ TEST_F(RegistryFixTest, AFailedWriteKeepsTheWritesBeforeItRecordedAndStopsTheRes
   EXPECT_TRUE(error->starts_with("error ")) << *error;
   EXPECT_TRUE(core::reg_read_value("HKCU", "Software\\VQTest", "dos"));
   EXPECT_FALSE(core::reg_read_value("HKCU", "Software\\VQTest", "cuatro"));
-  EXPECT_EQ(history_->document().snapshot()["events"][0]["items"].size(), 3u);
+  EXPECT_EQ(history_->document().snapshot()["events"][0]["items"].size(), 2u);
   const auto saved = core::read_json_file(folder() / "respaldo_cambios.json");
   ASSERT_TRUE(saved);
   EXPECT_TRUE((*saved)["reg"].contains("HKCU\\Software\\VQTest\\dos"));
 
   revert_to(0);
   EXPECT_EQ(registry_state({{"HKCU", "Software\\VQTest"}}), "");
+}
+
+// A key whose access list lets everyone read it and nobody write it, as Windows keeps keys an
+// ordinary user may not change.
+std::string read_only_key() {
+  const std::string key = "Software\\VQTest\\Cerrada" + std::to_string(GetTickCount64());
+  HKEY handle = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
+                      nullptr) != ERROR_SUCCESS) {
+    return {};
+  }
+  SECURITY_DESCRIPTOR descriptor;
+  InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+  alignas(ACL) unsigned char buffer[256];
+  auto* acl = reinterpret_cast<PACL>(buffer);
+  InitializeAcl(acl, sizeof buffer, ACL_REVISION);
+  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+  PSID everyone = nullptr;
+  AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+  AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ, everyone);
+  SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE);
+  RegSetKeySecurity(handle, DACL_SECURITY_INFORMATION, &descriptor);
+  FreeSid(everyone);
+  RegCloseKey(handle);
+  return key;
+}
+
+TEST_F(RegistryFixTest, AWriteWindowsRefusesIsPermAndLeavesNoRecord) {
+  const std::string locked = read_only_key();
+  ASSERT_FALSE(locked.empty());
+  const std::vector<RegWrite> writes{{"HKCU", "Software\\VQTest", "antes", core::RegDword{1}},
+                                     {"HKCU", locked, "valor", core::RegDword{2}}};
+  history_->begin("Prueba", "correccion");
+  EXPECT_EQ(apply_reg_list(context(), writes), "PERM");
+  history_->commit();
+  const Json items = history_->document().snapshot()["events"][0]["items"];
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]["name"], "antes");
+  EXPECT_FALSE(backup_->lock()->document["reg"].contains("HKCU\\" + locked + "\\valor"));
+  revert_to(0);
 }
 
 TEST(RegistryFixText, DirectXSettingsKeepOtherPiecesAndPutTheNewOneLast) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/registry.h"
 #include "fix_test_pc.h"
 #include "fixes/app_fixes.h"
 
@@ -77,6 +78,29 @@ TEST_F(AppFileTest, AFileThatIsNotAJsonObjectIsNeverWritten) {
     EXPECT_EQ(read(), text);
   }
   EXPECT_TRUE(history_->document().snapshot()["events"][0]["items"].empty());
+}
+
+TEST_F(FixTest, EdgeLosesItsPolicyAndTheRevertBringsItBack) {
+  const std::string policy = "Software\\Policies\\Microsoft\\Edge";
+  ASSERT_FALSE(core::reg_write_value("HKCU", policy, "HardwareAccelerationModeEnabled", core::RegDword{0}));
+  context().services.edge_enable = [] {
+    return EdgeEnableOutcome{Json{{"k", "file"}, {"path", "x"}, {"backup", "y"}, {"label", "Microsoft Edge"}},
+                             {}};
+  };
+  const Json reply = fix_point("hwacc_edge");
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_FALSE(core::reg_read_value("HKCU", policy, "HardwareAccelerationModeEnabled"));
+  const Json items = history_->document().snapshot()["events"][0]["items"];
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]["k"], "reg");
+  EXPECT_EQ(items[1]["k"], "file");
+
+  // The copy of Edge's file is missing here, so that item fails; the policy still comes back.
+  const Json reverted = revert_to(0);
+  EXPECT_EQ(reverted["errors"][0], "Corrección: hwacc_edge: falta el respaldo de Microsoft Edge");
+  const auto value = core::reg_read_value("HKCU", policy, "HardwareAccelerationModeEnabled");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(*value, core::RegValue(core::RegDword{0}));
 }
 
 TEST(AppFileText, EachFormatTurnsAccelerationOff) {

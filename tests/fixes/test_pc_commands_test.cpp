@@ -7,6 +7,7 @@
 
 #include "core/registry.h"
 #include "fix_test_pc.h"
+#include "fixes/program_services.h"
 
 namespace vq::fixes::testing {
 namespace {
@@ -75,6 +76,64 @@ TEST_F(TestPcCommandsTest, ARefusalIsReportedAsSuchAndChangesNothing) {
   }
   _putenv_s("VQ_POWERSHELL_REFUSE", "");
   revert_to(0);
+}
+
+}  // namespace
+}  // namespace vq::fixes::testing
+
+namespace vq::fixes::testing {
+namespace {
+
+// The plans and settings of the test PC's powercfg as it prints them.
+std::string power_state() {
+  std::string text = core::run_program("powercfg", {"/getactivescheme"}, 10).text;
+  const char* plans[] = {"381b4222-f694-41f0-9685-ff5bb260df2e", "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c",
+                         "a1841308-3541-4fab-bc81-f71556f20b4a"};
+  const std::pair<const char*, const char*> settings[] = {
+      {"SUB_PROCESSOR", "PERFBOOSTMODE"},
+      {"SUB_PROCESSOR", "PROCTHROTTLEMAX"},
+      {"SUB_PCIEXPRESS", "ASPM"},
+      {"SUB_DISK", "DISKIDLE"},
+      {"2a737441-1930-4402-8d77-b2bebba308a3", "48e6b7a6-50f5-4782-a5d4-53bb8f07e226"},
+      {"19cbb8fa-5279-450e-9fac-8a3d5fedd0c1", "12bbebe6-58d6-4636-95bb-3217ef867c1a"}};
+  for (const char* plan : plans) {
+    for (const auto& [sub, setting] : settings)
+      text += core::run_program("powercfg", {"/q", plan, sub, setting}, 10).text;
+  }
+  return text;
+}
+
+class TestPcPowerTest : public FixTest {
+ protected:
+  void SetUp() override {
+    FixTest::SetUp();
+    FixServices services = program_fix_services();
+    services.is_game_running = [] { return false; };
+    context().services = std::move(services);
+  }
+};
+
+TEST_F(TestPcPowerTest, EachPowerAndDeviceFixIsUndoneExactly) {
+  for (const char* id :
+       {"power_plan", "cpu_max_state", "usb_suspend", "wifi_power", "msi_mode", "nic_tune"}) {
+    SCOPED_TRACE(id);
+    const std::string before = power_state();
+    const Json reply = fix_point(id);
+    EXPECT_EQ(reply["ok"], true) << reply.dump();
+    const Json reverted = revert_to(0);
+    EXPECT_EQ(reverted["ok"], true) << reverted.dump();
+    EXPECT_EQ(power_state(), before);
+  }
+}
+
+TEST_F(TestPcPowerTest, PowerPlanChangesThePlanOfThisPc) {
+  const std::string before = power_state();
+  const Json reply = fix_point("power_plan");
+  EXPECT_NE(reply["msg"].get<std::string>().find("Plan cambiado a Equilibrado"), std::string::npos)
+      << reply.dump();
+  EXPECT_NE(power_state(), before);
+  revert_to(0);
+  EXPECT_EQ(power_state(), before);
 }
 
 }  // namespace

@@ -12,12 +12,25 @@
 
 using namespace vq;
 
+namespace {
+
+// The package is read from a file: each fuzzing process has a folder of its own, gone when it ends.
+struct ScratchFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("vq-fuzz-zip-" + std::to_string(getpid()));
+  ScratchFolder() { std::filesystem::create_directories(path); }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
 VQ_FUZZ_TARGET(zip) {
   (void)update::inflate_entry(bytes, 1 << 16);
-  // The package is read from a file; each fuzzing process has its own.
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("vq-fuzz-zip-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  static const ScratchFolder scratch;
+  const std::filesystem::path& folder = scratch.path;
   const std::filesystem::path package = folder / "package.zip";
   std::ofstream(package, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   const std::filesystem::path destination = folder / "out";

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "base/unicode.h"
+#include "core/desktop.h"
 #include "core/own_process.h"
 #include "core/processes.h"
 #include "core/state_files.h"
@@ -56,6 +58,33 @@ TEST_F(CloseApps, AWindowlessAppIsRecordedThenEndedAndAKeptOneStays) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(CloseApps, AWindowIsAskedToCloseAndAnAppThatKeepsItOpenIsLeftAsItIs) {
+  const Sleeper closes("closes");
+  const Sleeper stays("stays");
+  ASSERT_NE(closes.pid(), 0U);
+  ASSERT_NE(stays.pid(), 0U);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto windowed = core::titled_window_pids();
+    if (windowed.contains(closes.pid()) && windowed.contains(stays.pid())) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  // Neither is in front: the one in front would be left alone for that reason alone.
+  ASSERT_NE(core::foreground_pid(), std::optional(stays.pid()));
+  ASSERT_NE(core::foreground_pid(), std::optional(closes.pid()));
+  mark_to_close("vq_gamemode_tests.exe");
+  close_listed_apps(folder_, {});
+
+  EXPECT_FALSE(core::is_process_alive(closes.pid()));
+  EXPECT_TRUE(core::is_process_alive(stays.pid()));  // its unsaved work is not thrown away
+  const auto record = closed_record_from(*core::read_json_file(folder_ / kClosedAppsFile));
+  const auto recorded = [&](std::uint32_t pid) {
+    return std::any_of(record.apps.begin(), record.apps.end(),
+                       [&](const ClosedApp& app) { return app.pid == pid; });
+  };
+  EXPECT_TRUE(recorded(closes.pid()));
+  EXPECT_FALSE(recorded(stays.pid()));  // it is still open, so nothing is to be reopened for it
+}
+
 TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
   // Wine's own notepad under a name of its own, so that nothing else is mistaken for it.
   const auto notes = folder_ / "vqnotes.exe";
@@ -65,8 +94,9 @@ TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
   ASSERT_FALSE(core::write_json_atomic(folder_ / kClosedAppsFile, closed_record_json(record)));
 
   closeapps_reopen(folder_);
-  EXPECT_FALSE(std::filesystem::exists(folder_ / kClosedAppsFile));
+  closeapps_reopen(folder_);  // a second call while the first runs starts nothing more
   EXPECT_TRUE(wait_for_reopen(20s));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kClosedAppsFile));
   std::uint32_t reopened = 0;
   for (int attempt = 0; attempt < 100 && reopened == 0; ++attempt) {
     for (const auto& entry : core::list_processes()) {
@@ -75,7 +105,13 @@ TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
     if (reopened == 0) std::this_thread::sleep_for(100ms);
   }
   EXPECT_NE(reopened, 0U);
-  if (reopened != 0) core::kill_process(reopened);
+  int copies = 0;
+  for (const auto& entry : core::list_processes())
+    copies += base::ascii_iequals(entry.name, "vqnotes.exe") ? 1 : 0;
+  EXPECT_EQ(copies, 1);
+  for (const auto& entry : core::list_processes()) {
+    if (base::ascii_iequals(entry.name, "vqnotes.exe")) core::kill_process(entry.pid);
+  }
 
   closeapps_reopen(folder_);  // no record: nothing to do
   EXPECT_TRUE(wait_for_reopen(1s));

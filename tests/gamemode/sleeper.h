@@ -12,20 +12,25 @@
 
 namespace vq::gamemode {
 
-// A background app of category "app" that is not our child; killed when the test ends.
+// A background app of category "app" that is not our child; killed when the test ends. With a
+// `window_tag` it is a copy with a window instead ("stays…": one that will not close when asked).
 class Sleeper {
  public:
-  Sleeper() {
+  explicit Sleeper(std::string window_tag = {}) {
     static int count = 0;
-    const std::string tag = std::to_string(60000 + ++count);  // the sleep time tells the copies apart
+    const bool windowed = !window_tag.empty();
+    // The sleep time, or the window's tag, tells the copies apart.
+    const std::string tag = windowed ? window_tag + std::to_string(++count) : std::to_string(60000 + ++count);
+    const std::string spawn = windowed ? "--vq-spawn-window" : "--vq-spawn";
+    const std::string marker = (windowed ? "--vq-window " : "--vq-sleep ") + tag;
     const auto self = core::executable_path();
-    const auto spawner = sys::start_detached_program(self, self.parent_path(), {"--vq-spawn", tag});
+    const auto spawner = sys::start_detached_program(self, self.parent_path(), {spawn, tag});
     for (int attempt = 0; attempt < 200 && spawner && core::is_process_alive(*spawner); ++attempt)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int attempt = 0; attempt < 100 && pid_ == 0; ++attempt) {
       for (const auto& process : core::list_processes_detailed()) {
         const auto line = core::process_command_line(process.pid);
-        if (line && line->find("--vq-sleep " + tag) != std::string::npos) {
+        if (line && line->find(marker) != std::string::npos) {
           pid_ = process.pid;
           create_ = process.create_time;
         }

@@ -24,7 +24,7 @@ TEST(SlimCatalog, HoldsEveryRowOnce) {
   std::set<std::string_view> uses;
   for (const LabelRow& row : slim_use_questions()) uses.insert(row.id);
   for (const ServiceRow& row : windows_services()) {
-    if (!row.uses.empty()) EXPECT_TRUE(uses.contains(row.uses)) << row.name;
+    EXPECT_TRUE(row.uses.empty() || uses.contains(row.uses)) << row.name;
   }
   const auto pause = pause_service_names();
   EXPECT_EQ(std::vector<std::string_view>(pause.begin(), pause.begin() + 3),

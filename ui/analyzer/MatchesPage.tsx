@@ -79,7 +79,8 @@ export function MatchesPage() {
   };
   useEffect(() => {
     void load();
-    const timer = setInterval(() => void load(), refreshMs);
+    // A hidden window skips the refresh rather than queueing it.
+    const timer = setInterval(() => document.hidden || void load(), refreshMs);
     return () => clearInterval(timer);
   }, []);
 

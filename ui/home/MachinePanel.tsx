@@ -58,7 +58,7 @@ function useFollowUp(current: MachineProfile | null) {
     clearTimeout(timer.current);
     if (!current) {
       // Another reading of the machine is under way (the program answered "pending"): ask again.
-      const retry = setInterval(() => reading || void readProfile(), pendingRetryMs);
+      const retry = setInterval(() => reading || document.hidden || void readProfile(), pendingRetryMs);
       return () => clearInterval(retry);
     }
     if (current.bg) {

@@ -36,7 +36,6 @@ export function GameServerPanel({ net, pings }: { net: NetSnapshot | null | unde
   const ping = server?.ping ?? {};
   const series = ping.series ?? [];
   const x = useMemo(() => series.map((_, i) => i - series.length + 1), [series]);
-  const traffic = net?.traffic ?? {};
   return (
     <section class="panel net-server" aria-label={t("Conexión con el servidor")}>
       <header>
@@ -92,13 +91,12 @@ export function GameServerPanel({ net, pings }: { net: NetSnapshot | null | unde
           )}
           <div class="row net-traffic">
             <span>
-              {t("Recibe")} <strong class="figures">{withUnit(traffic.down_kbps, "kbit/s")}</strong>
-            </span>
-            <span>
-              {t("Envía")} <strong class="figures">{withUnit(traffic.up_kbps, "kbit/s")}</strong>
-            </span>
-            <span class="muted">
-              {t("{0} paquetes/s entrantes · {1} salientes", num(traffic.pps_in), num(traffic.pps_out))}
+              {t(
+                "Tráfico con el servidor: {0} kbit/s · {1} paquetes/s entrantes · {2} salientes",
+                num(server.kbps),
+                num(server.pps_in),
+                num(server.pps_out),
+              )}
             </span>
             <span class="muted">
               {server.ip}:{server.port}

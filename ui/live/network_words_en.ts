@@ -15,9 +15,8 @@ export const networkEnglish: Record<string, string> = {
     "The server does not answer pings: the last router that answers is measured ({0}).",
   "Ping al servidor, último minuto": "Ping to the server, last minute",
   ahora: "now",
-  Recibe: "Receives",
-  Envía: "Sends",
-  "{0} paquetes/s entrantes · {1} salientes": "{0} packets/s in · {1} out",
+  "Tráfico con el servidor: {0} kbit/s · {1} paquetes/s entrantes · {2} salientes":
+    "Traffic with the server: {0} kbit/s · {1} packets/s in · {2} out",
   "El juego está descargando {0} MB/s (actualización o sombreadores): mientras dure, el ping puede subir.":
     "The game is downloading {0} MB/s (an update or shaders): while it lasts, the ping may rise.",
   Internet: "Internet",

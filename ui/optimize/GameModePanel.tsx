@@ -107,6 +107,7 @@ function leadText(on: boolean, playing: boolean, braked: number): string {
   if (!playing)
     return t("Al abrir el juego, las apps en segundo plano dejan sitio y vuelven a la normalidad al cerrarlo.");
   if (braked === 0) return t("Estás jugando y ninguna app en segundo plano necesitaba frenarse.");
+  if (braked === 1) return t("Estás jugando: una app en segundo plano va frenada para dejarle sitio al juego.");
   return t("Estás jugando: {0} apps en segundo plano van frenadas para dejarle sitio al juego.", braked);
 }
 

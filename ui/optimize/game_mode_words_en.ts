@@ -29,6 +29,8 @@ export const gameModeWords: Record<string, string> = {
     "You are playing and no background app needed slowing down.",
   "Estás jugando: {0} apps en segundo plano van frenadas para dejarle sitio al juego.":
     "You are playing: {0} background apps are slowed down to make room for the game.",
+  "Estás jugando: una app en segundo plano va frenada para dejarle sitio al juego.":
+    "You are playing: one background app is slowed down to make room for the game.",
   Exclusiones: "Exclusions",
   "Frenadas ahora": "Slowed down now",
   "Frenar las apps en segundo plano mientras juegas": "Slow down background apps while you play",

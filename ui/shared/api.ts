@@ -97,7 +97,8 @@ async function send(path: string, post: boolean, body?: Body): Promise<Reply<unk
   if (data && typeof data === "object" && !Array.isArray(data)) {
     const object = data as Body;
     if (object.pending === true && object.ok === false) return { kind: "pending" };
-    if (object.game_running === true) return { kind: "refused", msg: messageOf(object), raw: object };
+    if (object.game_running === true && object.ok === false)
+      return { kind: "refused", msg: messageOf(object), raw: object };
     if (object.need_accept === true) return { kind: "refused", msg: messageOf(object), raw: object };
   }
   return { kind: "ok", data };

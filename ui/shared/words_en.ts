@@ -7,6 +7,7 @@ import { networkEnglish } from "../live/network_words_en";
 import { checksWords } from "../optimize/checks_words_en";
 import { gameModeWords } from "../optimize/game_mode_words_en";
 import { historyWords } from "../optimize/history_words_en";
+import { slimEnglish } from "../optimize/slim_words_en";
 
 export const english: Record<string, string> = {
   ...networkEnglish,
@@ -17,6 +18,7 @@ export const english: Record<string, string> = {
   ...historyWords,
   ...checksWords,
   ...gameModeWords,
+  ...slimEnglish,
   "0,1 % bajos": "0.1 % lows",
   "0,1 % bajos: {0}": "0.1 % lows: {0}",
   "1 % bajos": "1 % lows",

@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
+#include "base/pattern.h"
 #include "checks/check_categories.h"
 #include "checks/run_frame.h"
 #include "checks/system_checks.h"
 #include "common/backend.h"
+#include "common/translation.h"
 #include "embedded/check_probe.h"
 #include "embedded/check_probe_pci.h"
 
@@ -53,6 +56,11 @@ class SystemChecksOnThePc : public ::testing::Test {
 };
 
 TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) {
+  // Chrome with its hardware acceleration on, as it comes.
+  const std::filesystem::path chrome =
+      std::filesystem::path(std::getenv("LOCALAPPDATA")) / "Google" / "Chrome" / "User Data";
+  std::filesystem::create_directories(chrome);
+  { std::ofstream(chrome / "Local State") << R"({"browser":{"enabled_labs_experiments":[]}})"; }
   std::vector<std::string> stages;
   const Json result = run("intel-nvidia", &stages);
   ASSERT_EQ(result.size(), 3u);
@@ -87,6 +95,8 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
   EXPECT_EQ(row(result, "nic_tune")["value"], "4 ajuste(s) en Ethernet, Wi-Fi");
   EXPECT_EQ(row(result, "net_type")["value"], "Wi-Fi (Wi-Fi)");
   EXPECT_EQ(row(result, "pagefile")["value"], "Manual (4096 MB)");
+  EXPECT_EQ(row(result, "hwacc_chrome")["status"], "yellow");
+  EXPECT_TRUE(row(result, "hwacc_discord").is_null());
   EXPECT_EQ(row(result, "board")["value"], "ASUS ROG STRIX Z790-F GAMING WIFI");
 
   const Json& info = result["info"];
@@ -105,6 +115,13 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
 
   // An unchanged machine gives the same rows in the same order.
   EXPECT_EQ(ids(run("intel-nvidia")), order);
+  // Only what this test made goes: folders that hold anything else stay.
+  std::error_code ignored;
+  std::filesystem::remove(chrome / "Local State", ignored);
+  for (const std::filesystem::path& folder :
+       {chrome, chrome.parent_path(), chrome.parent_path().parent_path()}) {
+    std::filesystem::remove(folder, ignored);
+  }
 }
 
 // The script as it is sent: its second part in place and the game's drives given to the disk loop.
@@ -152,6 +169,35 @@ TEST_F(SystemChecksOnThePc, AnAmdPcGetsTheRadeonRowsAndItsOwnNetwork) {
   EXPECT_TRUE(row(result, "wifi_power").is_null());
   EXPECT_EQ(info["gateway"], "192.168.0.1");
   EXPECT_EQ(info["ddr"], "DDR5");
+}
+
+// Every Spanish text of the machine's rows is in the English table, so the page in English shows no
+// Spanish. Names of hardware, numbers and units read the same in both; a text that comes back unchanged
+// while it holds a Spanish letter or word ending is one the table lacks.
+bool looks_spanish(const std::string& text) {
+  static const base::Pattern spanish(R"(á|é|í|ó|ú|ñ|¿|«|\b\w+(ado|ada|ados|adas)\b)");
+  return spanish.found_in(text);
+}
+
+TEST_F(SystemChecksOnThePc, TheMachinesRowsHaveTheirEnglish) {
+  for (const char* pc : {"intel-nvidia", "amd-radeon", "silent"}) {
+    const Json result = run(pc);
+    for (const Json& check : result["checks"]) {
+      const std::string id = check["id"].get<std::string>();
+      // The game and driver sections' rows, and the BIOS and PCIe verdicts made elsewhere.
+      if (id.starts_with("cfg_") || id.starts_with("nv_") || id.starts_with("amd_") ||
+          id.starts_with("manual_") || id == "render_workers" || id == "stutter" || id == "mw4_focus" ||
+          id == "pcie" || id == "bios_ver") {
+        continue;
+      }
+      for (const char* key : {"name", "value", "rec", "detail"}) {
+        if (!check[key].is_string()) continue;
+        const std::string text = check[key].get<std::string>();
+        const std::string english = common::translate_text(text);
+        EXPECT_FALSE(english == text && looks_spanish(text)) << pc << " " << id << "." << key << ": " << text;
+      }
+    }
+  }
 }
 
 // Members of unexpected kinds count as absent; nothing stops the run.

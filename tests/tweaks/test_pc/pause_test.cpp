@@ -46,7 +46,7 @@ TEST_F(PauseOnPc, ServicesPausedAtGameStartComeBackAtGameExit) {
   set_play_hooks(PlayHooks{[&closed](bool) { ++closed; }, nullptr, nullptr});
 
   slim_pause_start(*state_, view);
-  wait_until([this] { return !state_->pausing.load(); });
+  wait_until([this] { return !state_->pausing_flag.load(); });
   const Json paused = test::read_pc(kServices);
   const std::string key(kServicesKey);
   EXPECT_EQ(paused[key + "SysMain\\Start"], Json::array({4, 4}));
@@ -91,7 +91,7 @@ TEST_F(PauseOnPc, PauseOffStillClosesAppsAndAGameExitEndsAPauseRun) {
   set_play_hooks(PlayHooks{[&closed](bool) { ++closed; }, nullptr, nullptr});
   slim_pause_start(*state_, nullptr);
   EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(state_->pausing.load());
+  EXPECT_FALSE(state_->pausing_flag.load());
   (void)api_slim_pause(*state_, Json{{"close_on", false}});
   slim_pause_start(*state_, nullptr);
   EXPECT_EQ(closed, 1);

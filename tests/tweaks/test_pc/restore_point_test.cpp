@@ -15,11 +15,8 @@ namespace {
 
 using base::Json;
 
-const std::filesystem::path kStore = "C:\\ProgramData\\VQStandIns\\services";
-
 void write(const char* file, const std::string& text) {
-  std::filesystem::create_directories(kStore);
-  std::ofstream(kStore / file, std::ios::binary | std::ios::trunc) << text;
+  std::ofstream(test::store_folder() / file, std::ios::binary | std::ios::trunc) << text;
 }
 
 Json wait_for_creation(RestorePointState& state) {

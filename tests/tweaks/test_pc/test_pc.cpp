@@ -10,8 +10,6 @@ namespace vq::tweaks::test {
 namespace fs = std::filesystem;
 namespace {
 
-const fs::path kStore = "C:\\ProgramData\\VQStandIns\\services";
-
 std::string file_text(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
@@ -31,6 +29,18 @@ base::Json value_json(const std::optional<core::RegValue>& value) {
 
 }  // namespace
 
+// A store of this program's own, named to the stand-ins it starts, so that other test programs
+// using the same stand-ins at the same time do not meet it.
+const fs::path& store_folder() {
+  static const fs::path folder = [] {
+    const fs::path own = fs::temp_directory_path() / "vq-tweaks-services";
+    fs::create_directories(own);
+    _putenv_s("VQ_STANDIN_SERVICES", own.string().c_str());
+    return own;
+  }();
+  return folder;
+}
+
 void set_up_pc(const std::vector<Service>& services, const std::vector<Task>& tasks) {
   std::string service_lines;
   for (const Service& s : services) {
@@ -46,22 +56,22 @@ void set_up_pc(const std::vector<Service>& services, const std::vector<Task>& ta
   }
   std::string task_lines;
   for (const Task& t : tasks) task_lines += t.path + "\t" + (t.enabled ? "Ready" : "Disabled") + "\n";
-  write_text(kStore / "services.txt", service_lines);
-  write_text(kStore / "tasks.txt", task_lines);
-  write_text(kStore / "refuse.txt", "");
-  write_text(kStore / "calls.log", "");
+  write_text(store_folder() / "services.txt", service_lines);
+  write_text(store_folder() / "tasks.txt", task_lines);
+  write_text(store_folder() / "refuse.txt", "");
+  write_text(store_folder() / "calls.log", "");
 }
 
 void refuse(const std::vector<std::string>& names) {
   std::string lines;
   for (const std::string& name : names) lines += name + "\n";
-  write_text(kStore / "refuse.txt", lines);
+  write_text(store_folder() / "refuse.txt", lines);
 }
 
 base::Json read_pc(const std::vector<Service>& services) {
   base::Json pc = base::Json::object();
-  pc["services.txt"] = file_text(kStore / "services.txt");
-  pc["tasks.txt"] = file_text(kStore / "tasks.txt");
+  pc["services.txt"] = file_text(store_folder() / "services.txt");
+  pc["tasks.txt"] = file_text(store_folder() / "tasks.txt");
   for (const Service& s : services) {
     const std::string key = std::string(kServicesKey) + s.name;
     pc[key + "\\Start"] = value_json(core::reg_read_value("HKLM", key, "Start"));
@@ -86,7 +96,7 @@ base::Json read_pc(const std::vector<Service>& services) {
 
 std::vector<std::string> stand_in_calls() {
   std::vector<std::string> calls;
-  std::istringstream in(file_text(kStore / "calls.log"));
+  std::istringstream in(file_text(store_folder() / "calls.log"));
   for (std::string line; std::getline(in, line);) calls.push_back(line);
   return calls;
 }

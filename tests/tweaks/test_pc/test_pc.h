@@ -24,6 +24,9 @@ struct Task {
   bool enabled = true;
 };
 
+// The stand-ins' store of this test program.
+const std::filesystem::path& store_folder();
+
 // Replaces the store and every service's registry values; empties refuse.txt and calls.log.
 void set_up_pc(const std::vector<Service>& services, const std::vector<Task>& tasks);
 

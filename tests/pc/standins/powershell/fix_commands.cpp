@@ -137,6 +137,8 @@ std::optional<int> answer_fix_command(int argc, char** argv) {
   }
   if (script.empty()) return std::nullopt;
   if (has(script, "Get-MpPreference")) {
+    // The PC comes with one exclusion of its own.
+    std::printf("C:\\Juegos\\Steam\r\n");
     for (const std::string& path : exclusions()) std::printf("%s\r\n", path.c_str());
     return 0;
   }

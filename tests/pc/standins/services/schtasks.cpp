@@ -1,5 +1,5 @@
 // schtasks.exe of the test PC: /Change /TN <path> /Enable or /Disable on the tasks of
-// service_store.h. A refused path answers 1 with Windows' text.
+// service_store.h. A refused path answers 1 with Windows' text; anything else does nothing.
 #include <cstdio>
 #include <string>
 
@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv) {
   standin::log_call(argc, argv);
+  // Only /Change has a task store behind it; every other use does nothing, as Wine's own.
+  if (argc < 2 || !standin::same_name(argv[1], "/Change")) return 0;
   std::string path;
   std::string change;
   for (int i = 1; i < argc; ++i) {

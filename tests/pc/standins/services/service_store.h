@@ -1,5 +1,6 @@
 // The services and scheduled tasks of the test PC, shared by the sc, schtasks, net and PowerShell
-// stand-ins. State under C:\ProgramData\VQStandIns\services:
+// stand-ins. State under C:\ProgramData\VQStandIns\services, or the folder named by
+// VQ_STANDIN_SERVICES (a test that wants a store of its own):
 //   services.txt  one service a line: name, display name, executable path, RUNNING or STOPPED,
 //                 separated by tabs; its start type is the registry's, under
 //                 HKLM\SYSTEM\CurrentControlSet\Services\<name> (Start, DelayedAutostart)
@@ -12,18 +13,21 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace standin {
 
-inline const char* kFolder = "C:\\ProgramData\\VQStandIns\\services";
-
 inline std::string state_file(const char* name) {
+  if (const char* own = std::getenv("VQ_STANDIN_SERVICES"); own && *own) {
+    CreateDirectoryA(own, nullptr);
+    return std::string(own) + "\\" + name;
+  }
   CreateDirectoryA("C:\\ProgramData\\VQStandIns", nullptr);
-  CreateDirectoryA(kFolder, nullptr);
-  return std::string(kFolder) + "\\" + name;
+  CreateDirectoryA("C:\\ProgramData\\VQStandIns\\services", nullptr);
+  return std::string("C:\\ProgramData\\VQStandIns\\services\\") + name;
 }
 
 inline std::vector<std::vector<std::string>> read_rows(const char* name) {

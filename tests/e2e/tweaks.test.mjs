@@ -1,0 +1,198 @@
+// Windows ligero on the test PC, through the real program: a preset switches services, tasks, start-up
+// entries and privacy settings off and "restaurar" puts the PC back as it was; services paused while the
+// game runs come back when it closes; and the page, in Optimizar, shows the presets with their counts,
+// the items by section with a search, the clean-up with sizes, the restore point being made and the
+// shader caches, in both languages and without a console error. Screenshots at 1280x720 and 1920x1080.
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+
+const pc = new TestPc("tweaks", 17);
+const termsDate = "2026-12-03";
+let program;
+let serving;
+let browser;
+let page;
+const errors = [];
+
+const store = () => path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/services");
+const storeFile = (name) => readFileSync(path.join(store(), name), "utf8");
+const serviceState = (name) => storeFile("services.txt").split("\n").find((line) => line.startsWith(`${name}\t`))?.split("\t")[3];
+
+async function waitFor(check, what, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const value = await check().catch(() => null);
+    if (value) return value;
+    await sleep(500);
+  }
+  assert.fail(`no ${what} within ${timeoutMs} ms`);
+}
+
+async function api(pathname, body) {
+  const init = { signal: AbortSignal.timeout(120000) };
+  if (body) {
+    init.method = "POST";
+    init.headers = { "Content-Type": "application/json", "X-Token": await pc.token(serving.port) };
+    init.body = JSON.stringify(body);
+  }
+  return (await fetch(`http://127.0.0.1:${serving.port}${pathname}`, init)).json();
+}
+
+// The status once built: the first request may find the build of another one running.
+const status = (refresh = false) =>
+  waitFor(async () => {
+    const reply = await api(`/api/slim${refresh ? "?refresh=1" : ""}`);
+    return reply.pending ? null : reply;
+  }, "Windows ligero status");
+
+const itemStates = (reply) => Object.fromEntries(reply.items.map((item) => [item.id, item.state]));
+
+// The user's folder in the prefix: Wine keeps TEMP in it, and the shader caches under AppData\Local.
+function userFolder() {
+  const users = path.join(pc.prefix, "drive_c/users");
+  return path.join(users, readdirSync(users).find((name) => name !== "Public"));
+}
+const localAppData = () => path.join(userFolder(), "AppData/Local");
+
+function fileOf(folder, name, megabytes) {
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(path.join(folder, name), Buffer.alloc(megabytes * 1048576, 7));
+}
+
+before(async () => {
+  await pc.up();
+  await pc.installTools();
+  mkdirSync(store(), { recursive: true });
+  writeFileSync(path.join(store(), "checkpoint.txt"), "wait 4\n");
+  fileOf(path.join(userFolder(), "Temp", "instalador"), "paquete.bin", 12);
+  fileOf(path.join(localAppData(), "NVIDIA", "DXCache"), "cache.bin", 5);
+  ({ program, serving } = await pc.startServing());
+});
+
+after(async () => {
+  await browser?.close();
+  await pc.down();
+});
+
+test("a preset followed by restaurar leaves services, tasks and start-up entries as they were", async () => {
+  const first = await status();
+  const ids = first.items.map((item) => item.id);
+  for (const id of ["svc:DiagTrack", "svc:SysMain", "svc3:ZoomCptService", "svc3:PrinterHelperSvc", "run:HKCU:Run:Spotify", "reg:adid"]) {
+    assert.ok(ids.includes(id), `${id} is not listed`);
+  }
+  assert.ok(!ids.includes("svc3:SteamClientService"), "a game launcher's service is offered");
+  assert.ok(first.presets.recomendado > 0);
+  const services = storeFile("services.txt");
+  const tasks = storeFile("tasks.txt");
+
+  const refused = await api("/api/slim/apply", { preset: "recomendado" });
+  assert.equal(refused.need_accept, true, "applying without the terms accepted");
+  const applied = await api("/api/slim/apply", { preset: "recomendado", accept: termsDate });
+  assert.equal(applied.ok, true, JSON.stringify(applied.errors));
+  assert.equal(applied.done.length, first.presets.recomendado);
+  assert.equal(serviceState("DiagTrack"), "STOPPED");
+  assert.match(storeFile("tasks.txt"), /Consolidator\tDisabled/);
+  assert.equal(itemStates(applied)["run:HKCU:Run:Spotify"], "off");
+  assert.equal(itemStates(applied)["run:HKLM:Run:RtkAudUService"], "on", "a vital entry was switched off");
+
+  const restored = await api("/api/slim/apply", { preset: "restaurar", accept: termsDate });
+  assert.equal(restored.ok, true, JSON.stringify(restored.errors));
+  assert.equal(storeFile("services.txt"), services);
+  assert.equal(storeFile("tasks.txt"), tasks);
+  assert.deepEqual(itemStates(await status(true)), itemStates(first));
+  assert.match(pc.programLog(), /./);
+});
+
+test("services paused while the game runs come back when it closes", async () => {
+  assert.equal(serviceState("WSearch"), "RUNNING");
+  const game = pc.startStandInGame();
+  await waitFor(async () => serviceState("WSearch") === "STOPPED" && serviceState("wuauserv") === "STOPPED", "services paused");
+  const paused = await status();
+  assert.ok(paused.paused_now.includes("WSearch"));
+  game.child.kill("SIGKILL");
+  pc.killWindowsProgram("cod25-cod.exe");
+  await waitFor(async () => serviceState("WSearch") === "RUNNING" && serviceState("wuauserv") === "RUNNING", "services back");
+  await waitFor(async () => (await status()).paused_now.length === 0, "the record of paused services emptied");
+});
+
+async function shoot(name) {
+  for (const [width, height] of [
+    [1280, 720],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await sleep(400);
+    await page.screenshot({ path: path.join(shots, `tweaks-${name}-${width}.png`), fullPage: true });
+  }
+  await page.setViewportSize({ width: 1280, height: 720 });
+}
+
+test("the page shows the presets, the items by section with a search, the clean-up and the restore point", async () => {
+  browser = await launchChromium();
+  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.goto(`${serving.url}#optimizar/ligero`);
+  await page.getByRole("heading", { name: "Windows ligero" }).waitFor({ timeout: 60000 });
+  await page.getByText(/Se pueden apagar \d+ cosas de Windows/).waitFor();
+  await page.getByText("Temporales de tu usuario").waitFor();
+  await page.getByText("Esta PC no tiene puntos de restauración. Crea uno antes de optimizar.").waitFor();
+  await shoot("status");
+
+  await page.getByRole("button", { name: /Telemetría y diagnóstico/ }).click();
+  await page.getByText("Experiencias del usuario y telemetría asociadas").waitFor();
+  await page.getByRole("searchbox").fill("xbox");
+  await page.getByText("Xbox Accessory Management Service").waitFor();
+  assert.equal(await page.getByText("Experiencias del usuario y telemetría asociadas").count(), 0);
+  await shoot("search");
+  await page.getByRole("searchbox").fill("");
+
+  await page.getByRole("button", { name: "Crear punto de restauración" }).click();
+  await page.getByText("Creando el punto de restauración…").first().waitFor();
+  await shoot("restore-running");
+  await page.getByText(/El último es del .*VQ Control - antes de optimizar/).waitFor({ timeout: 60000 });
+
+  // Clean-up with its sizes, and the shader caches emptied.
+  const temporary = page.locator(".slim-clean", { hasText: "Temporales de tu usuario" });
+  await temporary.getByText("12 MB").waitFor();
+  await page.getByText("NVIDIA (DirectX)").waitFor();
+  await page.getByRole("button", { name: "Limpiar caché" }).click();
+  await page.getByRole("dialog").getByRole("button", { name: "Limpiar caché" }).click();
+  await page.getByText(/Caché de sombreadores limpiada: 5 MB liberados/).first().waitFor({ timeout: 30000 });
+  await page.getByText("En total 0 MB").waitFor();
+  assert.equal(existsSync(path.join(localAppData(), "NVIDIA", "DXCache")), true, "the cache folder itself went");
+  await page.locator(".slim-clean", { hasText: "Temporales de tu usuario" }).scrollIntoViewIfNeeded();
+  await shoot("cleanup");
+  await page.getByRole("button", { name: "Limpiar", exact: true }).click();
+  await page.getByRole("dialog").getByRole("button", { name: "Limpiar", exact: true }).click();
+  await page.getByRole("button", { name: "Acepto y aplico" }).click({ timeout: 30000 });
+  await page.getByText(/Se liberaron 1[23] MB \(Temporales de tu usuario, /).first().waitFor({ timeout: 60000 });
+  assert.equal(existsSync(path.join(userFolder(), "Temp", "instalador")), false);
+  assert.equal(existsSync(path.join(userFolder(), "Temp")), true, "the temporary folder itself went");
+
+  const tile = page.locator(".slim-presets .tile").first();
+  await tile.getByRole("button", { name: "Aplicar" }).click();
+  await page.getByRole("dialog").getByRole("button", { name: "Aplicar" }).click();
+  // The terms were accepted by the requests above, but not by this page: it asks for them once.
+  await page.getByRole("button", { name: "Acepto y aplico" }).click({ timeout: 30000 });
+  await page.getByText(/cambio\(s\) aplicados/).first().waitFor({ timeout: 90000 });
+  assert.equal(serviceState("DiagTrack"), "STOPPED");
+  await shoot("applied");
+
+  await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+  await page.reload();
+  await page.getByRole("heading", { name: "Lean Windows" }).waitFor({ timeout: 60000 });
+  await page.getByText("Disk clean-up").waitFor();
+  await shoot("english");
+  assert.deepEqual(errors, []);
+});
+
+test("quitting leaves nothing paused", async () => {
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program, 30000), 0);
+  assert.equal(serviceState("WSearch"), "RUNNING");
+});

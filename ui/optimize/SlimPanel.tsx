@@ -1,0 +1,164 @@
+import { useEffect, useState } from "preact/hooks";
+import { get, post } from "../shared/api";
+import { ConfirmDialog } from "../shared/ConfirmDialog";
+import { EmptyState } from "../shared/EmptyState";
+import { Progress } from "../shared/Progress";
+import { toast } from "../shared/Toast";
+import { t } from "../shared/words";
+import { SlimCleanUp } from "./SlimCleanUp";
+import { SlimItems } from "./SlimItems";
+import { SlimPause } from "./SlimPause";
+import { SlimRestorePoint } from "./SlimRestorePoint";
+import { SlimShaderCache } from "./SlimShaderCache";
+import { SlimUses } from "./SlimUses";
+import type { SlimStatus } from "./slim_view";
+import "./slim.css";
+
+type Preset = "recomendado" | "maximo" | "restaurar";
+
+const presetNames: Record<Preset, string> = {
+  recomendado: "Recomendado",
+  maximo: "Máximo",
+  restaurar: "Restaurar todo",
+};
+
+const presetHints: Record<Preset, string> = {
+  recomendado: "Apaga solo lo seguro: telemetría, anuncios, actualizadores y apps que no hacen falta al encender.",
+  maximo: "También lo moderado, salvo lo que marcaste como usado.",
+  restaurar: "Vuelve a dejar todo como estaba antes de que VQ lo cambiara.",
+};
+
+const pendingRetryMs = 1500;
+
+// Windows ligero: what Windows runs that a gaming PC does not need, switched off with its way back.
+export function SlimPanel() {
+  const [status, setStatus] = useState<SlimStatus | null>(null);
+  const [failed, setFailed] = useState(false);
+  const [working, setWorking] = useState<string | null>(null);
+  const [asked, setAsked] = useState<Preset | null>(null);
+
+  useEffect(() => {
+    let alive = true;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const load = async (refresh: boolean) => {
+      const reply = await get<SlimStatus>(`/api/slim${refresh ? "?refresh=1" : ""}`);
+      if (!alive) return;
+      if (reply.kind === "ok" && reply.data.pending) {
+        timer = setTimeout(() => void load(false), pendingRetryMs);
+        return;
+      }
+      if (reply.kind === "ok") setStatus(reply.data);
+      else setFailed(true);
+    };
+    void load(false);
+    return () => {
+      alive = false;
+      clearTimeout(timer);
+    };
+  }, []);
+
+  const applyReply = (reply: Awaited<ReturnType<typeof post<SlimStatus>>>) => {
+    if (reply.kind !== "ok") return;
+    if (!reply.data.pending) setStatus(reply.data);
+    const errors = reply.data.errors ?? [];
+    toast(reply.data.msg ?? "", errors.length > 0 ? "warn" : "good");
+    for (const error of errors.slice(0, 3)) toast(error, "bad");
+  };
+
+  const run = async (label: string, path: string, body: Record<string, unknown>, change?: string) => {
+    setWorking(label);
+    try {
+      applyReply(await post<SlimStatus>(path, body, { change }));
+    } finally {
+      setWorking(null);
+    }
+  };
+
+  const applyPreset = (preset: Preset) =>
+    run(t("Aplicando {0}…", t(presetNames[preset])), "/api/slim/apply", { preset }, t("Windows ligero"));
+  const setItem = (id: string, on: boolean) =>
+    run(t("Aplicando el cambio…"), "/api/slim/apply", { set: { [id]: on ? "on" : "off" } }, t("Windows ligero"));
+
+  if (!status) {
+    if (failed)
+      return (
+        <EmptyState icon="info" title={t("No se pudo leer Windows ligero")}>
+          {t("VQ Control no respondió. Vuelve a abrir esta sección en un momento.")}
+        </EmptyState>
+      );
+    return (
+      <section class="panel">
+        <Progress label={t("Leyendo los servicios, tareas y apps de Windows…")} />
+      </section>
+    );
+  }
+  if (status.error) {
+    return (
+      <EmptyState icon="info" title={status.error}>
+        {t("Cierra y vuelve a abrir esta sección para leerlo de nuevo.")}
+      </EmptyState>
+    );
+  }
+
+  const presets = status.presets ?? { recomendado: 0, maximo: 0, restaurar: 0 };
+  const offNow = (status.items ?? []).filter((item) => item.state === "off").length;
+  return (
+    <div class="slim">
+      <section class="panel">
+        <header>
+          <h2>{t("Windows ligero")}</h2>
+        </header>
+        <p class="headline-text">
+          {presets.recomendado > 0
+            ? t("Se pueden apagar {0} cosas de Windows sin perder nada que uses.", presets.recomendado)
+            : t("Lo seguro ya está apagado: Windows no hace trabajo que no necesitas.")}
+        </p>
+        <p class="muted">
+          {t("{0} de {1} elementos están apagados ahora. Todo se puede restaurar.", offNow, status.items?.length ?? 0)}
+        </p>
+        <div class="grid cols-3 slim-presets">
+          {(Object.keys(presetNames) as Preset[]).map((preset) => (
+            <div key={preset} class="tile">
+              <div class="tile-label">{t(presetNames[preset])}</div>
+              <div class="tile-value figures">{presets[preset]}</div>
+              <div class="tile-hint">{t(presetHints[preset])}</div>
+              <button
+                type="button"
+                class={`btn ${preset === "restaurar" ? "" : "btn-primary"}`}
+                disabled={working !== null || presets[preset] === 0}
+                onClick={() => setAsked(preset)}
+              >
+                {preset === "restaurar" ? t("Restaurar") : t("Aplicar")}
+              </button>
+            </div>
+          ))}
+        </div>
+        {working && <Progress label={working} detail={t("Los servicios pueden tardar unos segundos en detenerse.")} />}
+      </section>
+      {asked && (
+        <ConfirmDialog
+          title={t(presetNames[asked])}
+          confirm={asked === "restaurar" ? t("Restaurar") : t("Aplicar")}
+          onAnswer={(yes) => {
+            const preset = asked;
+            setAsked(null);
+            if (yes) void applyPreset(preset);
+          }}
+        >
+          <p>{t("Se cambiarán {0} elementos.", presets[asked])}</p>
+          <p class="muted">{t(presetHints[asked])}</p>
+        </ConfirmDialog>
+      )}
+      <SlimUses status={status} onChanged={setStatus} />
+      <SlimItems status={status} busy={working !== null} onSwitch={setItem} />
+      <SlimPause status={status} onChanged={setStatus} />
+      <SlimCleanUp
+        status={status}
+        busy={working !== null}
+        onClean={(ids) => run(t("Limpiando…"), "/api/slim/clean", { ids }, t("Limpieza de disco"))}
+      />
+      <SlimRestorePoint />
+      <SlimShaderCache gameRunning={status.game_running === true} />
+    </div>
+  );
+}

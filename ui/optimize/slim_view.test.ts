@@ -1,0 +1,66 @@
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { canSwitch, itemsByGroup, matchesSearch, megabytes, type SlimItem, type SlimStatus } from "./slim_view";
+
+function item(over: Partial<SlimItem>): SlimItem {
+  return {
+    id: "svc:X",
+    kind: "svc",
+    group: "telemetry",
+    sub: "telemetry",
+    name: "Experiencias del usuario",
+    tech: "DiagTrack",
+    desc: "Envía datos de diagnóstico a Microsoft.",
+    level: "safe",
+    uses: null,
+    state: "on",
+    rec: "off",
+    changed: false,
+    used: false,
+    ...over,
+  };
+}
+
+test("a search needs every word, in any field, without accents or case", () => {
+  const diag = item({});
+  assert.equal(matchesSearch(diag, ""), true);
+  assert.equal(matchesSearch(diag, "diagtrack"), true);
+  assert.equal(matchesSearch(diag, "diagnostico microsoft"), true);
+  assert.equal(matchesSearch(diag, "diagnostico impresora"), false);
+});
+
+test("groups keep the program's order, drop what the search leaves empty and count what is off", () => {
+  const status: SlimStatus = {
+    groups: [
+      { id: "startup", name: "Apps al iniciar Windows", desc: "" },
+      { id: "telemetry", name: "Telemetría y diagnóstico", desc: "" },
+      { id: "privacy", name: "Privacidad", desc: "" },
+    ],
+    items: [
+      item({ id: "a", state: "off" }),
+      item({ id: "b", name: "Cola de impresión", tech: "Spooler", desc: "Imprime." }),
+      item({ id: "c", group: "startup", kind: "run", name: "Spotify", tech: "spotify.exe", desc: "" }),
+    ],
+  };
+  const all = itemsByGroup(status, "");
+  assert.deepEqual(
+    all.map((g) => [g.group.id, g.items.length, g.off]),
+    [
+      ["startup", 1, 0],
+      ["telemetry", 2, 1],
+    ],
+  );
+  assert.deepEqual(
+    itemsByGroup(status, "spooler").map((g) => g.group.id),
+    ["telemetry"],
+  );
+});
+
+test("sizes and switches", () => {
+  assert.equal(megabytes(1572864), 1.5);
+  assert.equal(megabytes(52428800 + 300000), 50);
+  assert.equal(canSwitch(item({ level: "vital" })), false);
+  assert.equal(canSwitch(item({ level: "vital", state: "off" })), true);
+  assert.equal(canSwitch(item({ level: "info" })), false);
+  assert.equal(canSwitch(item({ level: "review" })), true);
+});

@@ -1,0 +1,128 @@
+// The Windows ligero status as the program sends it, and the small judgements the panel makes on it.
+import type { Level } from "../shared/level";
+
+export interface SlimItem {
+  id: string;
+  kind: "svc" | "svc3" | "task" | "reg" | "run";
+  group: string;
+  sub: string | null;
+  name: string;
+  tech?: string;
+  desc: string;
+  level: "safe" | "moderate" | "review" | "vital" | "info";
+  uses: string | null;
+  state: "on" | "off";
+  running?: boolean;
+  rec: "off" | "optional" | "keep";
+  scope?: string;
+  changed: boolean;
+  used: boolean;
+}
+
+export interface SlimGroup {
+  id: string;
+  name: string;
+  desc: string;
+}
+
+export interface CleanTarget {
+  id: string;
+  name: string;
+  desc: string;
+  level: string;
+  bytes: number;
+}
+
+export interface PausableService {
+  tech: string;
+  name: string;
+  desc: string;
+  on: boolean;
+  exists: boolean;
+  disabled: boolean;
+}
+
+export interface SlimStatus {
+  pending?: boolean;
+  error?: string;
+  items?: SlimItem[];
+  clean?: CleanTarget[];
+  pausable?: PausableService[];
+  uses?: Record<string, boolean>;
+  use_names?: Record<string, string>;
+  groups?: SlimGroup[];
+  subgroups?: Record<string, string>;
+  not_cleaned?: string;
+  game_running?: boolean;
+  paused_now?: string[];
+  pause_on?: boolean;
+  close_on?: boolean;
+  pause_mode?: "standard" | "aggressive";
+  presets?: { recomendado: number; maximo: number; restaurar: number };
+  ok?: boolean;
+  msg?: string;
+  errors?: string[];
+}
+
+// The badge of an item's level: how safe it is to switch off.
+export function itemLevel(level: SlimItem["level"]): { level: Level; label: string } {
+  switch (level) {
+    case "safe":
+      return { level: "good", label: "Seguro" };
+    case "moderate":
+      return { level: "warn", label: "Moderado" };
+    case "vital":
+      return { level: "bad", label: "Necesario" };
+    case "review":
+      return { level: "info", label: "Revisar" };
+    default:
+      return { level: "off", label: "Informativo" };
+  }
+}
+
+function folded(text: string): string {
+  return text
+    .normalize("NFD")
+    .replace(/[\u0300-\u036f]/g, "")
+    .toLowerCase();
+}
+
+// Whether an item answers a search: every word of it in the name, technical name or description,
+// accents and case aside.
+export function matchesSearch(item: SlimItem, search: string): boolean {
+  const words = folded(search).split(/\s+/).filter(Boolean);
+  if (words.length === 0) return true;
+  const haystack = folded(`${item.name} ${item.tech ?? ""} ${item.desc}`);
+  return words.every((word) => haystack.includes(word));
+}
+
+// The items of each group, in the program's order, that answer the search; groups left empty go.
+export function itemsByGroup(
+  status: SlimStatus,
+  search: string,
+): { group: SlimGroup; items: SlimItem[]; off: number }[] {
+  const items = status.items ?? [];
+  return (status.groups ?? [])
+    .map((group) => {
+      const mine = items.filter((item) => item.group === group.id);
+      return {
+        group,
+        items: mine.filter((item) => matchesSearch(item, search)),
+        off: mine.filter((item) => item.state === "off").length,
+      };
+    })
+    .filter((entry) => entry.items.length > 0);
+}
+
+// Megabytes of a byte count, whole above ten, one decimal below.
+export function megabytes(bytes: number): number {
+  const mb = bytes / 1048576;
+  return mb >= 10 ? Math.round(mb) : Math.round(mb * 10) / 10;
+}
+
+// What an item's switch may do: a vital item is never switched off, an informative one never changed.
+export function canSwitch(item: SlimItem): boolean {
+  if (item.level === "info") return false;
+  if (item.level === "vital" && item.state === "on") return false;
+  return true;
+}
