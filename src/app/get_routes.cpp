@@ -15,6 +15,7 @@
 #include "app/overlay_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
+#include "app/report_routes.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
@@ -74,6 +75,8 @@ constexpr std::array kGetRoutes{
     GetRoute{"/index.html", always, index_page},
     GetRoute{"/overlay", always, overlay_page},
     GetRoute{"/overlay.html", always, overlay_page},
+    GetRoute{"/report", has_report, report_page_route},
+    GetRoute{"/report.html", has_report, report_page_route},
     GetRoute{"/api/version", always, version},
     GetRoute{"/api/show", has_show_window, show_window},
     GetRoute{"/api/metrics", has_live_snapshot, live_metrics},

@@ -17,6 +17,7 @@
 #include "app/overlay_routes.h"
 #include "app/pad_routes.h"
 #include "app/replies.h"
+#include "app/report_routes.h"
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/route_threads.h"
@@ -121,6 +122,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/overlay", has_overlay_routes, overlay_action_route},
     PostRoute{"/api/overlay/window", has_overlay_window, overlay_window},
     PostRoute{"/api/pad/select", has_pad_routes, pad_select_route},
+    PostRoute{"/api/report/pdf", has_report, report_pdf_route},
     PostRoute{"/api/pad/test", has_pad_routes, pad_test_route},
     PostRoute{"/api/panel", has_pad_routes, panel_route},
     PostRoute{"/api/gsession", has_gamemode_routes, gsession_post_route},

@@ -198,6 +198,11 @@ struct HomeActions {
   std::function<base::Json(bool keep_fg)> optimize_preview;           // GET /api/optimize/preview
 };
 
+// The technical report: its record gathered anew for each page and each PDF.
+struct ReportActions {
+  std::function<base::Json()> gather;
+};
+
 struct ServerContext {
   std::string version;       // the program's version, as GET /api/version gives it
   std::string token;         // the session token: 32 lower-case hexadecimal characters
@@ -231,6 +236,7 @@ struct ServerContext {
   AnalysisActions analysis;
   HomeActions home;
   TweaksActions tweaks;
+  ReportActions report;
 };
 
 using SharedServerContext = std::shared_ptr<const ServerContext>;

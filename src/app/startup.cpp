@@ -34,6 +34,7 @@
 #include "app/prefs_api.h"
 #include "app/record_start.h"
 #include "app/recording_latency.h"
+#include "app/report_routes.h"
 #include "app/route_context.h"
 #include "app/route_wiring.h"
 #include "app/router.h"
@@ -202,6 +203,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   context->analysis = analysis_actions(backend);
   context->home = home_actions(backend);
   context->tweaks = tweaks_actions(view);
+  context->report = report_actions(*context, backend);
   return context;
 }
 

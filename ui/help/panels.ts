@@ -1,5 +1,9 @@
 import type { Panel } from "../frame/PanelSection";
+import { ReportPanel } from "./ReportPanel";
 import { UpdatePanel } from "./UpdatePanel";
 
 // The panels of this section, in the order the player meets them. Each feature adds its row.
-export const helpPanels: readonly Panel[] = [{ id: "actualizaciones", name: "Actualizaciones", view: UpdatePanel }];
+export const helpPanels: readonly Panel[] = [
+  { id: "actualizaciones", name: "Actualizaciones", view: UpdatePanel },
+  { id: "reporte", name: "Reporte técnico", view: ReportPanel },
+];

@@ -1,0 +1,111 @@
+#include "app/report_routes.h"
+
+#include <thread>
+
+#include "analysis/analysis_builder.h"
+#include "analysis/analysis_setup.h"
+#include "analysis/analysis_worker.h"
+#include "app/body_values.h"
+#include "app/replies.h"
+#include "app/request_helpers.h"
+#include "base/clock.h"
+#include "core/own_process.h"
+#include "gamemode/quiet_notifications.h"
+#include "hardware/cpu_topology.h"
+#include "report/report_data.h"
+#include "report/report_html.h"
+#include "report/report_pdf.h"
+#include "tweaks/restore_point.h"
+#include "tweaks/shader_cache.h"
+#include "tweaks/slim_state.h"
+#include "tweaks/slim_status.h"
+
+namespace vq::app {
+namespace {
+
+using base::Json;
+
+template <typename F>
+std::function<Json()> or_empty(const F& action) {
+  if (!action) return {};
+  return [action] { return action(); };
+}
+
+report::ReportSources report_sources(const ServerContext& context, const common::SharedBackend& backend) {
+  report::ReportSources sources;
+  sources.has_backend = backend != nullptr;
+  if (!backend) return sources;
+  sources.is_game_running = context.actions.is_game_running;
+  sources.is_admin = [] { return core::has_admin_rights(); };
+  sources.startup_status = or_empty(context.actions.startup_status);
+  sources.efficiency_core_mask = [] { return hardware::efficiency_core_mask(); };
+  if (const auto checks = context.analysis.checks)
+    sources.analysis_status = [checks] { return checks(false); };
+  sources.try_begin_analysis = [backend] { return analysis::try_begin_analysis(*backend); };
+  sources.run_analysis = [backend] {
+    if (const auto setup = analysis::analysis_setup())
+      analysis::run_analysis(*backend, *setup, analysis::analysis_builder);
+  };
+  sources.analysis_running = [backend] { return analysis::analysis_running(*backend); };
+  if (const auto sysinfo = context.machine.sysinfo) sources.sysinfo = [sysinfo] { return sysinfo(false); };
+  sources.slim_status = [](bool running) {
+    return tweaks::slim_status(tweaks::slim_state(), false, running);
+  };
+  sources.playapps = context.gamemode.playapps
+                         ? std::function<Json(bool)>([apps = context.gamemode.playapps](bool running) {
+                             return apps(false, running);
+                           })
+                         : std::function<Json(bool)>();
+  sources.gsession = or_empty(context.gamemode.gsession);
+  if (const auto pads = context.pads.status) sources.pad_status = [pads] { return pads(false); };
+  sources.gpuoc_state = or_empty(context.driver.gpuoc_state);
+  sources.shader_cache = [] { return tweaks::shadercache_view(); };
+  sources.restore_point = [] { return tweaks::restorepoint_view(); };
+  sources.hardware_advice = or_empty(context.actions.hardware_advice);
+  sources.history = or_empty(context.fixes.history);
+  if (const auto view = context.matches.view)
+    sources.matches = [view] { return view(std::nullopt, std::nullopt, "all"); };
+  sources.nettest = or_empty(context.network.nettest_state);
+  sources.liveboost = or_empty(context.gamemode.liveboost);
+  sources.notif_quiet = [] { return gamemode::notif_quiet_pref(); };
+  sources.live_snapshot = [view = backend->live] { return *view->snapshot.lock(); };
+  sources.now_unix_secs = [] { return base::now_unix_secs(); };
+  sources.sleep = [](std::chrono::milliseconds length) { std::this_thread::sleep_for(length); };
+  return sources;
+}
+
+std::string body_lang(const Json& body) {
+  const std::string lang = body_text(body, "lang");
+  return lang.empty() ? "es" : lang;
+}
+
+}  // namespace
+
+ReportActions report_actions(const ServerContext& context, const common::SharedBackend& backend) {
+  ReportActions actions;
+  actions.gather = [sources = report_sources(context, backend)] {
+    return report::gather_report_data(sources);
+  };
+  return actions;
+}
+
+bool has_report(const ServerContext& context) { return static_cast<bool>(context.report.gather); }
+
+HttpReply report_page_route(const HttpRequest& request, const ServerContext& context) {
+  const std::string lang = split_query(request.target, "lang").value_or("");
+  const auto query_at = request.target.find('?');
+  const bool print =
+      query_at != std::string::npos && request.target.find("print=1", query_at) != std::string::npos;
+  return text_reply(
+      report::render_report_html(context.report.gather(), lang, print, context.open_addresses.maker_site),
+      kHtmlType, 200);
+}
+
+HttpReply report_pdf_route(const PostCall& call) {
+  const report::PdfExportIo io = report::machine_pdf_io(call.context.report.gather);
+  const std::string base_url = "http://127.0.0.1:" + std::to_string(call.context.port);
+  return json_reply_status(call.request, call.context, report::report_pdf(io, body_lang(call.body), base_url),
+                           200);
+}
+
+}  // namespace vq::app

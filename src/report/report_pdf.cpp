@@ -1,0 +1,124 @@
+#include "report/report_pdf.h"
+
+#include <system_error>
+
+#include "base/file_path.h"
+#include "base/unicode.h"
+#include "report/report_html.h"
+#include "report/report_text.h"
+
+namespace vq::report {
+namespace {
+
+namespace fs = std::filesystem;
+using base::Json;
+
+constexpr std::size_t kPcTagLength = 28;
+
+Json failure(std::string message) {
+  Json reply = Json::object();
+  reply["ok"] = false;
+  reply["fallback"] = true;
+  reply["msg"] = std::move(message);
+  return reply;
+}
+
+bool path_exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+// A PDF left open in a viewer cannot be replaced: the new one gets the seconds added to its name.
+fs::path free_target(const fs::path& target, const PdfExportIo& io, double now) {
+  if (!path_exists(target)) return target;
+  std::error_code error;
+  if (fs::remove(target, error) && !error) return target;
+  const std::string name = base::path_to_utf8(target.filename());
+  const std::string stem = name.substr(0, name.find(".pdf"));
+  return target.parent_path() / base::path_from_utf8(stem + io.local_time(now, "_%S") + ".pdf");
+}
+
+std::string trimmed(std::string_view text) { return std::string(base::trim_white_space(text)); }
+
+}  // namespace
+
+std::string report_pc_tag(const Json& report) {
+  const Json* name = report_at(report, {"sysinfo", "pc", "name"});
+  const std::string source = name != nullptr && name->is_string() ? name->get<std::string>() : "PC";
+  std::string tag;
+  for (std::size_t i = 0; i < source.size();) {
+    const unsigned char c = static_cast<unsigned char>(source[i]);
+    if (c < 0x80) {
+      tag += std::isalnum(c) || c == '-' ? static_cast<char>(c) : '_';
+      ++i;
+      continue;
+    }
+    // One "_" for each character outside ASCII, whatever its length in bytes.
+    std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    tag += '_';
+    i += length;
+  }
+  const auto first = tag.find_first_not_of('_');
+  if (first == std::string::npos) return "PC";
+  tag = tag.substr(first, tag.find_last_not_of('_') - first + 1).substr(0, kPcTagLength);
+  return tag.empty() ? "PC" : tag;
+}
+
+Json report_pdf(const PdfExportIo& io, std::string_view lang, std::string_view base_url) {
+  const bool en = report_is_english(lang);
+  const Json report = io.gather ? io.gather() : Json::object();
+  const double now = io.now_unix_secs();
+  const std::string file = (en ? "VQControl_Technical_Report_" : "VQControl_Reporte_Tecnico_") +
+                           report_pc_tag(report) + "_" + io.local_time(now, "%Y-%m-%d_%H%M") + ".pdf";
+  const std::optional<fs::path> browser = io.find_browser();
+  if (!browser) {
+    return failure(
+        en ? "Microsoft Edge wasn't found to create the PDF directly; opening printable view."
+           : "No se encontró Microsoft Edge para generar el PDF directo; abriendo vista imprimible.");
+  }
+  const fs::path target = free_target(io.downloads_dir() / base::path_from_utf8(file), io, now);
+  const fs::path profile = io.temp_dir() / ("vqc_rep_" + std::to_string(io.process_id()) + "_" +
+                                            std::to_string(static_cast<std::int64_t>(now * 1000.0)));
+  std::error_code ignored;
+  fs::create_directories(profile, ignored);
+  std::string address(base_url);
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  address += en ? "/report?lang=en" : "/report?lang=es";
+  const std::vector<std::string> args{"--headless=new",
+                                      "--disable-gpu",
+                                      "--no-first-run",
+                                      "--no-default-browser-check",
+                                      "--user-data-dir=" + base::path_to_utf8(profile),
+                                      "--no-pdf-header-footer",
+                                      "--print-to-pdf-no-header",
+                                      "--run-all-compositor-stages-before-draw",
+                                      "--virtual-time-budget=5000",
+                                      "--print-to-pdf=" + base::path_to_utf8(target),
+                                      address};
+  const auto [code, output] = io.run(*browser, args, kBrowserLimitSecs);
+  fs::remove_all(profile, ignored);
+
+  const bool written = path_exists(target);
+  if (code == -1 && !written) {
+    const std::string detail = trimmed(output);
+    return failure("No se pudo crear el PDF: " +
+                   (detail.empty() ? std::string("tiempo agotado (90 s)") : detail));
+  }
+  const std::uintmax_t size = written ? fs::file_size(target, ignored) : 0;
+  if (!written || ignored || size < kSmallestPdf) {
+    return failure(en ? "Edge couldn't create the PDF; opening printable view."
+                      : "Edge no pudo crear el PDF; se abrirá la versión imprimible.");
+  }
+  io.show_in_explorer("/select,\"" + base::path_to_utf8(target) + "\"");
+  const std::string final_name = base::path_to_utf8(target.filename());
+  Json reply = Json::object();
+  reply["ok"] = true;
+  reply["path"] = base::path_to_utf8(target);
+  reply["file"] = final_name;
+  reply["msg"] =
+      (en ? "Technical PDF report saved to Downloads: " : "Reporte técnico PDF guardado en Descargas: ") +
+      final_name;
+  return reply;
+}
+
+}  // namespace vq::report

@@ -1,0 +1,45 @@
+// The technical report as a PDF in the user's Downloads folder, printed by the browser from the page
+// the local server serves.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+
+namespace vq::report {
+
+// What the export does to the machine, so that it can be tried without one.
+struct PdfExportIo {
+  std::function<base::Json()> gather;  // the report record
+  std::function<double()> now_unix_secs;
+  std::function<std::string(double unix_secs, std::string_view pattern)> local_time;
+  std::function<std::optional<std::filesystem::path>()> find_browser;  // nothing: not installed
+  std::function<std::filesystem::path()> downloads_dir;
+  std::function<std::filesystem::path()> temp_dir;
+  std::function<std::uint32_t()> process_id;
+  // Runs the browser with the arguments for at most `limit_secs`: its exit code (-1 when it did not
+  // start or did not end in time) and what it printed.
+  std::function<std::pair<int, std::string>(const std::filesystem::path& program,
+                                            const std::vector<std::string>& args, std::uint64_t limit_secs)>
+      run;
+  std::function<void(std::string_view arguments)> show_in_explorer;
+};
+
+inline constexpr std::uint64_t kBrowserLimitSecs = 90;
+inline constexpr std::uintmax_t kSmallestPdf = 2000;
+
+// The computer's name made safe for a file name: ASCII letters, digits and "-" kept, the rest "_",
+// "_" trimmed from both ends, at most 28 characters; "PC" when nothing is left.
+std::string report_pc_tag(const base::Json& report);
+
+// POST /api/report/pdf: {ok, path, file, msg} or {ok: false, fallback: true, msg}.
+base::Json report_pdf(const PdfExportIo& io, std::string_view lang, std::string_view base_url);
+
+// The real machine's side of the export: the installed browser, the shell's folders, Explorer.
+PdfExportIo machine_pdf_io(std::function<base::Json()> gather);
+
+}  // namespace vq::report

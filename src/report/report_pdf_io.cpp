@@ -1,0 +1,71 @@
+// The machine's side of the PDF export.
+#include <array>
+
+#include "base/clock.h"
+#include "base/file_path.h"
+#include "core/child_process.h"
+#include "core/environment.h"
+#include "core/local_time.h"
+#include "core/own_process.h"
+#include "core/shell_folders.h"
+#include "report/report_pdf.h"
+
+namespace vq::report {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array kBrowserPaths{
+    std::string_view{"%ProgramFiles(x86)%\\Microsoft\\Edge\\Application\\msedge.exe"},
+    std::string_view{"%ProgramFiles%\\Microsoft\\Edge\\Application\\msedge.exe"},
+};
+
+bool is_folder(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+std::optional<fs::path> find_msedge() {
+  for (const auto pattern : kBrowserPaths) {
+    const fs::path path = base::path_from_utf8(core::expand_env_vars(pattern));
+    std::error_code error;
+    if (fs::exists(path, error)) return path;
+  }
+  return std::nullopt;
+}
+
+fs::path downloads_dir() {
+  if (const auto known = core::known_downloads_folder(); known && is_folder(*known)) return *known;
+  const fs::path profile = base::path_from_utf8(core::env_var("USERPROFILE").value_or(""));
+  if (!profile.empty() && is_folder(profile / "Downloads")) return profile / "Downloads";
+  return profile;
+}
+
+fs::path temp_dir() {
+  std::error_code error;
+  fs::path folder = fs::temp_directory_path(error);
+  return error ? fs::path(".") : folder;
+}
+
+}  // namespace
+
+PdfExportIo machine_pdf_io(std::function<base::Json()> gather) {
+  PdfExportIo io;
+  io.gather = std::move(gather);
+  io.now_unix_secs = [] { return base::now_unix_secs(); };
+  io.local_time = [](double when, std::string_view pattern) {
+    return core::format_local_time(when, pattern);
+  };
+  io.find_browser = find_msedge;
+  io.downloads_dir = downloads_dir;
+  io.temp_dir = temp_dir;
+  io.process_id = [] { return core::current_process_id(); };
+  io.run = [](const fs::path& program, const std::vector<std::string>& args, std::uint64_t limit) {
+    const core::CmdOutput out = core::run_program(base::path_to_utf8(program), args, limit);
+    return std::pair<int, std::string>{out.code, out.text};
+  };
+  io.show_in_explorer = [](std::string_view arguments) { core::start_explorer_raw(arguments); };
+  return io;
+}
+
+}  // namespace vq::report

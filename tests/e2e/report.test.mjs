@@ -1,0 +1,153 @@
+// The technical report through the real program: the page filled from the machine of the test PC in
+// both languages, its outside names shown as text, printed by Chromium, and the PDF export through
+// the PC's browser with its printable-view fallback.
+import assert from "node:assert/strict";
+import {
+	existsSync,
+	readdirSync,
+	readFileSync,
+	rmSync,
+	statSync,
+	writeFileSync,
+} from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { TestPc, launchChromium, shots } from "./lib/test_pc.mjs";
+
+const pc = new TestPc("report", 29);
+let serving;
+const edgeFolder = () =>
+	path.join(pc.prefix, "drive_c/Program Files/Microsoft/Edge/Application");
+// A gathering may run a whole analysis on the PC before it answers.
+const slowMs = 240000;
+
+before(async () => {
+	await pc.up();
+	({ serving } = await pc.startServing());
+});
+
+after(() => pc.down());
+
+const page = async (query) => {
+	const reply = await pc.fetch(serving.port, `/report${query}`, {
+		signal: AbortSignal.timeout(slowMs),
+	});
+	assert.equal(reply.status, 200);
+	assert.match(reply.headers.get("content-type"), /^text\/html/);
+	return reply.text();
+};
+
+test("the report is filled from the PC in Spanish and English", {
+	timeout: slowMs * 2,
+}, async () => {
+	const spanish = await page("");
+	assert.match(spanish, /<html lang="es">/);
+	for (const heading of ["<h2>1. ", "<h2>2. ", "<h2>3. ", "<h2>5. "])
+		assert.ok(spanish.includes(heading), heading);
+	assert.match(spanish, /1\.1 Procesador y Topología/);
+	assert.doesNotMatch(spanish, /window\.print\(\),350/);
+	const english = await page("?print=1&lang=EN");
+	assert.match(english, /<html lang="en">/);
+	assert.match(english, /Complete Parameter Audit by Domain/);
+	assert.match(
+		english,
+		/window\.print\(\),350\)\);<\/script><\/div><\/body><\/html>$/,
+	);
+});
+
+test("Chromium shows and prints the report with no script error", {
+	timeout: slowMs * 2,
+}, async () => {
+	const browser = await launchChromium();
+	try {
+		for (const [width, height, lang] of [
+			[1280, 720, "es"],
+			[1920, 1080, "en"],
+		]) {
+			const tab = await browser.newPage({ viewport: { width, height } });
+			const errors = [];
+			tab.on("pageerror", (error) => errors.push(String(error)));
+			// A missing resource is told by its address below; the browser's own favicon request is no fault.
+			tab.on(
+				"console",
+				(m) =>
+					m.type() === "error" &&
+					!/Failed to load resource/.test(m.text()) &&
+					errors.push(m.text()),
+			);
+			tab.on(
+				"response",
+				(r) =>
+					r.status() >= 400 &&
+					!r.url().endsWith("/favicon.ico") &&
+					errors.push(r.url()),
+			);
+			await tab.goto(`${serving.url}report?lang=${lang}`, { timeout: slowMs });
+			await tab.screenshot({
+				path: path.join(shots, `report-${lang}-${width}.png`),
+				fullPage: true,
+			});
+			assert.deepEqual(errors, []);
+			const pdf = await tab.pdf({ format: "Letter", printBackground: true });
+			writeFileSync(path.join(shots, `report-${lang}.pdf`), pdf);
+			assert.ok(pdf.length > 20000);
+			await tab.close();
+		}
+	} finally {
+		await browser.close();
+	}
+});
+
+const exportPdf = async (lang) => {
+	const token = await pc.token(serving.port);
+	const reply = await pc.fetch(serving.port, "/api/report/pdf", {
+		method: "POST",
+		headers: { "Content-Type": "application/json", "X-Token": token },
+		body: JSON.stringify({ lang }),
+		signal: AbortSignal.timeout(slowMs),
+	});
+	assert.equal(reply.status, 200);
+	return reply.json();
+};
+
+test("the PDF export goes through the PC's browser into Downloads", {
+	timeout: slowMs * 2,
+}, async () => {
+	const done = await exportPdf("en");
+	assert.equal(done.ok, true, JSON.stringify(done));
+	assert.match(
+		done.file,
+		/^VQControl_Technical_Report_[A-Za-z0-9_-]+_\d{4}-\d{2}-\d{2}_\d{4}\.pdf$/,
+	);
+	assert.equal(
+		done.msg,
+		`Technical PDF report saved to Downloads: ${done.file}`,
+	);
+	const users = path.join(pc.prefix, "drive_c/users");
+	const written = readdirSync(users)
+		.map((user) => path.join(users, user, "Downloads", done.file))
+		.find((file) => existsSync(file));
+	assert.ok(written, "the PDF is in the user's Downloads");
+	assert.ok(statSync(written).size >= 2000);
+	const log = path.join(edgeFolder(), "msedge.log");
+	assert.match(
+		readFileSync(log, "utf8"),
+		/--headless=new\t.*--virtual-time-budget=5000\t--print-to-pdf=.*\thttp:\/\/127\.0\.0\.1:\d+\/report\?lang=en\t/,
+	);
+
+	writeFileSync(path.join(edgeFolder(), "msedge.mode"), "small");
+	const truncated = await exportPdf("es");
+	assert.deepEqual(truncated, {
+		ok: false,
+		fallback: true,
+		msg: "Edge no pudo crear el PDF; se abrirá la versión imprimible.",
+	});
+
+	rmSync(edgeFolder(), { recursive: true, force: true });
+	const missing = await exportPdf("es");
+	assert.deepEqual(missing, {
+		ok: false,
+		fallback: true,
+		msg: "No se encontró Microsoft Edge para generar el PDF directo; abriendo vista imprimible.",
+	});
+});

@@ -1,0 +1,137 @@
+#include "report/report_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "base/file_path.h"
+
+namespace vq::report {
+namespace {
+
+namespace fs = std::filesystem;
+using base::Json;
+
+// A machine in a temporary folder whose browser writes a file of the given size, or none.
+struct FakeMachine {
+  fs::path root;
+  std::optional<std::size_t> pdf_bytes = 4096;
+  int exit_code = 0;
+  std::string output;
+  std::vector<std::string> args;
+  std::string explorer;
+  bool gathered = false;
+  bool browser_found = true;
+
+  explicit FakeMachine(std::string_view name) : root(fs::temp_directory_path() / name) {
+    fs::remove_all(root);
+    fs::create_directories(root / "Downloads");
+  }
+  ~FakeMachine() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+
+  PdfExportIo io() {
+    PdfExportIo io;
+    io.gather = [this] {
+      gathered = true;
+      return Json{{"sysinfo", {{"pc", {{"name", "DESKTOP-Ánimo 7"}}}}}};
+    };
+    io.now_unix_secs = [] { return 1'800'000'000.25; };
+    io.local_time = [](double, std::string_view pattern) {
+      return pattern == "_%S" ? std::string("_12") : std::string("2027-01-15_1530");
+    };
+    io.find_browser = [this]() -> std::optional<fs::path> {
+      if (!browser_found) return std::nullopt;
+      return root / "msedge.exe";
+    };
+    io.downloads_dir = [this] { return root / "Downloads"; };
+    io.temp_dir = [this] { return root; };
+    io.process_id = [] { return 77u; };
+    io.run = [this](const fs::path&, const std::vector<std::string>& given, std::uint64_t limit) {
+      EXPECT_EQ(limit, 90u);
+      args = given;
+      EXPECT_TRUE(fs::is_directory(root / "vqc_rep_77_1800000000250"));
+      if (pdf_bytes) {
+        const std::string target = given[9].substr(std::string("--print-to-pdf=").size());
+        std::ofstream(base::path_from_utf8(target), std::ios::binary) << std::string(*pdf_bytes, '%');
+      }
+      return std::pair<int, std::string>{exit_code, output};
+    };
+    io.show_in_explorer = [this](std::string_view arguments) { explorer = arguments; };
+    return io;
+  }
+};
+
+TEST(ReportPdf, PrintsThePageToDownloadsAndShowsIt) {
+  FakeMachine pc("vq_report_pdf_ok");
+  const Json reply = report_pdf(pc.io(), "EN", "http://127.0.0.1:8765//");
+  const std::string file = "VQControl_Technical_Report_DESKTOP-_nimo_7_2027-01-15_1530.pdf";
+  const fs::path target = pc.root / "Downloads" / file;
+  EXPECT_EQ(reply, (Json{{"ok", true},
+                         {"path", base::path_to_utf8(target)},
+                         {"file", file},
+                         {"msg", "Technical PDF report saved to Downloads: " + file}}));
+  ASSERT_EQ(pc.args.size(), 11u);
+  EXPECT_EQ(pc.args[0], "--headless=new");
+  EXPECT_EQ(pc.args[8], "--virtual-time-budget=5000");
+  EXPECT_EQ(pc.args[10], "http://127.0.0.1:8765/report?lang=en");
+  EXPECT_EQ(pc.explorer, "/select,\"" + base::path_to_utf8(target) + "\"");
+  EXPECT_FALSE(fs::exists(pc.root / "vqc_rep_77_1800000000250"));
+}
+
+TEST(ReportPdf, FailuresAskForThePrintableView) {
+  const struct {
+    const char* name;
+    bool browser;
+    std::optional<std::size_t> bytes;
+    int code;
+    std::string output;
+    std::string msg;
+  } cases[] = {
+      {"no_browser", false, 4096, 0, "",
+       "No se encontró Microsoft Edge para generar el PDF directo; abriendo vista imprimible."},
+      {"timed_out", true, std::nullopt, -1, "", "No se pudo crear el PDF: tiempo agotado (90 s)"},
+      {"did_not_start", true, std::nullopt, -1, "  acceso denegado\n",
+       "No se pudo crear el PDF: acceso denegado"},
+      {"truncated", true, 1500, 0, "", "Edge no pudo crear el PDF; se abrirá la versión imprimible."},
+  };
+  for (const auto& c : cases) {
+    FakeMachine pc(std::string("vq_report_pdf_") + c.name);
+    pc.browser_found = c.browser;
+    pc.pdf_bytes = c.bytes;
+    pc.exit_code = c.code;
+    pc.output = c.output;
+    const Json reply = report_pdf(pc.io(), "es", "http://127.0.0.1:1");
+    EXPECT_EQ(reply, (Json{{"ok", false}, {"fallback", true}, {"msg", c.msg}})) << c.name;
+    EXPECT_TRUE(pc.gathered) << c.name;
+    EXPECT_TRUE(pc.explorer.empty()) << c.name;
+  }
+}
+
+TEST(ReportPdf, TimedOutRunThatLeftAWholePdfSucceeds) {
+  FakeMachine pc("vq_report_pdf_late");
+  pc.exit_code = -1;
+  EXPECT_EQ(report_pdf(pc.io(), "es", "http://127.0.0.1:1")["ok"], true);
+}
+
+TEST(ReportPdf, PcTags) {
+  const struct {
+    Json name;
+    std::string tag;
+  } cases[] = {
+      {Json("DESKTOP-Ánimo 7"), "DESKTOP-_nimo_7"},
+      {Json("---"), "---"},
+      {Json("ÁÉÍ"), "PC"},
+      {Json(7), "PC"},
+      {Json(std::string(40, 'a')), std::string(28, 'a')},
+      {Json("_x_"), "x"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(report_pc_tag(Json{{"sysinfo", {{"pc", {{"name", c.name}}}}}}), c.tag)
+        << base::json_compact(c.name);
+}
+
+}  // namespace
+}  // namespace vq::report
