@@ -62,6 +62,9 @@ report::ReportSources report_sources(const ServerContext& context, const common:
   sources.shader_cache = [] { return tweaks::shadercache_view(); };
   sources.restore_point = [] { return tweaks::restorepoint_view(); };
   sources.hardware_advice = or_empty(context.actions.hardware_advice);
+  sources.home = or_empty(context.home.home);
+  sources.rwc_status = or_empty(context.home.rwc_status);
+  sources.sessions = or_empty(context.home.sessions);
   sources.history = or_empty(context.fixes.history);
   if (const auto view = context.matches.view)
     sources.matches = [view] { return view(std::nullopt, std::nullopt, "all"); };
