@@ -2,10 +2,12 @@
 
 #include "analysis/game_config_choice.h"
 #include "base/clock.h"
+#include "base/file_path.h"
 #include "base/json_tree.h"
 #include "core/local_time.h"
 #include "frames/frame_record.h"
 #include "gamesettings/game_config_analysis.h"
+#include "history/history_store.h"
 #include "matches/map_recognition.h"
 #include "matches/match_store.h"
 #include "matches/ocr_map_table.h"
@@ -46,6 +48,15 @@ base::Json BackendMatchHost::cpu_topology() {
 
 base::Json BackendMatchHost::analyse_game_config(const base::Json& config, const base::Json& context) {
   return gamesettings::analyze_game_config(config, context);
+}
+
+base::Result<gamesettings::GameConfigEditDone> BackendMatchHost::write_game_config(
+    const base::Json& edits, const std::filesystem::path& path, const std::filesystem::path& backup_folder) {
+  return gamesettings::apply_game_config_edits(base::path_to_utf8(path), edits, backup_folder);
+}
+
+void BackendMatchHost::record_game_config_backup(const base::Json& items) {
+  history::record_gamecfg_backup(items);
 }
 
 void BackendMatchHost::start_map_recognition() {

@@ -28,6 +28,10 @@ class BackendMatchHost : public matches::BackendHost {
   base::Json cpu_topology() override;
   base::Json analyse_game_config(const base::Json& config, const base::Json& context) override;
   base::Json overlay_items() override;
+  base::Result<gamesettings::GameConfigEditDone> write_game_config(
+      const base::Json& edits, const std::filesystem::path& path,
+      const std::filesystem::path& backup_folder) override;
+  void record_game_config_backup(const base::Json& items) override;
   void start_map_recognition() override;
   std::optional<std::string> recognised_map(double since) override;
 

@@ -4,10 +4,13 @@
 // false or an empty object, which is also what an operation left unimplemented answers.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "base/json.h"
+#include "base/result.h"
+#include "gamesettings/game_config_edits.h"
 
 namespace vq::matches {
 
@@ -34,7 +37,13 @@ class BackendHost {
   }
   virtual base::Json game_config_files() { return base::Json::object(); }
   virtual bool returns_false() { return false; }
-  virtual void write_game_config(const base::Json& /*edits*/, const std::string& /*path*/) {}
+  // The settings writer's own answer for the edits {uid, to} of the file at `path`; nothing written here.
+  virtual base::Result<gamesettings::GameConfigEditDone> write_game_config(
+      const base::Json& /*edits*/, const std::filesystem::path& /*path*/,
+      const std::filesystem::path& /*backup_folder*/) {
+    return gamesettings::GameConfigEditDone{};
+  }
+  // One change item per {path, backup} in the change point being built.
   virtual void record_game_config_backup(const base::Json& /*items*/) {}
   virtual bool returns_true() { return true; }
   virtual void start_map_recognition() {}

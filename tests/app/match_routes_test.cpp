@@ -6,6 +6,7 @@
 #include "app/router.h"
 #include "backend_fixture.h"
 #include "base/json.h"
+#include "file_helpers.h"
 #include "frames/frame_record.h"
 #include "matches/match_store.h"
 
@@ -74,6 +75,23 @@ TEST(MatchHost, AnswersFromTheBackEnd) {
   EXPECT_FALSE(host.recognised_map(1e12));
   host.set_prefs(Json{{"analysis", 1}});
   EXPECT_EQ(host.get_prefs(), (Json{{"analysis", 1}}));
+}
+
+TEST(MatchHost, WritesTheGameSettingsThroughTheSettingsWriter) {
+  BackendFixture fixture(Json::object());
+  BackendMatchHost host(*fixture.backend);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vq_match_host_write";
+  std::filesystem::remove_all(folder);
+  const std::filesystem::path file = folder / "s.1.0.cod25.txt0";
+  write_file(file, "A = 1\r\nB = 2\r\n");
+  const auto done =
+      host.write_game_config(Json::array({{{"uid", "A"}, {"to", "5"}}}), file, folder / "respaldos");
+  ASSERT_TRUE(done.ok()) << done.error();
+  EXPECT_EQ(done->changed, 1u);
+  EXPECT_EQ(read_file(file), "A = 5\r\nB = 2\r\n");
+  ASSERT_EQ(done->backups.size(), 1u);
+  EXPECT_EQ(read_file(done->backups[0]["backup"].get<std::string>()), "A = 1\r\nB = 2\r\n");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
