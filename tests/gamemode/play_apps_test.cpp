@@ -107,7 +107,9 @@ TEST(PlayApps, TheViewSaysWhatRunsAndWhatCanBeClosed) {
       EXPECT_TRUE(app["running"].get<bool>());
       EXPECT_EQ(app["category"], "closeable");
     }
-    if (app["category"] == "untouched") EXPECT_FALSE(app["can_close"].get<bool>());
+    if (app["category"] == "untouched") {
+      EXPECT_FALSE(app["can_close"].get<bool>());
+    }
   }
   EXPECT_TRUE(saw_dropbox);
 }
