@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +9,7 @@
 #include "base/json_lookup.h"
 #include "base/powershell_quote.h"
 #include "base/unicode.h"
+#include "checks/defender_exclusions.h"
 #include "fixes/fix_reply.h"
 
 namespace vq::fixes {
@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::uint64_t kReadSecs = 8;
 constexpr std::uint64_t kAddSecs = 10;
-constexpr std::array<std::string_view, 5> kLocalFolders{"Activision", "NVIDIA\\DXCache", "NVIDIA\\GLCache",
-                                                        "D3DSCache", "AMD\\DxCache"};
 constexpr std::string_view kReadExclusions =
     "try { (Get-MpPreference -ErrorAction Stop).ExclusionPath | Where-Object { $_ } } catch { exit 1 }";
 
@@ -42,28 +40,13 @@ std::vector<std::string> output_lines(std::string_view text) {
 
 }  // namespace
 
-void add_existing_folder(std::vector<std::string>& folders, const std::string& folder) {
-  std::error_code error;
-  (void)std::filesystem::status(base::path_from_utf8(folder), error);
-  if (error || !std::filesystem::exists(base::path_from_utf8(folder), error)) return;
-  for (const std::string& known : folders) {
-    if (base::ascii_lower(known) == base::ascii_lower(folder)) return;
-  }
-  folders.push_back(folder);
-}
-
 std::vector<std::string> defender_candidate_folders(const base::Json& info) {
-  std::vector<std::string> folders;
-  const base::Json& installs = base::json_get_object(info, "installs");
-  for (const base::Json& install : base::json_get_array(installs, "cod")) {
-    const auto path = base::json_text(base::json_member(install, "path"));
-    if (path && !path->empty()) add_existing_folder(folders, std::string(*path));
-  }
-  if (const char* local = std::getenv("LOCALAPPDATA"); local != nullptr) {
-    for (std::string_view sub : kLocalFolders)
-      add_existing_folder(folders, fmt::format("{}\\{}", local, sub));
-  }
-  return folders;
+  std::optional<std::string> local_app_data;
+  if (const char* local = std::getenv("LOCALAPPDATA"); local != nullptr) local_app_data = local;
+  return checks::exclusion_candidates(info, local_app_data, [](const std::string& folder) {
+    std::error_code error;
+    return std::filesystem::exists(base::path_from_utf8(folder), error) && !error;
+  });
 }
 
 bool exclusion_covers(const std::vector<std::string>& exclusions, const std::string& folder) {

@@ -15,9 +15,6 @@ struct DefenderExclusionPlan {
   std::vector<std::string> missing;     // the candidates no current exclusion covers
 };
 
-// Appends the folder when it exists and no entry equals it ignoring ASCII letter case.
-void add_existing_folder(std::vector<std::string>& folders, const std::string& folder);
-
 // The game's install folders (`installs`.`cod` of the analysis info) and the shader caches under
 // LOCALAPPDATA that exist.
 std::vector<std::string> defender_candidate_folders(const base::Json& info);
