@@ -114,11 +114,13 @@ test("notifications are muted while the game runs and come back as they were", a
   await post("/api/play/notif", { on: true });
   await waitFor(async () => (await toasts()) === 0, "toasts muted again");
 
+  // The start notice has had its five seconds before the game ends, so the next one shown is the exit's,
+  // which stays five seconds from the game's end: it is looked for at once, not after the toasts.
+  await pc.waitWindow((w) => w.title === "VQ Control Avisos" && !w.visible, "start notice gone", 20000);
   await endGame();
+  const exitNotice = pc.waitWindow((w) => w.title === "VQ Control Avisos" && w.visible, "game-mode exit notice", 20000);
   await waitFor(async () => (await toasts()) === 1, "toasts back after the game");
-  // The exit notice follows once the start notice has had its time.
-  await sleep(6000);
-  await pc.waitWindow((w) => w.title === "VQ Control Avisos" && w.visible, "game-mode exit notice", 20000);
+  await exitNotice;
   await pc.screenshot("notice-exit", { x: 0, y: 0, width: 1280, height: 300 });
   assert.equal(existsSync(data("notificaciones_estado.json")), false);
 });
