@@ -12,6 +12,7 @@
 #include "checks/optimize_rows.h"
 #include "checks/optimize_state.h"
 #include "home/home_reply.h"
+#include "home/plan_reading.h"
 #include "home/render_workers.h"
 
 namespace vq::home {
@@ -28,20 +29,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kWindowsG
     {"updaters", "Actualizadores de otras apps"},
     {"thirdparty", "Otros servicios de terceros"},
 }};
-
-base::Json member_or_null(const base::Json& object, const char* key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? *value : base::Json();
-}
-
-std::string text_of(const base::Json& object, const char* key) {
-  return std::string(base::json_text(base::json_member(object, key)).value_or(""));
-}
-
-bool has_text(const base::Json& object, const char* key, std::string_view wanted) {
-  const auto text = base::json_text(base::json_member(object, key));
-  return text && *text == wanted;
-}
 
 bool failing(const base::Json& row) {
   return has_text(row, "status", "yellow") || has_text(row, "status", "red");
@@ -61,7 +48,7 @@ base::Json fix_steps(const base::Json& rows, bool bf6_chosen) {
   for (const base::Json& row : rows) {
     base::Json step = plan_fix_step(row);
     if (step.is_null()) continue;
-    const std::string id = text_of(step, "id");
+    const std::string id = base::json_get_text(step, "id");
     const bool bf6_file = has_text(step, "cat", checks::kCatBf6File);
     if (bf6_chosen ? (bf6_file && !is_bf6_step(id)) : is_bf6_step(id)) continue;
     steps.push_back(std::move(step));
@@ -153,11 +140,11 @@ std::optional<std::string> plan_guide_name(const base::Json& row) {
       !has_text(action, "type", "multi")) {
     return std::nullopt;
   }
-  return text_of(row, "name");
+  return base::json_get_text(row, "name");
 }
 
 bool keep_fix_without_fg(const base::Json& step) {
-  const std::string id = text_of(step, "id");
+  const std::string id = base::json_get_text(step, "id");
   return !(id == "amd_afmf" || id == "nv_dlss_fgmode" || id == "nv_smooth" ||
            id.find("FrameGeneration") != std::string::npos);
 }
@@ -189,7 +176,7 @@ base::Json optimize_preview(common::Backend& backend, const PlanSources& sources
 
   GamePlan game;
   const base::Json ctx = sources.game_config_context ? sources.game_config_context() : base::Json();
-  if (!bf6_chosen && !text_of(ctx, "path").empty() && sources.game_plan_sources) {
+  if (!bf6_chosen && !base::json_get_text(ctx, "path").empty() && sources.game_plan_sources) {
     GamePlanSources game_sources = sources.game_plan_sources();
     base::Json choices = checks::optimize_state_get(backend, "rwc_choice");
     const std::optional<std::int64_t> worker =

@@ -6,6 +6,7 @@
 
 #include "base/json_lookup.h"
 #include "base/unicode.h"
+#include "home/plan_reading.h"
 
 namespace vq::home {
 namespace {
@@ -26,20 +27,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kDriverFr
     {"nv_dlss_fgmode", "Multi Frame Generation forzado en el driver (NVIDIA App)"},
     {"nv_smooth", "NVIDIA Smooth Motion (driver / NVIDIA App)"},
 }};
-
-base::Json member_or_null(const base::Json& object, const char* key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? *value : base::Json();
-}
-
-std::string text_of(const base::Json& object, const char* key) {
-  return std::string(base::json_text(base::json_member(object, key)).value_or(""));
-}
-
-bool has_text(const base::Json& object, const char* key, std::string_view wanted) {
-  const auto text = base::json_text(base::json_member(object, key));
-  return text && *text == wanted;
-}
 
 bool listed(const base::Json& list, const base::Json& value) {
   if (!list.is_array()) return false;
@@ -92,10 +79,10 @@ base::Json plan_options(const GamePlanSources& sources) {
 void merge_entries(base::Json& merged, const base::Json& entries, const std::string& name) {
   if (!entries.is_array()) return;
   for (const base::Json& entry : entries) {
-    const std::string uid = text_of(entry, "uid");
+    const std::string uid = base::json_get_text(entry, "uid");
     base::Json* found = nullptr;
     for (base::Json& change : merged) {
-      if (text_of(change, "uid") == uid) {
+      if (base::json_get_text(change, "uid") == uid) {
         found = &change;
         break;
       }
@@ -113,7 +100,7 @@ void merge_entries(base::Json& merged, const base::Json& entries, const std::str
 }  // namespace
 
 void annotate_game_change(base::Json& change, const base::Json& checks, const base::Json& ctx) {
-  const std::string candidate = "cfg_" + text_of(change, "uid");
+  const std::string candidate = "cfg_" + base::json_get_text(change, "uid");
   if (checks.is_array()) {
     for (const base::Json& row : checks) {
       if (!has_text(row, "id", candidate)) continue;
@@ -131,8 +118,8 @@ void annotate_game_change(base::Json& change, const base::Json& checks, const ba
 
 bool keep_game_change(const base::Json& change, const base::Json& ignored_ids, const base::Json& worker_key,
                       bool skip_fps) {
-  if (listed(ignored_ids, base::Json("cfg_" + text_of(change, "uid")))) return false;
-  const std::string label = text_of(change, "label");
+  if (listed(ignored_ids, base::Json("cfg_" + base::json_get_text(change, "uid")))) return false;
+  const std::string label = base::json_get_text(change, "label");
   if (listed(ignored_ids, base::Json("render_workers")) &&
       (member_or_null(change, "key") == worker_key || label.starts_with(kWorkerLabel))) {
     return false;
@@ -151,21 +138,21 @@ base::Json plan_frame_generation(const base::Json& changes, const base::Json& ro
   base::Json items = base::Json::array();
   for (const base::Json& change : changes) {
     if (!has_text(change, "rule", "framegen")) continue;
-    const std::string key = base::to_lower_utf8(text_of(change, "key"));
+    const std::string key = base::to_lower_utf8(base::json_get_text(change, "key"));
     std::string name;
     for (const auto& [wanted, known] : kGameFrameGenNames) {
       if (key == wanted) name = known;
     }
     if (name.empty()) {
-      const std::string own = text_of(change, "key");
-      name = (own.empty() ? text_of(change, "label") : own) + " (en VQ)";
+      const std::string own = base::json_get_text(change, "key");
+      name = (own.empty() ? base::json_get_text(change, "label") : own) + " (en VQ)";
     }
     items.push_back(base::Json{{"name", name}, {"where", "game"}});
   }
   if (rows.is_array()) {
     for (const base::Json& row : rows) {
       if (!failing(row)) continue;
-      const std::string id = text_of(row, "id");
+      const std::string id = base::json_get_text(row, "id");
       for (const auto& [wanted, name] : kDriverFrameGenNames) {
         if (id == wanted) items.push_back(base::Json{{"name", name}, {"where", "driver"}});
       }
@@ -176,14 +163,14 @@ base::Json plan_frame_generation(const base::Json& changes, const base::Json& ro
 
 bool keep_change_without_fg(const base::Json& change) {
   if (has_text(change, "rule", "framegen")) return false;
-  const std::string key = base::to_lower_utf8(text_of(change, "key"));
+  const std::string key = base::to_lower_utf8(base::json_get_text(change, "key"));
   return !(key.size() >= kFrameGenKeyMinBytes &&
            (key.starts_with("dlssframegeneration") || key.starts_with("xessframegeneration")));
 }
 
 GamePlan plan_game_changes(const GamePlanSources& sources, const base::Json& ctx, const base::Json& rows) {
   const base::Json options = plan_options(sources);
-  const std::string main_path = text_of(ctx, "path");
+  const std::string main_path = base::json_get_text(ctx, "path");
   GamePlan plan;
   base::Json merged = base::Json::array();
   for (const std::string& path : sources.config_file_variants(main_path)) {
