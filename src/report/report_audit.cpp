@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "embedded/report_page.h"
+#include "report/page_template.h"
 #include "report/report_sections.h"
 #include "report/report_text.h"
 
@@ -12,41 +14,39 @@ namespace {
 using base::Json;
 
 struct Domain {
-  std::string_view title;
+  std::string_view title;                // a key of the page's texts
   std::array<std::string_view, 3> cats;  // empty ones unused
   bool takes_unmatched;
 };
 
 constexpr std::array kDomains{
-    Domain{"2.1 Dominio Juego — Hilos de Render y Archivo de Configuración",
+    Domain{"d2_1",
            {"VQ: hilos de render y archivo de configuración", "Configuración gráfica de VQ (archivo)",
             "Battlefield 6 / REDSEC: archivo de configuración"},
            false},
-    Domain{"2.2 Dominio Driver GPU — Panel de Control NVIDIA / AMD Adrenalin",
+    Domain{"d2_2",
            {"Panel de control de NVIDIA (configuración 3D)", "AMD Software: Adrenalin (configuración global)",
             ""},
            false},
-    Domain{"2.3 Dominio Gráficos y Pantalla de Windows", {"Gráficos y pantalla", "", ""}, false},
-    Domain{"2.4 Dominio Windows, Energía y Entrada", {"Windows y modo juego", "", ""}, false},
-    Domain{"2.5 Dominio Red y Priorización de Paquetes (NIC / QoS)", {"Red", "", ""}, false},
-    Domain{"2.6 Dominio Equipo, BIOS y Requisitos Anti-Cheat (Ricochet)",
-           {"Requisitos de VQ (Ricochet)", "CPU, memoria y almacenamiento", ""},
-           true},
+    Domain{"d2_3", {"Gráficos y pantalla", "", ""}, false},
+    Domain{"d2_4", {"Windows y modo juego", "", ""}, false},
+    Domain{"d2_5", {"Red", "", ""}, false},
+    Domain{"d2_6", {"Requisitos de VQ (Ricochet)", "CPU, memoria y almacenamiento", ""}, true},
 };
 
 struct StatusLook {
   std::string_view status;
   int rank;
   std::string_view badge_class;
-  std::string_view word;  // a key of the page's texts, or the label itself
+  std::string_view word;  // a key of the page's texts
 };
 
 constexpr std::array kStatusLooks{
     StatusLook{"red", 0, "st-err", "st_red"},         StatusLook{"yellow", 1, "st-warn", "st_yellow"},
-    StatusLook{"ignored", 2, "st-ign", "st_ignored"}, StatusLook{"manual", 3, "st-man", "MANUAL / BIOS"},
-    StatusLook{"gray", 4, "st-info", "INFO"},         StatusLook{"green", 5, "st-ok", "st_green"},
+    StatusLook{"ignored", 2, "st-ign", "st_ignored"}, StatusLook{"manual", 3, "st-man", "st_manual"},
+    StatusLook{"gray", 4, "st-info", "st_info"},      StatusLook{"green", 5, "st-ok", "st_green"},
 };
-constexpr StatusLook kOtherStatus{"", 6, "st-info", "INFO"};
+constexpr StatusLook kOtherStatus{"", 6, "st-info", "st_info"};
 
 const StatusLook& look_of(const Json& row) {
   const std::string status = text_of(row, "status");
@@ -63,15 +63,23 @@ bool matches_any_domain(const std::string& cat) {
   return std::any_of(kDomains.begin(), kDomains.end(), [&](const Domain& d) { return in_domain(d, cat); });
 }
 
+const PageTemplate& page_template() {
+  static const PageTemplate pieces(embedded::report_page());
+  return pieces;
+}
+
 std::string row_html(const Json& row, bool en) {
   const StatusLook& look = look_of(row);
   const std::string desc = text_of(row, "desc");
-  return "<tr><td><span class=\"badge " + std::string(look.badge_class) + "\">" +
-         std::string(report_word(look.word, en)) + "</span></td><td><b>" + html_escape(text_of(row, "name")) +
-         "</b><div class=\"keytag\">[" + html_escape(text_of(row, "id")) + "] · " +
-         html_escape(desc.empty() ? text_of(row, "cat") : desc) + "</div></td><td class=\"mono\">" +
-         html_escape(text_of(row, "value")) + "</td><td class=\"mono\">" + html_escape(text_of(row, "rec")) +
-         "</td><td class=\"muted\">" + html_escape(text_of(row, "detail")) + "</td></tr>";
+  return fill_slots(page_template().piece("audit_row"),
+                    {{"badge_class", look.badge_class},
+                     {"badge", report_word(look.word, en)},
+                     {"name", html_escape(text_of(row, "name"))},
+                     {"id", html_escape(text_of(row, "id"))},
+                     {"desc", html_escape(desc.empty() ? text_of(row, "cat") : desc)},
+                     {"value", html_escape(text_of(row, "value"))},
+                     {"rec", html_escape(text_of(row, "rec"))},
+                     {"detail", html_escape(text_of(row, "detail"))}});
 }
 
 void append_domain(std::string& out, const Domain& domain, std::vector<const Json*> rows, bool en) {
@@ -84,17 +92,22 @@ void append_domain(std::string& out, const Domain& domain, std::vector<const Jso
     if (status == "green" || status == "ignored") ++ready;
     if (status == "red" || status == "yellow") ++review;
   }
-  out += "<div class=\"sub-hd\"><span>" + html_escape(domain.title) + "</span><small class=\"mono\">" +
-         std::to_string(ready) + " listos · " + std::to_string(review) + " por revisar · " +
-         std::to_string(rows.size()) + " total</small></div>";
-  out +=
-      "<table><thead><tr><th style=\"width:92px\">Estado</th><th style=\"width:28%\">Parámetro / "
-      "Categoría</th>"
-      "<th style=\"width:18%\">Valor actual</th><th style=\"width:18%\">Recomendado</th><th>Detalle "
-      "técnico</th>"
-      "</tr></thead><tbody>";
-  for (const Json* row : rows) out += row_html(*row, en);
-  out += "</tbody></table>";
+  std::string row_texts;
+  for (const Json* row : rows) row_texts += row_html(*row, en);
+  out += fill_slots(page_template().piece("audit_domain"),
+                    {{"title", html_escape(report_word(domain.title, en))},
+                     {"ready", std::to_string(ready)},
+                     {"ready_word", report_word("a_ready", en)},
+                     {"review", std::to_string(review)},
+                     {"review_word", report_word("a_review", en)},
+                     {"total", std::to_string(rows.size())},
+                     {"total_word", report_word("a_total", en)},
+                     {"h_status", report_word("a_h_status", en)},
+                     {"h_param", report_word("a_h_param", en)},
+                     {"h_value", report_word("a_h_value", en)},
+                     {"h_rec", report_word("a_h_rec", en)},
+                     {"h_detail", report_word("a_h_detail", en)},
+                     {"rows", row_texts}});
 }
 
 }  // namespace
@@ -102,9 +115,7 @@ void append_domain(std::string& out, const Domain& domain, std::vector<const Jso
 void append_audit_section(std::string& out, const Json& report, const PageFacts& facts) {
   const bool en = facts.english;
   const Json& rows = report_list(report, {"checks", "checks"});
-  out += "<section class=\"sec\"><div class=\"sec-hd\"><h2>2. " + std::string(report_word("s2_title", en)) +
-         "</h2><span>" + std::string(report_word("s2_sub", en)) + " (" + std::to_string(rows.size()) + " " +
-         std::string(report_word("s2_count", en)) + ")</span></div>";
+  std::string domains;
   for (const auto& domain : kDomains) {
     std::vector<const Json*> members;
     for (const auto& row : rows) {
@@ -112,9 +123,13 @@ void append_audit_section(std::string& out, const Json& report, const PageFacts&
       if (in_domain(domain, cat) || (domain.takes_unmatched && !matches_any_domain(cat)))
         members.push_back(&row);
     }
-    append_domain(out, domain, std::move(members), en);
+    append_domain(domains, domain, std::move(members), en);
   }
-  out += "</section>";
+  out += fill_slots(page_template().piece("audit_section"), {{"title", report_word("s2_title", en)},
+                                                             {"sub", report_word("s2_sub", en)},
+                                                             {"rows", std::to_string(rows.size())},
+                                                             {"count", report_word("s2_count", en)},
+                                                             {"domains", domains}});
 }
 
 }  // namespace vq::report

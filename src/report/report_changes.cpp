@@ -2,6 +2,8 @@
 // recorded play and the game's settings file as the last analysis read it.
 #include "base/json_lookup.h"
 #include "core/local_time.h"
+#include "embedded/report_page.h"
+#include "report/page_template.h"
 #include "report/report_sections.h"
 #include "report/report_text.h"
 
@@ -15,9 +17,24 @@ constexpr std::size_t kMatchRows = 15;
 constexpr std::size_t kSessionRows = 10;
 constexpr std::string_view kDot = " · ";
 
+const PageTemplate& page_template() {
+  static const PageTemplate pieces(embedded::report_page());
+  return pieces;
+}
+
+std::string piece(std::string_view name, std::initializer_list<Slot> slots) {
+  return fill_slots(page_template().piece(name), slots);
+}
+
+// The page's texts of these sections are the same in both languages.
+std::string_view word(std::string_view key) { return report_word(key, false); }
+
+std::string badge(std::string_view css_class, std::string_view text) {
+  return piece("badge", {{"class", css_class}, {"text", text}});
+}
+
 std::string section_head(std::string_view number, std::string_view title, std::string_view side) {
-  return "<section class=\"sec\"><div class=\"sec-hd\"><h2>" + std::string(number) + ". " +
-         std::string(title) + "</h2><span>" + std::string(side) + "</span></div>";
+  return piece("section_open", {{"number", number}, {"title", title}, {"sub", side}});
 }
 
 void append_uses_box(std::string& out, const Json& slim) {
@@ -28,19 +45,17 @@ void append_uses_box(std::string& out, const Json& slim) {
   for (const auto& [key, name] : names->items()) {
     if (!functions.empty()) functions += kDot;
     const bool used = base::json_get_bool(*uses, key, false);
-    functions += (name.is_string() ? name.get<std::string>() : key) + ": " + (used ? "Sí (protegido)" : "No");
+    functions += (name.is_string() ? name.get<std::string>() : key) + ": " +
+                 std::string(word(used ? "c4_used" : "c4_not_used"));
   }
-  out +=
-      "<div class=\"box\" style=\"margin-bottom:8px\"><h3>Funciones marcadas en «Lo que sí usas»</h3><div "
-      "class=\"mono\" style=\"font-size:8pt\">" +
-      html_escape(functions) + "</div></div>";
+  out += piece("uses_box", {{"title", word("c4_uses")}, {"functions", html_escape(functions)}});
 }
 
 std::string item_notes(const Json& item) {
-  return join_present(
-      {base::json_get_bool(item, "changed", false) ? "Modificado por VQ Control" : "",
-       base::json_get_bool(item, "used", false) ? "Protegido (Lo usas)" : "", text_of(item, "desc")},
-      kDot);
+  return join_present({base::json_get_bool(item, "changed", false) ? std::string(word("c4_changed")) : "",
+                       base::json_get_bool(item, "used", false) ? std::string(word("c4_protected")) : "",
+                       text_of(item, "desc")},
+                      kDot);
 }
 
 void append_tweak_group(std::string& out, const Json& group, const Json& items) {
@@ -51,72 +66,78 @@ void append_tweak_group(std::string& out, const Json& group, const Json& items) 
   if (members.empty()) return;
   int active = 0;
   for (const Json* item : members) active += text_of(*item, "state") == "on" ? 1 : 0;
-  out += "<div class=\"sub-hd\"><span>" + html_escape(text_of(group, "name")) +
-         "</span><small class=\"mono\">" + std::to_string(active) + " activos de " +
-         std::to_string(members.size()) + "</small></div>";
-  out +=
-      "<table><thead><tr><th style=\"width:90px\">Estado</th><th style=\"width:30%\">Elemento</th><th "
-      "style=\"width:22%\">Identificador técnico</th><th style=\"width:90px\">Nivel</th><th>Notas</th></tr>"
-      "</thead><tbody>";
+  std::string rows;
   for (const Json* item : members) {
-    out += std::string("<tr><td>") +
-           (text_of(*item, "state") == "on" ? "<span class=\"badge st-warn\">ACTIVO</span>"
-                                            : "<span class=\"badge st-ok\">APAGADO</span>") +
-           "</td><td><b>" + html_escape(text_of(*item, "name")) + "</b></td><td class=\"mono\">" +
-           html_escape(text_of(*item, "tech")) + "</td><td>" + html_escape(text_of(*item, "level")) +
-           "</td><td class=\"muted\">" + html_escape(item_notes(*item)) + "</td></tr>";
+    rows += piece("tweak_row", {{"badge", text_of(*item, "state") == "on" ? badge("st-warn", word("c4_on"))
+                                                                          : badge("st-ok", word("c4_off"))},
+                                {"name", html_escape(text_of(*item, "name"))},
+                                {"tech", html_escape(text_of(*item, "tech"))},
+                                {"level", html_escape(text_of(*item, "level"))},
+                                {"notes", html_escape(item_notes(*item))}});
   }
-  out += "</tbody></table>";
+  out += piece("tweak_group", {{"name", html_escape(text_of(group, "name"))},
+                               {"active", std::to_string(active)},
+                               {"of_word", word("c4_active_of")},
+                               {"total", std::to_string(members.size())},
+                               {"h_state", word("c4_h_state")},
+                               {"h_item", word("c4_h_item")},
+                               {"h_tech", word("c4_h_tech")},
+                               {"h_level", word("c4_h_level")},
+                               {"h_notes", word("c4_h_notes")},
+                               {"rows", rows}});
 }
 
 std::string impact_word(const Json& item) {
   const auto impact = base::json_int(base::json_member(item, "impact"));
-  if (impact == 3) return "Alto";
-  if (impact == 2) return "Medio";
-  return "Bajo";
+  if (impact == 3) return std::string(word("c5_high"));
+  if (impact == 2) return std::string(word("c5_medium"));
+  return std::string(word("c5_low"));
 }
 
 void append_advice(std::string& out, const Json& report) {
   const Json& items = report_list(report, {"asesor", "items"});
   if (items.empty()) return;
-  out +=
-      "<div class=\"sub-hd\"><span>5.1 Recomendaciones Físicas y de BIOS para este Equipo</span></div><table>"
-      "<thead><tr><th style=\"width:26%\">Recomendación</th><th style=\"width:12%\">Impacto</th><th "
-      "style=\"width:12%\">Costo</th><th>Diagnóstico específico</th></tr></thead><tbody>";
+  std::string rows;
   for (const auto& item : items) {
-    out += "<tr><td><b>" + html_escape(text_of(item, "title")) + "</b></td><td>" + impact_word(item) +
-           "</td><td>" + html_escape(text_of(item, "cost")) + "</td><td class=\"muted\">" +
-           html_escape(text_of(item, "why")) + "</td></tr>";
+    rows += piece("advice_row", {{"title", html_escape(text_of(item, "title"))},
+                                 {"impact", impact_word(item)},
+                                 {"cost", html_escape(text_of(item, "cost"))},
+                                 {"why", html_escape(text_of(item, "why"))}});
   }
-  out += "</tbody></table>";
+  out += piece("advice_table", {{"title", word("c5_1")},
+                                {"h_advice", word("c5_h_advice")},
+                                {"h_impact", word("c5_h_impact")},
+                                {"h_cost", word("c5_h_cost")},
+                                {"h_why", word("c5_h_why")},
+                                {"rows", rows}});
 }
 
 void append_history(std::string& out, const Json& report) {
-  out += "<div class=\"sub-hd\"><span>5.2 Historial de Cambios Aplicados por VQ Control</span></div>";
+  out += piece("history_head", {{"title", word("c5_2")}});
   const Json& events = report_list(report, {"history", "events"});
   if (events.empty()) {
-    out +=
-        "<div class=\"box muted\">Todavía no se han registrado puntos de modificación en el historial de VQ "
-        "Control (equipo en estado inicial).</div>";
+    out += piece("history_empty", {{"text", word("c5_2_empty")}});
     return;
   }
-  out +=
-      "<table><thead><tr><th style=\"width:140px\">Fecha</th><th style=\"width:110px\">Estado</th><th "
-      "style=\"width:24%\">Acción / Origen</th><th>Parámetros modificados</th></tr></thead><tbody>";
+  std::string rows;
   for (std::size_t i = 0; i < events.size() && i < kHistoryRows; ++i) {
     const Json& event = events[i];
     const double time = base::json_double(base::json_member(event, "time")).value_or(0.0);
     const double reverted = base::json_double(base::json_member(event, "reverted")).value_or(0.0);
     const std::string date =
         time > 0 ? core::format_local_time(time, "%Y-%m-%d %H:%M") : std::string(kPlaceholder);
-    out += "<tr><td class=\"mono\">" + html_escape(date) + "</td><td>" +
-           (reverted > 0 ? "<span class=\"badge st-info\">REVERTIDO</span>"
-                         : "<span class=\"badge st-ok\">ACTIVO</span>") +
-           "</td><td><b>" + html_escape(text_of(event, "title")) + "</b> <span class=\"muted\">(" +
-           html_escape(text_of(event, "source")) + ")</span></td><td class=\"muted\">" +
-           html_escape(join_texts(report_list(event, {"labels"}), kDot)) + "</td></tr>";
+    rows += piece("history_row", {{"date", html_escape(date)},
+                                  {"badge", reverted > 0 ? badge("st-info", word("c5_reverted"))
+                                                         : badge("st-ok", word("c5_active"))},
+                                  {"title", html_escape(text_of(event, "title"))},
+                                  {"source", html_escape(text_of(event, "source"))},
+                                  {"labels", html_escape(join_texts(report_list(event, {"labels"}), kDot))}});
   }
-  out += "</tbody></table>";
+  out += piece("history_table", {{"h_date", word("c5_h_date")},
+                                 {"h_state", word("c5_h_state")},
+                                 {"h_action", word("c5_h_action")},
+                                 {"h_params", word("c5_h_params")},
+                                 {"rows", rows}});
 }
 
 std::string cell(const Json& object, std::string_view key) { return html_escape(vt(object, key)); }
@@ -124,46 +145,60 @@ std::string cell(const Json& object, std::string_view key) { return html_escape(
 // The stored matches name their figures `map`, `fps_avg`, `e2e` and `ping`; they hold no fluidity or
 // PC latency, which therefore read "–".
 void append_matches(std::string& out, const Json& matches) {
-  out +=
-      "<div class=\"sub-hd\"><span>5.3 Últimas Partidas Registradas (Analizador)</span><small "
-      "class=\"mono\">Mostrando hasta 15 de " +
-      std::to_string(matches.size()) + "</small></div>";
-  out +=
-      "<table><thead><tr><th>Fecha</th><th>Juego / Mapa</th><th>FPS prom.</th><th>1% Low</th><th>Fluidez</th>"
-      "<th>Latencia E2E / PC</th><th>Ping</th><th>CPU / GPU máx.</th><th>RWC</th></tr></thead><tbody>";
+  std::string rows;
   for (std::size_t i = 0; i < matches.size() && i < kMatchRows; ++i) {
     const Json& match = matches[i];
-    out += "<tr><td class=\"mono\">" + html_escape(text_of(match, "when")) + "</td><td><b>" +
-           html_escape(text_of(match, "game")) + "</b> · " + html_escape(text_of(match, "map")) +
-           "</td><td class=\"mono\">" + cell(match, "fps_avg") + "</td><td class=\"mono\">" +
-           cell(match, "low1") + "</td><td class=\"mono\">" + cell(match, "fluidity") +
-           "</td><td class=\"mono\">" + cell(match, "e2e") + " / " + cell(match, "pcl_avg") +
-           " ms</td><td class=\"mono\">" + cell(match, "ping") + " ms</td><td class=\"mono\">" +
-           cell(match, "cpu_t") + "° / " + cell(match, "gpu_t") + "°</td><td class=\"mono\">" +
-           cell(match, "rwc") + "</td></tr>";
+    rows += piece("match_row", {{"when", html_escape(text_of(match, "when"))},
+                                {"game", html_escape(text_of(match, "game"))},
+                                {"map", html_escape(text_of(match, "map"))},
+                                {"fps_avg", cell(match, "fps_avg")},
+                                {"low1", cell(match, "low1")},
+                                {"fluidity", cell(match, "fluidity")},
+                                {"e2e", cell(match, "e2e")},
+                                {"pcl_avg", cell(match, "pcl_avg")},
+                                {"ping", cell(match, "ping")},
+                                {"cpu_t", cell(match, "cpu_t")},
+                                {"gpu_t", cell(match, "gpu_t")},
+                                {"rwc", cell(match, "rwc")}});
   }
-  out += "</tbody></table>";
+  out += piece("matches_table", {{"title", word("c5_3_matches")},
+                                 {"showing", word("c5_3_matches_showing")},
+                                 {"count", std::to_string(matches.size())},
+                                 {"h_date", word("c5_h_date")},
+                                 {"h_game", word("c5_h_game")},
+                                 {"h_fps", word("c5_h_fps")},
+                                 {"h_low", word("c5_h_low")},
+                                 {"h_fluidity", word("c5_h_fluidity")},
+                                 {"h_latency", word("c5_h_latency")},
+                                 {"h_ping", word("c5_h_ping")},
+                                 {"h_temps", word("c5_h_temps")},
+                                 {"h_rwc", word("c5_h_rwc")},
+                                 {"rows", rows}});
 }
 
 // The session list holds the newest session first.
 void append_sessions(std::string& out, const Json& sessions) {
-  out +=
-      "<div class=\"sub-hd\"><span>5.3 Últimas Sesiones Registradas</span><small class=\"mono\">Mostrando "
-      "hasta "
-      "10 de " +
-      std::to_string(sessions.size()) + "</small></div>";
-  out +=
-      "<table><thead><tr><th>Inicio</th><th>Duración</th><th>FPS prom.</th><th>1% Low</th><th>Ping prom.</th>"
-      "<th>CPU / GPU máx.</th></tr></thead><tbody>";
+  std::string rows;
   for (std::size_t i = 0; i < sessions.size() && i < kSessionRows; ++i) {
     const Json& session = sessions[i];
-    out += "<tr><td class=\"mono\">" + html_escape(text_of(session, "start")) + "</td><td class=\"mono\">" +
-           cell(session, "minutes") + " min</td><td class=\"mono\">" + cell(session, "avg_fps") +
-           "</td><td class=\"mono\">" + cell(session, "low1") + "</td><td class=\"mono\">" +
-           cell(session, "ping_avg") + " ms</td><td class=\"mono\">" + cell(session, "cpu_t_max") + "° / " +
-           cell(session, "gpu_t_max") + "°</td></tr>";
+    rows += piece("session_row", {{"start", html_escape(text_of(session, "start"))},
+                                  {"minutes", cell(session, "minutes")},
+                                  {"avg_fps", cell(session, "avg_fps")},
+                                  {"low1", cell(session, "low1")},
+                                  {"ping_avg", cell(session, "ping_avg")},
+                                  {"cpu_t_max", cell(session, "cpu_t_max")},
+                                  {"gpu_t_max", cell(session, "gpu_t_max")}});
   }
-  out += "</tbody></table>";
+  out += piece("sessions_table", {{"title", word("c5_3_sessions")},
+                                  {"showing", word("c5_3_sessions_showing")},
+                                  {"count", std::to_string(sessions.size())},
+                                  {"h_start", word("c5_h_start")},
+                                  {"h_length", word("c5_h_length")},
+                                  {"h_fps", word("c5_h_fps")},
+                                  {"h_low", word("c5_h_low")},
+                                  {"h_ping", word("c5_h_ping_avg")},
+                                  {"h_temps", word("c5_h_temps")},
+                                  {"rows", rows}});
 }
 
 std::string file_list(const Json& files) {
@@ -187,7 +222,7 @@ void append_tweaks_section(std::string& out, const Json& report, const PageFacts
   const Json& slim = base::json_get_object(report, "slim");
   append_uses_box(out, slim);
   for (const auto& group : report_list(slim, {"groups"})) append_tweak_group(out, group, items);
-  out += "</section>";
+  out += page_template().piece("section_close");
 }
 
 void append_history_section(std::string& out, const Json& report, const PageFacts& facts) {
@@ -201,7 +236,7 @@ void append_history_section(std::string& out, const Json& report, const PageFact
     append_matches(out, matches);
   else if (!sessions.empty())
     append_sessions(out, sessions);
-  out += "</section>";
+  out += page_template().piece("section_close");
 }
 
 void append_game_config_section(std::string& out, const Json& report, const PageFacts& facts) {
@@ -215,23 +250,22 @@ void append_game_config_section(std::string& out, const Json& report, const Page
   const bool en = facts.english;
   out += section_head("6", report_word("s6_title", en),
                       std::to_string(entries.size()) + " " + std::string(report_word("s6_count", en)));
-  out +=
-      "<div class=\"box\" style=\"margin-bottom:8px\"><table class=\"kvt\"><tr><td class=\"k\">Ruta activa "
-      "leída</td><td class=\"v\"><code>" +
-      html_escape(text_of(gamecfg, "path")) + "</code></td></tr>" +
-      report_kv_row("Última modificación", text_of(gamecfg, "mtime")) +
-      report_kv_row("Archivos detectados", file_list(report_list(gamecfg, {"files"}))) + "</table></div>";
-  out +=
-      "<table><thead><tr><th style=\"width:34%\">Clave / Identificador en archivo</th><th "
-      "style=\"width:20%\">Valor "
-      "actual</th><th>Descripción</th></tr></thead><tbody>";
+  std::string rows;
   for (const auto& entry : entries) {
     const std::string uid = text_of(entry, "uid");
-    out += "<tr><td class=\"mono\">" + html_escape(uid.empty() ? text_of(entry, "key") : uid) +
-           "</td><td class=\"mono\"><b>" + html_escape(text_of(entry, "value")) +
-           "</b></td><td class=\"muted\">" + html_escape(text_of(entry, "desc")) + "</td></tr>";
+    rows += piece("game_config_row", {{"key", html_escape(uid.empty() ? text_of(entry, "key") : uid)},
+                                      {"value", html_escape(text_of(entry, "value"))},
+                                      {"desc", html_escape(text_of(entry, "desc"))}});
   }
-  out += "</tbody></table></section>";
+  out += piece("game_config",
+               {{"path_label", word("c6_path")},
+                {"path", html_escape(text_of(gamecfg, "path"))},
+                {"rows", report_kv_row(word("c6_mtime"), text_of(gamecfg, "mtime")) +
+                             report_kv_row(word("c6_files"), file_list(report_list(gamecfg, {"files"})))},
+                {"h_key", word("c6_h_key")},
+                {"h_value", word("c6_h_value")},
+                {"h_desc", word("c6_h_desc")},
+                {"entries", rows}});
 }
 
 }  // namespace vq::report

@@ -3,6 +3,8 @@
 #include "base/number_text.h"
 #include "base/rounding.h"
 #include "base/unicode.h"
+#include "embedded/report_page.h"
+#include "report/page_template.h"
 #include "report/report_sections.h"
 #include "report/report_text.h"
 
@@ -12,6 +14,19 @@ namespace {
 using base::Json;
 
 constexpr std::string_view kDot = " \xC2\xB7 ";
+
+const PageTemplate& page_template() {
+  static const PageTemplate pieces(embedded::report_page());
+  return pieces;
+}
+
+std::string piece(std::string_view name, std::initializer_list<Slot> slots) {
+  return fill_slots(page_template().piece(name), slots);
+}
+
+// The page's texts of this section that are the same in both languages.
+std::string_view word(std::string_view key) { return report_word(key, false); }
+std::string text(std::string_view key) { return std::string(report_word(key, false)); }
 
 const Json& object_at(const Json& root, std::initializer_list<std::string_view> keys) {
   static const Json empty = Json::object();
@@ -34,11 +49,12 @@ std::string processor_box(const Json& report, bool en) {
   if (is_number(cpu, "cores"))
     rows += report_kv_row(report_word("cores_threads", en),
                           fill("{} / {}", {vt(cpu, "cores"), vt(cpu, "threads")}));
-  std::string ecores = "No (arquitectura uniforme)";
+  std::string ecores = text("h1_uniform");
   if (report_flag(report, {"has_ecores"}, false)) {
     const Json* mask = report_at(report, {"ecore_mask"});
-    ecores = fill("S\xC3\xAD (m\xC3\xA1scara E-cores: {})",
-                  {mask != nullptr && mask->is_string() ? mask->get_ref<const std::string&>() : "activa"});
+    ecores = fill(
+        word("h1_ecore_mask"),
+        {mask != nullptr && mask->is_string() ? mask->get_ref<const std::string&>() : word("h1_mask_on")});
   }
   rows += report_kv_row(report_word("ecores", en), ecores);
   if (is_number(cpu, "base_mhz")) {
@@ -48,15 +64,12 @@ std::string processor_box(const Json& report, bool en) {
   if (is_number(cpu, "l3_kb")) {
     const double l2 = base::json_double(base::json_member(cpu, "l2_kb")).value_or(0.0);
     const double l3 = base::json_double(base::json_member(cpu, "l3_kb")).value_or(0.0);
-    rows += report_kv_row("Cach\xC3\xA9 L2 / L3", base::format_fixed(l2 / 1024.0, 1) + " MB / " +
-                                                      base::format_fixed(l3 / 1024.0, 1) + " MB");
+    rows += report_kv_row(word("h1_cache"), base::format_fixed(l2 / 1024.0, 1) + " MB / " +
+                                                base::format_fixed(l3 / 1024.0, 1) + " MB");
   }
   rows += report_kv_row(report_word("platform", en),
                         join_present({text_of(cpu, "platform"), text_of(cpu, "socket")}, kDot));
-  rows += report_kv_row(
-      "Microc\xC3\xB3"
-      "digo",
-      report_text(report, {"sysinfo", "board", "ucode"}));
+  rows += report_kv_row(word("h1_ucode"), report_text(report, {"sysinfo", "board", "ucode"}));
   return rows;
 }
 
@@ -68,8 +81,7 @@ std::string power_limit_row(const Json& report) {
   if (text_of(gpuoc, "vendor") != "nvidia" || !is_number(power, "current") || !is_number(power, "max"))
     return {};
   return report_kv_row(
-      "Power Limit (actual / f\xC3\xA1"
-      "brica / m\xC3\xA1x.)",
+      word("h2_power_limit"),
       fill("{} W / {} W / {} W", {vt(power, "current"), vt(power, "default"), vt(power, "max")}));
 }
 
@@ -88,69 +100,64 @@ std::string graphics_box(const Json& report, bool en) {
   std::string rows = report_kv_row(report_word("primary_gpu", en), text_of(gpu, "name"));
   if (is_number(gpu, "vram_gb")) rows += report_kv_row("VRAM", vt(gpu, "vram_gb") + " GB");
   const std::string date = text_of(gpu, "driver_date");
-  rows += report_kv_row(
-      "Driver", date.empty() ? text_of(gpu, "driver") : fill("{} ({})", {text_of(gpu, "driver"), date}));
-  rows += report_kv_row("Enlace PCIe", text_of(gpu, "pcie"));
+  rows += report_kv_row(word("h2_driver"), date.empty() ? text_of(gpu, "driver")
+                                                        : fill("{} ({})", {text_of(gpu, "driver"), date}));
+  rows += report_kv_row(word("h2_pcie"), text_of(gpu, "pcie"));
   const std::string power = power_limit_row(report);
   if (!power.empty())
     rows += power;
   else if (is_number(gpu, "power_default"))
-    rows += report_kv_row(
-        "Potencia de f\xC3\xA1"
-        "brica",
-        vt(gpu, "power_default") + " W");
+    rows += report_kv_row(word("h2_power_default"), vt(gpu, "power_default") + " W");
   const Json& others = report_list(gpu, {"others"});
-  if (!others.empty()) rows += report_kv_row("Otras GPUs detectadas", join_texts(others, ", "));
+  if (!others.empty()) rows += report_kv_row(word("h2_others"), join_texts(others, ", "));
   if (is_number(object_at(report, {"shader"}), "total_mb"))
-    rows += report_kv_row("Cach\xC3\xA9 de sombreadores", shader_text(report));
+    rows += report_kv_row(word("h2_shader"), shader_text(report));
   return rows;
 }
 
 std::string board_box(const Json& report) {
   const Json& board = object_at(report, {"sysinfo", "board"});
   std::string rows = report_kv_row(
-      "Modelo",
+      word("h3_model"),
       join_present({text_of(board, "maker"), text_of(board, "product"), text_of(board, "board_rev")}, " "));
-  rows += report_kv_row("BIOS instalada",
+  rows += report_kv_row(word("h3_bios"),
                         join_present({text_of(board, "bios"), text_of(board, "bios_date")}, kDot));
   const Json* latest = base::json_object(report_at(board, {"check", "latest"}));
   if (latest != nullptr)
-    rows += report_kv_row("\xC3\x9Altima BIOS publicada",
+    rows += report_kv_row(word("h3_latest_bios"),
                           join_present({text_of(*latest, "version"), text_of(*latest, "date")}, kDot));
-  rows += report_kv_row("Modo de arranque", text_of(board, "firmware"));
-  rows += report_kv_row("Secure Boot", vt(board, "secure_boot"));
+  rows += report_kv_row(word("h3_boot"), text_of(board, "firmware"));
+  rows += report_kv_row(word("h3_secure_boot"), vt(board, "secure_boot"));
   if (const Json* tpm = base::json_object(base::json_member(board, "tpm")))
     rows += report_kv_row(
-        "TPM", fill("{} ({})",
-                    {text_of(*tpm, "spec"), base::json_get_bool(*tpm, "on", false) ? "Activo" : "Inactivo"}));
+        word("h3_tpm"), fill("{} ({})", {text_of(*tpm, "spec"),
+                                         word(base::json_get_bool(*tpm, "on", false) ? "h3_on" : "h3_off")}));
   const Json* virt = base::json_member(board, "virt");
-  rows += report_kv_row("Virtualizaci\xC3\xB3n (VT-x / SVM)",
-                        virt != nullptr && virt->is_string() && *virt == "hv"
-                            ? "Activada (Hypervisor activo en Windows)"
-                            : report_value_text(virt));
-  rows += report_kv_row("Resizable BAR", vt(board, "rebar"));
+  rows += report_kv_row(word("h3_virt"), virt != nullptr && virt->is_string() && *virt == "hv"
+                                             ? text("h3_hypervisor")
+                                             : report_value_text(virt));
+  rows += report_kv_row(word("h3_rebar"), vt(board, "rebar"));
   return rows;
 }
 
 // The render worker card as its owner gives it: `has`, the current `value`, the recommended `rec`
 // and the user's `choice`.
 std::string system_box(const Json& report, const PageFacts& facts) {
-  std::string rows = report_kv_row("Equipo", facts.pc_name);
-  rows += report_kv_row("Edici\xC3\xB3n Windows", report_text(report, {"sysinfo", "os", "caption"}));
-  rows += report_kv_row("Versi\xC3\xB3n / Compilaci\xC3\xB3n",
-                        fill("{} (Build {})", {report_text(report, {"sysinfo", "os", "display"}),
-                                               report_text(report, {"sysinfo", "os", "build"})}));
-  rows += report_kv_row("\xC3\x9Altimo arranque", report_text(report, {"sysinfo", "os", "boot"}));
-  rows += report_kv_row("Juego en ejecuci\xC3\xB3n al exportar",
-                        report_flag(report, {"game_running"}, false) ? "S\xC3\xAD" : "No");
+  std::string rows = report_kv_row(word("h4_pc"), facts.pc_name);
+  rows += report_kv_row(word("h4_edition"), report_text(report, {"sysinfo", "os", "caption"}));
+  rows += report_kv_row(word("h4_version"),
+                        fill(word("h4_version_value"), {report_text(report, {"sysinfo", "os", "display"}),
+                                                        report_text(report, {"sysinfo", "os", "build"})}));
+  rows += report_kv_row(word("h4_boot"), report_text(report, {"sysinfo", "os", "boot"}));
+  rows += report_kv_row(word("h4_game_running"),
+                        word(report_flag(report, {"game_running"}, false) ? "h_yes" : "h_no"));
   const Json& rwc = object_at(report, {"rwc"});
   if (base::json_get_bool(rwc, "has", false)) {
     const Json* choice = base::json_member(rwc, "choice");
-    rows += report_kv_row(
-        "RendererWorkerCount (actual / rec. / elegido)",
-        fill("{} / {} / {}", {vt(rwc, "value"), vt(rwc, "rec"),
-                              choice == nullptr || choice->is_null() ? "Autom\xC3\xA1tico (recomendado)"
-                                                                     : report_value_text(choice)}));
+    rows += report_kv_row(word("h4_rwc"), fill("{} / {} / {}", {vt(rwc, "value"), vt(rwc, "rec"),
+                                                                choice == nullptr || choice->is_null()
+                                                                    ? text("h4_rwc_auto")
+                                                                    : report_value_text(choice)}));
   }
   return rows;
 }
@@ -158,38 +165,38 @@ std::string system_box(const Json& report, const PageFacts& facts) {
 void append_memory(std::string& out, const Json& report) {
   const Json& ram = object_at(report, {"sysinfo", "ram"});
   const auto rated = base::json_int(base::json_member(ram, "rated"));
-  const std::string note = rated ? " (perfil soportado: " + std::to_string(*rated) + " MT/s)" : "";
-  const std::string summary = fill(
-      "Total: {} GB {} \xC2\xB7 Velocidad activa: {} MT/s{} \xC2\xB7 M\xC3\xB3"
-      "dulos: {} de {} ranuras",
-      {vt(ram, "gb"), text_of(ram, "type"), vt(ram, "speed"), note, vt(ram, "modules"), vt(ram, "slots")});
-  out += "<div class=\"sub-hd\"><span>1.5 Memoria RAM por Ranura</span><small class=\"mono\">" +
-         html_escape(summary) + "</small></div>";
+  const std::string note = rated ? fill(word("h5_rated"), {std::to_string(*rated)}) : "";
+  const std::string summary = fill(word("h5_summary"), {vt(ram, "gb"), text_of(ram, "type"), vt(ram, "speed"),
+                                                        note, vt(ram, "modules"), vt(ram, "slots")});
+  out += piece("memory_head", {{"title", word("h5_title")}, {"summary", html_escape(summary)}});
   const Json& items = report_list(ram, {"items"});
   if (items.empty()) return;
-  out +=
-      "<table><thead><tr><th>Ranura</th><th>Capacidad</th><th>Velocidad</th><th>Fabricante</"
-      "th><th>N\xC3\xBAmero de "
-      "parte</th></tr></thead><tbody>";
+  std::string rows;
   for (const auto& item : items) {
-    out += "<tr><td class=\"mono\">" + html_escape(text_of(item, "slot")) + "</td><td class=\"mono\">" +
-           html_escape(vt(item, "gb")) + " GB</td><td class=\"mono\">" + html_escape(vt(item, "speed")) +
-           " MT/s</td><td>" + html_escape(text_of(item, "maker")) + "</td><td class=\"mono\">" +
-           html_escape(text_of(item, "part")) + "</td></tr>";
+    rows += piece("memory_row", {{"slot", html_escape(text_of(item, "slot"))},
+                                 {"gb", html_escape(vt(item, "gb"))},
+                                 {"speed", html_escape(vt(item, "speed"))},
+                                 {"maker", html_escape(text_of(item, "maker"))},
+                                 {"part", html_escape(text_of(item, "part"))}});
   }
-  out += "</tbody></table>";
+  out += piece("memory_table", {{"h_slot", word("h5_h_slot")},
+                                {"h_size", word("h5_h_size")},
+                                {"h_speed", word("h5_h_speed")},
+                                {"h_maker", word("h5_h_maker")},
+                                {"h_part", word("h5_h_part")},
+                                {"rows", rows}});
 }
 
 std::string drive_health(const Json& disk) {
   std::vector<std::string> pieces;
   const std::string health = text_of(disk, "health");
-  if (!health.empty()) pieces.push_back("Salud: " + health);
+  if (!health.empty()) pieces.push_back(fill(word("h6_health"), {health}));
   if (const auto temp = base::json_int(base::json_member(disk, "temp")))
     pieces.push_back(std::to_string(*temp) +
                      " \xC2\xB0"
                      "C");
   if (const auto wear = base::json_int(base::json_member(disk, "wear")))
-    pieces.push_back("desgaste " + std::to_string(*wear) + "%");
+    pieces.push_back(fill(word("h6_wear"), {std::to_string(*wear)}));
   if (is_number(disk, "hours")) pieces.push_back(whole(base::json_member(disk, "hours")) + " h");
   return join_present(pieces, kDot);
 }
@@ -203,8 +210,7 @@ std::string drive_partitions(const Json& disk) {
     const Json* size = base::json_member(vol, "Size");
     const Json zero = 0;
     if (!out.empty()) out += kDot;
-    out +=
-        fill("{}: {} libres de {}", {text_of(vol, "letter"), size_text(base::json_uint(free) ? free : &zero),
+    out += fill(word("h6_free_of"), {text_of(vol, "letter"), size_text(base::json_uint(free) ? free : &zero),
                                      size_text(base::json_uint(size) ? size : &zero)});
   }
   return out;
@@ -212,8 +218,8 @@ std::string drive_partitions(const Json& disk) {
 
 std::string drive_bench(const Json& disk) {
   const Json* bench = base::json_object(base::json_member(disk, "bench"));
-  if (bench == nullptr) return "Sin medir";
-  return fill("Seq R/W: {} / {} MB/s \xC2\xB7 4K: {} MB/s ({} IOPS)",
+  if (bench == nullptr) return text("h6_unmeasured");
+  return fill(word("h6_bench"),
               {whole(base::json_member(*bench, "seq_read")), whole(base::json_member(*bench, "seq_write")),
                fixed_of(base::json_member(*bench, "rand4k"), 1), whole(base::json_member(*bench, "iops"))});
 }
@@ -221,50 +227,61 @@ std::string drive_bench(const Json& disk) {
 void append_drives(std::string& out, const Json& report) {
   const Json& disks = report_list(report, {"sysinfo", "disks"});
   if (disks.empty()) return;
-  out +=
-      "<div class=\"sub-hd\"><span>1.6 Unidades de Almacenamiento, Particiones y Velocidad</span></div>"
-      "<table><thead><tr><th>Unidad f\xC3\xADsica</th><th>Bus / Tipo</th><th>Capacidad</th><th>Salud / "
-      "Telemetr\xC3\xAD"
-      "a SMART</th><th>Particiones (Total / Libre)</th><th>Benchmark medido</th></tr></thead><tbody>";
+  std::string rows;
   for (const auto& disk : disks) {
-    out += "<tr><td><b>" + html_escape(text_of(disk, "name")) + "</b></td><td class=\"mono\">" +
-           html_escape(text_of(disk, "bus")) + std::string(kDot) + html_escape(text_of(disk, "media")) +
-           "</td><td class=\"mono\">" + html_escape(size_text(base::json_member(disk, "size"))) +
-           "</td><td>" + html_escape(drive_health(disk)) + "</td><td class=\"mono\">" +
-           html_escape(drive_partitions(disk)) + "</td><td class=\"mono\">" + html_escape(drive_bench(disk)) +
-           "</td></tr>";
+    rows += piece("drive_row", {{"name", html_escape(text_of(disk, "name"))},
+                                {"bus", html_escape(text_of(disk, "bus"))},
+                                {"media", html_escape(text_of(disk, "media"))},
+                                {"size", html_escape(size_text(base::json_member(disk, "size")))},
+                                {"health", html_escape(drive_health(disk))},
+                                {"parts", html_escape(drive_partitions(disk))},
+                                {"bench", html_escape(drive_bench(disk))}});
   }
-  out += "</tbody></table>";
+  out += piece("drives_table", {{"title", word("h6_title")},
+                                {"h_drive", word("h6_h_drive")},
+                                {"h_bus", word("h6_h_bus")},
+                                {"h_size", word("h6_h_size")},
+                                {"h_health", word("h6_h_health")},
+                                {"h_parts", word("h6_h_parts")},
+                                {"h_bench", word("h6_h_bench")},
+                                {"rows", rows}});
 }
 
 void append_monitors(std::string& out, const Json& report) {
   const Json& monitors = report_list(report, {"sysinfo", "monitors"});
   if (monitors.empty()) return;
-  out +=
-      "<div class=\"sub-hd\"><span>1.7 Monitores, VRR/HDR y Latencia de Panel</span></div><table><thead><tr>"
-      "<th>Monitor</th><th>Resoluci\xC3\xB3n y Hz</th><th>VRR (G-SYNC / FreeSync)</th><th>HDR</th><th>Panel "
-      "y "
-      "Latencia estimada</th></tr></thead><tbody>";
+  std::string rows;
   for (const auto& monitor : monitors) {
     const bool primary = base::json_get_bool(monitor, "primary", false);
     const std::string vrr =
         base::json_get_bool(monitor, "vrr", false)
-            ? std::string(base::trim_white_space(fill("S\xC3\xAD {}", {text_of(monitor, "vrr_range")})))
-            : "No";
+            ? std::string(base::trim_white_space(fill(word("h7_vrr_on"), {text_of(monitor, "vrr_range")})))
+            : text("h_no");
     const Json* panel = base::json_object(base::json_member(monitor, "panel"));
     const std::string panel_text =
         panel == nullptr ? std::string(kPlaceholder)
                          : fill("{} (~{} ms \xC2\xB7 {})",
                                 {text_of(*panel, "type_label"), fixed_of(base::json_member(*panel, "ms"), 1),
                                  text_of(*panel, "src")});
-    out += "<tr><td><b>" + html_escape(text_of(monitor, "name")) + "</b>" +
-           (primary ? " <span class=\"badge st-info\">PRINCIPAL</span>" : "") + "</td><td class=\"mono\">" +
-           html_escape(text_of(monitor, "res")) + " @ " + html_escape(vt(monitor, "hz")) +
-           " Hz (m\xC3\xA1x. " + html_escape(vt(monitor, "max_hz")) + " Hz)</td><td>" + html_escape(vrr) +
-           "</td><td>" + (base::json_get_bool(monitor, "hdr", false) ? "S\xC3\xAD" : "No") +
-           "</td><td class=\"mono\">" + html_escape(panel_text) + "</td></tr>";
+    rows +=
+        piece("monitor_row",
+              {{"name", html_escape(text_of(monitor, "name"))},
+               {"primary",
+                primary ? " " + piece("badge", {{"class", "st-info"}, {"text", word("h7_primary")}}) : ""},
+               {"res", html_escape(text_of(monitor, "res"))},
+               {"hz", html_escape(vt(monitor, "hz"))},
+               {"max_word", word("h7_max")},
+               {"max_hz", html_escape(vt(monitor, "max_hz"))},
+               {"vrr", html_escape(vrr)},
+               {"hdr", word(base::json_get_bool(monitor, "hdr", false) ? "h_yes" : "h_no")},
+               {"panel", html_escape(panel_text)}});
   }
-  out += "</tbody></table>";
+  out += piece("monitors_table", {{"title", word("h7_title")},
+                                  {"h_monitor", word("h7_h_monitor")},
+                                  {"h_mode", word("h7_h_mode")},
+                                  {"h_vrr", word("h7_h_vrr")},
+                                  {"h_panel", word("h7_h_panel")},
+                                  {"rows", rows}});
 }
 
 std::string executables(const Json& game) {
@@ -282,66 +299,77 @@ void append_devices(std::string& out, const Json& report) {
   const Json& pads = report_list(report, {"pad", "last", "devices"});
   const Json& games = report_list(report, {"sysinfo", "cod"});
   if (nets.empty() && pads.empty() && games.empty()) return;
-  out +=
-      "<div class=\"sub-hd\"><span>1.8 Interfaces de Red, Controles (Polling Rate) e Instalaciones de "
-      "Juegos</span></div><table><thead><tr><th>Tipo</th><th>Elemento</th><th>Especificaci\xC3\xB3n / Estado "
-      "detectado</th><th>Observaciones</th></tr></thead><tbody>";
+  std::string rows;
   for (const auto& net : nets) {
-    out += "<tr><td><b>Red</b></td><td>" + html_escape(text_of(net, "name")) + "</td><td class=\"mono\">" +
-           html_escape(text_of(net, "desc")) + std::string(kDot) + html_escape(text_of(net, "speed")) +
-           "</td><td>" + html_escape(text_of(net, "note")) + "</td></tr>";
+    rows += piece("net_row", {{"kind", word("h8_net")},
+                              {"name", html_escape(text_of(net, "name"))},
+                              {"desc", html_escape(text_of(net, "desc"))},
+                              {"speed", html_escape(text_of(net, "speed"))},
+                              {"note", html_escape(text_of(net, "note"))}});
   }
   if (const Json* result = base::json_object(report_at(report, {"nettest", "result"}))) {
-    out += "<tr><td><b>Bufferbloat</b></td><td>Prueba de carga de red</td><td class=\"mono\">Grado " +
-           html_escape(text_of(*result, "grade")) + " (+" + html_escape(vt(*result, "bloat_ms")) +
-           " ms) \xC2\xB7 \xE2\x86\x93 " + html_escape(vt(*result, "down_mbps")) + " Mbps / \xE2\x86\x91 " +
-           html_escape(vt(*result, "up_mbps")) +
-           " Mbps</td><td>Ping base: " + html_escape(vt(*result, "idle_ms")) + " ms</td></tr>";
+    rows += piece("bloat_row", {{"test", word("h8_bloat_test")},
+                                {"grade_word", word("h8_grade")},
+                                {"grade", html_escape(text_of(*result, "grade"))},
+                                {"bloat", html_escape(vt(*result, "bloat_ms"))},
+                                {"down", html_escape(vt(*result, "down_mbps"))},
+                                {"up", html_escape(vt(*result, "up_mbps"))},
+                                {"idle_word", word("h8_idle")},
+                                {"idle", html_escape(vt(*result, "idle_ms"))}});
   }
   const std::string selected = report_text(report, {"pad", "selected"});
   for (const auto& pad : pads) {
     const bool in_use = !selected.empty() && selected == text_of(pad, "key");
-    out += "<tr><td><b>Control</b></td><td>" + html_escape(text_of(pad, "name")) + " " +
-           (in_use ? "<span class=\"badge st-ok\">EN USO</span>" : "") + "</td><td class=\"mono\">" +
-           html_escape(text_of(pad, "conn")) + std::string(kDot) + html_escape(text_of(pad, "method")) +
-           " \xC2\xB7 Declarado: " + html_escape(vt(pad, "declared_hz")) +
-           " Hz \xC2\xB7 Medido: " + html_escape(vt(pad, "measured_hz")) + " Hz (" +
-           html_escape(vt(pad, "wait_ms")) + " ms)</td><td>" + html_escape(text_of(pad, "note")) +
-           "</td></tr>";
+    rows +=
+        piece("pad_row",
+              {{"kind", word("h8_pad")},
+               {"name", html_escape(text_of(pad, "name"))},
+               {"in_use", in_use ? piece("badge", {{"class", "st-ok"}, {"text", word("h8_in_use")}}) : ""},
+               {"conn", html_escape(text_of(pad, "conn"))},
+               {"method", html_escape(text_of(pad, "method"))},
+               {"declared_word", word("h8_declared")},
+               {"declared", html_escape(vt(pad, "declared_hz"))},
+               {"measured_word", word("h8_measured")},
+               {"measured", html_escape(vt(pad, "measured_hz"))},
+               {"wait", html_escape(vt(pad, "wait_ms"))},
+               {"note", html_escape(text_of(pad, "note"))}});
   }
   for (const auto& game : games) {
-    out += "<tr><td><b>Juego</b></td><td>" + html_escape(text_of(game, "name")) + " (" +
-           html_escape(text_of(game, "launcher")) + ")</td><td class=\"mono\">" +
-           html_escape(text_of(game, "path")) + std::string(kDot) +
-           html_escape(size_text(base::json_member(game, "size"))) + "</td><td class=\"mono\">" +
-           html_escape(executables(game)) + "</td></tr>";
+    rows += piece("game_row", {{"kind", word("h8_game")},
+                               {"name", html_escape(text_of(game, "name"))},
+                               {"launcher", html_escape(text_of(game, "launcher"))},
+                               {"path", html_escape(text_of(game, "path"))},
+                               {"size", html_escape(size_text(base::json_member(game, "size")))},
+                               {"exes", html_escape(executables(game))}});
   }
-  out += "</tbody></table>";
+  out += piece("devices_table", {{"title", word("h8_title")},
+                                 {"h_kind", word("h8_h_kind")},
+                                 {"h_item", word("h8_h_item")},
+                                 {"h_spec", word("h8_h_spec")},
+                                 {"h_notes", word("h8_h_notes")},
+                                 {"rows", rows}});
 }
 
 }  // namespace
 
 void append_hardware_section(std::string& out, const Json& report, const PageFacts& facts) {
   const bool en = facts.english;
-  out += "<section class=\"sec\"><div class=\"sec-hd\"><h2>1. " + std::string(report_word("s1_title", en)) +
-         "</h2><span>" + std::string(report_word("s1_side", en)) + "</span></div>";
   out +=
-      "<div class=\"grid2\">\n  <div class=\"box\"><h3>1.1 Procesador y Topolog\xC3\xAD"
-      "a</h3><table class=\"kvt\">" +
-      processor_box(report, en) + "</table></div>\n";
-  out +=
-      "  <div class=\"box\"><h3>1.2 Tarjeta Gr\xC3\xA1"
-      "fica y Driver</h3><table class=\"kvt\">" +
-      graphics_box(report, en) + "</table></div>\n";
-  out += "  <div class=\"box\"><h3>1.3 Placa Base, BIOS y Seguridad</h3><table class=\"kvt\">" +
-         board_box(report) + "</table></div>\n";
-  out += "  <div class=\"box\"><h3>1.4 Sistema Operativo y Sesi\xC3\xB3n</h3><table class=\"kvt\">" +
-         system_box(report, facts) + "</table></div>\n</div>";
+      piece("section_open",
+            {{"number", "1"}, {"title", report_word("s1_title", en)}, {"sub", report_word("s1_side", en)}});
+  out += piece("hardware_boxes", {{"t_cpu", word("h1_title")},
+                                  {"cpu", processor_box(report, en)},
+                                  {"t_gpu", word("h2_title")},
+                                  {"gpu", graphics_box(report, en)},
+                                  {"t_board", word("h3_title")},
+                                  {"board", board_box(report)},
+                                  {"t_system", word("h4_title")},
+                                  {"system", system_box(report, facts)}});
   append_memory(out, report);
   append_drives(out, report);
   append_monitors(out, report);
   append_devices(out, report);
-  out += "</section>";
+  out += page_template().piece("section_close");
 }
 
 }  // namespace vq::report

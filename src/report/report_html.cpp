@@ -7,7 +7,9 @@
 #include "base/rounding.h"
 #include "base/unicode.h"
 #include "core/local_time.h"
+#include "embedded/report_page.h"
 #include "embedded/report_style.h"
+#include "report/page_template.h"
 #include "report/report_sections.h"
 #include "report/report_text.h"
 
@@ -51,7 +53,7 @@ PageFacts page_facts(const base::Json& report, bool english) {
   facts.version = report_text(report, {"version"});
   if (facts.version.empty()) facts.version = kVersion;
   facts.pc_name = report_text(report, {"sysinfo", "pc", "name"});
-  if (facts.pc_name.empty()) facts.pc_name = "Equipo Windows";
+  if (facts.pc_name.empty()) facts.pc_name = report_word("default_pc", facts.english);
   return facts;
 }
 
@@ -63,46 +65,40 @@ std::string os_line(const base::Json& report) {
       " \xC2\xB7 ");
 }
 
+const PageTemplate& page_template() {
+  static const PageTemplate pieces(embedded::report_page());
+  return pieces;
+}
+
 void append_head(std::string& out, const PageFacts& facts) {
-  out += "<!DOCTYPE html>\n<html lang=\"";
-  out += facts.english ? "en" : "es";
-  out += "\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-  out += html_escape(fill(report_word("title", facts.english), {facts.pc_name}));
-  out += "</title>\n<style>\n";
-  out += embedded::report_style();
-  out += "</style>\n</head>\n<body>\n<div class=\"wrap\">\n";
-  out += "<div class=\"noprint-bar\">\n  <div><b>";
-  out += report_word("bar_title", facts.english);
-  out += "</b> \xC2\xB7 <span style=\"font-size:12px;color:#9CA3AF\">";
-  out += report_word("bar_hint", facts.english);
-  out += "</span></div>\n  <button onclick=\"window.print()\">";
-  out += report_word("bar_button", facts.english);
-  out += "</button>\n</div>";
+  out += fill_slots(page_template().piece("head"),
+                    {{"lang", facts.english ? "en" : "es"},
+                     {"title", html_escape(fill(report_word("title", facts.english), {facts.pc_name}))},
+                     {"css", embedded::report_style()},
+                     {"bar_title", report_word("bar_title", facts.english)},
+                     {"bar_hint", report_word("bar_hint", facts.english)},
+                     {"bar_button", report_word("bar_button", facts.english)}});
 }
 
 void append_header(std::string& out, const base::Json& report, const PageFacts& facts) {
   const bool en = facts.english;
   std::string game = report_text(report, {"checks", "opt_game", "name"});
-  if (game.empty()) game = "Call of Duty / Vequara";
+  if (game.empty()) game = report_word("default_game", en);
   const bool admin = report_flag(report, {"admin"}, false);
   const bool autostart = report_flag(report, {"autostart", "enabled"}, false);
-  out +=
-      "<header class=\"hdr\">\n  <div class=\"hdr-left\">\n    <img src=\"/img/emblema.png\" alt=\"VQ "
-      "Control\">\n"
-      "    <div>\n      <div class=\"hdr-kicker\">";
-  out += report_word("kicker", en);
-  out += "</div>\n      <div class=\"hdr-title\">" + html_escape(facts.pc_name);
-  out += "</div>\n      <div class=\"hdr-sub\">" + html_escape(os_line(report));
-  out += "</div>\n    </div>\n  </div>\n  <div class=\"hdr-meta mono\">\n    <div><b>VQ Control:</b> v";
-  out += html_escape(facts.version);
-  out += "</div>\n    <div><b>" + std::string(report_word("generated", en)) + ":</b> " +
-         html_escape(facts.report_time);
-  out += "</div>\n    <div><b>" + std::string(report_word("admin", en)) + ":</b> ";
-  out += report_word(admin ? "yes" : "no", en);
-  out += " \xC2\xB7 <b>" + std::string(report_word("autostart", en)) + ":</b> ";
-  out += report_word(autostart ? "enabled" : "disabled", en);
-  out += "</div>\n    <div><b>" + std::string(report_word("game", en)) + ":</b> " + html_escape(game);
-  out += "</div>\n  </div>\n</header>";
+  out += fill_slots(page_template().piece("header"),
+                    {{"kicker", report_word("kicker", en)},
+                     {"pc_name", html_escape(facts.pc_name)},
+                     {"os_line", html_escape(os_line(report))},
+                     {"version", html_escape(facts.version)},
+                     {"generated", report_word("generated", en)},
+                     {"report_time", html_escape(facts.report_time)},
+                     {"admin", report_word("admin", en)},
+                     {"admin_value", report_word(admin ? "yes" : "no", en)},
+                     {"autostart", report_word("autostart", en)},
+                     {"autostart_value", report_word(autostart ? "enabled" : "disabled", en)},
+                     {"game", report_word("game", en)},
+                     {"game_name", html_escape(game)}});
 }
 
 std::string summary_rows(const base::Json& report, bool en) {
@@ -132,44 +128,45 @@ void append_summary(std::string& out, const base::Json& report, const PageFacts&
       base::json_int(base::json_member(score_box, "ready")).value_or(counts.ok + counts.kept);
   const std::int64_t total = base::json_int(base::json_member(score_box, "total")).value_or(counts.rows);
   std::string label = text_of(score_box, "label");
-  if (label.empty()) label = "Software";
+  if (label.empty()) label = report_word("default_score_label", en);
   const std::int64_t clamped = std::clamp<std::int64_t>(score, 0, 100);
   const int lit =
       std::min(kSegments, static_cast<int>(base::round_half_away(static_cast<double>(clamped) / 5.0)));
   std::string segments;
-  for (int i = 0; i < kSegments; ++i) segments += i < lit ? "<i class=\"on\"></i>" : "<i></i>";
+  for (int i = 0; i < kSegments; ++i)
+    segments += page_template().piece(i < lit ? "segment_on" : "segment_off");
   const auto n = [](std::int64_t v) { return std::to_string(v); };
-  out += "<div class=\"exec-grid\">\n  <div class=\"exec-box\">\n    <div class=\"hdr-kicker\">";
-  out += report_word("summary_kicker", en);
-  out += "</div>\n    <div class=\"exec-score\">\n      <span class=\"big mono\">" + n(score) + "%</span>\n";
-  out += "      <span class=\"lbl\">" + html_escape(label) + " (" + n(ready) + "/" + n(total) +
-         ")</span>\n    </div>\n";
-  out += "    <div class=\"segbar " + std::string(score < kGreenScore ? "warn" : "") + "\">" + segments +
-         "</div>\n";
-  out += "    <div class=\"pills\">\n";
-  out += "      <span class=\"pill\" style=\"background:#DCFCE7;border-color:#86EFAC;color:#14532D\">" +
-         n(counts.ok) + " " + std::string(report_word("optimal", en)) + "</span>\n";
-  out += "      <span class=\"pill\" style=\"background:#FEF3C7;border-color:#FCD34D;color:#78350F\">" +
-         n(counts.yellow) + " " + std::string(report_word("improvable", en)) + "</span>\n";
-  out += "      <span class=\"pill\" style=\"background:#FEE2E2;border-color:#FCA5A5;color:#7F1D1D\">" +
-         n(counts.red) + " " + std::string(report_word("attention", en)) + "</span>\n";
-  out += "      <span class=\"pill\" style=\"background:#E0F2FE;border-color:#7DD3FC;color:#0C4A6E\">" +
-         n(counts.kept) + " " + std::string(report_word("kept", en)) + "</span>\n";
-  out += "      <span class=\"pill\">" + n(counts.info) + " " + std::string(report_word("info", en)) +
-         "</span>\n";
-  out += "    </div>\n  </div>\n  <div class=\"exec-box\">\n    <table class=\"kvt\">" +
-         summary_rows(report, en) + "</table>\n  </div>\n</div>";
+  out += fill_slots(page_template().piece("summary"), {{"summary_kicker", report_word("summary_kicker", en)},
+                                                       {"score", n(score)},
+                                                       {"label", html_escape(label)},
+                                                       {"ready", n(ready)},
+                                                       {"total", n(total)},
+                                                       {"segbar_class", score < kGreenScore ? "warn" : ""},
+                                                       {"segments", segments},
+                                                       {"ok", n(counts.ok)},
+                                                       {"optimal", report_word("optimal", en)},
+                                                       {"yellow", n(counts.yellow)},
+                                                       {"improvable", report_word("improvable", en)},
+                                                       {"red", n(counts.red)},
+                                                       {"attention", report_word("attention", en)},
+                                                       {"kept", n(counts.kept)},
+                                                       {"kept_word", report_word("kept", en)},
+                                                       {"info", n(counts.info)},
+                                                       {"info_word", report_word("info", en)},
+                                                       {"rows", summary_rows(report, en)}});
 }
 
 void append_page_end(std::string& out, const PageFacts& facts, bool print, std::string_view maker_site) {
-  const std::string site = maker_site.empty() ? "" : " (" + html_escape(maker_site) + ")";
-  out += "<footer class=\"ftr\">\n  <div><b>VQ Control v" + html_escape(facts.version) +
-         "</b> \xC2\xB7 App creada por Quillmar \xC2\xB7 Built by Telvano" + site + "</div>\n";
-  out += "  <div class=\"mono\">" + html_escape(facts.pc_name) + " \xC2\xB7 " +
-         html_escape(facts.report_time) + "</div>\n</footer>\n";
-  if (print)
-    out += "<script>window.addEventListener('load',()=>setTimeout(()=>window.print(),350));</script>";
-  out += "</div></body></html>";
+  const PageTemplate& page = page_template();
+  const std::string site =
+      maker_site.empty() ? "" : fill_slots(page.piece("footer_site"), {{"site", html_escape(maker_site)}});
+  out += fill_slots(page.piece("footer"), {{"version", html_escape(facts.version)},
+                                           {"made_by", report_word("made_by", facts.english)},
+                                           {"site", site},
+                                           {"pc_name", html_escape(facts.pc_name)},
+                                           {"report_time", html_escape(facts.report_time)}});
+  if (print) out += page.piece("print_script");
+  out += page.piece("page_end");
 }
 
 }  // namespace

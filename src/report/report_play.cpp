@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "base/json_lookup.h"
+#include "embedded/report_page.h"
+#include "report/page_template.h"
 #include "report/report_sections.h"
 #include "report/report_text.h"
 
@@ -11,11 +13,20 @@ namespace {
 
 using base::Json;
 
-constexpr std::string_view kOnBadge = "<span class=\"badge st-ok\">ENCENDIDO</span>";
-constexpr std::string_view kOffBadge = "<span class=\"badge st-info\">APAGADO</span>";
+const PageTemplate& page_template() {
+  static const PageTemplate pieces(embedded::report_page());
+  return pieces;
+}
+
+std::string badge(std::string_view css_class, std::string_view text) {
+  return fill_slots(page_template().piece("badge"), {{"class", css_class}, {"text", text}});
+}
+
+// The page's texts of this section are the same in both languages.
+std::string_view word(std::string_view key) { return report_word(key, false); }
 
 struct Switch {
-  std::string name;
+  std::string_view name;  // a key of the page's texts
   bool on;
   std::string detail;
 };
@@ -24,42 +35,43 @@ struct Switch {
 // 15 or 45 minutes while free memory is low.
 std::string standby_detail(const Json& report) {
   const std::string mode = report_text(report, {"liveboost", "standby_mode"});
-  if (mode == "15m") return "Modo: Al iniciar + cada 15 min si < 1.5 GB libres";
-  if (mode == "45m") return "Modo: Al iniciar + cada 45 min si < 1.5 GB libres";
-  return "Modo: Al iniciar el juego";
+  if (mode == "15m") return std::string(word("p3_standby_15m"));
+  if (mode == "45m") return std::string(word("p3_standby_45m"));
+  return std::string(word("p3_standby_start"));
 }
 
 std::vector<Switch> play_switches(const Json& report) {
   return {
-      {"Pausar servicios no esenciales mientras juegas", report_flag(report, {"slim", "pause_on"}, true),
-       "Se detienen al abrir el juego y restauran su inicio original al salir"},
-      {"Bajar prioridad y mover segundo plano a E-cores",
-       report_flag(report, {"gsession", "cfg", "on"}, true),
-       std::string("Recorte de RAM (Working Set): ") +
-           (report_flag(report, {"gsession", "cfg", "trim"}, true) ? "Activo" : "Apagado")},
-      {"Cerrar aplicaciones prescindibles al jugar", report_flag(report, {"slim", "close_on"}, true),
-       std::string("Modo seleccionado: ") + (report_text(report, {"slim", "pause_mode"}) == "aggressive"
-                                                 ? "Agresivo (cierra todo salvo lista sin cerrar)"
-                                                 : "Normal (cierra solo las marcadas en Cerrar)")},
-      {"Silenciar notificaciones (No molestar)", report_flag(report, {"notif_on"}, true),
-       "Bloquea banners emergentes durante la partida"},
-      {"Resolución del temporizador de Windows (0.5 ms)", report_flag(report, {"liveboost", "timer"}, false),
-       "NtSetTimerResolution mientras el juego corre"},
-      {"Limpiar memoria en espera (caché Standby)", report_flag(report, {"liveboost", "standby"}, false),
-       standby_detail(report)},
+      {"p3_pause", report_flag(report, {"slim", "pause_on"}, true), std::string(word("p3_pause_detail"))},
+      {"p3_brake", report_flag(report, {"gsession", "cfg", "on"}, true),
+       std::string(word("p3_trim")) +
+           std::string(
+               word(report_flag(report, {"gsession", "cfg", "trim"}, true) ? "p3_active" : "p3_off"))},
+      {"p3_close", report_flag(report, {"slim", "close_on"}, true),
+       std::string(word("p3_close_mode")) +
+           std::string(word(report_text(report, {"slim", "pause_mode"}) == "aggressive"
+                                ? "p3_close_aggressive"
+                                : "p3_close_normal"))},
+      {"p3_notif", report_flag(report, {"notif_on"}, true), std::string(word("p3_notif_detail"))},
+      {"p3_timer", report_flag(report, {"liveboost", "timer"}, false), std::string(word("p3_timer_detail"))},
+      {"p3_standby", report_flag(report, {"liveboost", "standby"}, false), standby_detail(report)},
   };
 }
 
 void append_switches(std::string& out, const Json& report) {
-  out +=
-      "<div class=\"sub-hd\"><span>3.1 Interruptores Globales de Modo Juego</span></div><table><thead><tr>"
-      "<th>Función dinámica</th><th>Estado configurado</th><th>Modo / Detalle</th></tr></thead><tbody>";
+  std::string rows;
   for (const auto& item : play_switches(report)) {
-    out += "<tr><td><b>" + html_escape(item.name) + "</b></td><td>" +
-           std::string(item.on ? kOnBadge : kOffBadge) + "</td><td>" + html_escape(item.detail) +
-           "</td></tr>";
+    rows += fill_slots(
+        page_template().piece("play_switch_row"),
+        {{"name", html_escape(word(item.name))},
+         {"badge", item.on ? badge("st-ok", word("p3_on")) : badge("st-info", word("p3_off_badge"))},
+         {"detail", html_escape(item.detail)}});
   }
-  out += "</tbody></table>";
+  out += fill_slots(page_template().piece("play_switches"), {{"title", word("p3_1")},
+                                                             {"h_name", word("p3_h_function")},
+                                                             {"h_state", word("p3_h_state")},
+                                                             {"h_detail", word("p3_h_detail")},
+                                                             {"rows", rows}});
 }
 
 using AppFilter = bool (*)(const Json&);
@@ -78,43 +90,46 @@ void render_apps_table(std::string& out, const Json& apps, std::string_view titl
   for (const auto& app : apps)
     if (filter(app)) kept.push_back(&app);
   if (kept.empty()) return;
-  out += "<div class=\"sub-hd\"><span>" + html_escape(title) + "</span><small class=\"mono\">" +
-         std::to_string(kept.size()) + " detectadas</small></div>";
-  out +=
-      "<table><thead><tr><th style=\"width:26%\">Aplicación</th><th style=\"width:30%\">Ejecutables "
-      "(.exe)</th>"
-      "<th style=\"width:14%\">Estado actual</th><th>Acción configurada al jugar</th></tr></thead><tbody>";
+  std::string rows;
   for (const Json* app : kept) {
-    out += "<tr><td><b>" + html_escape(text_of(*app, "name")) + "</b><div class=\"muted\">" +
-           html_escape(text_of(*app, "desc")) + "</div></td><td class=\"mono\">" +
-           html_escape(join_texts(report_list(*app, {"exes"}), ", ")) + "</td><td>" +
-           (flag_of(*app, "running") ? "<span class=\"badge st-ok\">ABIERTA AHORA</span>"
-                                     : "Instalada / Inicio") +
-           "</td><td>" +
-           app_action_badges(flag_of(*app, "affinity"), flag_of(*app, "priority"), flag_of(*app, "close")) +
-           "</td></tr>";
+    rows += fill_slots(page_template().piece("play_app_row"),
+                       {{"name", html_escape(text_of(*app, "name"))},
+                        {"desc", html_escape(text_of(*app, "desc"))},
+                        {"exes", html_escape(join_texts(report_list(*app, {"exes"}), ", "))},
+                        {"state", flag_of(*app, "running") ? badge("st-ok", word("p3_open_now"))
+                                                           : std::string(word("p3_installed"))},
+                        {"action", app_action_badges(flag_of(*app, "affinity"), flag_of(*app, "priority"),
+                                                     flag_of(*app, "close"))}});
   }
-  out += "</tbody></table>";
+  out += fill_slots(page_template().piece("play_apps"), {{"title", html_escape(word(title))},
+                                                         {"count", std::to_string(kept.size())},
+                                                         {"count_word", word("p3_detected")},
+                                                         {"h_app", word("p3_h_app")},
+                                                         {"h_exes", word("p3_h_exes")},
+                                                         {"h_state", word("p3_h_now")},
+                                                         {"h_action", word("p3_h_action")},
+                                                         {"rows", rows}});
 }
 
 // The process groups explain themselves under `why`.
 void append_groups(std::string& out, const Json& report) {
   const Json& cats = report_list(report, {"gsession", "cats"});
   if (cats.empty()) return;
-  out +=
-      "<div class=\"sub-hd\"><span>3.2.B Grupos generales de procesos en segundo plano</span><small "
-      "class=\"mono\">" +
-      std::to_string(cats.size()) + " grupos</small></div>";
-  out +=
-      "<table><thead><tr><th style=\"width:26%\">Grupo</th><th "
-      "style=\"width:44%\">Descripción</th><th>Acción "
-      "configurada al jugar</th></tr></thead><tbody>";
+  std::string rows;
   for (const auto& group : cats) {
-    out += "<tr><td><b>" + html_escape(text_of(group, "name")) + "</b></td><td class=\"muted\">" +
-           html_escape(text_of(group, "why")) + "</td><td>" +
-           app_action_badges(flag_of(group, "affinity"), flag_of(group, "priority"), false) + "</td></tr>";
+    rows += fill_slots(
+        page_template().piece("play_group_row"),
+        {{"name", html_escape(text_of(group, "name"))},
+         {"why", html_escape(text_of(group, "why"))},
+         {"action", app_action_badges(flag_of(group, "affinity"), flag_of(group, "priority"), false)}});
   }
-  out += "</tbody></table>";
+  out += fill_slots(page_template().piece("play_groups"), {{"title", word("p3_2b")},
+                                                           {"count", std::to_string(cats.size())},
+                                                           {"count_word", word("p3_groups")},
+                                                           {"h_group", word("p3_h_group")},
+                                                           {"h_desc", word("p3_h_desc")},
+                                                           {"h_action", word("p3_h_action")},
+                                                           {"rows", rows}});
 }
 
 // The pausable services carry no running flag: a service is shown stopped unless it is disabled.
@@ -123,50 +138,50 @@ void append_paused_services(std::string& out, const Json& report) {
   for (const auto& service : report_list(report, {"slim", "pausable"}))
     if (flag_of(service, "exists") && !flag_of(service, "app")) services.push_back(&service);
   if (services.empty()) return;
-  out +=
-      "<div class=\"sub-hd\"><span>3.3 Servicios de Windows en Pausa Temporal al Jugar</span><small "
-      "class=\"mono\">" +
-      std::to_string(services.size()) + " servicios</small></div>";
-  out +=
-      "<table><thead><tr><th style=\"width:28%\">Nombre</th><th style=\"width:20%\">Servicio Windows</th>"
-      "<th>Estado actual / Descripción</th></tr></thead><tbody>";
+  std::string rows;
   for (const Json* service : services) {
-    const std::string state = flag_of(*service, "disabled")  ? "Deshabilitado permanentemente"
-                              : flag_of(*service, "running") ? "En ejecución (se pausa al jugar)"
-                                                             : "Detenido";
-    out += "<tr><td><b>" + html_escape(text_of(*service, "name")) + "</b></td><td class=\"mono\">" +
-           html_escape(text_of(*service, "tech")) + "</td><td><b>" + state + "</b> — <span class=\"muted\">" +
-           html_escape(text_of(*service, "desc")) + "</span></td></tr>";
+    const std::string_view state = flag_of(*service, "disabled")  ? word("p3_disabled")
+                                   : flag_of(*service, "running") ? word("p3_running")
+                                                                  : word("p3_stopped");
+    rows += fill_slots(page_template().piece("play_service_row"),
+                       {{"name", html_escape(text_of(*service, "name"))},
+                        {"tech", html_escape(text_of(*service, "tech"))},
+                        {"state", state},
+                        {"desc", html_escape(text_of(*service, "desc"))}});
   }
-  out += "</tbody></table>";
+  out += fill_slots(page_template().piece("play_services"), {{"title", word("p3_3")},
+                                                             {"count", std::to_string(services.size())},
+                                                             {"count_word", word("p3_services")},
+                                                             {"h_name", word("p3_h_name")},
+                                                             {"h_service", word("p3_h_service")},
+                                                             {"h_state", word("p3_h_service_state")},
+                                                             {"rows", rows}});
 }
 
 }  // namespace
 
 std::string app_action_badges(bool affinity, bool priority, bool close) {
-  if (close) return "<span class=\"badge st-err\">CERRAR AL JUGAR</span>";
+  if (close) return badge("st-err", word("p3_act_close"));
   if (affinity && priority)
-    return "<span class=\"badge st-ok\">E-CORES</span> <span class=\"badge st-warn\">BAJAR PRIORIDAD</span>";
-  if (affinity) return "<span class=\"badge st-ok\">SOLO AFINIDAD E-CORES</span>";
-  if (priority) return "<span class=\"badge st-warn\">SOLO BAJAR PRIORIDAD</span>";
-  return "<span class=\"badge st-info\">NO TOCAR</span>";
+    return badge("st-ok", word("p3_act_ecores")) + " " + badge("st-warn", word("p3_act_priority"));
+  if (affinity) return badge("st-ok", word("p3_act_affinity_only"));
+  if (priority) return badge("st-warn", word("p3_act_priority_only"));
+  return badge("st-info", word("p3_act_none"));
 }
 
 void append_play_section(std::string& out, const Json& report, const PageFacts& facts) {
   const bool en = facts.english;
-  out += "<section class=\"sec\"><div class=\"sec-hd\"><h2>3. " + std::string(report_word("s3_title", en)) +
-         "</h2><span>" + std::string(report_word("s3_sub", en)) + "</span></div>";
+  out += fill_slots(
+      page_template().piece("section_open"),
+      {{"number", "3"}, {"title", report_word("s3_title", en)}, {"sub", report_word("s3_sub", en)}});
   append_switches(out, report);
   const Json& apps = report_list(report, {"playapps", "apps"});
-  render_apps_table(out, apps, "3.2.A Apps de interés para el juego (Stream, Ruta de Red y Voz)",
-                    is_companion_app);
+  render_apps_table(out, apps, "p3_2a", is_companion_app);
   append_groups(out, report);
-  render_apps_table(out, apps, "3.2.C Apps prescindibles mientras juegas (Nube, Fabricantes, Asistentes)",
-                    is_closeable_app);
-  render_apps_table(out, apps, "3.2.D Controles, drivers y aplicaciones personalizadas",
-                    is_custom_or_untouched_app);
+  render_apps_table(out, apps, "p3_2c", is_closeable_app);
+  render_apps_table(out, apps, "p3_2d", is_custom_or_untouched_app);
   append_paused_services(out, report);
-  out += "</section>";
+  out += page_template().piece("section_close");
 }
 
 }  // namespace vq::report

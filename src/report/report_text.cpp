@@ -159,6 +159,7 @@ std::string join_texts(const base::Json& list, std::string_view separator) {
 
 std::string_view report_word(std::string_view key, bool english) {
   const base::Json* pair = base::json_member(words(), key);
+  if (const auto one = base::json_text(pair)) return *one;
   const auto text =
       base::json_text(base::json_element(pair != nullptr ? *pair : null_json(), english ? 1 : 0));
   return text.value_or(key);

@@ -50,7 +50,8 @@ std::string join_present(const std::vector<std::string>& pieces, std::string_vie
 // The texts of an array (other elements skipped) joined with the separator.
 std::string join_texts(const base::Json& list, std::string_view separator);
 
-// The page's text of a key in the page's language, from the texts built into the program.
+// The page's text of a key in the page's language, from the texts built into the program: a pair
+// [Spanish, English], or one text the page shows in both; the key itself when there is none.
 std::string_view report_word(std::string_view key, bool english);
 
 }  // namespace vq::report
