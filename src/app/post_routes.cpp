@@ -62,6 +62,7 @@ bool has_overlay_window(const ServerContext& context) {
   return static_cast<bool>(context.actions.open_overlay_window);
 }
 bool has_quit(const ServerContext& context) { return static_cast<bool>(context.on_exit); }
+bool always(const ServerContext&) { return true; }
 
 HttpReply set_autostart(const PostCall& call) {
   return answer(call, call.context.actions.set_startup_enabled(body_flag(call.body, "on")));
@@ -123,6 +124,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/overlay/window", has_overlay_window, overlay_window},
     PostRoute{"/api/pad/select", has_pad_routes, pad_select_route},
     PostRoute{"/api/report/pdf", has_report, report_pdf_route},
+    PostRoute{"/api/manual/pdf", always, manual_pdf_route},
     PostRoute{"/api/pad/test", has_pad_routes, pad_test_route},
     PostRoute{"/api/panel", has_pad_routes, panel_route},
     PostRoute{"/api/gsession", has_gamemode_routes, gsession_post_route},

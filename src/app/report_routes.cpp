@@ -12,6 +12,7 @@
 #include "core/own_process.h"
 #include "gamemode/quiet_notifications.h"
 #include "hardware/cpu_topology.h"
+#include "report/manual.h"
 #include "report/report_data.h"
 #include "report/report_html.h"
 #include "report/report_pdf.h"
@@ -77,6 +78,15 @@ report::ReportSources report_sources(const ServerContext& context, const common:
   return sources;
 }
 
+report::ManualMaker manual_maker(const ServerContext& context) {
+  return {context.open_addresses.mail, context.open_addresses.donate, context.open_addresses.maker_site};
+}
+
+bool wants_print(std::string_view target) {
+  const auto query_at = target.find('?');
+  return query_at != std::string::npos && target.find("print=1", query_at) != std::string::npos;
+}
+
 std::string body_lang(const Json& body) {
   const std::string lang = body_text(body, "lang");
   return lang.empty() ? "es" : lang;
@@ -96,18 +106,33 @@ bool has_report(const ServerContext& context) { return static_cast<bool>(context
 
 HttpReply report_page_route(const HttpRequest& request, const ServerContext& context) {
   const std::string lang = split_query(request.target, "lang").value_or("");
-  const auto query_at = request.target.find('?');
-  const bool print =
-      query_at != std::string::npos && request.target.find("print=1", query_at) != std::string::npos;
-  return text_reply(
-      report::render_report_html(context.report.gather(), lang, print, context.open_addresses.maker_site),
-      kHtmlType, 200);
+  return text_reply(report::render_report_html(context.report.gather(), lang, wants_print(request.target),
+                                               context.open_addresses.maker_site),
+                    kHtmlType, 200);
 }
 
 HttpReply report_pdf_route(const PostCall& call) {
   const report::PdfExportIo io = report::machine_pdf_io(call.context.report.gather);
   const std::string base_url = "http://127.0.0.1:" + std::to_string(call.context.port);
   return json_reply_status(call.request, call.context, report::report_pdf(io, body_lang(call.body), base_url),
+                           200);
+}
+
+// The manual is written in both languages, so its data is never passed through the translation table.
+HttpReply manual_data_route(const HttpRequest& request, const ServerContext& context) {
+  return json_reply(report::manual_json(query_text(request.target, "lang"), manual_maker(context)));
+}
+
+HttpReply manual_page_route(const HttpRequest& request, const ServerContext& context) {
+  return text_reply(report::manual_page_html(query_text(request.target, "lang"), wants_print(request.target),
+                                             manual_maker(context)),
+                    kHtmlType, 200);
+}
+
+HttpReply manual_pdf_route(const PostCall& call) {
+  const report::PdfExportIo io = report::machine_pdf_io({});
+  const std::string base_url = "http://127.0.0.1:" + std::to_string(call.context.port);
+  return json_reply_status(call.request, call.context, report::manual_pdf(io, body_lang(call.body), base_url),
                            200);
 }
 

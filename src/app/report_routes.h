@@ -1,4 +1,5 @@
-// The technical report's routes: the printable page and its PDF.
+// The technical report's and the user manual's routes: the printable pages, the manual's data and
+// their PDFs.
 #pragma once
 
 #include "app/http_message.h"
@@ -16,5 +17,9 @@ bool has_report(const ServerContext& context);
 
 HttpReply report_page_route(const HttpRequest& request, const ServerContext& context);
 HttpReply report_pdf_route(const PostCall& call);
+
+HttpReply manual_data_route(const HttpRequest& request, const ServerContext& context);
+HttpReply manual_page_route(const HttpRequest& request, const ServerContext& context);
+HttpReply manual_pdf_route(const PostCall& call);
 
 }  // namespace vq::app

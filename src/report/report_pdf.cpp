@@ -3,7 +3,10 @@
 #include <system_error>
 
 #include "base/file_path.h"
+#include "base/json_lookup.h"
 #include "base/unicode.h"
+#include "base/windows_command_line.h"
+#include "report/manual.h"
 #include "report/report_html.h"
 #include "report/report_text.h"
 
@@ -14,6 +17,7 @@ namespace fs = std::filesystem;
 using base::Json;
 
 constexpr std::size_t kPcTagLength = 28;
+constexpr std::string_view kManualVersion = "2.3.107";
 
 Json failure(std::string message) {
   Json reply = Json::object();
@@ -29,16 +33,71 @@ bool path_exists(const fs::path& path) {
 }
 
 // A PDF left open in a viewer cannot be replaced: the new one gets the seconds added to its name.
-fs::path free_target(const fs::path& target, const PdfExportIo& io, double now) {
+fs::path free_target(const fs::path& target, const PdfExportIo& io, double now, std::string_view pattern) {
   if (!path_exists(target)) return target;
   std::error_code error;
   if (fs::remove(target, error) && !error) return target;
   const std::string name = base::path_to_utf8(target.filename());
   const std::string stem = name.substr(0, name.find(".pdf"));
-  return target.parent_path() / base::path_from_utf8(stem + io.local_time(now, "_%S") + ".pdf");
+  return target.parent_path() / base::path_from_utf8(stem + io.local_time(now, pattern) + ".pdf");
 }
 
 std::string trimmed(std::string_view text) { return std::string(base::trim_white_space(text)); }
+
+// What differs between the two exports: the page, its file and how Explorer is told to show it.
+struct PrintJob {
+  std::string file;
+  std::string page;  // the page's address after the server's
+  std::string profile_prefix;
+  std::string budget_ms;
+  std::string_view rename_pattern;  // the local time added to the name when the old file stays
+  bool quoted_explorer_argument = false;
+};
+
+struct PrintOutcome {
+  enum class Kind { printed, run_error, no_pdf } kind;
+  fs::path target;
+  std::string detail;
+};
+
+PrintOutcome print_to_pdf(const PdfExportIo& io, const fs::path& browser, const PrintJob& job,
+                          std::string_view base_url, double now) {
+  const fs::path target =
+      free_target(io.downloads_dir() / base::path_from_utf8(job.file), io, now, job.rename_pattern);
+  const fs::path profile = io.temp_dir() / (job.profile_prefix + std::to_string(io.process_id()) + "_" +
+                                            std::to_string(static_cast<std::int64_t>(now * 1000.0)));
+  std::error_code ignored;
+  fs::create_directories(profile, ignored);
+  std::string address(base_url);
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  address += job.page;
+  const std::vector<std::string> args{"--headless=new",
+                                      "--disable-gpu",
+                                      "--no-first-run",
+                                      "--no-default-browser-check",
+                                      "--user-data-dir=" + base::path_to_utf8(profile),
+                                      "--no-pdf-header-footer",
+                                      "--print-to-pdf-no-header",
+                                      "--run-all-compositor-stages-before-draw",
+                                      "--virtual-time-budget=" + job.budget_ms,
+                                      "--print-to-pdf=" + base::path_to_utf8(target),
+                                      address};
+  const auto [code, output] = io.run(browser, args, kBrowserLimitSecs);
+  fs::remove_all(profile, ignored);
+
+  const bool written = path_exists(target);
+  if (code == -1 && !written) {
+    const std::string detail = trimmed(output);
+    return {PrintOutcome::Kind::run_error, target,
+            detail.empty() ? std::string("tiempo agotado (90 s)") : detail};
+  }
+  const std::uintmax_t size = written ? fs::file_size(target, ignored) : 0;
+  if (!written || ignored || size < kSmallestPdf) return {PrintOutcome::Kind::no_pdf, target, {}};
+  const std::string path = base::path_to_utf8(target);
+  io.show_in_explorer(job.quoted_explorer_argument ? "/select,\"" + path + "\""
+                                                   : base::join_windows_arguments({"/select,", path}));
+  return {PrintOutcome::Kind::printed, target, {}};
+}
 
 }  // namespace
 
@@ -68,56 +127,64 @@ Json report_pdf(const PdfExportIo& io, std::string_view lang, std::string_view b
   const bool en = report_is_english(lang);
   const Json report = io.gather ? io.gather() : Json::object();
   const double now = io.now_unix_secs();
-  const std::string file = (en ? "VQControl_Technical_Report_" : "VQControl_Reporte_Tecnico_") +
-                           report_pc_tag(report) + "_" + io.local_time(now, "%Y-%m-%d_%H%M") + ".pdf";
+  PrintJob job;
+  job.file = (en ? "VQControl_Technical_Report_" : "VQControl_Reporte_Tecnico_") + report_pc_tag(report) +
+             "_" + io.local_time(now, "%Y-%m-%d_%H%M") + ".pdf";
   const std::optional<fs::path> browser = io.find_browser();
   if (!browser) {
     return failure(
         en ? "Microsoft Edge wasn't found to create the PDF directly; opening printable view."
            : "No se encontró Microsoft Edge para generar el PDF directo; abriendo vista imprimible.");
   }
-  const fs::path target = free_target(io.downloads_dir() / base::path_from_utf8(file), io, now);
-  const fs::path profile = io.temp_dir() / ("vqc_rep_" + std::to_string(io.process_id()) + "_" +
-                                            std::to_string(static_cast<std::int64_t>(now * 1000.0)));
-  std::error_code ignored;
-  fs::create_directories(profile, ignored);
-  std::string address(base_url);
-  while (!address.empty() && address.back() == '/') address.pop_back();
-  address += en ? "/report?lang=en" : "/report?lang=es";
-  const std::vector<std::string> args{"--headless=new",
-                                      "--disable-gpu",
-                                      "--no-first-run",
-                                      "--no-default-browser-check",
-                                      "--user-data-dir=" + base::path_to_utf8(profile),
-                                      "--no-pdf-header-footer",
-                                      "--print-to-pdf-no-header",
-                                      "--run-all-compositor-stages-before-draw",
-                                      "--virtual-time-budget=5000",
-                                      "--print-to-pdf=" + base::path_to_utf8(target),
-                                      address};
-  const auto [code, output] = io.run(*browser, args, kBrowserLimitSecs);
-  fs::remove_all(profile, ignored);
-
-  const bool written = path_exists(target);
-  if (code == -1 && !written) {
-    const std::string detail = trimmed(output);
-    return failure("No se pudo crear el PDF: " +
-                   (detail.empty() ? std::string("tiempo agotado (90 s)") : detail));
-  }
-  const std::uintmax_t size = written ? fs::file_size(target, ignored) : 0;
-  if (!written || ignored || size < kSmallestPdf) {
+  job.page = en ? "/report?lang=en" : "/report?lang=es";
+  job.profile_prefix = "vqc_rep_";
+  job.budget_ms = "5000";
+  job.rename_pattern = "_%S";
+  job.quoted_explorer_argument = true;
+  const PrintOutcome outcome = print_to_pdf(io, *browser, job, base_url, now);
+  if (outcome.kind == PrintOutcome::Kind::run_error)
+    return failure("No se pudo crear el PDF: " + outcome.detail);
+  if (outcome.kind == PrintOutcome::Kind::no_pdf) {
     return failure(en ? "Edge couldn't create the PDF; opening printable view."
                       : "Edge no pudo crear el PDF; se abrirá la versión imprimible.");
   }
-  io.show_in_explorer("/select,\"" + base::path_to_utf8(target) + "\"");
-  const std::string final_name = base::path_to_utf8(target.filename());
+  const std::string final_name = base::path_to_utf8(outcome.target.filename());
   Json reply = Json::object();
   reply["ok"] = true;
-  reply["path"] = base::path_to_utf8(target);
+  reply["path"] = base::path_to_utf8(outcome.target);
   reply["file"] = final_name;
   reply["msg"] =
       (en ? "Technical PDF report saved to Downloads: " : "Reporte técnico PDF guardado en Descargas: ") +
       final_name;
+  return reply;
+}
+
+Json manual_pdf(const PdfExportIo& io, std::string_view lang, std::string_view base_url) {
+  const bool en = manual_is_english(lang);
+  const std::optional<fs::path> browser = io.find_browser();
+  if (!browser)
+    return failure(en ? "Microsoft Edge wasn't found to create the PDF."
+                      : "No se encontró Microsoft Edge para crear el PDF.");
+  PrintJob job;
+  const Json* words = base::json_member(base::json_member(manual_texts(), "txt"), en ? "en" : "es");
+  job.file = std::string(base::json_text(base::json_member(words, "file")).value_or(""));
+  for (auto at = job.file.find("{0}"); at != std::string::npos; at = job.file.find("{0}", at))
+    job.file.replace(at, 3, kManualVersion);
+  const double now = io.now_unix_secs();
+  job.page = en ? "/manual?lang=en" : "/manual?lang=es";
+  job.profile_prefix = "vqc_pdf_";
+  job.budget_ms = "4000";
+  job.rename_pattern = "_%H%M%S";
+  const PrintOutcome outcome = print_to_pdf(io, *browser, job, base_url, now);
+  if (outcome.kind == PrintOutcome::Kind::run_error)
+    return failure("No se pudo crear el PDF: " + outcome.detail);
+  if (outcome.kind == PrintOutcome::Kind::no_pdf)
+    return failure(en ? "Edge couldn't create the PDF." : "Edge no pudo crear el PDF.");
+  Json reply = Json::object();
+  reply["ok"] = true;
+  reply["path"] = base::path_to_utf8(outcome.target);
+  reply["msg"] = (en ? "Manual saved to Downloads: " : "Manual guardado en Descargas: ") +
+                 base::path_to_utf8(outcome.target.filename());
   return reply;
 }
 

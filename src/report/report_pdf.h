@@ -1,5 +1,5 @@
-// The technical report as a PDF in the user's Downloads folder, printed by the browser from the page
-// the local server serves.
+// The technical report and the user manual as PDFs in the user's Downloads folder, printed by the
+// browser from the pages the local server serves.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +14,7 @@ namespace vq::report {
 
 // What the export does to the machine, so that it can be tried without one.
 struct PdfExportIo {
-  std::function<base::Json()> gather;  // the report record
+  std::function<base::Json()> gather;  // the report record; the manual needs none
   std::function<double()> now_unix_secs;
   std::function<std::string(double unix_secs, std::string_view pattern)> local_time;
   std::function<std::optional<std::filesystem::path>()> find_browser;  // nothing: not installed
@@ -38,6 +38,9 @@ std::string report_pc_tag(const base::Json& report);
 
 // POST /api/report/pdf: {ok, path, file, msg} or {ok: false, fallback: true, msg}.
 base::Json report_pdf(const PdfExportIo& io, std::string_view lang, std::string_view base_url);
+
+// POST /api/manual/pdf: {ok, path, msg} or {ok: false, fallback: true, msg}.
+base::Json manual_pdf(const PdfExportIo& io, std::string_view lang, std::string_view base_url);
 
 // The real machine's side of the export: the installed browser, the shell's folders, Explorer.
 PdfExportIo machine_pdf_io(std::function<base::Json()> gather);

@@ -36,6 +36,26 @@ TEST_F(GetRoutesTest, AnEmptyPageIsAnEmptyBody) {
   EXPECT_EQ(reply.body, "");
 }
 
+// The manual takes the language and the print flag from the query and the maker's addresses from the
+// build; its data, written in both languages, never goes through the translation table.
+TEST_F(GetRoutesTest, ManualPagesAndData) {
+  context.open_addresses.mail = "autor@example.org";
+  context.open_addresses.donate.clear();
+  const HttpReply page = route_request(get("/manual.html?print=1&lang=en"), context);
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(header_of(page, "Content-Type"), "text/html; charset=utf-8");
+  EXPECT_TRUE(page.body.starts_with("<!doctype html><html lang=\"en\">"));
+  EXPECT_TRUE(page.body.ends_with("print(),400))</script></body></html>"));
+  EXPECT_NE(page.body.find("mailto:autor@example.org"), std::string::npos);
+  EXPECT_EQ(page.body.find("class=\"pdon\""), std::string::npos);
+  EXPECT_NE(route_request(get("/manual"), context).body.find("PDF / Imprimir"), std::string::npos);
+
+  const base::Json data = reply_json(route_request(get("/api/manual", {{"x-lang", "en"}}), context));
+  EXPECT_EQ(data["lang"], "es");
+  EXPECT_EQ(data["txt"]["title"], "Manual de usuario");
+  EXPECT_EQ(data["contact"], "autor@example.org");
+}
+
 TEST_F(GetRoutesTest, VersionWhateverTheQuery) {
   for (const char* target : {"/api/version", "/api/version?refresh=1&x"}) {
     const HttpReply reply = route_request(get(target), context);

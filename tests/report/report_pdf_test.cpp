@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/file_path.h"
+#include "base/windows_command_line.h"
 
 namespace vq::report {
 namespace {
@@ -22,6 +23,7 @@ struct FakeMachine {
   std::string explorer;
   bool gathered = false;
   bool browser_found = true;
+  std::string profile = "vqc_rep_77_1800000000250";
 
   explicit FakeMachine(std::string_view name) : root(fs::temp_directory_path() / name) {
     fs::remove_all(root);
@@ -40,7 +42,9 @@ struct FakeMachine {
     };
     io.now_unix_secs = [] { return 1'800'000'000.25; };
     io.local_time = [](double, std::string_view pattern) {
-      return pattern == "_%S" ? std::string("_12") : std::string("2027-01-15_1530");
+      if (pattern == "_%S") return std::string("_12");
+      if (pattern == "_%H%M%S") return std::string("_153012");
+      return std::string("2027-01-15_1530");
     };
     io.find_browser = [this]() -> std::optional<fs::path> {
       if (!browser_found) return std::nullopt;
@@ -52,7 +56,7 @@ struct FakeMachine {
     io.run = [this](const fs::path&, const std::vector<std::string>& given, std::uint64_t limit) {
       EXPECT_EQ(limit, 90u);
       args = given;
-      EXPECT_TRUE(fs::is_directory(root / "vqc_rep_77_1800000000250"));
+      EXPECT_TRUE(fs::is_directory(root / profile));
       if (pdf_bytes) {
         const std::string target = given[9].substr(std::string("--print-to-pdf=").size());
         std::ofstream(base::path_from_utf8(target), std::ios::binary) << std::string(*pdf_bytes, '%');
@@ -114,6 +118,49 @@ TEST(ReportPdf, TimedOutRunThatLeftAWholePdfSucceeds) {
   FakeMachine pc("vq_report_pdf_late");
   pc.exit_code = -1;
   EXPECT_EQ(report_pdf(pc.io(), "es", "http://127.0.0.1:1")["ok"], true);
+}
+
+TEST(ManualPdf, PrintsTheManualAndKeepsAnOldCopyThatCannotGo) {
+  FakeMachine pc("vq_manual_pdf_ok");
+  pc.profile = "vqc_pdf_77_1800000000250";
+  // A folder in the way stands for a PDF left open in a viewer: it cannot be removed.
+  fs::create_directories(pc.root / "Downloads" / "VQControl_Manual_v2.3.107_EN.pdf" / "open");
+  const Json reply = manual_pdf(pc.io(), "en", "http://127.0.0.1:8765/");
+  const fs::path target = pc.root / "Downloads" / "VQControl_Manual_v2.3.107_EN_153012.pdf";
+  EXPECT_EQ(reply, (Json{{"ok", true},
+                         {"path", base::path_to_utf8(target)},
+                         {"msg", "Manual saved to Downloads: VQControl_Manual_v2.3.107_EN_153012.pdf"}}));
+  EXPECT_FALSE(pc.gathered);
+  ASSERT_EQ(pc.args.size(), 11u);
+  EXPECT_EQ(pc.args[8], "--virtual-time-budget=4000");
+  EXPECT_EQ(pc.args[10], "http://127.0.0.1:8765/manual?lang=en");
+  EXPECT_EQ(pc.explorer, base::join_windows_arguments({"/select,", base::path_to_utf8(target)}));
+  EXPECT_FALSE(fs::exists(pc.root / pc.profile));
+}
+
+TEST(ManualPdf, FailuresAskForThePrintableView) {
+  const struct {
+    const char* name;
+    std::string lang;
+    bool browser;
+    std::optional<std::size_t> bytes;
+    std::string msg;
+  } cases[] = {
+      {"no_browser", "es", false, 4096, "No se encontró Microsoft Edge para crear el PDF."},
+      // Only "en" itself asks for English.
+      {"no_browser_en", "EN", false, 4096, "No se encontró Microsoft Edge para crear el PDF."},
+      {"no_browser_english", "en", false, 4096, "Microsoft Edge wasn't found to create the PDF."},
+      {"truncated", "en", true, 1500, "Edge couldn't create the PDF."},
+  };
+  for (const auto& c : cases) {
+    FakeMachine pc(std::string("vq_manual_pdf_") + c.name);
+    pc.profile = "vqc_pdf_77_1800000000250";
+    pc.browser_found = c.browser;
+    pc.pdf_bytes = c.bytes;
+    const Json reply = manual_pdf(pc.io(), c.lang, "http://127.0.0.1:1");
+    EXPECT_EQ(reply, (Json{{"ok", false}, {"fallback", true}, {"msg", c.msg}})) << c.name;
+    EXPECT_TRUE(pc.explorer.empty()) << c.name;
+  }
 }
 
 TEST(ReportPdf, PcTags) {
