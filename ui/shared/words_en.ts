@@ -1,5 +1,6 @@
 // The page's own texts in English, keyed by their Spanish text.
 import { matchesEnglish } from "../analyzer/matches_words_en";
+import { manualEnglish } from "../help/manual_words_en";
 import { reportEnglish } from "../help/report_words_en";
 import { updateEnglish } from "../help/update_words_en";
 import { machineEnglish } from "../home/machine_words_en";
@@ -15,6 +16,7 @@ export const english: Record<string, string> = {
   ...machineEnglish,
   ...updateEnglish,
   ...reportEnglish,
+  ...manualEnglish,
   ...historyWords,
   ...checksWords,
   ...gameModeWords,
