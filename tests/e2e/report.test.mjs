@@ -1,6 +1,7 @@
-// The technical report through the real program: the page filled from the machine of the test PC in
-// both languages, its outside names shown as text, printed by Chromium, and the PDF export through
-// the PC's browser with its printable-view fallback.
+// The technical report and the user manual through the real program: the report filled from the
+// machine of the test PC in both languages, its outside names shown as text; the manual's data, its
+// printable page and its panel in Ayuda; both printed by Chromium, and both PDF exports through the
+// PC's browser with their printable-view fallback.
 import assert from "node:assert/strict";
 import {
 	existsSync,
@@ -36,6 +37,148 @@ const page = async (query) => {
 	assert.match(reply.headers.get("content-type"), /^text\/html/);
 	return reply.text();
 };
+
+// The page's own checks of a tab: no script error, no failed request but the browser's favicon.
+const watch = (tab) => {
+	const errors = [];
+	tab.on("pageerror", (error) => errors.push(String(error)));
+	tab.on(
+		"console",
+		(m) =>
+			m.type() === "error" &&
+			!/Failed to load resource/.test(m.text()) &&
+			errors.push(m.text()),
+	);
+	tab.on(
+		"response",
+		(r) =>
+			r.status() >= 400 &&
+			!r.url().endsWith("/favicon.ico") &&
+			errors.push(r.url()),
+	);
+	return errors;
+};
+
+test("the manual answers in the language asked for, with its contents", async () => {
+	const data = async (query) =>
+		(await pc.fetch(serving.port, `/api/manual${query}`)).json();
+	const spanish = await data("");
+	assert.equal(spanish.lang, "es");
+	assert.equal((await data("?lang=EN")).lang, "es");
+	const english = await data("?lang=en");
+	assert.equal(english.lang, "en");
+	assert.equal(english.date, "December 4, 2026");
+	assert.equal(english.pdf_name, "VQControl_Manual_v2.3.107_EN.pdf");
+	for (const manual of [spanish, english]) {
+		assert.equal(manual.toc.length, 13);
+		assert.doesNotMatch(manual.html, /\{\{|manual-version/);
+	}
+	assert.equal(spanish.toc[0].title, "Seguridad y juego limpio");
+	assert.equal(english.toc.at(-1).sub[0].title, "Did you like VQ Control?");
+
+	const page = async (query) => {
+		const reply = await pc.fetch(serving.port, `/manual${query}`);
+		assert.equal(reply.status, 200);
+		assert.match(reply.headers.get("content-type"), /^text\/html/);
+		return reply.text();
+	};
+	const plain = await page("");
+	assert.match(plain, /^<!doctype html><html lang="es">/);
+	assert.match(plain, /<button onclick="print\(\)">PDF \/ Imprimir<\/button>/);
+	assert.doesNotMatch(plain, /setTimeout\(\(\)=>print\(\),400\)/);
+	const printed = await page("?lang=en&print=1");
+	assert.match(printed, /<h1>USER MANUAL<\/h1>/);
+	assert.match(printed, /PDF \/ Print<\/button>/);
+	assert.match(
+		printed,
+		/<script>addEventListener\('load',\(\)=>setTimeout\(\(\)=>print\(\),400\)\)<\/script><\/body><\/html>$/,
+	);
+	assert.equal(await page(".html?lang=en"), await page("?lang=en"));
+});
+
+test("Chromium prints the manual with no script error, and Ayuda shows it", {
+	timeout: slowMs,
+}, async () => {
+	const browser = await launchChromium();
+	try {
+		for (const lang of ["es", "en"]) {
+			const tab = await browser.newPage({
+				viewport: { width: 1280, height: 720 },
+			});
+			const errors = watch(tab);
+			await tab.goto(`${serving.url}manual?lang=${lang}`);
+			await tab.waitForLoadState("networkidle");
+			const pdf = await tab.pdf({
+				preferCSSPageSize: true,
+				printBackground: true,
+			});
+			writeFileSync(path.join(shots, `manual-${lang}.pdf`), pdf);
+			assert.ok(pdf.length > 50000);
+			assert.deepEqual(errors, []);
+			await tab.close();
+		}
+
+		const window = await browser.newPage({
+			viewport: { width: 1280, height: 720 },
+		});
+		const errors = watch(window);
+		await window.goto(`${serving.url}#ayuda/manual`);
+		const panel = window.locator(".manual-panel");
+		await panel.locator("h2", { hasText: "Seguridad y juego limpio" }).waitFor();
+		const contents = panel.locator(".manual-contents");
+		assert.equal(await contents.locator(":scope > ol > li").count(), 13);
+		await window.screenshot({ path: path.join(shots, "manual-panel-top-es.png") });
+		// An entry of the contents scrolls the text and leaves the window where it is.
+		await contents.getByRole("link", { name: "Guías de BIOS" }).click();
+		await window.waitForFunction(() => {
+			const top = document.getElementById("guias-de-bios")?.getBoundingClientRect().top;
+			return top !== undefined && top >= 0 && top < 200;
+		});
+		assert.match(window.url(), /#ayuda\/manual$/);
+		await window.screenshot({ path: path.join(shots, "manual-panel-es.png") });
+		await window.getByRole("button", { name: "English", exact: true }).click();
+		await panel.locator("h2", { hasText: "Safety and fair play" }).waitFor();
+		await panel.getByRole("button", { name: "Save PDF to Downloads" }).waitFor();
+		await window.screenshot({ path: path.join(shots, "manual-panel-en.png") });
+		await panel.getByRole("link", { name: "Safety and fair play" }).click();
+		await window.screenshot({ path: path.join(shots, "manual-panel-top-en.png") });
+		assert.deepEqual(errors, []);
+	} finally {
+		await browser.close();
+	}
+});
+
+test("the manual's PDF export goes through the PC's browser into Downloads", async () => {
+	const token = await pc.token(serving.port);
+	const exportManual = async (lang) =>
+		(
+			await pc.fetch(serving.port, "/api/manual/pdf", {
+				method: "POST",
+				headers: { "Content-Type": "application/json", "X-Token": token },
+				body: JSON.stringify({ lang }),
+			})
+		).json();
+	const done = await exportManual("en");
+	assert.equal(done.ok, true, JSON.stringify(done));
+	assert.equal(done.msg, "Manual saved to Downloads: VQControl_Manual_v2.3.107_EN.pdf");
+	const users = path.join(pc.prefix, "drive_c/users");
+	const written = readdirSync(users)
+		.map((user) => path.join(users, user, "Downloads", "VQControl_Manual_v2.3.107_EN.pdf"))
+		.find((file) => existsSync(file));
+	assert.ok(written, "the manual's PDF is in the user's Downloads");
+	assert.ok(statSync(written).size >= 2000);
+	assert.match(
+		readFileSync(path.join(edgeFolder(), "msedge.log"), "utf8"),
+		/--virtual-time-budget=4000\t--print-to-pdf=.*VQControl_Manual_v2\.3\.107_EN\.pdf\thttp:\/\/127\.0\.0\.1:\d+\/manual\?lang=en\t/,
+	);
+	writeFileSync(path.join(edgeFolder(), "msedge.mode"), "small");
+	assert.deepEqual(await exportManual("es"), {
+		ok: false,
+		fallback: true,
+		msg: "Edge no pudo crear el PDF.",
+	});
+	rmSync(path.join(edgeFolder(), "msedge.mode"));
+});
 
 test("the report is filled from the PC in Spanish and English", {
 	timeout: slowMs * 2,
