@@ -31,7 +31,7 @@ before(async () => {
   page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
   page.on("pageerror", (error) => errors.push(String(error)));
-  await page.goto(`${serving.url}#inicio`);
+  await page.goto(`${serving.url}#inicio/equipo`);
 });
 
 after(async () => {

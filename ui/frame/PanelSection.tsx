@@ -1,6 +1,5 @@
 import type { FunctionComponent } from "preact";
 import { t } from "../shared/words";
-import { Later } from "./Later";
 import { go, type SectionId, sectionOf, subpath } from "./sections";
 
 // One part of a section that has several: Optimizar's checks, its history, Windows ligero and so on.
@@ -13,7 +12,6 @@ export interface Panel {
 // A section made of panels, one shown at a time and named in the address ("#optimizar/<panel>"), so
 // the window comes back to the same place after a reload.
 export function PanelSection({ section, panels }: { section: SectionId; panels: readonly Panel[] }) {
-  if (panels.length === 0) return <Later section={sectionOf(section)} />;
   const [head = ""] = subpath.value.split("/");
   const shown = panels.find((panel) => panel.id === head) ?? (panels[0] as Panel);
   const View = shown.view;

@@ -13,8 +13,8 @@ export interface Section {
   pollMs: number;
 }
 
-// The sections, in the order of the manual's chapters. A section without panels yet says so and polls
-// slowly, for the game and rights status alone.
+// The sections, in the order of the manual's chapters. Inicio opens first; En vivo polls once a second
+// for its readings, the others slowly, for the game and rights status alone.
 export const sections: readonly Section[] = [
   { id: "inicio", name: "Inicio", icon: "home", tab: "home", pollMs: 15000 },
   { id: "optimizar", name: "Optimizar", icon: "tune", tab: "optimize", pollMs: 15000 },
@@ -25,7 +25,7 @@ export const sections: readonly Section[] = [
 
 function parseHash(): { id: SectionId; sub: string } {
   const [head = "", ...rest] = location.hash.replace(/^#\/?/, "").split("/");
-  const id = sections.find((s) => s.id === head)?.id ?? "envivo";
+  const id = sections.find((s) => s.id === head)?.id ?? "inicio";
   return { id, sub: id === head ? rest.join("/") : "" };
 }
 
@@ -47,5 +47,5 @@ export function go(id: SectionId, sub = ""): void {
 }
 
 export function sectionOf(id: SectionId): Section {
-  return sections.find((s) => s.id === id) ?? (sections[2] as Section);
+  return sections.find((s) => s.id === id) ?? (sections[0] as Section);
 }

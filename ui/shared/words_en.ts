@@ -3,6 +3,7 @@ import { matchesEnglish } from "../analyzer/matches_words_en";
 import { manualEnglish } from "../help/manual_words_en";
 import { reportEnglish } from "../help/report_words_en";
 import { updateEnglish } from "../help/update_words_en";
+import { homeEnglish } from "../home/home_words_en";
 import { machineEnglish } from "../home/machine_words_en";
 import { networkEnglish } from "../live/network_words_en";
 import { checksWords } from "../optimize/checks_words_en";
@@ -13,6 +14,7 @@ import { slimEnglish } from "../optimize/slim_words_en";
 export const english: Record<string, string> = {
   ...networkEnglish,
   ...matchesEnglish,
+  ...homeEnglish,
   ...machineEnglish,
   ...updateEnglish,
   ...reportEnglish,
@@ -264,7 +266,6 @@ export const english: Record<string, string> = {
   "{0} cuadros": "{0} frames",
   "{0} de {1} GB": "{0} of {1} GB",
   "{0} de {1} · {2} cuadros": "{0} of {1} · {2} frames",
-  "{0} llega en una próxima versión": "{0} comes in a later version",
   "{0} por minuto": "{0} a minute",
   "{0} reales · {1} % generados": "{0} real · {1} % generated",
   "{0} s medidos": "{0} s measured",

@@ -1,0 +1,111 @@
+import { useState } from "preact/hooks";
+import { shown } from "../optimize/checks_view";
+import { post } from "../shared/api";
+import { FindingCard } from "../shared/FindingCard";
+import { toast } from "../shared/Toast";
+import { t } from "../shared/words";
+import { afterChange } from "./home_data";
+import type { ActionReply, HomeNotice } from "./home_types";
+
+// A new graphics driver or a game update: what to do before playing, until the player closes it.
+export function HomeNotices({ notices }: { notices: HomeNotice[] }) {
+  const [closed, setClosed] = useState<string[]>([]);
+  const open = notices.filter((notice) => !closed.includes(`${notice.kind}:${String(notice.key)}`));
+  if (open.length === 0) return null;
+  const dismiss = async (notice: HomeNotice) => {
+    const reply = await post<{ ok?: boolean }>("/api/home/dismiss", { kind: notice.kind, key: notice.key });
+    if (reply.kind === "ok" && reply.data.ok !== false) setClosed([...closed, `${notice.kind}:${String(notice.key)}`]);
+    else toast(t("No se pudo cerrar el aviso."), "bad");
+  };
+  return (
+    <div class="home-notices">
+      {open.map((notice) => (
+        <FindingCard key={`${notice.kind}:${String(notice.key)}`} level="info" title={notice.title ?? ""}>
+          <p>{notice.text}</p>
+          <div class="row">
+            <button type="button" class="btn btn-small" onClick={() => void dismiss(notice)}>
+              {t("Entendido")}
+            </button>
+          </div>
+        </FindingCard>
+      ))}
+    </div>
+  );
+}
+
+interface ChangedProps {
+  changed: { id?: string; name?: string; value?: unknown }[];
+  gameRunning: boolean;
+}
+
+// Settings that were in order after the last optimisation and are not any more, usually because a
+// game patch or a driver put them back; one button writes them again.
+export function HomeChanged({ changed, gameRunning }: ChangedProps) {
+  const [busy, setBusy] = useState(false);
+  const [result, setResult] = useState<ActionReply | null>(null);
+  if (changed.length === 0 && !result) return null;
+  const reapply = async () => {
+    setBusy(true);
+    setResult(null);
+    const reply = await post<ActionReply>(
+      "/api/optimize/reapply_changed",
+      {},
+      { change: t("Volver a aplicar los ajustes que cambiaron desde la última optimización") },
+    );
+    setBusy(false);
+    if (reply.kind === "ok") {
+      setResult(reply.data);
+      afterChange();
+    } else if (reply.kind === "pending") {
+      toast(t("Esta versión de VQ Control todavía no puede reaplicarlos: usa Optimizar."), "warn");
+    } else if (reply.kind === "lost") {
+      toast(t("VQ Control no respondió."), "bad");
+    }
+  };
+  const done = Array.isArray(result?.done) ? result.done : [];
+  const errors = Array.isArray(result?.errors) ? result.errors : [];
+  return (
+    <FindingCard
+      level={result ? (errors.length > 0 ? "bad" : "good") : "warn"}
+      title={
+        result
+          ? (result.msg ?? "")
+          : changed.length === 1
+            ? t("Un ajuste volvió atrás desde la última optimización")
+            : t("{0} ajustes volvieron atrás desde la última optimización", changed.length)
+      }
+    >
+      {!result && (
+        <>
+          <p>{t("Suele pasar tras un parche del juego o un driver nuevo. Estaban bien y ahora no:")}</p>
+          <ul class="home-changed">
+            {changed.map((item) => (
+              <li key={item.id}>
+                <strong>{item.name ?? item.id}</strong>: {shown(item.value)}
+              </li>
+            ))}
+          </ul>
+          <div class="row">
+            <button type="button" class="btn btn-primary" disabled={busy || gameRunning} onClick={() => void reapply()}>
+              {busy ? t("Reaplicando…") : t("Reaplicar ajustes")}
+            </button>
+            {gameRunning && <span class="muted">{t("Cierra el juego antes: con él abierto no se cambia nada.")}</span>}
+          </div>
+        </>
+      )}
+      {result && (done.length > 0 || errors.length > 0) && (
+        <ul class="home-changed">
+          {done.map((text) => (
+            <li key={text}>✓ {text}</li>
+          ))}
+          {errors.map((text) => (
+            <li key={text} class="home-error">
+              ✕ {text}
+            </li>
+          ))}
+        </ul>
+      )}
+      {result?.reboot === true && <p>{t("Reinicia el PC para que todo tome efecto.")}</p>}
+    </FindingCard>
+  );
+}

@@ -1,0 +1,49 @@
+import { useState } from "preact/hooks";
+import { CheckActions } from "../optimize/CheckActions";
+import { type CheckData, shown } from "../optimize/checks_view";
+import { BiosGuideDialog } from "../shared/BiosGuideDialog";
+import { CheckRow } from "../shared/CheckRow";
+import { levelOf } from "../shared/level";
+import { t } from "../shared/words";
+import { afterChange } from "./home_data";
+
+const firstShown = 5;
+
+// What no button can change: the BIOS, the parts, the network. The most important first, each with
+// its guide or the place to change it.
+export function HomeSuggestions({ rows }: { rows: CheckData[] }) {
+  const [all, setAll] = useState(false);
+  const [guide, setGuide] = useState<string | null>(null);
+  if (rows.length === 0) return null;
+  const visible = all ? rows : rows.slice(0, firstShown);
+  return (
+    <section class="panel home-suggestions">
+      <header>
+        <h2>{t("Lo que solo puedes cambiar tú")}</h2>
+      </header>
+      <p class="muted">{t("La BIOS, las piezas y la red: VQ Control te dice qué mirar, pero no lo cambia por ti.")}</p>
+      <div>
+        {visible.map((row) => {
+          const rec = shown(row.rec);
+          return (
+            <CheckRow
+              key={row.id}
+              level={levelOf(row.status)}
+              name={row.name ?? row.id ?? ""}
+              value={shown(row.value)}
+              detail={[row.detail, rec !== "—" ? t("Recomendado: {0}", rec) : ""].filter(Boolean).join(" · ")}
+            >
+              <CheckActions row={row} onChanged={afterChange} onGuide={setGuide} />
+            </CheckRow>
+          );
+        })}
+      </div>
+      {rows.length > firstShown && (
+        <button type="button" class="btn btn-ghost" onClick={() => setAll(!all)}>
+          {all ? t("Ver menos") : t("Ver las {0}", rows.length)}
+        </button>
+      )}
+      {guide && <BiosGuideDialog topic={guide} onClose={() => setGuide(null)} />}
+    </section>
+  );
+}

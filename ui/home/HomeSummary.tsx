@@ -1,0 +1,103 @@
+import { useEffect } from "preact/hooks";
+import { EmptyState } from "../shared/EmptyState";
+import { Progress } from "../shared/Progress";
+import { t } from "../shared/words";
+import { HomeActions } from "./HomeActions";
+import { HomeChanged, HomeNotices } from "./HomeNotices";
+import { HomePlay } from "./HomePlay";
+import { HomeScoreCard } from "./HomeScoreCard";
+import { HomeSessions } from "./HomeSessions";
+import { HomeSuggestions } from "./HomeSuggestions";
+import { checks, home, homeLost, loadHome, startAnalysis, watchHome } from "./home_data";
+import { homeStage } from "./home_reading";
+import "./home.css";
+
+function FirstStart() {
+  return (
+    <section class="panel home-first">
+      <EmptyState icon="shield" title={t("Bienvenido a VQ Control")}>
+        <p>
+          {t(
+            "Empieza por revisar tu PC: VQ Control mira Windows, la tarjeta gráfica, la red y la configuración del juego, y te da una puntuación con lo primero que conviene cambiar.",
+          )}
+        </p>
+        <p>{t("La revisión solo lee: no cambia nada sin que lo pidas.")}</p>
+        <button type="button" class="btn btn-primary" onClick={() => void startAnalysis()}>
+          {t("Revisar mi PC")}
+        </button>
+      </EmptyState>
+    </section>
+  );
+}
+
+function Checking({ step }: { step: string }) {
+  return (
+    <section class="panel" aria-busy="true">
+      <Progress
+        label={t("Revisando tu PC…")}
+        detail={
+          step ? t("Ahora: {0}", step) : t("Tarda entre unos segundos y un minuto. Puedes seguir usando VQ Control.")
+        }
+      />
+    </section>
+  );
+}
+
+// Inicio's summary: how ready the PC is and the three things to do first, the game with its expected
+// frame rate, what a patch undid, the notices, recent play and what only the player can change.
+export function HomeSummary() {
+  useEffect(() => watchHome(), []);
+  const reply = home.value;
+  const stage = homeStage(reply, checks.value);
+  if (homeLost.value) {
+    return (
+      <section class="panel">
+        <EmptyState icon="info" title={t("No se pudo leer el resumen de tu PC.")}>
+          <p>{t("VQ Control no respondió. Si sigue así, ciérralo y vuelve a abrirlo.")}</p>
+          <button type="button" class="btn" onClick={() => void loadHome()}>
+            {t("Reintentar")}
+          </button>
+        </EmptyState>
+      </section>
+    );
+  }
+  if (stage.kind === "loading") {
+    return (
+      <section class="panel" aria-busy="true">
+        <Progress label={t("Leyendo el resumen de tu PC…")} />
+      </section>
+    );
+  }
+  if (stage.kind === "first") return <FirstStart />;
+  if (!reply) return null;
+  if (stage.kind === "checking") {
+    // A score saved by an earlier run is shown while this run's first analysis goes on.
+    return (
+      <div class="home">
+        {reply.saved ? (
+          <HomeScoreCard score={reply.saved} optimizedAt={reply.optimized_at} checking={stage.step} />
+        ) : null}
+        {!reply.saved && <Checking step={stage.step} />}
+        <HomePlay reply={reply} />
+        <HomeSessions />
+      </div>
+    );
+  }
+  return (
+    <div class="home">
+      <HomeNotices notices={reply.notices ?? []} />
+      <HomeChanged changed={reply.changed ?? []} gameRunning={reply.game_running === true} />
+      <div class="home-top">
+        <HomeScoreCard
+          score={reply.score ?? {}}
+          optimizedAt={reply.optimized_at}
+          checking={stage.refreshing ? "" : undefined}
+        />
+        <HomeActions actions={reply.actions ?? []} />
+      </div>
+      <HomePlay reply={reply} />
+      <HomeSessions last={reply.last_session ?? null} />
+      <HomeSuggestions rows={reply.hw_suggestions ?? []} />
+    </div>
+  );
+}

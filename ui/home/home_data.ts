@@ -1,0 +1,84 @@
+// The summary's data, kept between visits so that coming back to Inicio shows the last one at once,
+// and the follow-up of an analysis: while one runs, its status is asked now and then, and the summary
+// is read again when it ends.
+import { signal } from "@preact/signals";
+import type { ChecksReply } from "../optimize/checks_view";
+import { get } from "../shared/api";
+import { analysisBusy } from "./home_reading";
+import type { HomeReply, PlaySession } from "./home_types";
+
+export const home = signal<HomeReply | null>(null);
+export const checks = signal<ChecksReply | null>(null);
+export const sessions = signal<PlaySession[] | null>(null);
+export const homeLost = signal(false);
+
+const followMs = 1500;
+let followTimer: ReturnType<typeof setTimeout> | undefined;
+let watching = false;
+
+export async function loadSessions(): Promise<void> {
+  const reply = await get<PlaySession[]>("/api/sessions");
+  if (reply.kind === "ok" && Array.isArray(reply.data)) sessions.value = reply.data;
+}
+
+async function readStatus(refresh = false): Promise<ChecksReply | null> {
+  const reply = await get<ChecksReply>(refresh ? "/api/checks?refresh=1" : "/api/checks");
+  if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") return null;
+  checks.value = reply.data;
+  return reply.data;
+}
+
+export async function loadHome(): Promise<void> {
+  const reply = await get<HomeReply>("/api/home");
+  if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") {
+    homeLost.value = home.value === null;
+    return;
+  }
+  homeLost.value = false;
+  home.value = reply.data;
+  // Before the first analysis of this run the status says whether one was ever made, and asking for
+  // it starts the pass that brings a saved one up to date.
+  if (reply.data.pending === true || analysisBusy(checks.value)) {
+    const status = await readStatus();
+    if (analysisBusy(status)) follow();
+    else if (reply.data.pending === true && status && status.never !== true) {
+      // The pass ended between the two answers.
+      void loadHome();
+    }
+  }
+}
+
+function follow(): void {
+  clearTimeout(followTimer);
+  if (!watching) return;
+  followTimer = setTimeout(async () => {
+    const status = await readStatus();
+    if (analysisBusy(status)) follow();
+    else await loadHome();
+  }, followMs);
+}
+
+// The player asked for an analysis: the first one, or again after a change.
+export async function startAnalysis(): Promise<void> {
+  await readStatus(true);
+  checks.value = { pending: true, step: "" };
+  follow();
+}
+
+// A change was made (a fix, the re-apply): the program checks the PC again by itself; the summary
+// follows that pass.
+export function afterChange(): void {
+  checks.value = { ...(checks.value ?? {}), bg: true };
+  void loadHome();
+  follow();
+}
+
+export function watchHome(): () => void {
+  watching = true;
+  void loadHome();
+  void loadSessions();
+  return () => {
+    watching = false;
+    clearTimeout(followTimer);
+  };
+}

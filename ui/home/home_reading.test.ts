@@ -1,0 +1,46 @@
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { configOptions, homeStage, sessionFigures } from "./home_reading";
+
+test("the summary shows the first start, the running analysis or the result, as the replies say", () => {
+  const pending = { pending: true, saved: null, optimized_at: null };
+  const cases: [string, Parameters<typeof homeStage>, ReturnType<typeof homeStage>][] = [
+    ["nothing read", [null, null], { kind: "loading" }],
+    ["never checked", [pending, { never: true }], { kind: "first" }],
+    ["status not read yet", [pending, null], { kind: "loading" }],
+    [
+      "first pass at its stage",
+      [pending, { pending: true, step: "monitores" }],
+      { kind: "checking", step: "monitores" },
+    ],
+    // A slow run names its stage under `slow`, and the saved result comes with it.
+    ["slow pass", [pending, { slow: "driver de NVIDIA", checks: [] }], { kind: "checking", step: "driver de NVIDIA" }],
+    ["result", [{ score: { score: 80 } }, { checks: [] }], { kind: "ready", refreshing: false }],
+    ["result while a new pass runs", [{ score: { score: 80 } }, { bg: true }], { kind: "ready", refreshing: true }],
+  ];
+  for (const [name, args, want] of cases) assert.deepEqual(homeStage(...args), want, name);
+});
+
+test("the settings-file choice offers the versions with a file, and the chosen one even without", () => {
+  const options = configOptions({
+    sel: "bo7",
+    options: [
+      { id: "bo7", name: "Black Ops 7", file: null, mtime: null },
+      { id: "mw4", name: "Modern Warfare 4", file: "s.1.0.cod26.txt0", mtime: "2026-12-28 21:04" },
+      { id: "bf6", name: "Battlefield 6", file: null },
+    ],
+  });
+  assert.deepEqual(options, [
+    { id: "bo7", label: "Black Ops 7" },
+    { id: "mw4", label: "Modern Warfare 4 · guardado el 2026-12-28 21:04" },
+  ]);
+  assert.deepEqual(configOptions(undefined), []);
+});
+
+test("a session's figures leave out what it lacks", () => {
+  assert.equal(
+    sessionFigures({ minutes: 42, avg_fps: 141.4, low1: 96, ping_avg: 31 }),
+    "42 min · 141 FPS · 1 % bajos 96 · ping 31 ms",
+  );
+  assert.equal(sessionFigures({ minutes: 10, avg_fps: 0, low1: "x" }), "10 min");
+});

@@ -1,0 +1,80 @@
+// How Inicio's summary reads the program's replies: which of its states to show, and the few figures
+// it words itself. Only reads what GET /api/home, /api/checks and /api/sessions send.
+import type { ChecksReply } from "../optimize/checks_view";
+import { dateTime, isNumber, noValue, num } from "../shared/format";
+import type { Level } from "../shared/level";
+import { t } from "../shared/words";
+import type { ConfigChoice, FpsEstimate, HomeReply, PlaySession } from "./home_types";
+
+export type HomeStage =
+  // Nothing read yet.
+  | { kind: "loading" }
+  // The PC was never checked: the summary offers the first analysis.
+  | { kind: "first" }
+  // An analysis runs and there is nothing to show until it ends; `step` names its stage.
+  | { kind: "checking"; step: string }
+  // The summary of the live analysis, maybe with a newer pass under way in the background.
+  | { kind: "ready"; refreshing: boolean };
+
+// The state of the summary from the home reply and, while that is pending, the analysis status.
+export function homeStage(home: HomeReply | null, checks: ChecksReply | null): HomeStage {
+  if (!home) return { kind: "loading" };
+  const running = checks?.pending === true || checks?.bg === true || typeof checks?.slow === "string";
+  if (home.pending !== true) return { kind: "ready", refreshing: running };
+  if (checks?.never === true) return { kind: "first" };
+  if (!checks) return { kind: "loading" };
+  const step = typeof checks.slow === "string" ? checks.slow : typeof checks.step === "string" ? checks.step : "";
+  return { kind: "checking", step };
+}
+
+// Whether the summary should ask the analysis status again soon.
+export function analysisBusy(checks: ChecksReply | null): boolean {
+  return checks?.pending === true || checks?.bg === true || typeof checks?.slow === "string";
+}
+
+// The priority class of an action as a level: required and high weigh as problems.
+export function impactLevel(impact: unknown): Level {
+  if (!isNumber(impact)) return "info";
+  if (impact >= 3) return "bad";
+  if (impact === 2) return "warn";
+  return "info";
+}
+
+export function expectedText(expected: FpsEstimate | null | undefined): string | null {
+  if (!expected || !isNumber(expected.low) || !isNumber(expected.high)) return null;
+  return `${num(expected.low)}–${num(expected.high)}`;
+}
+
+export function limitText(limit: unknown): string {
+  if (limit === "CPU") return t("El procesador pone el techo");
+  if (limit === "GPU") return t("La tarjeta gráfica pone el techo");
+  return "";
+}
+
+// A session's start as the page shows dates: a Unix time, or the date text the file holds.
+export function sessionDate(session: PlaySession): string {
+  const start = session.start;
+  if (isNumber(start) && start > 0) return dateTime(start);
+  return typeof start === "string" && start ? start : noValue;
+}
+
+// "42 min · 141 FPS · 1 % bajos 96": what a session's figures say, the missing ones left out.
+export function sessionFigures(session: PlaySession): string {
+  const parts: string[] = [];
+  if (isNumber(session.minutes)) parts.push(t("{0} min", num(session.minutes)));
+  if (isNumber(session.avg_fps) && session.avg_fps > 0) parts.push(t("{0} FPS", num(session.avg_fps)));
+  if (isNumber(session.low1) && session.low1 > 0) parts.push(t("1 % bajos {0}", num(session.low1)));
+  if (isNumber(session.ping_avg)) parts.push(t("ping {0} ms", num(session.ping_avg)));
+  return parts.join(" · ");
+}
+
+// The options of the game-file choice that have a file, the chosen one always kept.
+export function configOptions(choice: ConfigChoice | undefined): { id: string; label: string }[] {
+  const options = Array.isArray(choice?.options) ? choice.options : [];
+  return options
+    .filter((option) => typeof option.id === "string" && (option.file || option.id === choice?.sel))
+    .map((option) => ({
+      id: option.id as string,
+      label: option.mtime ? t("{0} · guardado el {1}", option.name ?? "", option.mtime) : (option.name ?? ""),
+    }));
+}

@@ -1,0 +1,109 @@
+// What GET /api/home and GET /api/sessions send, as the summary reads it. Every key may be missing.
+import type { CheckActionData, CheckData } from "../optimize/checks_view";
+
+export interface HomeScore {
+  score?: number;
+  ready?: number;
+  total?: number;
+  pending?: number;
+  custom?: number;
+  hw_notes?: number;
+  req_missing?: boolean;
+  label?: string;
+  level?: string;
+}
+
+export interface HomeAction {
+  id?: string;
+  name?: string;
+  value?: unknown;
+  rec?: unknown;
+  detail?: string | null;
+  status?: string;
+  impact?: string;
+  impact_n?: number;
+  action?: CheckActionData | null;
+  auto?: boolean;
+}
+
+export interface HomeNotice {
+  kind?: string;
+  key?: unknown;
+  title?: string;
+  text?: string;
+}
+
+export interface FpsEstimate {
+  low?: number;
+  high?: number;
+  mid?: number;
+  limit?: string;
+  render?: string;
+}
+
+export interface SessionSummary {
+  level?: string;
+  text?: string;
+  other?: string[];
+}
+
+export interface PlaySession {
+  id?: string;
+  start?: unknown;
+  minutes?: unknown;
+  avg_fps?: unknown;
+  low1?: unknown;
+  ping_avg?: unknown;
+  stutters?: unknown;
+  game?: unknown;
+  summary?: SessionSummary;
+}
+
+export interface ConfigOption {
+  id?: string;
+  name?: string;
+  file?: string | null;
+  mtime?: string | null;
+  note?: string;
+}
+
+export interface ConfigChoice {
+  sel?: string;
+  manual?: boolean;
+  default?: string;
+  options?: ConfigOption[];
+  note?: string;
+}
+
+export interface HomeHardware {
+  cpu?: string | null;
+  gpu?: string | null;
+  board?: string;
+  ram?: unknown;
+  ram_speed?: unknown;
+}
+
+export interface HomeReply {
+  pending?: boolean;
+  saved?: HomeScore | null;
+  score?: HomeScore;
+  actions?: HomeAction[];
+  changed?: { id?: string; name?: string; value?: unknown }[];
+  notices?: HomeNotice[];
+  optimized_at?: string | null;
+  expected?: FpsEstimate | null;
+  last_session?: PlaySession | null;
+  hw_suggestions?: CheckData[];
+  hardware?: HomeHardware;
+  game_running?: boolean;
+  cfg_game?: ConfigChoice;
+}
+
+// The reply of a changing action of the summary: the re-apply after a patch, the launch.
+export interface ActionReply {
+  ok?: boolean;
+  msg?: string;
+  done?: string[];
+  errors?: string[];
+  reboot?: boolean;
+}
