@@ -10,6 +10,7 @@ import { t } from "../shared/words";
 import { ConnectionBanner } from "./ConnectionBanner";
 import { Nav } from "./Nav";
 import { startPolling } from "./poller";
+import { ProgramEnded, programEnded } from "./QuitButton";
 import { RefusalToasts } from "./RefusalToasts";
 import { StatusBar } from "./StatusBar";
 import { current, sectionOf } from "./sections";
@@ -22,6 +23,7 @@ export function App() {
   useEffect(() => {
     document.title = `VQ Control · ${t(section.name)}`;
   }, [section, lang.value]);
+  if (programEnded.value) return <ProgramEnded />;
   return (
     <div class="frame">
       <Nav />

@@ -1,6 +1,7 @@
 import { Icon } from "../shared/Icon";
 import { lang, setLang } from "../shared/lang";
 import { t } from "../shared/words";
+import { QuitButton } from "./QuitButton";
 import { current, go, sections } from "./sections";
 
 const version = document.querySelector('meta[name="vq-version"]')?.getAttribute("content") ?? "";
@@ -40,6 +41,7 @@ export function Nav() {
             English
           </button>
         </fieldset>
+        <QuitButton />
       </div>
     </nav>
   );

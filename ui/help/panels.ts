@@ -1,5 +1,6 @@
 import type { Panel } from "../frame/PanelSection";
 import { ManualPanel } from "./ManualPanel";
+import { ProgramPanel } from "./ProgramPanel";
 import { ReportPanel } from "./ReportPanel";
 import { UpdatePanel } from "./UpdatePanel";
 
@@ -8,4 +9,5 @@ export const helpPanels: readonly Panel[] = [
   { id: "manual", name: "Manual", view: ManualPanel },
   { id: "actualizaciones", name: "Actualizaciones", view: UpdatePanel },
   { id: "reporte", name: "Reporte técnico", view: ReportPanel },
+  { id: "programa", name: "Programa", view: ProgramPanel },
 ];

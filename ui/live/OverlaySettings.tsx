@@ -103,7 +103,44 @@ export function OverlaySettings({ s }: { s: Snapshot }) {
         ))}
       </fieldset>
       <OverlayPreview rows={s.ov ?? []} />
+      <OverlayForStreaming />
     </section>
+  );
+}
+
+// The same readings for a stream: as a browser source, or as a window of their own to capture.
+function OverlayForStreaming() {
+  const address = `${location.origin}/overlay`;
+  const openWindow = async () => {
+    const reply = await post<{ ok?: boolean }>("/api/overlay/window");
+    if (reply.kind === "ok" && reply.data.ok === false) toast(t("No se pudo abrir la ventana del overlay."), "bad");
+  };
+  const copy = async () => {
+    try {
+      await navigator.clipboard.writeText(address);
+      toast(t("Dirección copiada."), "good");
+    } catch {
+      toast(t("No se pudo copiar: selecciónala y cópiala a mano."), "warn");
+    }
+  };
+  return (
+    <div class="overlay-streaming">
+      <h3>{t("Para tu stream")}</h3>
+      <p class="muted">
+        {t(
+          "En OBS, añade una fuente de navegador con esta dirección: muestra los mismos datos, con fondo transparente.",
+        )}
+      </p>
+      <div class="row">
+        <code class="overlay-address">{address}</code>
+        <button type="button" class="btn btn-small" onClick={() => void copy()}>
+          {t("Copiar")}
+        </button>
+        <button type="button" class="btn btn-small" onClick={() => void openWindow()}>
+          {t("Abrir en una ventana")}
+        </button>
+      </div>
+    </div>
   );
 }
 

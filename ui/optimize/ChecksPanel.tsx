@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
-import { get } from "../shared/api";
+import { get, post } from "../shared/api";
 import { BiosGuideDialog } from "../shared/BiosGuideDialog";
 import { CheckRow } from "../shared/CheckRow";
 import { EmptyState } from "../shared/EmptyState";
@@ -9,6 +9,7 @@ import { Icon } from "../shared/Icon";
 import { levelOf } from "../shared/level";
 import { Progress } from "../shared/Progress";
 import { StatTile } from "../shared/StatTile";
+import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { CheckActions } from "./CheckActions";
 import { type CheckData, type ChecksReply, countRows, groupByCategory, shown } from "./checks_view";
@@ -42,6 +43,7 @@ function RowView({
         badge={row.status === "ignored" ? t("Ignorado") : undefined}
       >
         <CheckActions row={row} onChanged={onChanged} onGuide={onGuide} />
+        {row.id === "nv_dlss_sr" && <DlssMeasure />}
       </CheckRow>
       {(showRec || pros.length > 0 || cons.length > 0) && (
         <div class="check-more">
@@ -59,6 +61,23 @@ function RowView({
         </div>
       )}
     </div>
+  );
+}
+
+// The DLSS preset is judged from real play: the next match is measured and the row then names the
+// preset that suits this PC.
+function DlssMeasure() {
+  const [armed, setArmed] = useState(false);
+  const arm = async () => {
+    const reply = await post<{ ok?: boolean; msg?: string }>("/api/dlss/analizar");
+    if (reply.kind !== "ok") return;
+    setArmed(reply.data.ok !== false);
+    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+  };
+  return (
+    <button type="button" class="btn btn-small" disabled={armed} onClick={() => void arm()}>
+      {armed ? t("Se medirá tu próxima partida") : t("Analizar mi partida")}
+    </button>
   );
 }
 

@@ -95,10 +95,63 @@ export function GameModePanel() {
         />
         <BrakedNow playing={playing} apps={braked} ecores={session.status?.ecores === true} />
         <KeepList keep={cfg.keep ?? []} onSave={(keep) => save({ keep })} />
+        <OpenApps cats={session.cats ?? []} />
       </section>
       <GameModeApps />
       <GameModeBoost />
     </div>
+  );
+}
+
+interface OpenProcess {
+  name?: string;
+  pid?: number;
+  cat?: string;
+  braked?: boolean;
+}
+
+// What game mode would do with each app open now, by its kind; read when the player asks.
+function OpenApps({ cats }: { cats: NonNullable<SessionView["cats"]> }) {
+  const [procs, setProcs] = useState<OpenProcess[] | null>(null);
+  const [failed, setFailed] = useState(false);
+  const read = async () => {
+    const reply = await get<{ procs?: OpenProcess[] }>("/api/gsession/procs");
+    if (reply.kind === "ok" && Array.isArray(reply.data.procs)) {
+      setProcs(reply.data.procs);
+      setFailed(false);
+    } else setFailed(true);
+  };
+  return (
+    <details
+      class="game-mode-open"
+      onToggle={(event) => (event.currentTarget as HTMLDetailsElement).open && void read()}
+    >
+      <summary>{t("Qué haría con las apps abiertas ahora")}</summary>
+      {failed && <p class="muted">{t("No se pudo leer la lista de apps. Vuelve a abrir esto en unos segundos.")}</p>}
+      {procs === null && !failed && <p class="muted">{t("Leyendo las apps abiertas…")}</p>}
+      {procs !== null && procs.length === 0 && (
+        <p class="muted">{t("Ninguna app abierta ahora es de las que el modo juego frena.")}</p>
+      )}
+      {procs !== null &&
+        cats.map((cat) => {
+          const inCat = procs.filter((proc) => proc.cat === cat.name);
+          if (inCat.length === 0) return null;
+          return (
+            <div key={cat.name} class="game-mode-cat">
+              <h4>{cat.name}</h4>
+              {cat.why && <p class="muted">{cat.why}</p>}
+              <ul class="chips">
+                {inCat.map((proc) => (
+                  <li key={proc.pid} class="chip">
+                    {proc.name}
+                    {proc.braked ? ` · ${t("frenada")}` : ""}
+                  </li>
+                ))}
+              </ul>
+            </div>
+          );
+        })}
+    </details>
   );
 }
 

@@ -71,4 +71,6 @@ export const checksWords: Record<string, string> = {
   "tu monitor": "your monitor",
   "{0} por mejorar": "{0} to improve",
   "Revisión del PC": "PC check",
+  "Se medirá tu próxima partida": "Your next match will be measured",
+  "Analizar mi partida": "Analyse my match",
 };

@@ -98,4 +98,10 @@ export const gameModeWords: Record<string, string> = {
   "Hace funcionar el mando: no se toca.": "Makes the controller work: left alone.",
   "Controla el ventilador y el reloj de la GPU: no se toca.": "Controls the GPU fan and clock: left alone.",
   "Lanza juegos y su overlay: no se toca.": "Launches games and their overlay: left alone.",
+  "Qué haría con las apps abiertas ahora": "What it would do with the apps open now",
+  "No se pudo leer la lista de apps. Vuelve a abrir esto en unos segundos.":
+    "The list of apps could not be read. Open this again in a few seconds.",
+  "Leyendo las apps abiertas…": "Reading the open apps…",
+  "Ninguna app abierta ahora es de las que el modo juego frena.": "No app open now is one that game mode slows down.",
+  frenada: "slowed down",
 };

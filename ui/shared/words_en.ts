@@ -1,5 +1,6 @@
 // The page's own texts in English, keyed by their Spanish text.
 import { matchesEnglish } from "../analyzer/matches_words_en";
+import { frameEnglish } from "../frame/frame_words_en";
 import { manualEnglish } from "../help/manual_words_en";
 import { reportEnglish } from "../help/report_words_en";
 import { updateEnglish } from "../help/update_words_en";
@@ -14,6 +15,7 @@ import { slimEnglish } from "../optimize/slim_words_en";
 export const english: Record<string, string> = {
   ...networkEnglish,
   ...matchesEnglish,
+  ...frameEnglish,
   ...homeEnglish,
   ...machineEnglish,
   ...updateEnglish,

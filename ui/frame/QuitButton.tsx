@@ -1,0 +1,53 @@
+import { signal } from "@preact/signals";
+import { useState } from "preact/hooks";
+import { post } from "../shared/api";
+import { ConfirmDialog } from "../shared/ConfirmDialog";
+import { Icon } from "../shared/Icon";
+import { toast } from "../shared/Toast";
+import { t } from "../shared/words";
+
+// Set once the program said it is ending: the window then says so instead of waiting for it.
+export const programEnded = signal(false);
+
+// Ends the whole program, tray icon and overlay included, after asking.
+export function QuitButton() {
+  const [asking, setAsking] = useState(false);
+  const quit = async () => {
+    const reply = await post<{ ok?: boolean }>("/api/quit");
+    if (reply.kind === "ok" && reply.data.ok !== false) programEnded.value = true;
+    else toast(t("VQ Control no respondió."), "bad");
+  };
+  return (
+    <>
+      <button type="button" class="btn btn-small btn-ghost nav-quit" onClick={() => setAsking(true)}>
+        <Icon name="close" size={14} /> {t("Salir de VQ Control")}
+      </button>
+      {asking && (
+        <ConfirmDialog
+          title={t("¿Salir de VQ Control?")}
+          confirm={t("Salir")}
+          onAnswer={(yes) => {
+            setAsking(false);
+            if (yes) void quit();
+          }}
+        >
+          <p>
+            {t(
+              "Se cierra del todo, también el icono de la bandeja y el overlay, y deja de medir el juego. Lo que cambiaste en Optimizar se queda como está.",
+            )}
+          </p>
+        </ConfirmDialog>
+      )}
+    </>
+  );
+}
+
+export function ProgramEnded() {
+  return (
+    <div class="ended" role="alert">
+      <img src="/img/emblema_96.webp" alt="" />
+      <h1>{t("VQ Control se cerró")}</h1>
+      <p class="muted">{t("Puedes cerrar esta ventana. Para volver, abre VQ Control desde su acceso directo.")}</p>
+    </div>
+  );
+}

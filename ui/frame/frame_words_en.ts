@@ -1,0 +1,27 @@
+// English for the window's frame and the program's own panel in Ayuda.
+export const frameEnglish: Record<string, string> = {
+  "Salir de VQ Control": "Quit VQ Control",
+  "¿Salir de VQ Control?": "Quit VQ Control?",
+  Salir: "Quit",
+  "Se cierra del todo, también el icono de la bandeja y el overlay, y deja de medir el juego. Lo que cambiaste en Optimizar se queda como está.":
+    "It closes completely, the tray icon and the overlay too, and stops measuring the game. What you changed in Optimise stays as it is.",
+  "VQ Control se cerró": "VQ Control has closed",
+  "Puedes cerrar esta ventana. Para volver, abre VQ Control desde su acceso directo.":
+    "You can close this window. To come back, open VQ Control from its shortcut.",
+  Programa: "Program",
+  "Versión {0}": "Version {0}",
+  "Leyendo si VQ Control se abre con Windows…": "Reading whether VQ Control opens with Windows…",
+  "Abrir VQ Control al iniciar Windows": "Open VQ Control when Windows starts",
+  "Se queda en la bandeja del sistema, sin ventana, unos segundos después de iniciar sesión.":
+    "It waits in the system tray, without a window, a few seconds after you sign in.",
+  "Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda o el menú del icono de la bandeja.":
+    "To close VQ Control completely, use «Quit VQ Control» at the bottom left or the tray icon's menu.",
+  "No se pudo abrir la ventana del overlay.": "The overlay window could not be opened.",
+  "Dirección copiada.": "Address copied.",
+  "No se pudo copiar: selecciónala y cópiala a mano.": "It could not be copied: select it and copy it by hand.",
+  "Para tu stream": "For your stream",
+  "En OBS, añade una fuente de navegador con esta dirección: muestra los mismos datos, con fondo transparente.":
+    "In OBS, add a browser source with this address: it shows the same readings, on a transparent background.",
+  Copiar: "Copy",
+  "Abrir en una ventana": "Open in a window",
+};

@@ -1,0 +1,57 @@
+import { useEffect, useState } from "preact/hooks";
+import { get, post } from "../shared/api";
+import { Switch } from "../shared/Switch";
+import { toast } from "../shared/Toast";
+import { t } from "../shared/words";
+
+interface StartupState {
+  enabled?: boolean | null;
+  ok?: boolean;
+  msg?: string;
+}
+
+// The program itself: its version, and whether it starts with Windows (into the tray, without its
+// window).
+export function ProgramPanel() {
+  const [startup, setStartup] = useState<StartupState | null>(null);
+  const [version, setVersion] = useState("");
+  const [busy, setBusy] = useState(false);
+  useEffect(() => {
+    void get<StartupState>("/api/autostart").then((reply) => reply.kind === "ok" && setStartup(reply.data));
+    void get<{ version?: string }>("/api/version").then(
+      (reply) => reply.kind === "ok" && setVersion(reply.data.version ?? ""),
+    );
+  }, []);
+  const change = async (on: boolean) => {
+    setBusy(true);
+    const reply = await post<StartupState>("/api/autostart", { on });
+    setBusy(false);
+    if (reply.kind !== "ok") return;
+    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+    setStartup({ enabled: reply.data.enabled === true });
+  };
+  return (
+    <section class="panel">
+      <header>
+        <h2>VQ Control</h2>
+        {version && <span class="muted">{t("Versión {0}", version)}</span>}
+      </header>
+      {startup === null ? (
+        <p class="muted">{t("Leyendo si VQ Control se abre con Windows…")}</p>
+      ) : (
+        <Switch
+          label={t("Abrir VQ Control al iniciar Windows")}
+          hint={t("Se queda en la bandeja del sistema, sin ventana, unos segundos después de iniciar sesión.")}
+          checked={startup.enabled === true}
+          disabled={busy}
+          onChange={(on) => void change(on)}
+        />
+      )}
+      <p class="muted">
+        {t(
+          "Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda o el menú del icono de la bandeja.",
+        )}
+      </p>
+    </section>
+  );
+}
