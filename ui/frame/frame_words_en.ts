@@ -4,7 +4,7 @@ export const frameEnglish: Record<string, string> = {
   "¿Salir de VQ Control?": "Quit VQ Control?",
   Salir: "Quit",
   "Se cierra del todo, también el icono de la bandeja y el overlay, y deja de medir el juego. Lo que cambiaste en Optimizar se queda como está.":
-    "It closes completely, the tray icon and the overlay too, and stops measuring the game. What you changed in Optimise stays as it is.",
+    "It closes completely, the tray icon and the overlay too, and stops measuring the game. What you changed in Optimize stays as it is.",
   "VQ Control se cerró": "VQ Control has closed",
   "Puedes cerrar esta ventana. Para volver, abre VQ Control desde su acceso directo.":
     "You can close this window. To come back, open VQ Control from its shortcut.",

@@ -75,7 +75,11 @@ export function HomeScoreCard({ score, optimizedAt, checking }: Props) {
         />
       )}
       <div class="row">
-        <button type="button" class="btn btn-primary" onClick={() => go("optimizar")}>
+        <button
+          type="button"
+          class="btn btn-primary"
+          onClick={() => (pending > 0 ? go("optimizar", "plan") : go("optimizar", "revision"))}
+        >
           {pending > 0 ? t("Optimizar PC") : t("Ver la revisión")}
         </button>
       </div>

@@ -2,7 +2,6 @@ import { useState } from "preact/hooks";
 import { go } from "../frame/sections";
 import { post } from "../shared/api";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
-import { EmptyState } from "../shared/EmptyState";
 import { FindingCard } from "../shared/FindingCard";
 import { Icon } from "../shared/Icon";
 import { levelOf } from "../shared/level";
@@ -52,12 +51,15 @@ export function HomeSessions({ last }: { last?: PlaySession | null }) {
       </header>
       {last && <LastSession session={last} />}
       {list.length === 0 ? (
-        <EmptyState icon="game" title={t("No hay sesiones de juego guardadas")}>
-          <p>{t("Para ver cómo corre el juego, ábrelo y mira En vivo; para guardar un tramo, graba una captura.")}</p>
+        <div class="row home-sessions-empty">
+          <p class="muted">
+            <strong>{t("No hay sesiones de juego guardadas.")}</strong>{" "}
+            {t("Para ver cómo corre el juego, ábrelo y mira En vivo; para guardar un tramo, graba una captura.")}
+          </p>
           <button type="button" class="btn" onClick={() => go("envivo")}>
             {t("Ir a En vivo")}
           </button>
-        </EmptyState>
+        </div>
       ) : (
         <table class="list">
           <thead>

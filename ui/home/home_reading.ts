@@ -32,12 +32,14 @@ export function analysisBusy(checks: ChecksReply | null): boolean {
   return checks?.pending === true || checks?.bg === true || typeof checks?.slow === "string";
 }
 
-// The priority class of an action as a level: required and high weigh as problems.
+// The priority class of an action as a level: a requirement of the game weighs as a problem, a high
+// one as a warning.
 export function impactLevel(impact: unknown): Level {
-  if (!isNumber(impact)) return "info";
-  if (impact >= 3) return "bad";
-  if (impact === 2) return "warn";
-  return "info";
+  if (!isNumber(impact)) return "off";
+  if (impact >= 4) return "bad";
+  if (impact === 3) return "warn";
+  if (impact === 2) return "info";
+  return "off";
 }
 
 export function expectedText(expected: FpsEstimate | null | undefined): string | null {

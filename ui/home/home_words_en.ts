@@ -2,8 +2,8 @@
 export const homeEnglish: Record<string, string> = {
   "1 % bajos {0}": "1 % lows {0}",
   "Abriendo…": "Opening…",
-  "Ajustes del juego que se revisan y optimizan": "Game settings that are checked and optimised",
-  "Aún no has optimizado este PC.": "You have not optimised this PC yet.",
+  "Ajustes del juego que se revisan y optimizan": "Game settings that are checked and optimized",
+  "Aún no has optimizado este PC.": "You have not optimized this PC yet.",
   "Bienvenido a VQ Control": "Welcome to VQ Control",
   "Borrar el historial": "Clear the history",
   "Cierra el juego antes: con él abierto no se cambia nada.": "Close the game first: nothing is changed while it runs.",
@@ -13,10 +13,10 @@ export const homeEnglish: Record<string, string> = {
     "Start by checking your PC: VQ Control looks at Windows, the graphics card, the network and the game's settings, and gives you a score with what is worth changing first.",
   Entendido: "Got it",
   "Esta versión de VQ Control todavía no puede reaplicarlos: usa Optimizar.":
-    "This version of VQ Control cannot re-apply them yet: use Optimise.",
+    "This version of VQ Control cannot re-apply them yet: use Optimize.",
   "FPS que debería dar tu PC": "FPS your PC should reach",
   "Falta Secure Boot o TPM 2.0: el anticheat de VQ los exige y el juego no inicia sin ellos. Se activan en la BIOS; la guía está en Optimizar.":
-    "Secure Boot or TPM 2.0 is missing: VQ's anti-cheat requires them and the game does not start without them. They are turned on in the BIOS; the guide is in Optimise.",
+    "Secure Boot or TPM 2.0 is missing: VQ's anti-cheat requires them and the game does not start without them. They are turned on in the BIOS; the guide is in Optimize.",
   Jugar: "Play",
   "La BIOS, las piezas y la red: VQ Control te dice qué mirar, pero no lo cambia por ti.":
     "The BIOS, the parts and the network: VQ Control tells you what to look at, but does not change it for you.",
@@ -29,7 +29,7 @@ export const homeEnglish: Record<string, string> = {
   "Lo primero que conviene cambiar": "What is worth changing first",
   "Lo que solo puedes cambiar tú": "What only you can change",
   "Lo último que jugaste": "What you played last",
-  "No hay sesiones de juego guardadas": "No play sessions kept",
+  "No hay sesiones de juego guardadas.": "No play sessions kept.",
   "No queda nada urgente": "Nothing urgent left",
   "No se encontró el archivo de ajustes del juego: abre el juego una vez y vuelve.":
     "The game's settings file was not found: open the game once and come back.",
@@ -37,9 +37,9 @@ export const homeEnglish: Record<string, string> = {
   "No se pudo elegir ese juego.": "That game could not be chosen.",
   "No se pudo leer el resumen de tu PC.": "Your PC's summary could not be read.",
   Obligatorio: "Required",
-  "Optimizado por última vez el {0}": "Last optimised on {0}",
-  "Optimizar PC": "Optimise PC",
-  "Optimizar PC también lo cambia.": "Optimise PC changes it too.",
+  "Optimizado por última vez el {0}": "Last optimized on {0}",
+  "Optimizar PC": "Optimize PC",
+  "Optimizar PC también lo cambia.": "Optimize PC changes it too.",
   "Para ver cómo corre el juego, ábrelo y mira En vivo; para guardar un tramo, graba una captura.":
     "To see how the game runs, open it and watch Live; to keep a stretch, record a capture.",
   "Placa base": "Motherboard",
@@ -49,14 +49,14 @@ export const homeEnglish: Record<string, string> = {
   "Reinicia el PC para que todo tome efecto.": "Restart the PC for everything to take effect.",
   "Se abre con tu lanzador (Steam o Battle.net).": "It opens with your launcher (Steam or Battle.net).",
   "Sin estimación: VQ Control no reconoce el procesador o la tarjeta gráfica, o no sabe la resolución del juego.":
-    "No estimate: VQ Control does not recognise the processor or the graphics card, or does not know the game's resolution.",
+    "No estimate: VQ Control does not recognize the processor or the graphics card, or does not know the game's resolution.",
   "Solo se borra el registro; no toca capturas ni ajustes.":
     "Only the record is deleted; captures and settings are not touched.",
   "Suele pasar tras un parche del juego o un driver nuevo. Estaban bien y ahora no:":
     "It usually happens after a game patch or a new driver. They were fine and now they are not:",
   "Todo lo que VQ Control puede arreglar está en orden. Revisa de nuevo tras un parche o un driver nuevo.":
     "Everything VQ Control can fix is in order. Check again after a patch or a new driver.",
-  "Un ajuste volvió atrás desde la última optimización": "One setting went back since the last optimisation",
+  "Un ajuste volvió atrás desde la última optimización": "One setting went back since the last optimization",
   "VQ Control lo está midiendo. Mira cómo corre en En vivo.": "VQ Control is measuring it. See how it runs in Live.",
   "VQ Control no respondió. Si sigue así, ciérralo y vuelve a abrirlo.":
     "VQ Control did not answer. If it stays so, close it and open it again.",
@@ -68,12 +68,12 @@ export const homeEnglish: Record<string, string> = {
   "Ver las {0}": "See all {0}",
   "Ver menos": "See fewer",
   "Volver a aplicar los ajustes que cambiaron desde la última optimización":
-    "Apply again the settings that changed since the last optimisation",
+    "Apply again the settings that changed since the last optimization",
   "a {0}": "at {0}",
   "ping {0} ms": "ping {0} ms",
   recomendado: "recommended",
   "{0} FPS": "{0} FPS",
-  "{0} ajustes volvieron atrás desde la última optimización": "{0} settings went back since the last optimisation",
+  "{0} ajustes volvieron atrás desde la última optimización": "{0} settings went back since the last optimization",
   "{0} cosas de hardware o BIOS que solo puedes cambiar tú": "{0} hardware or BIOS items only you can change",
   "{0} de 100": "{0} of 100",
   "{0} de {1} ajustes en orden": "{0} of {1} settings in order",

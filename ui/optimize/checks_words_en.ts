@@ -72,5 +72,5 @@ export const checksWords: Record<string, string> = {
   "{0} por mejorar": "{0} to improve",
   "Revisión del PC": "PC check",
   "Se medirá tu próxima partida": "Your next match will be measured",
-  "Analizar mi partida": "Analyse my match",
+  "Analizar mi partida": "Analyze my match",
 };

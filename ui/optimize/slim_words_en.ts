@@ -69,7 +69,7 @@ export const slimEnglish: Record<string, string> = {
   Antiguo: "Old",
   "El último es del {0} ({1}).": "The latest is from {0} ({1}).",
   "Esta PC no tiene puntos de restauración. Crea uno antes de optimizar.":
-    "This PC has no restore points. Create one before optimising.",
+    "This PC has no restore points. Create one before optimizing.",
   "Creando el punto de restauración…": "Creating the restore point…",
   "Tarda de 20 segundos a un par de minutos.": "It takes from 20 seconds to a couple of minutes.",
   "Crear punto de restauración": "Create a restore point",

@@ -92,8 +92,6 @@ export const english: Record<string, string> = {
   "Esta captura no tiene cuadros": "This capture has no frames",
   "Esta versión del programa todavía no da el veredicto de la captura.":
     "This version of the program does not give the capture's verdict yet.",
-  "Esta versión trae En vivo y Analizador: mira cómo corre el juego y graba capturas para analizarlas.":
-    "This version brings Live and Analyzer: watch how the game runs and record captures to analyse them.",
   "Este juego no da contador de FPS": "This game gives no FPS counter",
   "Esto va a cambiar:": "This will change:",
   "Exportar CSV": "Export CSV",
@@ -206,7 +204,7 @@ export const english: Record<string, string> = {
   "Sin permisos de administrador": "No administrator rights",
   "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.":
     "Without administrator rights the FPS cannot be read. Close VQ Control from the tray and open it again, accepting Windows' prompt.",
-  "Sin tirones que analizar.": "No stutters to analyse.",
+  "Sin tirones que analizar.": "No stutters to analyze.",
   Streaming: "Streaming",
   "Suena un pitido corto cuando hay un tirón o un pico de input lag mientras juegas.":
     "A short beep sounds on a stutter or an input-lag spike while you play.",
@@ -237,7 +235,7 @@ export const english: Record<string, string> = {
   "VQ Control guarda cada cambio en el historial y puede deshacerlo. No cambia nada con el juego abierto. Al aceptar confirmas los términos de uso del {0}.":
     "VQ Control keeps every change in its history and can undo it. It changes nothing while the game is open. By accepting you confirm the terms of use of {0}.",
   "VQ Control reconoce el juego al abrirlo y empieza a medir sus cuadros, el procesador, la tarjeta gráfica y la red. Deja esta ventana abierta o minimizada: sin el juego no consume casi nada.":
-    "VQ Control recognises the game when it opens and starts measuring its frames, the processor, the graphics card and the network. Leave this window open or minimised: without the game it costs next to nothing.",
+    "VQ Control recognizes the game when it opens and starts measuring its frames, the processor, the graphics card and the network. Leave this window open or minimized: without the game it costs next to nothing.",
   "VQ Control se reinició.": "VQ Control was restarted.",
   "Ver ajustes recomendados": "Show recommended settings",
   "Ver todo": "Show all",

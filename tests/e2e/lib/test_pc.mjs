@@ -25,7 +25,10 @@ const winlist = process.env.VQ_E2E_WINLIST ?? path.join(root, "build/e2e/tools/w
 
 export const displayName = "VQ Control";
 
-export const SLOTS = 30;
+// Slots 0 to 29 lie in the block's first range; the later ones in a second range after every block's
+// first, so that adding slots moved no display or port of the first ones.
+const FIRST_SLOTS = 30;
+export const SLOTS = 40;
 const BLOCKS = 40;
 
 // The block of this checkout: the one whose claim names its folder, else the first unclaimed one. A
@@ -50,15 +53,20 @@ function claimBlock() {
 }
 
 const block = claimBlock();
-const firstDisplay = 200 + SLOTS * block;
-const firstPortOfBlock = 30000 + 10 * SLOTS * block;
+const later = SLOTS - FIRST_SLOTS;
+const displayOf = (slot) =>
+  slot < FIRST_SLOTS ? 200 + FIRST_SLOTS * block + slot : 200 + FIRST_SLOTS * BLOCKS + later * block + slot - FIRST_SLOTS;
+const firstPortOf = (slot) =>
+  slot < FIRST_SLOTS
+    ? 30000 + 10 * (FIRST_SLOTS * block + slot)
+    : 30000 + 10 * (FIRST_SLOTS * BLOCKS + later * block + slot - FIRST_SLOTS);
 
 export class TestPc {
   constructor(name, slot, { product = productDir } = {}) {
     if (slot < 0 || slot >= SLOTS) throw new Error(`slot ${slot}: the harness has ${SLOTS} slots`);
     this.name = name;
-    this.display = firstDisplay + slot;
-    this.firstPort = firstPortOfBlock + 10 * slot;
+    this.display = displayOf(slot);
+    this.firstPort = firstPortOf(slot);
     this.home = path.join(root, "build/e2e", name);
     this.prefix = path.join(this.home, "prefix");
     this.folder = path.join(this.home, "VQControl");

@@ -161,8 +161,16 @@ void write_settings(FILE* out, const std::string& profile, const Settings& setti
   }
 }
 
+// The profile file's folders, made on the first save: a new PC has none of them.
+void make_folders_of(const std::string& file) {
+  for (std::size_t at = file.find('\\', 3); at != std::string::npos; at = file.find('\\', at + 1)) {
+    CreateDirectoryA(file.substr(0, at).c_str(), nullptr);
+  }
+}
+
 bool save_file(const SessionData& data) {
   const std::string file = profile_file();
+  make_folders_of(file);
   const std::string staged = file + ".new";
   FILE* out = std::fopen(staged.c_str(), "wb");
   if (out == nullptr) return false;

@@ -174,6 +174,22 @@ std::string restore_point_create() {
   return "{\"ok\":true}";
 }
 
+// Register-ScheduledTask -TaskName '<name>': the logon task that schtasks /Query then finds.
+bool register_logon_task(const std::string& script) {
+  constexpr std::string_view kMarker = "Register-ScheduledTask -TaskName '";
+  const std::size_t at = script.find(kMarker);
+  if (at == std::string::npos) return false;
+  const std::size_t from = at + kMarker.size();
+  const std::string name = script.substr(from, script.find('\'', from) - from);
+  auto rows = standin::read_rows("logon_tasks.txt");
+  for (const auto& row : rows) {
+    if (row[0] == name) return true;
+  }
+  rows.push_back({name});
+  standin::write_rows("logon_tasks.txt", rows);
+  return true;
+}
+
 std::string_view answer_of(const std::string& pc) {
   if (pc == "amd-radeon") return kAmdRadeon;
   if (pc == "mistyped") return kMistyped;
@@ -200,6 +216,7 @@ int main(int argc, char** argv) {
     std::fwrite(answer->text.data(), 1, answer->text.size(), stdout);
     return answer->code;
   }
+  if (register_logon_task(script)) return 0;
   std::string machine_answer;
   if (script.find(kServiceSnapshotMarker) != std::string::npos) machine_answer = service_snapshot(script);
   if (script.find(kRestorePointQueryMarker) != std::string::npos) machine_answer = restore_point_query();

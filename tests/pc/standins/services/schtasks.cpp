@@ -1,12 +1,45 @@
 // schtasks.exe of the test PC: /Change /TN <path> /Enable or /Disable on the tasks of
-// service_store.h. A refused path answers 1 with Windows' text; anything else does nothing.
+// service_store.h, and /Query and /Delete of the logon tasks that PowerShell's Register-ScheduledTask
+// made. A refused path answers 1 with Windows' text; anything else does nothing.
 #include <cstdio>
 #include <string>
 
 #include "service_store.h"
 
+namespace {
+
+constexpr char kNotFound[] = "ERROR: The system cannot find the file specified.";
+
+std::string task_name(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (standin::same_name(argv[i], "/TN")) return argv[i + 1];
+  }
+  return {};
+}
+
+// /Query answers 0 for a registered logon task; /Delete removes one.
+int logon_task(int argc, char** argv, bool remove) {
+  const std::string name = task_name(argc, argv);
+  auto rows = standin::read_rows("logon_tasks.txt");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!standin::same_name(rows[i][0], name)) continue;
+    if (remove) {
+      rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+      standin::write_rows("logon_tasks.txt", rows);
+      std::printf("SUCCESS: The scheduled task \"%s\" was successfully deleted.\r\n", name.c_str());
+    }
+    return 0;
+  }
+  std::puts(kNotFound);
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   standin::log_call(argc, argv);
+  if (argc >= 2 && standin::same_name(argv[1], "/Query")) return logon_task(argc, argv, false);
+  if (argc >= 2 && standin::same_name(argv[1], "/Delete")) return logon_task(argc, argv, true);
   // Only /Change has a task store behind it; every other use does nothing, as Wine's own.
   if (argc < 2 || !standin::same_name(argv[1], "/Change")) return 0;
   std::string path;
@@ -22,7 +55,7 @@ int main(int argc, char** argv) {
     if (standin::same_name(rows[i][0], path)) found = static_cast<int>(i);
   }
   if (found < 0) {
-    std::puts("ERROR: The system cannot find the file specified.");
+    std::puts(kNotFound);
     return 1;
   }
   if (standin::is_refused(rows[found][0])) {

@@ -5,6 +5,7 @@
 //                 separated by tabs; its start type is the registry's, under
 //                 HKLM\SYSTEM\CurrentControlSet\Services\<name> (Start, DelayedAutostart)
 //   tasks.txt     one task a line: full path, Ready or Disabled, separated by a tab
+//   logon_tasks.txt  the names of the logon tasks registered through PowerShell, one a line
 //   refuse.txt    names of services whose start type sc.exe refuses to change, and task paths that
 //                 schtasks refuses to change, one a line
 //   calls.log     every call: the program and its arguments

@@ -1,0 +1,204 @@
+// Inicio's summary as a player meets it on the test PC: a first start offers the analysis and shows
+// its progress, then the score with its headline and the three things to do first; one of them fixed
+// from there (its confirmation and the terms) raises the score; a new driver's notice is closed and
+// stays closed; what turned bad again since the last optimisation is listed; the last session's
+// verdict and the kept sessions, one deleted; the game launched; English. Then Ayuda's program panel:
+// start with Windows switched on, and quitting from the side bar ends the program.
+// Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
+import assert from "node:assert/strict";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+
+const pc = new TestPc("home_page", 30);
+let program;
+let serving;
+let browser;
+let page;
+let data;
+const errors = [];
+
+// The test PC's graphics driver is 581.57 (the management library's stand-in); the run before saw
+// an older one. The last optimisation left the card's power mode in order, and it is not any more.
+const optimizeState = { seen: { driver: "576.88" }, green_ids: ["nv_power"] };
+const sessions = [
+  { start: 1798520400, minutes: 42, avg_fps: 141, low1: 96, loss_max: 3, ping_avg: 120 },
+  { start: 1798430400, minutes: 10, avg_fps: 150, low1: 110 },
+];
+
+before(async () => {
+  await pc.up();
+  data = path.join(pc.folder, "data");
+  mkdirSync(data, { recursive: true });
+  writeFileSync(path.join(data, "optimizacion.json"), JSON.stringify(optimizeState));
+  writeFileSync(path.join(data, "sesiones.json"), JSON.stringify(sessions));
+  await pc.installTools();
+  ({ program, serving } = await pc.startServing());
+  browser = await launchChromium();
+  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  page.on("pageerror", (error) => errors.push(String(error)));
+});
+
+after(async () => {
+  await browser?.close();
+  await pc.down();
+});
+
+// The section scrolls inside the window; for the shot the window grows to the whole section.
+const unframed = "html,body,#app,.frame{height:auto!important}.content{overflow:visible!important}";
+
+async function shoot(name) {
+  const style = await page.addStyleTag({ content: unframed });
+  for (const [width, height] of [
+    [1280, 720],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await sleep(400);
+    await page.screenshot({ path: path.join(shots, `home-${name}-${width}.png`), fullPage: true });
+  }
+  await style.evaluate((element) => element.remove());
+  await page.setViewportSize({ width: 1280, height: 720 });
+}
+
+const home = async () => (await pc.fetch(serving.port, "/api/home")).json();
+const ring = () => page.getByRole("img", { name: /^\d+ de 100$/ });
+const figure = async () => Number((await ring().getAttribute("aria-label")).split(" ")[0]);
+
+test("a first start offers the analysis, shows its progress, then the score and what to do first", async () => {
+  // The analysis of the test PC takes two seconds; its first answers are held at one stage so that
+  // the wait can be seen.
+  let held = 0;
+  await page.route("**/api/checks", async (route) => {
+    if (held > 0) {
+      held -= 1;
+      await route.fulfill({ json: { pending: true, bg: false, step: "monitores" } });
+    } else await route.continue();
+  });
+  await page.goto(`${serving.url}`);
+  const ask = page.getByRole("button", { name: "Revisar mi PC" });
+  await ask.waitFor({ timeout: 30000 });
+  await page.getByText("Bienvenido a VQ Control").waitFor();
+  await shoot("first-start");
+  held = 3;
+  await ask.click();
+  await page.getByRole("progressbar", { name: "Revisando tu PC…" }).waitFor({ timeout: 10000 });
+  await page.getByText("Ahora: monitores").waitFor();
+  await shoot("checking");
+
+  await ring().waitFor({ timeout: 60000 });
+  await page.unroute("**/api/checks");
+  const reply = await home();
+  assert.equal(await figure(), reply.score.score);
+  await page.getByRole("heading", { name: reply.score.label }).waitFor();
+  assert.ok(reply.score.pending > 0, "the test PC starts with plenty to fix");
+  const actions = page.locator(".home-action");
+  assert.equal(await actions.count(), reply.actions.length);
+  assert.ok(reply.actions.length > 0 && reply.actions.length <= 3);
+  for (const [index, action] of reply.actions.entries()) {
+    const text = await actions.nth(index).innerText();
+    assert.ok(text.includes(action.name) && text.includes(action.impact), text);
+  }
+  // The estimate of the test PC's parts at its game resolution.
+  await page.getByText(`${reply.expected.low}–${reply.expected.high}`).waitFor();
+  await page.getByText(`a ${reply.expected.render}`, { exact: false }).waitFor();
+  await shoot("summary");
+});
+
+test("what turned bad since the last optimisation is listed with its re-apply, and a new driver is told", async () => {
+  const changed = page.locator(".finding", { hasText: "volvió atrás desde la última optimización" });
+  await changed.getByText("Modo de control de energía").waitFor();
+  await changed.getByRole("button", { name: "Reaplicar ajustes" }).waitFor();
+  const notice = page.locator(".finding", { hasText: "Driver de video nuevo (576.88 → 581.57)" });
+  await notice.waitFor();
+  await notice.getByRole("button", { name: "Entendido" }).click();
+  await notice.waitFor({ state: "detached" });
+  const state = JSON.parse(readFileSync(path.join(data, "optimizacion.json"), "utf8"));
+  assert.equal(state.dismiss_driver, "581.57");
+  await page.reload();
+  await ring().waitFor({ timeout: 30000 });
+  assert.equal(await page.getByText("Driver de video nuevo").count(), 0);
+});
+
+test("a fix among the first three asks first, takes the terms, and raises the score", async () => {
+  const before = await figure();
+  const power = page.locator('[data-action="nv_power"]');
+  await power.getByRole("button", { name: "Aplicar" }).click();
+  const confirm = page.getByRole("dialog", { name: "Modo de control de energía" });
+  await confirm.getByRole("button", { name: "Aplicar" }).click();
+  const terms = page.getByRole("dialog", { name: "Confirma los cambios" });
+  await terms.getByRole("button", { name: "Acepto y aplico" }).click();
+  const told = page.locator(".toast").first();
+  await told.waitFor({ timeout: 20000 });
+  assert.match(await told.getAttribute("class"), /lv-good/, await told.innerText());
+  await page.waitForFunction(
+    (old) => Number(document.querySelector(".score-ring")?.getAttribute("aria-label")?.split(" ")[0]) > old,
+    before,
+    { timeout: 60000 },
+  );
+  await power.waitFor({ state: "detached", timeout: 10000 });
+  // In order again, so nothing is listed as turned bad.
+  assert.equal(await page.getByText("volvió atrás desde la última optimización").count(), 0);
+  assert.deepEqual((await home()).changed, []);
+});
+
+test("the last session is judged, the kept ones listed, and one of them deleted", async () => {
+  const sessionsPanel = page.locator(".home-sessions");
+  await sessionsPanel
+    .getByText("Pérdida de paquetes de hasta 3%: problemas de red (cable, Wi-Fi o tu proveedor).")
+    .first()
+    .waitFor();
+  await sessionsPanel.getByText("Ping promedio de 120 ms.").waitFor();
+  const rows = sessionsPanel.locator("tbody tr");
+  assert.equal(await rows.count(), 2);
+  await sessionsPanel.scrollIntoViewIfNeeded();
+  await rows.nth(1).getByRole("button").click();
+  await page.getByRole("dialog", { name: "¿Borrar esta sesión de juego?" }).getByRole("button", { name: "Borrar" }).click();
+  await page.locator(".toast", { hasText: "Se eliminaron 1 sesión(es)." }).waitFor();
+  await sessionsPanel.locator("tbody tr").nth(1).waitFor({ state: "detached" });
+  const file = JSON.parse(readFileSync(path.join(data, "sesiones.json"), "utf8"));
+  assert.deepEqual(
+    file.map((session) => session.start),
+    [1798520400],
+  );
+});
+
+test("the game is launched from the summary through the player's launcher", async () => {
+  await page.getByRole("button", { name: "Lanzar VQ" }).click();
+  await page.locator(".toast", { hasText: /Battle\.net|Steam/ }).waitFor({ timeout: 15000 });
+});
+
+test("the summary in English", async () => {
+  await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+  await page.reload();
+  await page.getByText("Your PC's score for competing").waitFor({ timeout: 30000 });
+  await page.getByRole("heading", { name: "What is worth changing first" }).waitFor();
+  await page.getByRole("button", { name: "Launch VQ" }).waitFor();
+  const english = await (await pc.fetch(serving.port, "/api/home", { headers: { "x-lang": "en" } })).json();
+  await page.getByRole("heading", { name: english.score.label }).waitFor();
+  await shoot("english");
+  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+});
+
+test("start with Windows is switched on in Ayuda, and quitting from the side bar ends the program", async () => {
+  await page.goto(`${serving.url}#ayuda/programa`);
+  await page.reload();
+  const startup = page.getByRole("switch", { name: /Abrir VQ Control al iniciar Windows/ });
+  await startup.waitFor({ timeout: 20000 });
+  const was = await startup.isChecked();
+  await page.locator("label.switch", { hasText: "Abrir VQ Control al iniciar Windows" }).click();
+  await page.locator(".toast", { hasText: /iniciar Windows/ }).waitFor({ timeout: 30000 });
+  const status = await (await pc.fetch(serving.port, "/api/autostart")).json();
+  assert.equal(status.enabled, !was);
+  assert.equal(await startup.isChecked(), !was);
+  await shoot("program");
+  assert.deepEqual(errors, []);
+
+  await page.getByRole("button", { name: "Salir de VQ Control" }).click();
+  await page.getByRole("dialog", { name: "¿Salir de VQ Control?" }).getByRole("button", { name: "Salir" }).click();
+  await page.getByRole("heading", { name: "VQ Control se cerró" }).waitFor({ timeout: 10000 });
+  assert.equal(await pc.exited(program), 0);
+});
