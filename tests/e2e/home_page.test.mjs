@@ -1,7 +1,7 @@
 // Inicio's summary as a player meets it on the test PC: a first start offers the analysis and shows
 // its progress, then the score with its headline and the three things to do first; one of them fixed
 // from there (its confirmation and the terms) raises the score; a new driver's notice is closed and
-// stays closed; what turned bad again since the last optimisation is listed; the last session's
+// stays closed; what turned bad again since the last optimization is listed; the last session's
 // verdict and the kept sessions, one deleted; the game launched; English. Then Ayuda's program panel:
 // start with Windows switched on, and quitting from the side bar ends the program.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
@@ -21,7 +21,7 @@ let data;
 const errors = [];
 
 // The test PC's graphics driver is 581.57 (the management library's stand-in); the run before saw
-// an older one. The last optimisation left the card's power mode in order, and it is not any more.
+// an older one. The last optimization left the card's power mode in order, and it is not any more.
 const optimizeState = { seen: { driver: "576.88" }, green_ids: ["nv_power"] };
 const sessions = [
   { start: 1798520400, minutes: 42, avg_fps: 141, low1: 96, loss_max: 3, ping_avg: 120 },
@@ -48,7 +48,7 @@ after(async () => {
 });
 
 // The section scrolls inside the window; for the shot the window grows to the whole section.
-const unframed = "html,body,#app,.frame{height:auto!important}.content{overflow:visible!important}";
+const unframed = "html,body,#app,.frame{height:auto!important}.frame{min-height:100vh}.content{overflow:visible!important}";
 
 async function shoot(name) {
   const style = await page.addStyleTag({ content: unframed });
@@ -108,7 +108,7 @@ test("a first start offers the analysis, shows its progress, then the score and 
   await shoot("summary");
 });
 
-test("what turned bad since the last optimisation is listed with its re-apply, and a new driver is told", async () => {
+test("what turned bad since the last optimization is listed with its re-apply, and a new driver is told", async () => {
   const changed = page.locator(".finding", { hasText: "volvió atrás desde la última optimización" });
   await changed.getByText("Modo de control de energía").waitFor();
   await changed.getByRole("button", { name: "Reaplicar ajustes" }).waitFor();

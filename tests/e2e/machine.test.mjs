@@ -69,7 +69,7 @@ test("the saved profile shows at once, then the parts that changed since and eac
     assert.match(badge, /\d+(,\d)? de 10/, `${part}: ${badge}`);
   }
   await panel("Memoria").getByText("Capacidad").waitFor();
-  await page.getByText(/^(Lo que más frena a tu PC: |Tu PC está bien equipado para jugar)/).waitFor();
+  await page.getByText(/^(Lo que más frena a tu PC: |Tu PC está bien equipada para jugar)/).waitFor();
   await shoot("profile");
 });
 
@@ -137,7 +137,7 @@ const writtenGuide = {
     { text: "Activa el perfil de la memoria.", path: ["Ai Tweaker", "Ai Overclock Tuner"], value: "XMP I" },
     { text: "Guarda y sal con F10.", path: [], value: null },
   ],
-  warnings: ["Si el PC no arranca, vuelve a los valores por defecto."],
+  warnings: ["Si la PC no arranca, vuelve a los valores por defecto."],
   note: "Los nombres pueden variar un poco según la versión de BIOS. Si no encuentras una opción, abre el manual de tu modelo con el enlace.",
   can_reboot_fw: true,
 };

@@ -49,7 +49,7 @@ export function ReportPanel() {
       </header>
       <p>
         {t(
-          "Una hoja para soporte con tu equipo, su configuración, lo que VQ Control cambió y tus últimas partidas. Se crea en este PC y no se envía a ningún sitio.",
+          "Una hoja para soporte con tu equipo, su configuración, lo que VQ Control cambió y tus últimas partidas. Se crea en esta PC y no se envía a ningún sitio.",
         )}
       </p>
       {saving ? (

@@ -105,7 +105,7 @@ export function HomeChanged({ changed, gameRunning }: ChangedProps) {
           ))}
         </ul>
       )}
-      {result?.reboot === true && <p>{t("Reinicia el PC para que todo tome efecto.")}</p>}
+      {result?.reboot === true && <p>{t("Reinicia la PC para que todo tome efecto.")}</p>}
     </FindingCard>
   );
 }

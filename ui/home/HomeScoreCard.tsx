@@ -56,7 +56,7 @@ export function HomeScoreCard({ score, optimizedAt, checking }: Props) {
             <p class="muted">{t("{0} cosas de hardware o BIOS que solo puedes cambiar tú", score.hw_notes)}</p>
           )}
           <p class="muted">
-            {optimizedAt ? t("Optimizado por última vez el {0}", optimizedAt) : t("Aún no has optimizado este PC.")}
+            {optimizedAt ? t("Optimizado por última vez el {0}", optimizedAt) : t("Aún no has optimizado esta PC.")}
           </p>
         </div>
       </div>

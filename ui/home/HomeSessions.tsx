@@ -66,7 +66,6 @@ export function HomeSessions({ last }: { last?: PlaySession | null }) {
             <tr>
               <th>{t("Cuándo")}</th>
               <th>{t("Cómo fue")}</th>
-              <th>{t("Resumen")}</th>
               <th>
                 <span class="visually-hidden">{t("Acciones")}</span>
               </th>
@@ -75,9 +74,8 @@ export function HomeSessions({ last }: { last?: PlaySession | null }) {
           <tbody>
             {list.map((session) => (
               <tr key={session.id}>
-                <td class="num">{sessionDate(session)}</td>
+                <td class="home-session-date">{sessionDate(session)}</td>
                 <td>{sessionFigures(session) || "—"}</td>
-                <td class="muted">{session.summary?.text ?? ""}</td>
                 <td class="num">
                   <button
                     type="button"

@@ -104,7 +104,7 @@ export function MachinePanel() {
         ) : (
           <Progress
             label={t("Leyendo tu equipo…")}
-            detail={t("La primera vez tarda hasta un minuto: se consulta cada pieza del PC.")}
+            detail={t("La primera vez tarda hasta un minuto: se consulta cada pieza de la PC.")}
           />
         )}
       </div>

@@ -3,7 +3,7 @@ export const homeEnglish: Record<string, string> = {
   "1 % bajos {0}": "1 % lows {0}",
   "Abriendo…": "Opening…",
   "Ajustes del juego que se revisan y optimizan": "Game settings that are checked and optimized",
-  "Aún no has optimizado este PC.": "You have not optimized this PC yet.",
+  "Aún no has optimizado esta PC.": "You have not optimized this PC yet.",
   "Bienvenido a VQ Control": "Welcome to VQ Control",
   "Borrar el historial": "Clear the history",
   "Cierra el juego antes: con él abierto no se cambia nada.": "Close the game first: nothing is changed while it runs.",
@@ -46,7 +46,7 @@ export const homeEnglish: Record<string, string> = {
   "Puntuación de tu PC para competir": "Your PC's score for competing",
   "Reaplicando…": "Re-applying…",
   "Reaplicar ajustes": "Re-apply settings",
-  "Reinicia el PC para que todo tome efecto.": "Restart the PC for everything to take effect.",
+  "Reinicia la PC para que todo tome efecto.": "Restart the PC for everything to take effect.",
   "Se abre con tu lanzador (Steam o Battle.net).": "It opens with your launcher (Steam or Battle.net).",
   "Sin estimación: VQ Control no reconoce el procesador o la tarjeta gráfica, o no sabe la resolución del juego.":
     "No estimate: VQ Control does not recognize the processor or the graphics card, or does not know the game's resolution.",

@@ -153,7 +153,7 @@ export function weakestPart(machine: MachineProfile): { level: Level; title: str
   if (levelOfPart(weakest) === "good") {
     return {
       level: "good",
-      title: t("Tu PC está bien equipado para jugar"),
+      title: t("Tu PC está bien equipada para jugar"),
       text: t("Ninguna pieza frena al juego: la más baja, {0}, tiene {1}.", weakest.part, scoreText(weakest.score)),
     };
   }

@@ -67,7 +67,7 @@ export const machineEnglish: Record<string, string> = {
     "Connect your controller by cable or through its receiver and press “Look for controllers”.",
   "No se pudo leer el equipo.": "The PC could not be read.",
   "Leyendo tu equipo…": "Reading your PC…",
-  "La primera vez tarda hasta un minuto: se consulta cada pieza del PC.":
+  "La primera vez tarda hasta un minuto: se consulta cada pieza de la PC.":
     "The first time takes up to a minute: every part of the PC is asked.",
   "Guías de la BIOS:": "BIOS guides:",
   "Placa base y BIOS": "Motherboard and BIOS",
@@ -96,7 +96,7 @@ export const machineEnglish: Record<string, string> = {
   "la memoria": "the memory",
   "el monitor": "the monitor",
   "la conexión de red": "the network connection",
-  "Tu PC está bien equipado para jugar": "Your PC is well equipped for gaming",
+  "Tu PC está bien equipada para jugar": "Your PC is well equipped for gaming",
   "Ninguna pieza frena al juego: la más baja, {0}, tiene {1}.":
     "No part holds the game back: the lowest, {0}, has {1}.",
   "Lo que más frena a tu PC: {0}": "What holds your PC back most: {0}",

@@ -32,7 +32,7 @@ async function applyFix(fix: PendingFix, onChanged: () => void): Promise<void> {
   if (reply.kind === "ok") {
     const ok = reply.data.ok !== false;
     toast(reply.data.msg || (ok ? t("Cambio aplicado.") : t("No se pudo aplicar.")), ok ? "good" : "bad");
-    if (ok && reply.data.reboot) toast(t("Reinicia el PC para que el cambio surta efecto."), "warn");
+    if (ok && reply.data.reboot) toast(t("Reinicia la PC para que el cambio surta efecto."), "warn");
     onChanged();
   } else if (reply.kind === "lost") {
     toast(t("VQ Control no respondió."), "bad");
@@ -177,7 +177,7 @@ export function CheckActions({ row, onChanged, onGuide }: Props) {
           }}
         >
           <p>{asking.confirm}</p>
-          {action?.reboot && <p class="muted">{t("Hace falta reiniciar el PC después.")}</p>}
+          {action?.reboot && <p class="muted">{t("Hace falta reiniciar la PC después.")}</p>}
         </ConfirmDialog>
       )}
     </>

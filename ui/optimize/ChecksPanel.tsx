@@ -171,7 +171,7 @@ export function ChecksPanel() {
           ? t("Hay {0} problemas que frenan el juego", counts.red)
           : counts.yellow > 0
             ? t("Tu PC está bien; quedan {0} cosas por revisar", counts.yellow)
-            : t("Tu PC está listo para jugar");
+            : t("Tu PC está lista para jugar");
   return (
     <div class="checks-panel">
       <section class="panel">

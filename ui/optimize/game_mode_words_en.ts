@@ -91,7 +91,7 @@ export const gameModeWords: Record<string, string> = {
   "Reuniones y chat de trabajo: mantiene la red y la CPU ocupadas.":
     "Work meetings and chat: keeps network and CPU busy.",
   "Descarga y actualiza juegos mientras juegas a otro.": "Downloads and updates games while you play another.",
-  "Refleja el teléfono y sus avisos en el PC.": "Mirrors the phone and its notifications on the PC.",
+  "Refleja el teléfono y sus avisos en la PC.": "Mirrors the phone and its notifications on the PC.",
   "Noticias y tiempo que se actualizan solos.": "News and weather that update by themselves.",
   "Perfiles del ratón y el teclado: no se toca.": "Mouse and keyboard profiles: left alone.",
   "Perfiles de periféricos: no se toca.": "Peripheral profiles: left alone.",

@@ -6,7 +6,7 @@ import { SlimPanel } from "./SlimPanel";
 
 // The panels of this section, in the order the player meets them. Each feature adds its row.
 export const optimizePanels: readonly Panel[] = [
-  { id: "revision", name: "Revisión del PC", view: ChecksPanel },
+  { id: "revision", name: "Revisión de la PC", view: ChecksPanel },
   { id: "modo-juego", name: "Modo juego", view: GameModePanel },
   { id: "ligero", name: "Windows ligero", view: SlimPanel },
   { id: "historial", name: "Historial", view: HistoryPanel },
