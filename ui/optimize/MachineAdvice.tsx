@@ -176,7 +176,7 @@ export function MachineAdvice({ info }: { info: Record<string, unknown> }) {
           {items.map((item) => (
             <FindingCard
               key={item.id ?? item.title}
-              level={levelOf(item.kind)}
+              level="info"
               title={item.title ?? ""}
               badge={item.cost ? t(costWords[item.cost] ?? item.cost) : undefined}
             >
