@@ -24,7 +24,14 @@ const errors = [];
 // an older one. The last optimization left the card's power mode in order, and it is not any more.
 const optimizeState = { seen: { driver: "576.88" }, green_ids: ["nv_power"] };
 const sessions = [
-  { start: 1798520400, minutes: 42, avg_fps: 141, low1: 96, loss_max: 3, ping_avg: 120 },
+  {
+    start: 1798520400,
+    minutes: 42,
+    avg_fps: 141,
+    low1: 96,
+    loss_max: 3,
+    ping_avg: 120,
+  },
   { start: 1798430400, minutes: 10, avg_fps: 150, low1: 110 },
 ];
 
@@ -48,7 +55,8 @@ after(async () => {
 });
 
 // The section scrolls inside the window; for the shot the window grows to the whole section.
-const unframed = "html,body,#app,.frame{height:auto!important}.frame{min-height:100vh}.content{overflow:visible!important}";
+const unframed =
+  "html,body,#app,.frame{height:auto!important}.frame{min-height:100vh}.content{overflow:visible!important}";
 
 async function shoot(name) {
   const style = await page.addStyleTag({ content: unframed });
@@ -58,7 +66,10 @@ async function shoot(name) {
   ]) {
     await page.setViewportSize({ width, height });
     await sleep(400);
-    await page.screenshot({ path: path.join(shots, `home-${name}-${width}.png`), fullPage: true });
+    await page.screenshot({
+      path: path.join(shots, `home-${name}-${width}.png`),
+      fullPage: true,
+    });
   }
   await style.evaluate((element) => element.remove());
   await page.setViewportSize({ width: 1280, height: 720 });
@@ -75,7 +86,9 @@ test("a first start offers the analysis, shows its progress, then the score and 
   await page.route("**/api/checks", async (route) => {
     if (held > 0) {
       held -= 1;
-      await route.fulfill({ json: { pending: true, bg: false, step: "monitores" } });
+      await route.fulfill({
+        json: { pending: true, bg: false, step: "monitores" },
+      });
     } else await route.continue();
   });
   await page.goto(`${serving.url}`);
@@ -109,10 +122,20 @@ test("a first start offers the analysis, shows its progress, then the score and 
 });
 
 test("what turned bad since the last optimization is listed with its re-apply, and a new driver is told", async () => {
-  const changed = page.locator(".finding", { hasText: "volvió atrás desde la última optimización" });
+  // The driver notice sends the player to this card by its title.
+  const title = page.getByRole("heading", {
+    name: "Desde la última vez cambiaron",
+    exact: true,
+  });
+  const changed = page.locator(".finding", { has: title });
+  await changed
+    .getByText("Un ajuste que quedó bien en la última optimización ya no lo está", { exact: false })
+    .waitFor();
   await changed.getByText("Modo de control de energía").waitFor();
   await changed.getByRole("button", { name: "Reaplicar ajustes" }).waitFor();
-  const notice = page.locator(".finding", { hasText: "Driver de video nuevo (576.88 → 581.57)" });
+  const notice = page.locator(".finding", {
+    hasText: "Driver de video nuevo (576.88 → 581.57)",
+  });
   await notice.waitFor();
   await notice.getByRole("button", { name: "Entendido" }).click();
   await notice.waitFor({ state: "detached" });
@@ -127,7 +150,9 @@ test("a fix among the first three asks first, takes the terms, and raises the sc
   const before = await figure();
   const power = page.locator('[data-action="nv_power"]');
   await power.getByRole("button", { name: "Aplicar" }).click();
-  const confirm = page.getByRole("dialog", { name: "Modo de control de energía" });
+  const confirm = page.getByRole("dialog", {
+    name: "Modo de control de energía",
+  });
   await confirm.getByRole("button", { name: "Aplicar" }).click();
   const terms = page.getByRole("dialog", { name: "Confirma los cambios" });
   await terms.getByRole("button", { name: "Acepto y aplico" }).click();
@@ -141,7 +166,15 @@ test("a fix among the first three asks first, takes the terms, and raises the sc
   );
   await power.waitFor({ state: "detached", timeout: 10000 });
   // In order again, so nothing is listed as turned bad.
-  assert.equal(await page.getByText("volvió atrás desde la última optimización").count(), 0);
+  assert.equal(
+    await page
+      .getByRole("heading", {
+        name: "Desde la última vez cambiaron",
+        exact: true,
+      })
+      .count(),
+    0,
+  );
   assert.deepEqual((await home()).changed, []);
 });
 
@@ -156,7 +189,10 @@ test("the last session is judged, the kept ones listed, and one of them deleted"
   assert.equal(await rows.count(), 2);
   await sessionsPanel.scrollIntoViewIfNeeded();
   await rows.nth(1).getByRole("button").click();
-  await page.getByRole("dialog", { name: "¿Borrar esta sesión de juego?" }).getByRole("button", { name: "Borrar" }).click();
+  await page
+    .getByRole("dialog", { name: "¿Borrar esta sesión de juego?" })
+    .getByRole("button", { name: "Borrar" })
+    .click();
   await page.locator(".toast", { hasText: "Se eliminaron 1 sesión(es)." }).waitFor();
   await sessionsPanel.locator("tbody tr").nth(1).waitFor({ state: "detached" });
   const file = JSON.parse(readFileSync(path.join(data, "sesiones.json"), "utf8"));
@@ -186,7 +222,9 @@ test("the summary in English", async () => {
 test("start with Windows is switched on in Ayuda, and quitting from the side bar ends the program", async () => {
   await page.goto(`${serving.url}#ayuda/programa`);
   await page.reload();
-  const startup = page.getByRole("switch", { name: /Abrir VQ Control al iniciar Windows/ });
+  const startup = page.getByRole("switch", {
+    name: /Abrir VQ Control al iniciar Windows/,
+  });
   await startup.waitFor({ timeout: 20000 });
   const was = await startup.isChecked();
   await page.locator("label.switch", { hasText: "Abrir VQ Control al iniciar Windows" }).click();

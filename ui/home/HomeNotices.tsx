@@ -67,17 +67,17 @@ export function HomeChanged({ changed, gameRunning }: ChangedProps) {
   return (
     <FindingCard
       level={result ? (errors.length > 0 ? "bad" : "good") : "warn"}
-      title={
-        result
-          ? (result.msg ?? "")
-          : changed.length === 1
-            ? t("Un ajuste volvió atrás desde la última optimización")
-            : t("{0} ajustes volvieron atrás desde la última optimización", changed.length)
-      }
+      // The driver notice sends the player to this card by its title.
+      title={result ? (result.msg ?? "") : t("Desde la última vez cambiaron")}
     >
       {!result && (
         <>
-          <p>{t("Suele pasar tras un parche del juego o un driver nuevo. Estaban bien y ahora no:")}</p>
+          <p>
+            {changed.length === 1
+              ? t("Un ajuste que quedó bien en la última optimización ya no lo está")
+              : t("{0} ajustes que quedaron bien en la última optimización ya no lo están", changed.length)}
+            {t("; suele pasar tras un parche del juego o un driver nuevo:")}
+          </p>
           <ul class="home-changed">
             {changed.map((item) => (
               <li key={item.id}>

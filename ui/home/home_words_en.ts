@@ -52,11 +52,8 @@ export const homeEnglish: Record<string, string> = {
     "No estimate: VQ Control does not recognize the processor or the graphics card, or does not know the game's resolution.",
   "Solo se borra el registro; no toca capturas ni ajustes.":
     "Only the record is deleted; captures and settings are not touched.",
-  "Suele pasar tras un parche del juego o un driver nuevo. Estaban bien y ahora no:":
-    "It usually happens after a game patch or a new driver. They were fine and now they are not:",
   "Todo lo que VQ Control puede arreglar está en orden. Revisa de nuevo tras un parche o un driver nuevo.":
     "Everything VQ Control can fix is in order. Check again after a patch or a new driver.",
-  "Un ajuste volvió atrás desde la última optimización": "One setting went back since the last optimization",
   "VQ Control lo está midiendo. Mira cómo corre en En vivo.": "VQ Control is measuring it. See how it runs in Live.",
   "VQ Control no respondió. Si sigue así, ciérralo y vuelve a abrirlo.":
     "VQ Control did not answer. If it stays so, close it and open it again.",
@@ -73,7 +70,6 @@ export const homeEnglish: Record<string, string> = {
   "ping {0} ms": "ping {0} ms",
   recomendado: "recommended",
   "{0} FPS": "{0} FPS",
-  "{0} ajustes volvieron atrás desde la última optimización": "{0} settings went back since the last optimization",
   "{0} cosas de hardware o BIOS que solo puedes cambiar tú": "{0} hardware or BIOS items only you can change",
   "{0} de 100": "{0} of 100",
   "{0} de {1} ajustes en orden": "{0} of {1} settings in order",
@@ -82,4 +78,11 @@ export const homeEnglish: Record<string, string> = {
   "{0} · guardado el {1}": "{0} · saved on {1}",
   "¿Borrar todo el historial de sesiones?": "Delete the whole session history?",
   "¿Borrar esta sesión de juego?": "Delete this play session?",
+  "Desde la última vez cambiaron": "Changed since last time",
+  "Un ajuste que quedó bien en la última optimización ya no lo está":
+    "One setting that was right after the last optimization is not any more",
+  "{0} ajustes que quedaron bien en la última optimización ya no lo están":
+    "{0} settings that were right after the last optimization are not any more",
+  "; suele pasar tras un parche del juego o un driver nuevo:":
+    "; it usually happens after a game patch or a new driver:",
 };
