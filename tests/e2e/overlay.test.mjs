@@ -1,6 +1,6 @@
 // The overlay's pages on the test PC: overlay.html shows the overlay's rows, transparent for a
-// streaming source and opaque in a window of its own, and En vivo switches the overlay on over the
-// game with its settings and a preview.
+// streaming source and opaque in a window of its own, or the overlay's painted picture; En vivo
+// switches the overlay on over the game with its settings and a preview.
 import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -53,5 +53,22 @@ test("En vivo switches the overlay on over the game and saves its readings", asy
   const layered = await pc.waitWindow((w) => w.pid === serving.record.pid && w.layered && w.visible, "overlay");
   assert.ok(layered.transparent && layered.topmost, "the overlay takes clicks or is not on top");
   await page.screenshot({ path: path.join(shots, "overlay-settings.png"), fullPage: true });
+  await page.close();
+});
+
+test("as a streaming source, ?pic=1 shows the overlay's own painted picture", async () => {
+  const page = await browser.newPage({ viewport: { width: 600, height: 400 } });
+  await page.goto(`${serving.url}overlay?pic=1`);
+  await page.waitForFunction(() => document.querySelector("#picture")?.width > 0, null, { timeout: 15000 });
+  const drawn = await page.evaluate(() => {
+    const canvas = document.querySelector("#picture");
+    const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
+    let opaque = 0;
+    for (let i = 3; i < data.length; i += 4) if (data[i] > 0) opaque += 1;
+    return { width: canvas.width, height: canvas.height, opaque };
+  });
+  assert.ok(drawn.height > 0 && drawn.opaque > 0, JSON.stringify(drawn));
+  assert.equal(await page.locator("#panel").isVisible(), false);
+  await page.screenshot({ path: path.join(shots, "overlay-picture.png") });
   await page.close();
 });

@@ -1,4 +1,4 @@
-// English for the window's frame and the program's own panel in Ayuda.
+// English for the window's frame, Ayuda's program panel and the overlay's stream sources.
 export const frameEnglish: Record<string, string> = {
   "Salir de VQ Control": "Quit VQ Control",
   "¿Salir de VQ Control?": "Quit VQ Control?",
@@ -20,8 +20,11 @@ export const frameEnglish: Record<string, string> = {
   "Dirección copiada.": "Address copied.",
   "No se pudo copiar: selecciónala y cópiala a mano.": "It could not be copied: select it and copy it by hand.",
   "Para tu stream": "For your stream",
-  "En OBS, añade una fuente de navegador con esta dirección: muestra los mismos datos, con fondo transparente.":
-    "In OBS, add a browser source with this address: it shows the same readings, on a transparent background.",
+  "En OBS, añade una fuente de navegador con una de estas direcciones:":
+    "In OBS, add a browser source with one of these addresses:",
+  "Los datos en texto, con fondo transparente": "The readings as text, on a transparent background",
+  "El overlay tal como se pinta sobre el juego": "The overlay as it is painted over the game",
+  "Para capturarla como ventana.": "To capture it as a window.",
   Copiar: "Copy",
   "Abrir en una ventana": "Open in a window",
 };

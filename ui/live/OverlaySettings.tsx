@@ -108,14 +108,18 @@ export function OverlaySettings({ s }: { s: Snapshot }) {
   );
 }
 
-// The same readings for a stream: as a browser source, or as a window of their own to capture.
+// The same readings for a stream: as a browser source (the rows as text, or the overlay's own
+// picture), or as a window of their own to capture.
 function OverlayForStreaming() {
-  const address = `${location.origin}/overlay`;
+  const sources = [
+    { address: `${location.origin}/overlay`, what: t("Los datos en texto, con fondo transparente") },
+    { address: `${location.origin}/overlay?pic=1`, what: t("El overlay tal como se pinta sobre el juego") },
+  ];
   const openWindow = async () => {
     const reply = await post<{ ok?: boolean }>("/api/overlay/window");
     if (reply.kind === "ok" && reply.data.ok === false) toast(t("No se pudo abrir la ventana del overlay."), "bad");
   };
-  const copy = async () => {
+  const copy = async (address: string) => {
     try {
       await navigator.clipboard.writeText(address);
       toast(t("Dirección copiada."), "good");
@@ -126,19 +130,21 @@ function OverlayForStreaming() {
   return (
     <div class="overlay-streaming">
       <h3>{t("Para tu stream")}</h3>
-      <p class="muted">
-        {t(
-          "En OBS, añade una fuente de navegador con esta dirección: muestra los mismos datos, con fondo transparente.",
-        )}
-      </p>
+      <p class="muted">{t("En OBS, añade una fuente de navegador con una de estas direcciones:")}</p>
+      {sources.map((source) => (
+        <div key={source.address} class="row">
+          <code class="overlay-address">{source.address}</code>
+          <button type="button" class="btn btn-small" onClick={() => void copy(source.address)}>
+            {t("Copiar")}
+          </button>
+          <span class="muted">{source.what}</span>
+        </div>
+      ))}
       <div class="row">
-        <code class="overlay-address">{address}</code>
-        <button type="button" class="btn btn-small" onClick={() => void copy()}>
-          {t("Copiar")}
-        </button>
         <button type="button" class="btn btn-small" onClick={() => void openWindow()}>
           {t("Abrir en una ventana")}
         </button>
+        <span class="muted">{t("Para capturarla como ventana.")}</span>
       </div>
     </div>
   );
