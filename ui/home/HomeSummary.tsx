@@ -69,6 +69,21 @@ export function HomeSummary() {
     );
   }
   if (stage.kind === "first") return <FirstStart />;
+  if (stage.kind === "empty") {
+    return (
+      <section class="panel">
+        <EmptyState icon="shield" title={t("La revisión no dio resultados")}>
+          <p>
+            {stage.error ||
+              t("Vuelve a revisar en un momento; si sigue igual, reinicia VQ Control como administrador.")}
+          </p>
+          <button type="button" class="btn btn-primary" onClick={() => void startAnalysis()}>
+            {t("Revisar de nuevo")}
+          </button>
+        </EmptyState>
+      </section>
+    );
+  }
   if (!reply) return null;
   if (stage.kind === "checking") {
     // A score saved by an earlier run is shown while this run's first analysis goes on.

@@ -15,6 +15,7 @@ export const homeLost = signal(false);
 const followMs = 1500;
 let followTimer: ReturnType<typeof setTimeout> | undefined;
 let watching = false;
+let endedWithoutRows = false;
 
 export async function loadSessions(): Promise<void> {
   const reply = await get<PlaySession[]>("/api/sessions");
@@ -38,11 +39,14 @@ export async function loadHome(): Promise<void> {
   home.value = reply.data;
   // Before the first analysis of this run the status says whether one was ever made, and asking for
   // it starts the pass that brings a saved one up to date.
+  if (reply.data.pending !== true) endedWithoutRows = false;
   if (reply.data.pending === true || analysisBusy(checks.value)) {
     const status = await readStatus();
     if (analysisBusy(status)) follow();
-    else if (reply.data.pending === true && status && status.never !== true) {
-      // The pass ended between the two answers.
+    else if (reply.data.pending === true && status && status.never !== true && !endedWithoutRows) {
+      // The pass may have ended between the two answers: the summary is asked once more, and a pass
+      // that left no rows is then shown as such.
+      endedWithoutRows = true;
       void loadHome();
     }
   }
@@ -60,6 +64,7 @@ function follow(): void {
 
 // The player asked for an analysis: the first one, or again after a change.
 export async function startAnalysis(): Promise<void> {
+  endedWithoutRows = false;
   await readStatus(true);
   checks.value = { pending: true, step: "" };
   follow();

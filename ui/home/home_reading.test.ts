@@ -15,6 +15,11 @@ test("the summary shows the first start, the running analysis or the result, as 
     ],
     // A slow run names its stage under `slow`, and the saved result comes with it.
     ["slow pass", [pending, { slow: "driver de NVIDIA", checks: [] }], { kind: "checking", step: "driver de NVIDIA" }],
+    [
+      "pass without rows",
+      [pending, { checks: [], error: "sin PowerShell" }],
+      { kind: "empty", error: "sin PowerShell" },
+    ],
     ["result", [{ score: { score: 80 } }, { checks: [] }], { kind: "ready", refreshing: false }],
     ["result while a new pass runs", [{ score: { score: 80 } }, { bg: true }], { kind: "ready", refreshing: true }],
   ];

@@ -14,7 +14,9 @@ export type HomeStage =
   // An analysis runs and there is nothing to show until it ends; `step` names its stage.
   | { kind: "checking"; step: string }
   // The summary of the live analysis, maybe with a newer pass under way in the background.
-  | { kind: "ready"; refreshing: boolean };
+  | { kind: "ready"; refreshing: boolean }
+  // The analysis ended and left nothing to judge; `error` says why when the program knows.
+  | { kind: "empty"; error: string };
 
 // The state of the summary from the home reply and, while that is pending, the analysis status.
 export function homeStage(home: HomeReply | null, checks: ChecksReply | null): HomeStage {
@@ -23,6 +25,7 @@ export function homeStage(home: HomeReply | null, checks: ChecksReply | null): H
   if (home.pending !== true) return { kind: "ready", refreshing: running };
   if (checks?.never === true) return { kind: "first" };
   if (!checks) return { kind: "loading" };
+  if (!running) return { kind: "empty", error: typeof checks.error === "string" ? checks.error : "" };
   const step = typeof checks.slow === "string" ? checks.slow : typeof checks.step === "string" ? checks.step : "";
   return { kind: "checking", step };
 }
