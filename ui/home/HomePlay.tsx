@@ -43,7 +43,7 @@ function ConfigFileChoice({ choice }: { choice: ConfigChoice | undefined }) {
 
 // The game: start it from here, which of its settings files counts, and the frame rate this PC should
 // reach in it.
-export function HomePlay({ reply }: { reply: HomeReply }) {
+export function HomePlay({ reply, checking = false }: { reply: HomeReply; checking?: boolean }) {
   const [launching, setLaunching] = useState(false);
   const game = snapshot.value.game;
   const running = game ? game.running === true : reply.game_running === true;
@@ -84,7 +84,9 @@ export function HomePlay({ reply }: { reply: HomeReply }) {
         <header>
           <h2>{t("FPS que debería dar tu PC")}</h2>
         </header>
-        {range ? (
+        {checking ? (
+          <p class="muted">{t("Se calcula cuando termine la revisión.")}</p>
+        ) : range ? (
           <StatTile
             label={t("Lo normal con tu hardware")}
             value={range}

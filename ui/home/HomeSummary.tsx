@@ -93,7 +93,7 @@ export function HomeSummary() {
           <HomeScoreCard score={reply.saved} optimizedAt={reply.optimized_at} checking={stage.step} />
         ) : null}
         {!reply.saved && <Checking step={stage.step} />}
-        <HomePlay reply={reply} />
+        <HomePlay reply={reply} checking />
         <HomeSessions />
       </div>
     );

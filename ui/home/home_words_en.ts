@@ -85,4 +85,5 @@ export const homeEnglish: Record<string, string> = {
     "{0} settings that were right after the last optimization are not any more",
   "; suele pasar tras un parche del juego o un driver nuevo:":
     "; it usually happens after a game patch or a new driver:",
+  "Se calcula cuando termine la revisión.": "It is worked out when the check ends.",
 };
