@@ -1,15 +1,18 @@
 // Inicio's summary as a player meets it on the test PC: a first start offers the analysis and shows
 // its progress, then the score with its headline and the three things to do first; one of them fixed
 // from there (its confirmation and the terms) raises the score; a new driver's notice is closed and
-// stays closed; what turned bad again since the last optimization is listed; the last session's
+// stays closed; what turned bad again since the last optimization is listed and re-applied (where the
+// build re-applies); the last session's
 // verdict and the kept sessions, one deleted; the game launched; English. Then Ayuda's program panel:
 // start with Windows switched on, and quitting from the side bar ends the program.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
+import { promisify } from "node:util";
 import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("home_page", 30);
@@ -21,8 +24,16 @@ let data;
 const errors = [];
 
 // The test PC's graphics driver is 581.57 (the management library's stand-in); the run before saw
-// an older one. The last optimization left the card's power mode in order, and it is not any more.
-const optimizeState = { seen: { driver: "576.88" }, green_ids: ["nv_power"] };
+// an older one. The last optimization left the card's power mode and Windows' game mode in order,
+// and neither is any more.
+const optimizeState = { seen: { driver: "576.88" }, green_ids: ["nv_power", "game_mode"] };
+const GAME_BAR = "HKCU\\Software\\Microsoft\\GameBar";
+const run = promisify(execFile);
+
+async function gameModeValue() {
+  const { stdout } = await run("wine", ["reg", "query", GAME_BAR, "/v", "AutoGameModeEnabled"], { env: pc.env });
+  return stdout.split(/\r?\n/).find((line) => line.includes("AutoGameModeEnabled"))?.trim().split(/\s+/).pop();
+}
 const sessions = [
   {
     start: 1798520400,
@@ -41,6 +52,9 @@ before(async () => {
   mkdirSync(data, { recursive: true });
   writeFileSync(path.join(data, "optimizacion.json"), JSON.stringify(optimizeState));
   writeFileSync(path.join(data, "sesiones.json"), JSON.stringify(sessions));
+  await run("wine", ["reg", "add", GAME_BAR, "/v", "AutoGameModeEnabled", "/t", "REG_DWORD", "/d", "0", "/f"], {
+    env: pc.env,
+  });
   await pc.installTools();
   ({ program, serving } = await pc.startServing());
   browser = await launchChromium();
@@ -129,9 +143,10 @@ test("what turned bad since the last optimization is listed with its re-apply, a
   });
   const changed = page.locator(".finding", { has: title });
   await changed
-    .getByText("Un ajuste que quedó bien en la última optimización ya no lo está", { exact: false })
+    .getByText("2 ajustes que quedaron bien en la última optimización ya no lo están", { exact: false })
     .waitFor();
   await changed.getByText("Modo de control de energía").waitFor();
+  await changed.getByText("Modo de juego").waitFor();
   await changed.getByRole("button", { name: "Reaplicar ajustes" }).waitFor();
   const notice = page.locator(".finding", {
     hasText: "Driver de video nuevo (576.88 → 581.57)",
@@ -165,16 +180,38 @@ test("a fix among the first three asks first, takes the terms, and raises the sc
     { timeout: 60000 },
   );
   await power.waitFor({ state: "detached", timeout: 10000 });
-  // In order again, so nothing is listed as turned bad.
-  assert.equal(
-    await page
-      .getByRole("heading", {
-        name: "Desde la última vez cambiaron",
-        exact: true,
-      })
-      .count(),
-    0,
+  // In order again, so it is no longer listed as turned bad; game mode still is.
+  await page
+    .getByText("Un ajuste que quedó bien en la última optimización ya no lo está", { exact: false })
+    .waitFor({ timeout: 20000 });
+  assert.deepEqual(
+    (await home()).changed.map((row) => row.id),
+    ["game_mode"],
   );
+});
+
+test("the re-apply writes again what turned bad since the last optimization", async (t) => {
+  const probe = await (
+    await pc.fetch(serving.port, "/api/optimize/reapply_changed", {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Token": await pc.token(serving.port) },
+      body: "{}",
+    })
+  ).json();
+  if (probe.pending === true) {
+    t.skip("this build does not re-apply yet");
+    return;
+  }
+  assert.equal(await gameModeValue(), "0x0");
+  const title = page.getByRole("heading", { name: "Desde la última vez cambiaron", exact: true });
+  await page.locator(".finding", { has: title }).getByRole("button", { name: "Reaplicar ajustes" }).click();
+  await page.getByRole("dialog", { name: "Confirma los cambios" }).getByRole("button", { name: "Acepto y aplico" }).click();
+  await page.getByRole("heading", { name: "Listo: 1 ajuste(s) cambiados se reaplicaron." }).waitFor({ timeout: 30000 });
+  assert.equal(await gameModeValue(), "0x1");
+  await shoot("reapplied");
+  // Once the analysis that follows has stored what is green, nothing is listed as turned bad.
+  const end = Date.now() + 60000;
+  while (Date.now() < end && (await home()).changed?.length) await sleep(1000);
   assert.deepEqual((await home()).changed, []);
 });
 
