@@ -3,7 +3,7 @@
 // from there (its confirmation and the terms) raises the score; a new driver's notice is closed and
 // stays closed; what turned bad again since the last optimization is listed and re-applied (where the
 // build re-applies); the last session's
-// verdict and the kept sessions, one deleted; the game launched; English. Then Ayuda's program panel:
+// verdict and the kept sessions, one deleted; the game launched; English, switched without a reload. Then Ayuda's program panel:
 // start with Windows switched on, and quitting from the side bar ends the program.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
@@ -244,16 +244,19 @@ test("the game is launched from the summary through the player's launcher", asyn
   await page.locator(".toast", { hasText: /Battle\.net|Steam/ }).waitFor({ timeout: 15000 });
 });
 
-test("the summary in English", async () => {
-  await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
-  await page.reload();
+test("the summary in English, switched from the side bar without a reload", async () => {
+  const spanish = await home();
+  await page.getByRole("button", { name: "English", exact: true }).click();
   await page.getByText("Your PC's score for competing").waitFor({ timeout: 30000 });
   await page.getByRole("heading", { name: "What is worth changing first" }).waitFor();
   await page.getByRole("button", { name: "Launch VQ" }).waitFor();
+  // The program's own texts are asked for again in English.
   const english = await (await pc.fetch(serving.port, "/api/home", { headers: { "x-lang": "en" } })).json();
-  await page.getByRole("heading", { name: english.score.label }).waitFor();
+  assert.notEqual(english.score.label, spanish.score.label);
+  await page.getByRole("heading", { name: english.score.label }).waitFor({ timeout: 10000 });
   await shoot("english");
-  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  await page.getByRole("button", { name: "Español", exact: true }).click();
+  await page.getByRole("heading", { name: spanish.score.label }).waitFor({ timeout: 10000 });
 });
 
 test("start with Windows is switched on in Ayuda, and quitting from the side bar ends the program", async () => {

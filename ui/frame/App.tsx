@@ -1,3 +1,4 @@
+import { Fragment } from "preact";
 import { useEffect } from "preact/hooks";
 import { AnalyzerPage } from "../analyzer/AnalyzerPage";
 import { HelpPage } from "../help/HelpPage";
@@ -30,11 +31,15 @@ export function App() {
       <StatusBar section={section} />
       <main class="content" id="main">
         <ConnectionBanner />
-        {section.id === "inicio" && <HomePage />}
-        {section.id === "optimizar" && <OptimizePage />}
-        {section.id === "envivo" && <LivePage />}
-        {section.id === "analizador" && <AnalyzerPage />}
-        {section.id === "ayuda" && <HelpPage />}
+        {/* The program's replies come in the language of their request: another language shows the
+            section anew, and its panels ask again. */}
+        <Fragment key={lang.value}>
+          {section.id === "inicio" && <HomePage />}
+          {section.id === "optimizar" && <OptimizePage />}
+          {section.id === "envivo" && <LivePage />}
+          {section.id === "analizador" && <AnalyzerPage />}
+          {section.id === "ayuda" && <HelpPage />}
+        </Fragment>
       </main>
       <TermsDialog />
       <RefusalToasts />

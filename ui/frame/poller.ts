@@ -3,6 +3,7 @@
 // sensors, so the last full one is kept beside it for the live page.
 import { signal } from "@preact/signals";
 import { get } from "../shared/api";
+import { lang } from "../shared/lang";
 import type { Snapshot } from "../shared/snapshot";
 import { current, sectionOf } from "./sections";
 
@@ -48,9 +49,12 @@ export function startPolling(): () => void {
   };
   document.addEventListener("visibilitychange", onVisible);
   const stopWatch = current.subscribe(() => schedule(0));
+  // The snapshot's texts come in the language of the poll.
+  const stopLang = lang.subscribe(() => schedule(0));
   return () => {
     clearTimeout(timer);
     stopWatch();
+    stopLang();
     document.removeEventListener("visibilitychange", onVisible);
   };
 }
