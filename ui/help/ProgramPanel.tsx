@@ -1,5 +1,6 @@
 import { useEffect, useState } from "preact/hooks";
 import { get, post } from "../shared/api";
+import { Progress } from "../shared/Progress";
 import { Switch } from "../shared/Switch";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
@@ -37,7 +38,7 @@ export function ProgramPanel() {
         {version && <span class="muted">{t("Versión {0}", version)}</span>}
       </header>
       {startup === null ? (
-        <p class="muted">{t("Leyendo si VQ Control se abre con Windows…")}</p>
+        <Progress label={t("Leyendo si VQ Control se abre con Windows…")} />
       ) : (
         <Switch
           label={t("Abrir VQ Control al iniciar Windows")}
