@@ -2,9 +2,10 @@
 // its progress, then the score with its headline and the three things to do first; one of them fixed
 // from there (its confirmation and the terms) raises the score; a new driver's notice is closed and
 // stays closed; what turned bad again since the last optimization is listed and re-applied (where the
-// build re-applies); the last session's
-// verdict and the kept sessions, one deleted; the game launched; English, switched without a reload. Then Ayuda's program panel:
-// start with Windows switched on, and quitting from the side bar ends the program.
+// build re-applies); the last session's verdict and the kept sessions, one deleted; the game launched;
+// English, switched without a reload. Then the controls of the routes no other page called: the DLSS
+// preset measured in the next match, what game mode would do with the apps open now, start with
+// Windows in Ayuda, and quitting from the side bar, which ends the program.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
@@ -257,6 +258,24 @@ test("the summary in English, switched from the side bar without a reload", asyn
   await shoot("english");
   await page.getByRole("button", { name: "Español", exact: true }).click();
   await page.getByRole("heading", { name: spanish.score.label }).waitFor({ timeout: 10000 });
+});
+
+test("the DLSS preset is measured in the next match when asked, and game mode tells what it would do now", async () => {
+  await page.goto(`${serving.url}#optimizar/revision`);
+  const dlss = page.locator('[data-check="nv_dlss_sr"]');
+  await dlss.getByRole("button", { name: "Analizar mi partida" }).click({ timeout: 30000 });
+  await page.locator(".toast", { hasText: "en tu próxima partida se analizará" }).waitFor({ timeout: 10000 });
+  await dlss.getByRole("button", { name: "Se medirá tu próxima partida" }).waitFor();
+  const state = JSON.parse(readFileSync(path.join(data, "dlss_analisis.json"), "utf8"));
+  assert.equal(state.armed, true);
+
+  await page.goto(`${serving.url}#optimizar/modo-juego`);
+  await page.getByText("Qué haría con las apps abiertas ahora").click({ timeout: 30000 });
+  await page
+    .getByText(/^Ninguna app abierta ahora es de las que el modo juego frena\.$/)
+    .or(page.locator(".game-mode-cat").first())
+    .waitFor({ timeout: 15000 });
+  assert.equal(await page.getByText("No se pudo leer la lista de apps").count(), 0);
 });
 
 test("start with Windows is switched on in Ayuda, and quitting from the side bar ends the program", async () => {
