@@ -18,6 +18,7 @@
 #include "driver/driver_fixes.h"
 #include "fixes/registry_backup.h"
 #include "gamesettings/bf6_fixes.h"
+#include "gamesettings/bf6_options.h"
 #include "gamesettings/dlss_recommendation.h"
 #include "gamesettings/dlss_state.h"
 
@@ -231,6 +232,17 @@ base::Result<std::string> hardware_acceleration_off(const HardwareAccelerationAp
     (*document)["enableHardwareAcceleration"] = false;
   }
   return base::json_compact(*document);
+}
+
+std::vector<std::string> app_fix_ids() {
+  std::vector<std::string> ids{std::string(gamesettings::kBf6UserCfgFix)};
+  for (const gamesettings::Bf6Option& option : gamesettings::bf6_options())
+    ids.push_back(fmt::format("{}{}", gamesettings::kBf6FixPrefix, option.key));
+  for (const HotKeyFix& fix : kHotKeyFixes) ids.emplace_back(fix.id);
+  ids.emplace_back(kEdgeId);
+  for (const HardwareAccelerationApp& app : kApps) ids.emplace_back(app.id);
+  for (const driver::DriverFix& fix : driver::driver_fixes()) ids.emplace_back(fix.key);
+  return ids;
 }
 
 std::optional<FixOutcome> apply_app_fix(FixContext& context, std::string_view id) {

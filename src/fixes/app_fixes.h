@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "fixes/fix_context.h"
@@ -26,6 +27,10 @@ const HardwareAccelerationApp* find_hardware_acceleration_app(std::string_view i
 // The settings file's new content with hardware acceleration off, or the reason it cannot be made.
 base::Result<std::string> hardware_acceleration_off(const HardwareAccelerationApp& app,
                                                     std::string_view text);
+
+// The ids of this family: the exact ones, one "bf6:" id for each option of the game's table, and
+// every driver setting's.
+std::vector<std::string> app_fix_ids();
 
 // The fixes of exact ids of this family, the "bf6:" ones included.
 std::optional<FixOutcome> apply_app_fix(FixContext& context, std::string_view id);

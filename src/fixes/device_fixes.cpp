@@ -119,6 +119,18 @@ FixOutcome run_defender_exclusions(FixContext& context) {
                                added.added.size()));
 }
 
+struct DeviceFix {
+  std::string_view id;
+  FixOutcome (*run)(FixContext&);
+};
+
+constexpr std::array kDeviceFixes{
+    DeviceFix{"msi_mode", run_msi_mode},
+    DeviceFix{"nic_tune", run_nic_tune},
+    DeviceFix{"qos_dscp", run_qos_dscp},
+    DeviceFix{"defender_excl", run_defender_exclusions},
+};
+
 }  // namespace
 
 bool is_excluded_nic_property(std::string_view value_name) {
@@ -129,11 +141,16 @@ bool is_excluded_nic_property(std::string_view value_name) {
   return false;
 }
 
+std::vector<std::string> device_fix_ids() {
+  std::vector<std::string> ids;
+  for (const DeviceFix& fix : kDeviceFixes) ids.emplace_back(fix.id);
+  return ids;
+}
+
 std::optional<FixOutcome> apply_device_fix(FixContext& context, std::string_view id) {
-  if (id == "msi_mode") return run_msi_mode(context);
-  if (id == "nic_tune") return run_nic_tune(context);
-  if (id == "qos_dscp") return run_qos_dscp(context);
-  if (id == "defender_excl") return run_defender_exclusions(context);
+  for (const DeviceFix& fix : kDeviceFixes) {
+    if (fix.id == id) return fix.run(context);
+  }
   return std::nullopt;
 }
 

@@ -206,6 +206,12 @@ FixOutcome run_single_setting(FixContext& context, const SingleSetting& setting)
 
 std::span<const PowerTuningRow> power_tuning_rows() { return kTuningRows; }
 
+std::vector<std::string> power_fix_ids() {
+  std::vector<std::string> ids{"power_plan", "cpu_max_state"};
+  for (const SingleSetting& setting : kSingleSettings) ids.emplace_back(setting.id);
+  return ids;
+}
+
 std::optional<FixOutcome> apply_power_fix(FixContext& context, std::string_view id,
                                           const std::string& cpu_name) {
   if (id == "power_plan") return FixOutcome(run_power_plan(context, cpu_name));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fixes/fix_context.h"
 #include "fixes/fix_reply.h"
@@ -23,6 +24,9 @@ struct PowerTuningRow {
 };
 
 std::span<const PowerTuningRow> power_tuning_rows();
+
+// The ids of this family, in table order.
+std::vector<std::string> power_fix_ids();
 
 std::optional<FixOutcome> apply_power_fix(FixContext& context, std::string_view id,
                                           const std::string& cpu_name);

@@ -256,6 +256,16 @@ std::string directx_settings_with(std::string_view text, std::string_view settin
   return result;
 }
 
+std::vector<std::string> registry_fix_ids() {
+  std::vector<std::string> ids;
+  for (const ListFix& fix : kListFixes) ids.emplace_back(fix.id);
+  ids.emplace_back("mpo_off");
+  ids.emplace_back("mpo_on");
+  for (const DirectXFix& fix : kDirectXFixes) ids.emplace_back(fix.id);
+  for (const AmdSwitch& fix : kAmdSwitches) ids.emplace_back(fix.id);
+  return ids;
+}
+
 std::optional<FixOutcome> apply_registry_fix(FixContext& context, std::string_view id) {
   for (const ListFix& fix : kListFixes) {
     if (fix.id == id) return run_list_fix(context, fix);

@@ -1,5 +1,6 @@
 #include "fixes/run_fix.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -36,6 +37,16 @@ constexpr std::array<Family, 5> kFamilies{app_family, registry_family, power_fam
                                           prefixed_family};
 
 }  // namespace
+
+std::vector<std::string> fix_ids() {
+  std::vector<std::string> ids;
+  for (auto* family : {app_fix_ids, registry_fix_ids, power_fix_ids, device_fix_ids}) {
+    for (std::string& id : family()) {
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
+    }
+  }
+  return ids;
+}
 
 FixOutcome apply_fix(FixContext& context, std::string_view id, const std::string& cpu_name) {
   for (const Family family : kFamilies) {

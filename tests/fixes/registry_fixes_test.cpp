@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
+#include <tuple>
+
 #include "core/registry.h"
 #include "core/state_files.h"
 #include "fix_test_pc.h"
@@ -89,8 +92,21 @@ std::vector<RegistryFixCase> cases() {
 
 class RegistryFixTest : public FixTest {
  protected:
+  // The values these tests set by hand, put back as the test PC had them once each test is done.
+  struct KeptValue {
+    std::string hive, key, name;
+    std::optional<core::RegValue> value;
+  };
+
   void SetUp() override {
     FixTest::SetUp();
+    for (const auto& [hive, key, name] :
+         {std::tuple{"HKCU", kDirectX, "DirectXUserGlobalSettings"},
+          std::tuple{"HKCU", std::string("Control Panel\\Mouse"), "MouseThreshold1"},
+          std::tuple{"HKLM", kGames, "Priority"}, std::tuple{"HKLM", kDwm, "OverlayTestMode"},
+          std::tuple{"HKCU", std::string("Software\\Microsoft\\GameBar"), "AllowAutoGameMode"}}) {
+      kept_.push_back({hive, key, name, core::reg_read_value(hive, key, name)});
+    }
     // The PC starts with a few values the fixes replace, of other types than theirs too.
     ASSERT_FALSE(core::reg_write_value("HKCU", kDirectX, "DirectXUserGlobalSettings",
                                        core::RegSz{"SwapEffectUpgradeEnable=1;AutoHDREnable=1;"}));
@@ -98,6 +114,20 @@ class RegistryFixTest : public FixTest {
     ASSERT_FALSE(core::reg_write_value("HKLM", kGames, "Priority", core::RegDword{2}));
     ASSERT_FALSE(core::reg_write_value("HKLM", kDwm, "OverlayTestMode", core::RegQword{7}));
   }
+
+  void TearDown() override {
+    revert_to(0);
+    for (const KeptValue& kept : kept_) {
+      if (kept.value) {
+        EXPECT_FALSE(core::reg_write_value(kept.hive, kept.key, kept.name, *kept.value));
+      } else {
+        core::reg_delete_value(kept.hive, kept.key, kept.name);
+      }
+    }
+    FixTest::TearDown();
+  }
+
+  std::vector<KeptValue> kept_;
 };
 
 TEST_F(RegistryFixTest, EachFixChangesItsValueAndTheRevertPutsTheKeysBack) {

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "fix_commands.h"
+
 namespace {
 
 constexpr std::string_view kProbeMarker = "Confirm-SecureBootUEFI";
@@ -36,16 +38,38 @@ constexpr Disk kAmdDisks[] = {
 
 constexpr std::string_view kIntelAdapters =
     "{6F1C2A3B-1111-4C2D-9E8F-0A1B2C3D4E5F}|Wi-Fi\r\n{9A8B7C6D-2222-4E3F-8A9B-1C2D3E4F5A6B}|Ethernet\r\n";
-constexpr std::string_view kIntelMsi =
-    "Display|NVIDIA GeForce RTX "
-    "4070|SYSTEM\\CurrentControlSet\\Enum\\PCI\\VEN_10DE&DEV_2786\\4&1A2B3C4D&0&0008\\"
-    "Device Parameters\\Interrupt Management\\MessageSignaledInterruptProperties|1\r\n"
-    "Net|Intel(R) Ethernet Controller I226-V|SYSTEM\\CurrentControlSet\\Enum\\PCI\\VEN_8086&DEV_125C\\"
-    "6&2F3A4B5C&0&00E0\\Device Parameters\\Interrupt Management\\MessageSignaledInterruptProperties|0\r\n";
-constexpr std::string_view kAmdMsi =
-    "Display|AMD Radeon RX 7800 "
-    "XT|SYSTEM\\CurrentControlSet\\Enum\\PCI\\VEN_1002&DEV_747E\\6&11AA22BB&0&00000009\\"
-    "Device Parameters\\Interrupt Management\\MessageSignaledInterruptProperties|1\r\n";
+// The PCI graphics and network devices, each with its interrupt key under HKLM; the mode itself is
+// read from that key, where the test PC's registry keeps it.
+struct MsiDevice {
+  std::string_view kind;
+  std::string_view name;
+  std::string_view key;
+};
+
+constexpr std::string_view kInterruptKey =
+    "\\Device Parameters\\Interrupt Management\\MessageSignaledInterruptProperties";
+
+constexpr MsiDevice kIntelMsi[] = {
+    {"Display", "NVIDIA GeForce RTX 4070",
+     "SYSTEM\\CurrentControlSet\\Enum\\PCI\\VEN_10DE&DEV_2786\\4&1A2B3C4D&0&0008"},
+    {"Net", "Intel(R) Ethernet Controller I226-V",
+     "SYSTEM\\CurrentControlSet\\Enum\\PCI\\VEN_8086&DEV_125C\\6&2F3A4B5C&0&00E0"},
+};
+constexpr MsiDevice kAmdMsi[] = {
+    {"Display", "AMD Radeon RX 7800 XT",
+     "SYSTEM\\CurrentControlSet\\Enum\\PCI\\VEN_1002&DEV_747E\\6&11AA22BB&0&00000009"},
+};
+
+template <std::size_t N>
+std::string msi_lines(const MsiDevice (&devices)[N]) {
+  std::string text;
+  for (const MsiDevice& device : devices) {
+    const std::string key = std::string(device.key) + std::string(kInterruptKey);
+    text += std::string(device.kind) + "|" + std::string(device.name) + "|" + key + "|" +
+            std::to_string(msi_supported(key)) + "\r\n";
+  }
+  return text;
+}
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
@@ -97,9 +121,16 @@ std::optional<ScriptAnswer> analysis_answer(const std::string& pc, const std::st
         std::string(amd ? "{3C4D5E6F-3333-4A1B-9C8D-7E6F5A4B3C2D}|Ethernet\r\n" : kIntelAdapters)};
   }
   if (contains(script, "MessageSignaledInterruptProperties"))
-    return ScriptAnswer{std::string(amd ? kAmdMsi : kIntelMsi)};
-  if (contains(script, "Get-NetQosPolicy"))
-    return ScriptAnswer{amd ? "VQControl_CoD\r\nVQControl_BF6\r\n" : ""};
+    return ScriptAnswer{amd ? msi_lines(kAmdMsi) : msi_lines(kIntelMsi)};
+  if (contains(script, "Get-NetQosPolicy")) {
+    // The AMD PC came with two of the five policies made by an earlier install.
+    std::string names = amd ? "VQControl_CoD\r\nVQControl_BF6\r\n" : "";
+    for (const std::string& name : qos_policies()) {
+      if (name.rfind("VQControl_", 0) == 0 && names.find(name + "\r\n") == std::string::npos)
+        names += name + "\r\n";
+    }
+    return ScriptAnswer{names};
+  }
   if (contains(script, "Get-MpPreference")) {
     if (pc == "no-defender") return ScriptAnswer{"", 1};
     return ScriptAnswer{"C:\\Juegos\\Steam\r\n"};

@@ -130,6 +130,31 @@ int refused() {
 
 }  // namespace
 
+std::vector<std::string> qos_policies() {
+  std::vector<std::string> names;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kQosKey, 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+    return names;
+  wchar_t name[256];
+  for (DWORD index = 0;; ++index) {
+    DWORD length = 256;
+    if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.push_back(narrow(std::wstring(name, length)));
+  }
+  RegCloseKey(key);
+  return names;
+}
+
+unsigned long msi_supported(const std::string& key) {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, wide(key).c_str(), L"MSISupported",
+                   RRF_RT_REG_DWORD | RRF_SUBKEY_WOW6464KEY, nullptr, &value, &size) != ERROR_SUCCESS) {
+    return 0;
+  }
+  return value;
+}
+
 std::optional<int> answer_fix_command(int argc, char** argv) {
   std::string script;
   for (int i = 1; i + 1 < argc; ++i) {

@@ -3,6 +3,13 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 // The exit code when the call was one of these scripts; nothing otherwise.
 std::optional<int> answer_fix_command(int argc, char** argv);
+
+// The names of the policies kept in the registry, and the MSISupported value of a device's interrupt
+// key under HKLM (0 when it has none, as Windows reads it).
+std::vector<std::string> qos_policies();
+unsigned long msi_supported(const std::string& key);
