@@ -150,6 +150,24 @@ TEST_F(SystemChecksOnThePc, AFailedProbeStillFinishesWithGrayRows) {
   EXPECT_EQ(result["info"]["gateway"], nullptr);
 }
 
+// No NVIDIA library is loaded in this program, and the driver's settings interface refuses to start:
+// the NVIDIA card's driver category is one gray row that says to look by hand.
+TEST_F(SystemChecksOnThePc, WithoutTheDriverInterfaceTheDriverCategoryIsGray) {
+  _putenv_s("VQ_NVAPI_STANDIN", "init=-2");
+  const Json result = run("intel-nvidia");
+  _putenv_s("VQ_NVAPI_STANDIN", "");
+  EXPECT_EQ(result["categories"].size(), kCategories.size());
+  EXPECT_EQ(result["info"]["gpu_vendor"], "nvidia");
+  const Json drs = row(result, "nv_drs");
+  ASSERT_TRUE(drs.is_object());
+  EXPECT_EQ(drs["status"], "gray");
+  EXPECT_EQ(drs["value"], "No se pudo leer");
+  for (const Json& check : result["checks"]) {
+    const std::string id = check["id"].get<std::string>();
+    if (id.starts_with("nv_") && id != "nv_drs") EXPECT_NE(check["cat"], drs["cat"]) << id;
+  }
+}
+
 TEST_F(SystemChecksOnThePc, AnAmdPcGetsTheRadeonRowsAndItsOwnNetwork) {
   const Json result = run("amd-radeon");
   const Json& info = result["info"];
