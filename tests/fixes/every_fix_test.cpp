@@ -248,7 +248,7 @@ class EveryFix : public FixTest {
     FixTest::SetUp();
     root_ = folder();
     keep_env({"LOCALAPPDATA", "APPDATA", "USERPROFILE", "ProgramFiles(x86)", "VQ_NVAPI_STANDIN_FILE",
-              "VQ_NVAPI_STANDIN", "VQ_POWERSHELL_STANDIN"});
+              "VQ_NVAPI_STANDIN", "VQ_POWERSHELL_STANDIN", "VQ_POWERSHELL_REFUSE", "VQ_POWERCFG_STANDIN"});
     make_apps();
     make_battlefield();
     make_driver_profile();
@@ -525,6 +525,32 @@ TEST_F(EveryFix, ChangesItsValueTurnsItsRowGreenAndIsUndoneExactly) {
       core::reg_delete_value("HKLM", kDwm, "DisableOverlays");
     }
   }
+  EXPECT_EQ(pc_state(), start);
+}
+
+// The fixes that go through Windows' own tools (powercfg, PowerShell, the driver's interface), with
+// each tool refusing as it does without administrator rights: the reply says so and nothing changed.
+TEST_F(EveryFix, WhatWindowsRefusesIsAnErrorAndChangesNothing) {
+  baseline_ = checks::run_system_checks(analysis_config(), std::nullopt, nullptr);
+  _putenv_s("VQ_POWERCFG_STANDIN", "refuse");
+  _putenv_s("VQ_POWERSHELL_REFUSE", "1");
+  _putenv_s("VQ_NVAPI_STANDIN", "fail_save");
+  const std::string start = pc_state();
+  for (const FixRow& row : kRows) {
+    const bool through_a_tool = row.place.kind == Place::Kind::power ||
+                                row.place.kind == Place::Kind::driver || row.place.path == kQos ||
+                                row.place.path == kExclusions;
+    if (!through_a_tool) continue;
+    SCOPED_TRACE(std::string(row.id));
+    const Json reply = fix_point(std::string(row.id));
+    EXPECT_EQ(reply["ok"], false) << reply.dump();
+    EXPECT_FALSE(reply.value("msg", "").empty()) << reply.dump();
+    EXPECT_EQ(pc_state(), start);
+  }
+  _putenv_s("VQ_POWERCFG_STANDIN", "");
+  _putenv_s("VQ_POWERSHELL_REFUSE", "");
+  _putenv_s("VQ_NVAPI_STANDIN", "");
+  EXPECT_EQ(revert_to(0)["ok"], true);
   EXPECT_EQ(pc_state(), start);
 }
 
