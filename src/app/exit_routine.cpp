@@ -53,7 +53,11 @@ void ExitRoutine::end_started_hardware_monitor(const std::vector<ProcessRow>& pr
 }
 
 void ExitRoutine::run_steps(bool close_app_window) {
+  // What was changed only for play is put back first, so that a tool that is slow to stop cannot keep
+  // the player's timer, affinities, braked apps or paused services from coming back.
+  if (steps_.release_game_mode) steps_.release_game_mode();
   remove_own_instance_record();
+  if (steps_.repair_leftover_changes) steps_.repair_leftover_changes();
   app_exiting.store(true);
   // The list is taken before the sessions stop, so a PresentMon that the stop itself ends is still
   // known by its pid.
@@ -63,8 +67,6 @@ void ExitRoutine::run_steps(bool close_app_window) {
   end_started_presentmon(processes);
   end_started_hardware_monitor(processes);
   if (steps_.stop_cpu_trace_session) steps_.stop_cpu_trace_session();
-  if (steps_.repair_leftover_changes) steps_.repair_leftover_changes();
-  if (steps_.release_game_mode) steps_.release_game_mode();
   if (close_app_window && steps_.close_app_window) steps_.close_app_window();
   if (steps_.close_overlay_window) steps_.close_overlay_window();
   if (steps_.close_tray) steps_.close_tray();
