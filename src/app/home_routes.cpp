@@ -1,12 +1,25 @@
 #include "app/home_routes.h"
 
+#include <fmt/format.h>
+
+#include <map>
+
 #include "analysis/game_config_choice.h"
 #include "app/body_values.h"
+#include "app/fix_routes.h"
 #include "app/replies.h"
 #include "app/request_helpers.h"
+#include "base/clock.h"
 #include "base/json_lookup.h"
+#include "base/py_json.h"
 #include "checks/optimize_state.h"
 #include "core/data_folder.h"
+#include "core/local_time.h"
+#include "driver/driver_fix_apply.h"
+#include "driver/driver_session.h"
+#include "fixes/run_fix.h"
+#include "gamesettings/bf6_fixes.h"
+#include "gamesettings/dlss_state_file.h"
 #include "gamesettings/game_config_analysis.h"
 #include "gamesettings/game_config_plan.h"
 #include "gamesettings/settings_file_search.h"
@@ -15,9 +28,11 @@
 #include "home/home_dismiss.h"
 #include "home/home_reply.h"
 #include "home/optimize_plan.h"
+#include "home/plan_apply.h"
 #include "home/play_sessions.h"
 #include "home/render_workers.h"
 #include "home/render_workers_write.h"
+#include "tweaks/slim_apply.h"
 #include "tweaks/slim_state.h"
 #include "tweaks/slim_status.h"
 #include "tweaks/slim_status_build.h"
@@ -106,6 +121,82 @@ home::PlanSources machine_plan_sources(const common::SharedBackend& backend) {
   return sources;
 }
 
+// Writes the frame-rate limit of the driver's global profile and saves it, keeping what it held.
+base::Result<base::Json> set_global_driver_setting(std::uint32_t setting, std::uint32_t value) {
+  base::Result<sys::DriverSession> session = driver::open_driver_session();
+  if (!session) return base::failure(session.error());
+  const base::Json undo = driver::driver_undo_record(setting, session->read_setting_source(setting));
+  std::optional<sys::DriverWriteError> error = session->set_dword(sys::DriverProfile::global, setting, value);
+  if (!error) error = session->save();
+  session->close();
+  if (error) return base::failure(error->message);
+  return undo;
+}
+
+home::Bf6WriteOutcome write_bf6_settings(const std::vector<std::string>& ids) {
+  const gamesettings::Bf6FixOutcome outcome = gamesettings::apply_bf6_fixes(ids);
+  home::Bf6WriteOutcome written;
+  written.error = outcome.error;
+  written.changed = outcome.changed;
+  for (const gamesettings::Bf6Backup& backup : outcome.backups) {
+    written.backups.push_back(base::Json{{"path", backup.path}, {"backup", backup.backup}});
+  }
+  return written;
+}
+
+// Waits for a status another request is building, so that no tweak is passed over for want of it.
+home::TweaksOffOutcome switch_off_tweaks(const std::vector<std::string>& ids, bool game_running) {
+  tweaks::SlimState& state = tweaks::slim_state();
+  const base::Json status = tweaks::slim_status_waiting(state, false, game_running);
+  std::map<std::string, base::Json> items_by_id;
+  for (const base::Json& item : base::json_get_array(status, "items"))
+    items_by_id[base::json_get_text(item, "id")] = item;
+  std::vector<tweaks::ApplyPair> pairs;
+  for (const std::string& id : ids) pairs.emplace_back(id, "off");
+  const tweaks::ApplyOutcome outcome = tweaks::slim_apply_items(state, items_by_id, pairs);
+  tweaks::slim_state_save(state);
+  tweaks::forget_slim_status(state);
+  return home::TweaksOffOutcome{outcome.done, outcome.errors};
+}
+
+void follow_upscaler_mode() {
+  auto state = gamesettings::dlss_state().lock();
+  if (home::rearm_dlss_after_mode_change(*state)) gamesettings::save_dlss_state(*state);
+}
+
+home::PlanChangeServices machine_change_services(const common::SharedBackend& backend) {
+  home::PlanChangeServices services;
+  services.plan = machine_plan_sources(backend);
+  services.plan.slim_status = [](bool game_running) {
+    return tweaks::slim_status_waiting(tweaks::slim_state(), false, game_running);
+  };
+  services.cpu_name = [backend] {
+    const base::Json facts = backend->live->analysis_info.snapshot();
+    return std::string(base::json_text(base::json_member(facts, "cpu")).value_or(""));
+  };
+  services.run_fix = [backend](const std::string& id, const std::string& cpu) {
+    return fixes::run_fix(program_fix_context(backend), id, cpu);
+  };
+  services.apply_bf6 = write_bf6_settings;
+  services.set_driver_setting = set_global_driver_setting;
+  services.backup_folder = core::data_dir() / "respaldos_juego";
+  services.apply_edits = gamesettings::apply_game_config_edits;
+  services.upscaler_mode_written = follow_upscaler_mode;
+  services.switch_off_tweaks = [backend](const std::vector<std::string>& ids) {
+    return switch_off_tweaks(ids, common::is_game_running(*backend->live));
+  };
+  services.record_backups = [](const base::Json& backups) { history::record_gamecfg_backup(backups); };
+  services.record_driver_change = [](const base::Json& records) { history::record_nvdrs_change(records); };
+  services.begin_change = [](std::string_view title, std::string_view source) {
+    history::history_begin(title, source);
+  };
+  services.add_label = [](std::string_view label) { history::history_add_label(label); };
+  services.commit_change = [] { history::history_commit(); };
+  services.refresh_green = [backend] { home::start_green_refresh(backend); };
+  services.local_time = [] { return core::format_local_time(base::now_unix_secs(), "%Y-%m-%d %H:%M"); };
+  return services;
+}
+
 }  // namespace
 
 HomeActions home_actions(const common::SharedBackend& backend) {
@@ -130,6 +221,15 @@ HomeActions home_actions(const common::SharedBackend& backend) {
   };
   actions.optimize_preview = [backend, sources = machine_plan_sources(backend)](bool keep_fg) {
     return home::optimize_preview(*backend, sources, keep_fg);
+  };
+  actions.optimize_apply = [backend](const base::Json& body) {
+    // The change backup is read before the fixes record into it.
+    (void)history::load_change_backup();
+    return home::optimize_apply(*backend, machine_change_services(backend), body);
+  };
+  actions.optimize_reapply = [backend] {
+    (void)history::load_change_backup();
+    return home::optimize_reapply_changed(*backend, machine_change_services(backend));
   };
   return actions;
 }
@@ -164,6 +264,40 @@ HttpReply rwc_apply_route(const PostCall& call) {
 base::Json rwc_apply_consent_details(const PostCall& call) {
   return base::Json{{"value", body_value(call.body, "value")}};
 }
+
+HttpReply optimize_apply_route(const PostCall& call) {
+  return json_reply_status(call.request, call.context, call.context.home.optimize_apply(call.body), 200);
+}
+
+HttpReply optimize_reapply_route(const PostCall& call) {
+  return json_reply_status(call.request, call.context, call.context.home.optimize_reapply(), 200);
+}
+
+// What the consent line says the optimisation will change: the plan's steps by name and its game
+// settings "label: from → to".
+base::Json optimize_consent_details(const PostCall& call) {
+  const base::Json plan = call.context.home.optimize_preview(body_flag(call.body, "keep_fg"));
+  base::Json steps = base::Json::array();
+  if (const base::Json* list = base::json_array(base::json_member(plan, "steps"))) {
+    for (const base::Json& step : *list) {
+      const base::Json* name = step.is_object() ? base::json_member(step, "name") : nullptr;
+      steps.push_back(name ? *name : base::Json());
+    }
+  }
+  base::Json game = base::Json::array();
+  if (const base::Json* list = base::json_array(base::json_member(plan, "game_changes"))) {
+    for (const base::Json& change : *list) {
+      const auto shown = [&change](const char* key) {
+        const base::Json* value = change.is_object() ? base::json_member(change, key) : nullptr;
+        return base::py_str_plain(value ? *value : base::Json());
+      };
+      game.push_back(fmt::format("{}: {} → {}", shown("label"), shown("from"), shown("to")));
+    }
+  }
+  return base::Json{{"perfil", body_value(call.body, "profile")}, {"windows_nvidia", steps}, {"juego", game}};
+}
+
+base::Json reapply_consent_details(const PostCall&) { return base::Json{{"accion", "reapply_changed"}}; }
 
 HttpReply rwc_pick_route(const PostCall& call) {
   return json_reply_status(call.request, call.context, call.context.home.rwc_pick(call.body), 200);

@@ -196,6 +196,8 @@ struct HomeActions {
   std::function<base::Json(const base::Json& body)> rwc_pick;         // POST /api/rwc_pick
   std::function<base::Json(const base::Json& body)> rwc_apply;        // POST /api/rwc_apply
   std::function<base::Json(bool keep_fg)> optimize_preview;           // GET /api/optimize/preview
+  std::function<base::Json(const base::Json& body)> optimize_apply;   // POST /api/optimize/apply
+  std::function<base::Json()> optimize_reapply;                       // POST /api/optimize/reapply_changed
 };
 
 // The technical report: its record gathered anew for each page and each PDF.
