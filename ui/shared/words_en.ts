@@ -10,6 +10,7 @@ import { networkEnglish } from "../live/network_words_en";
 import { checksWords } from "../optimize/checks_words_en";
 import { gameModeWords } from "../optimize/game_mode_words_en";
 import { historyWords } from "../optimize/history_words_en";
+import { planWords } from "../optimize/plan_words_en";
 import { slimEnglish } from "../optimize/slim_words_en";
 
 export const english: Record<string, string> = {
@@ -25,6 +26,7 @@ export const english: Record<string, string> = {
   ...checksWords,
   ...gameModeWords,
   ...slimEnglish,
+  ...planWords,
   "0,1 % bajos": "0.1 % lows",
   "0,1 % bajos: {0}": "0.1 % lows: {0}",
   "1 % bajos": "1 % lows",

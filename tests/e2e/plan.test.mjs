@@ -1,0 +1,269 @@
+// The whole optimisation on the test PC, as a player meets it: a first start with no score, the
+// analysis and its low score, the plan in Optimizar with each change from and to, the terms, the
+// apply and its result, a higher score; then a game patch that puts the game's settings back, which
+// the home page shows and the re-apply writes again; and undoing everything from the history, after
+// which every setting the optimisation changed (registry, power plans, services and tasks, driver
+// profiles, the game's settings files) is as it began.
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import { promisify } from "node:util";
+import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+
+const run = promisify(execFile);
+const pc = new TestPc("plan", 20);
+const TERMS = "2026-12-03";
+let serving;
+let browser;
+let page;
+const errors = [];
+
+const get = async (pathname, headers = {}) => (await pc.fetch(serving.port, pathname, { headers })).json();
+async function post(pathname, body = {}) {
+  const reply = await pc.fetch(serving.port, pathname, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Token": await pc.token(serving.port) },
+    body: JSON.stringify(body),
+  });
+  return reply.json();
+}
+
+async function waitFor(check, what, timeoutMs = 120000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await check().catch((error) => error);
+    if (last && !(last instanceof Error)) return last;
+    await sleep(1000);
+  }
+  assert.fail(`no ${what} within ${timeoutMs} ms (${last})`);
+}
+
+// An analysis, asked for or started by a change, run to its end.
+const finishedAnalysis = () =>
+  waitFor(async () => {
+    const status = await get("/api/checks");
+    return !status.pending && !status.never && status.bg !== true && status;
+  }, "finished analysis");
+
+const optimisationState = () => JSON.parse(readFileSync(path.join(pc.folder, "data", "optimizacion.json"), "utf8"));
+
+function playersFolder() {
+  const users = path.join(pc.prefix, "drive_c/users");
+  const user = readdirSync(users).find((name) => name !== "Public");
+  return path.join(users, user, "Documents", "Call of Duty", "players");
+}
+
+// Every registry value of the PC as "key\name" → its text in a .reg export.
+async function registryValues() {
+  const folder = mkdtempSync(path.join(tmpdir(), "vq-plan-reg-"));
+  const values = new Map();
+  try {
+    for (const hive of ["HKCU", "HKLM"]) {
+      const file = path.join(folder, `${hive}.reg`);
+      await run("wine", ["reg", "export", hive, `Z:${file.replaceAll("/", "\\")}`, "/y"], {
+        env: pc.env,
+        maxBuffer: 1 << 26,
+      });
+      const bytes = readFileSync(file);
+      const text = bytes[0] === 0xff ? bytes.subarray(2).toString("utf16le") : bytes.toString("utf8");
+      let key = "";
+      let line = "";
+      for (const raw of text.split(/\r?\n/)) {
+        line += raw;
+        if (line.endsWith("\\")) {
+          line = line.slice(0, -1).trimEnd();
+          continue;
+        }
+        const header = /^\[(.*)\]$/.exec(line);
+        if (header) key = header[1];
+        else {
+          const value = /^("(?:[^"\\]|\\.)*"|@)=(.*)$/.exec(line);
+          if (value) values.set(`${key}\\${value[1]}`, value[2].replaceAll(/\s/g, ""));
+        }
+        line = "";
+      }
+    }
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+  return values;
+}
+
+// The stand-ins' stores (power plans, services and tasks, driver profiles, restore points) and the
+// game's settings files, each file's content; the stand-ins' own call logs are left out.
+function fileContents() {
+  const files = new Map();
+  const walk = (folder) => {
+    if (!existsSync(folder)) return;
+    for (const name of readdirSync(folder)) {
+      const file = path.join(folder, name);
+      if (statSync(file).isDirectory()) walk(file);
+      else if (!/log|calls/i.test(name)) files.set(file, readFileSync(file).toString("base64"));
+    }
+  };
+  walk(path.join(pc.prefix, "drive_c/ProgramData/VQStandIns"));
+  walk(playersFolder());
+  return files;
+}
+
+async function pcState() {
+  return { registry: await registryValues(), files: fileContents() };
+}
+
+// What differs between two states, by place.
+function changedPlaces(from, to) {
+  const places = [];
+  for (const part of ["registry", "files"]) {
+    const keys = new Set([...from[part].keys(), ...to[part].keys()]);
+    for (const key of keys) if (from[part].get(key) !== to[part].get(key)) places.push([part, key]);
+  }
+  return places;
+}
+
+async function shoot(name) {
+  for (const [width, height] of [
+    [1280, 720],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await sleep(400);
+    await page.screenshot({ path: path.join(shots, `plan-${name}-${width}.png`), fullPage: true });
+  }
+  await page.setViewportSize({ width: 1280, height: 720 });
+}
+
+let firstScore;
+let before_;
+let applied;
+let originalSettings;
+
+before(async () => {
+  await pc.up();
+  await pc.installTools();
+  ({ serving } = await pc.startServing());
+  browser = await launchChromium();
+  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  page.on("pageerror", (error) => errors.push(String(error)));
+});
+
+after(async () => {
+  await browser?.close();
+  await pc.down();
+});
+
+test("a first start has no score until the analysis, which finds plenty to do", async () => {
+  const first = await get("/api/home");
+  assert.equal(first.pending, true);
+  assert.equal(first.saved, null);
+  assert.equal(first.optimized_at, null);
+
+  assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
+  await finishedAnalysis();
+  const home = await waitFor(async () => {
+    const reply = await get("/api/home");
+    return !reply.pending && reply;
+  }, "home page");
+  firstScore = home.score.score;
+  assert.ok(home.score.pending > 0, "the test PC has nothing to fix");
+  assert.ok(firstScore < 100, `score ${firstScore}`);
+  originalSettings = readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0"));
+  before_ = await pcState();
+});
+
+test("Optimizar shows the plan with each change from and to, asks for the terms and applies it", async () => {
+  const plan = await get("/api/optimize/preview");
+  assert.ok(plan.steps.length > 0, "no automatic fix in the plan");
+  assert.ok(plan.game_changes.length > 0, "no game setting in the plan");
+
+  await page.goto(`${serving.url}#optimizar/plan`);
+  await page.getByRole("heading", { name: "Correcciones automáticas" }).waitFor();
+  await page.getByRole("heading", { name: "Ajustes del juego" }).waitFor();
+  const first = plan.steps[0];
+  const row = page.locator(`.plan-item[data-id="${first.id}"]`);
+  await row.getByText(first.name, { exact: true }).waitFor();
+  assert.equal(await row.locator(".plan-tick").isChecked(), true);
+  await shoot("preview");
+
+  await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+  await page.reload();
+  await page.getByRole("heading", { name: "Automatic fixes" }).waitFor();
+  await page.getByText("Max competitive FPS").first().waitFor();
+  await shoot("preview-en");
+  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  await page.reload();
+  await page.getByRole("heading", { name: "Correcciones automáticas" }).waitFor();
+
+  await page.getByRole("button", { name: "Optimizar", exact: true }).click();
+  await page.getByText("Confirma los cambios").waitFor();
+  await shoot("terms");
+  await page.getByRole("button", { name: "Acepto y aplico" }).click();
+  await page.getByRole("heading", { name: "Resultado" }).waitFor({ timeout: 180000 });
+  await page.locator(".plan-result").getByText(/^Listo: \d+ cambio\(s\) aplicados\./).waitFor();
+  await shoot("result");
+  const consent = readFileSync(path.join(pc.folder, "data", "aceptaciones.log"), "utf8");
+  assert.match(consent, /optimizar/);
+
+  const history = await get("/api/history");
+  assert.equal(history.events[0].title, "Optimizar PC");
+  assert.equal(history.events[0].source, "optimizar");
+  assert.ok(history.events[0].labels.some((label) => /ajuste\(s\) del juego en s\.1\.0\.cod25\.txt0/.test(label)));
+  assert.notDeepEqual(readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0")), originalSettings);
+});
+
+test("the score is higher once the analysis after the optimisation has run", async () => {
+  await finishedAnalysis();
+  await waitFor(async () => Array.isArray(optimisationState().green_ids) && optimisationState(), "green checks stored");
+  const home = await get("/api/home");
+  assert.ok(home.score.score > firstScore, `score ${firstScore} → ${home.score.score}`);
+  assert.equal(typeof home.optimized_at, "string");
+  assert.deepEqual(home.changed, []);
+  applied = await pcState();
+  assert.ok(changedPlaces(before_, applied).length > 0);
+});
+
+test("a game patch that resets its settings shows on the home page and is written again", async () => {
+  // A patch writes the game's settings file anew with its defaults.
+  writeFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0"), originalSettings);
+  assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
+  await finishedAnalysis();
+  const home = await get("/api/home");
+  assert.ok(
+    home.changed.some((row) => String(row.id).startsWith("cfg_") || row.id === "render_workers"),
+    JSON.stringify(home.changed),
+  );
+
+  assert.equal((await post("/api/optimize/reapply_changed")).need_accept, true);
+  const again = await post("/api/optimize/reapply_changed", { accept: TERMS });
+  assert.equal(again.ok, true, JSON.stringify(again.errors));
+  assert.ok(again.done.some((text) => /ajuste\(s\) del juego reaplicados en/.test(text)), JSON.stringify(again));
+  assert.notDeepEqual(readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0")), originalSettings);
+  assert.equal((await get("/api/history")).events[0].title, "Reaplicar ajustes tras parche");
+  await finishedAnalysis();
+  await waitFor(async () => (await get("/api/home")).changed.length === 0, "no setting turned bad again");
+});
+
+test("undoing everything from the history puts every changed setting back as it began", async () => {
+  await page.goto(`${serving.url}#optimizar/historial`);
+  await page.getByText("2 puntos de cambios activos").waitFor();
+  await page.getByRole("button", { name: "Deshacer todo" }).first().click();
+  await page.locator("dialog").getByRole("button", { name: "Deshacer todo" }).click();
+  await page.getByText("No hay cambios activos").waitFor({ timeout: 120000 });
+  await shoot("undone");
+  await finishedAnalysis();
+
+  const undone = await pcState();
+  const changed = changedPlaces(before_, applied);
+  const notBack = changed.filter(([part, key]) => undone[part].get(key) !== before_[part].get(key));
+  assert.deepEqual(
+    notBack.map(([part, key]) => `${part} ${key}: ${before_[part].get(key)} → ${undone[part].get(key)}`),
+    [],
+  );
+  assert.deepEqual(readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0")), originalSettings);
+  assert.deepEqual(errors, []);
+});

@@ -1,0 +1,38 @@
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { applyBody, type Plan, renderThreadChoices, shownValue } from "./plan_view";
+
+const plan = {
+  steps: [{ id: "hags" }, { id: "game_dvr" }],
+  nv: { name: "Quitar el tope de FPS anterior del driver", why: "" },
+  game_changes: [{ uid: "a" }, { uid: "b" }],
+  windows: [{ id: "t1" }],
+} as unknown as Plan;
+const none = { steps: new Set<string>(), game: new Set<string>(), windows: new Set<string>() };
+
+test("the apply request always holds the three lists, since a missing one would choose everything", () => {
+  const all = { steps: new Set(["hags", "game_dvr", "nv_frl"]), game: new Set(["a", "b"]), windows: new Set(["t1"]) };
+  assert.deepEqual(applyBody(plan, all, false), { keep_fg: false, step_ids: [], game_uids: [], slim_ids: [] });
+  assert.deepEqual(applyBody(plan, { ...none, game: new Set(["a"]) }, true), {
+    keep_fg: true,
+    step_ids: ["hags", "game_dvr", "nv_frl"],
+    game_uids: ["b"],
+    slim_ids: ["t1"],
+  });
+});
+
+test("the driver reset is ticked by the frame-limit id only when the plan has one", () => {
+  assert.deepEqual(applyBody({ ...plan, nv: null }, none, false).step_ids, ["hags", "game_dvr"]);
+});
+
+test("values are shown in words, never as raw data", () => {
+  assert.deepEqual(
+    [shownValue("Alto"), shownValue(4), shownValue(null), shownValue(""), shownValue({ a: 1 }), shownValue([1, 2])],
+    ["Alto", "4", "–", "–", "–", "1, 2"],
+  );
+});
+
+test("the render-thread choices are the file's range", () => {
+  assert.deepEqual(renderThreadChoices({ has: true, min: 0, max: 4 }), [1, 2, 3, 4]);
+  assert.deepEqual(renderThreadChoices({ has: true, min: 6, max: 2 }), []);
+});

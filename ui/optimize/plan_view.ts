@@ -1,0 +1,127 @@
+// The optimisation plan as the program sends it, and what the page asks it to apply.
+
+export interface PlanStep {
+  kind: "fix";
+  id: string;
+  name: string | null;
+  from: unknown;
+  to: unknown;
+  detail: string | null;
+  status: string | null;
+  reboot: boolean;
+  cat: string | null;
+}
+
+export interface GameChange {
+  uid: string;
+  label: string;
+  from: unknown;
+  to: unknown;
+  files?: string[];
+  detail?: string | null;
+}
+
+export interface WindowsStep {
+  id: string;
+  name: string | null;
+  group_name: string;
+  desc: string | null;
+}
+
+export interface DriverReset {
+  name: string;
+  why: string;
+}
+
+export interface RenderThreads {
+  has: boolean;
+  game?: string | null;
+  file?: string | null;
+  value?: number | null;
+  rec?: number | null;
+  rec_txt?: string | null;
+  detail?: string | null;
+  status?: string | null;
+  min?: number;
+  max?: number;
+  why_short?: string | null;
+  choice?: number | null;
+  target?: number | null;
+  change?: boolean;
+  game_running?: boolean;
+  ok?: boolean;
+  msg?: string;
+}
+
+export interface Plan {
+  framegen: { name: string; where: "game" | "driver" }[];
+  keep_fg: boolean;
+  profile_info: { name: string; desc: string } | null;
+  steps: PlanStep[];
+  game_changes: GameChange[];
+  game_file: string | null;
+  game_blocked: boolean;
+  nv: DriverReset | null;
+  manual: string[];
+  nothing: boolean;
+  windows: WindowsStep[];
+  ready_counts: { game: number; drv: number; win: number; net: number };
+  rwc: RenderThreads;
+  hw_suggestions: { id: string; name: string | null; value: unknown; rec: unknown }[];
+  game_running: boolean;
+}
+
+export interface ApplyResult {
+  ok: boolean;
+  done: string[];
+  errors: string[];
+  reboot: boolean;
+  manual: (string | null)[];
+  manual_how: string[];
+  msg: string;
+  skipped_game: string | null;
+}
+
+// The plan's driver reset is ticked by the id of the driver's frame-limit check.
+export const driverResetId = "nv_frl";
+
+// The player unticks items; everything else stays chosen.
+export interface Unticked {
+  steps: ReadonlySet<string>;
+  game: ReadonlySet<string>;
+  windows: ReadonlySet<string>;
+}
+
+// The apply request. All three lists go every time: a list left out would choose every item of its kind.
+export function applyBody(plan: Plan, unticked: Unticked, keepFg: boolean) {
+  const stepIds = plan.steps.map((step) => step.id).filter((id) => !unticked.steps.has(id));
+  if (plan.nv && !unticked.steps.has(driverResetId)) stepIds.push(driverResetId);
+  return {
+    keep_fg: keepFg,
+    step_ids: stepIds,
+    game_uids: plan.game_changes.map((change) => change.uid).filter((uid) => !unticked.game.has(uid)),
+    slim_ids: plan.windows.map((step) => step.id).filter((id) => !unticked.windows.has(id)),
+  };
+}
+
+export function chosenCount(body: ReturnType<typeof applyBody>): number {
+  return body.step_ids.length + body.game_uids.length + body.slim_ids.length;
+}
+
+// A value as the plan shows it: texts as they are, numbers written out, a list by its items, nothing
+// (or what cannot be told in words) as a dash.
+export function shownValue(value: unknown): string {
+  if (typeof value === "string") return value === "" ? "–" : value;
+  if (typeof value === "number" || typeof value === "boolean") return String(value);
+  if (Array.isArray(value)) return value.map(shownValue).join(", ");
+  return "–";
+}
+
+// The values a render-thread choice may take, lowest first; none when the file's range is empty.
+export function renderThreadChoices(rwc: RenderThreads): number[] {
+  const low = rwc.min ?? 0;
+  const high = rwc.max ?? 0;
+  const values: number[] = [];
+  for (let value = Math.max(low, 1); value <= high && values.length < 64; value++) values.push(value);
+  return values;
+}

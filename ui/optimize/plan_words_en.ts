@@ -1,0 +1,49 @@
+// The English texts of the optimisation plan, its result and the render-thread card.
+export const planWords: Record<string, string> = {
+  "Optimizar PC": "Optimize PC",
+  "Incluir en la optimización": "Include in the optimization",
+  "No se pudo preparar el plan": "The plan could not be prepared",
+  "Preparando el plan de optimización…": "Preparing the optimization plan…",
+  "{0} cambios del plan de optimización": "{0} changes of the optimization plan",
+  "No queda nada automático por cambiar: esta PC ya está optimizada.":
+    "Nothing automatic is left to change: this PC is already optimized.",
+  "Esta optimización haría {0} cambios. Revisa cada uno: desmarca lo que no quieras.":
+    "This optimization would make {0} changes. Review each one: untick what you don't want.",
+  "Ya en orden: {0} del juego · {1} del driver · {2} de Windows · {3} de red.":
+    "Already in order: {0} game · {1} driver · {2} Windows · {3} network.",
+  "Juego abierto": "Game open",
+  "Cierra el juego para optimizar: con el juego abierto VQ Control no cambia nada.":
+    "Close the game to optimize: while the game is open VQ Control changes nothing.",
+  "Mantener la generación de fotogramas": "Keep frame generation",
+  "Correcciones automáticas": "Automatic fixes",
+  "Pide reiniciar": "Needs a restart",
+  "Ajustes del juego": "Game settings",
+  "En {0}. Antes se guarda una copia del archivo.": "In {0}. A copy of the file is kept first.",
+  "Se apagan; se pueden volver a encender en Windows ligero o desde el historial.":
+    "They are turned off; they can be turned back on in Lean Windows or from the history.",
+  "A mano": "By hand",
+  "VQ Control no puede cambiar esto por ti; cada uno tiene su guía en Revisión de la PC.":
+    "VQ Control can't change these for you; each has its guide in PC check.",
+  "Al pulsar «Optimizar» aceptas los términos de uso del {0}. Todo queda en el historial como un solo punto y se puede deshacer de una vez.":
+    "By pressing «Optimize» you accept the terms of use of {0}. Everything goes into the history as one point and can be undone at once.",
+  "{0} cambios elegidos": "{0} changes chosen",
+  "Optimizando…": "Optimizing…",
+  "Cada cambio se guarda en el historial.": "Every change is kept in the history.",
+  Resultado: "Result",
+  Hecho: "Done",
+  "Con errores": "With errors",
+  "Reinicia la PC": "Restart the PC",
+  "Algunos cambios toman efecto después de reiniciar Windows.": "Some changes take effect after Windows restarts.",
+  "No se pudo": "Failed",
+  "Hilos de render del juego": "The game's render threads",
+  "Hilos de render": "Render threads",
+  "VQ Control no tiene un valor que recomendar para este archivo.":
+    "VQ Control has no value to recommend for this file.",
+  "El juego usa {0} hilos; la optimización escribirá {1}.":
+    "The game uses {0} threads; the optimization will write {1}.",
+  "El juego ya usa {0} hilos, el valor elegido.": "The game already uses {0} threads, the chosen value.",
+  Valor: "Value",
+  Automático: "Automatic",
+  "Automático ({0}, recomendado)": "Automatic ({0}, recommended)",
+  "Escribir solo este ajuste": "Write only this setting",
+};
