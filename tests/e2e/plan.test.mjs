@@ -23,10 +23,10 @@ let page;
 const errors = [];
 
 const get = async (pathname, headers = {}) => (await pc.fetch(serving.port, pathname, { headers })).json();
-async function post(pathname, body = {}) {
+async function post(pathname, body = {}, headers = {}) {
   const reply = await pc.fetch(serving.port, pathname, {
     method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": await pc.token(serving.port) },
+    headers: { "Content-Type": "application/json", "X-Token": await pc.token(serving.port), ...headers },
     body: JSON.stringify(body),
   });
   return reply.json();
@@ -239,9 +239,10 @@ test("a game patch that resets its settings shows on the home page and is writte
   );
 
   assert.equal((await post("/api/optimize/reapply_changed")).need_accept, true);
-  const again = await post("/api/optimize/reapply_changed", { accept: TERMS });
+  const again = await post("/api/optimize/reapply_changed", { accept: TERMS }, { "X-Lang": "en" });
   assert.equal(again.ok, true, JSON.stringify(again.errors));
-  assert.ok(again.done.some((text) => /ajuste\(s\) del juego reaplicados en/.test(text)), JSON.stringify(again));
+  assert.match(again.msg, /^Done: [1-9]\d* changed setting\(s\) re-applied\./);
+  assert.ok(again.done.some((text) => /game setting\(s\) re-applied in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(again));
   assert.notDeepEqual(readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0")), originalSettings);
   assert.equal((await get("/api/history")).events[0].title, "Reaplicar ajustes tras parche");
   await finishedAnalysis();

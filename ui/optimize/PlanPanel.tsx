@@ -21,6 +21,17 @@ import "./plan.css";
 type Kind = keyof Unticked;
 
 const noneUnticked: Unticked = { steps: new Set(), game: new Set(), windows: new Set() };
+const analysisPollMs = 2000;
+const analysisPolls = 150;
+
+// The analysis a change starts runs in the background; the plan is read again once it is over.
+async function analysisOver(): Promise<void> {
+  for (let poll = 0; poll < analysisPolls; poll++) {
+    const reply = await get<{ pending?: boolean; bg?: boolean }>("/api/checks");
+    if (reply.kind !== "ok" || (reply.data.pending !== true && reply.data.bg !== true)) return;
+    await new Promise((resolve) => setTimeout(resolve, analysisPollMs));
+  }
+}
 
 function Tick({
   id,
@@ -64,6 +75,7 @@ export function PlanPanel() {
   const [failed, setFailed] = useState(false);
   const [unticked, setUnticked] = useState<Unticked>(noneUnticked);
   const [working, setWorking] = useState(false);
+  const [checking, setChecking] = useState(false);
   const [result, setResult] = useState<ApplyResult | null>(null);
 
   const load = async (keep: boolean) => {
@@ -100,7 +112,7 @@ export function PlanPanel() {
 
   const body = applyBody(plan, unticked, keepFg);
   const chosen = chosenCount(body);
-  const busy = working || plan.game_running;
+  const busy = working || checking || plan.game_running;
 
   const optimize = async () => {
     setWorking(true);
@@ -112,9 +124,15 @@ export function PlanPanel() {
       setResult(reply.data);
       toast(reply.data.msg, reply.data.ok ? "good" : "warn");
       setUnticked(noneUnticked);
-      await load(keepFg);
     } finally {
       setWorking(false);
+    }
+    setChecking(true);
+    try {
+      await analysisOver();
+      await load(keepFg);
+    } finally {
+      setChecking(false);
     }
   };
 
@@ -258,6 +276,7 @@ export function PlanPanel() {
           <span class="muted">{t("{0} cambios elegidos", chosen)}</span>
         </div>
         {working && <Progress label={t("Optimizando…")} detail={t("Cada cambio se guarda en el historial.")} />}
+        {checking && <Progress label={t("Revisando la PC de nuevo…")} />}
       </section>
 
       {result && <PlanResult result={result} />}

@@ -29,6 +29,7 @@ export const planWords: Record<string, string> = {
   "{0} cambios elegidos": "{0} changes chosen",
   "Optimizando…": "Optimizing…",
   "Cada cambio se guarda en el historial.": "Every change is kept in the history.",
+  "Revisando la PC de nuevo…": "Checking the PC again…",
   Resultado: "Result",
   Hecho: "Done",
   "Con errores": "With errors",
