@@ -6,7 +6,7 @@
 // profiles, the game's settings files) is as it began.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -94,8 +94,11 @@ async function registryValues() {
   return values;
 }
 
+const driverProfiles = () => path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/nvapi");
+
 // The stand-ins' stores (power plans, services and tasks, driver profiles, restore points) and the
-// game's settings files, each file's content; the stand-ins' own call logs are left out.
+// game's settings files, each file's content; the stand-ins' own call logs are left out. The driver
+// keeps its settings in no order.
 function fileContents() {
   const files = new Map();
   const walk = (folder) => {
@@ -103,7 +106,9 @@ function fileContents() {
     for (const name of readdirSync(folder)) {
       const file = path.join(folder, name);
       if (statSync(file).isDirectory()) walk(file);
-      else if (!/log|calls/i.test(name)) files.set(file, readFileSync(file).toString("base64"));
+      else if (/log|calls/i.test(name)) continue;
+      else if (folder === driverProfiles()) files.set(file, readFileSync(file, "utf8").split(/\r?\n/).filter(Boolean).sort().join("\n"));
+      else files.set(file, readFileSync(file).toString("base64"));
     }
   };
   walk(path.join(pc.prefix, "drive_c/ProgramData/VQStandIns"));
@@ -115,12 +120,22 @@ async function pcState() {
   return { registry: await registryValues(), files: fileContents() };
 }
 
-// What differs between two states, by place.
+// Windows reads a start-up entry without a StartupApproved value as switched on, which "02" and
+// eleven zero bytes say too.
+const switchedOn = "hex:02,00,00,00,00,00,00,00,00,00,00,00";
+const sameSetting = (part, key, a, b) =>
+  a === b || (part === "registry" && key.includes("\\StartupApproved\\") && (a ?? switchedOn) === (b ?? switchedOn));
+
+// What differs between two states, by place. Wine's own copy of the system parameters a program
+// sets (under Software\Wine) is Wine's bookkeeping, not a setting of the PC.
 function changedPlaces(from, to) {
   const places = [];
   for (const part of ["registry", "files"]) {
     const keys = new Set([...from[part].keys(), ...to[part].keys()]);
-    for (const key of keys) if (from[part].get(key) !== to[part].get(key)) places.push([part, key]);
+    for (const key of keys) {
+      if (key.startsWith("HKEY_CURRENT_USER\\Software\\Wine\\")) continue;
+      if (!sameSetting(part, key, from[part].get(key), to[part].get(key))) places.push([part, key]);
+    }
   }
   return places;
 }
@@ -145,6 +160,11 @@ let originalSettings;
 before(async () => {
   await pc.up();
   await pc.installTools();
+  // The driver's stand-in keeps its profiles in a folder of the PC's own, empty at first.
+  mkdirSync(driverProfiles(), { recursive: true });
+  writeFileSync(path.join(driverProfiles(), "profiles.txt"), "");
+  // The power-plan stand-in writes its store at its first change; this one changes nothing.
+  await run("wine", ["powercfg", "/setactive", "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"], { env: pc.env });
   ({ serving } = await pc.startServing());
   browser = await launchChromium();
   page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
@@ -199,20 +219,25 @@ test("Optimizar shows the plan with each change from and to, asks for the terms 
   await page.reload();
   await page.getByRole("heading", { name: "Correcciones automáticas" }).waitFor();
 
-  await page.getByRole("button", { name: "Optimizar", exact: true }).click();
+  await page.locator(".plan-apply").getByRole("button", { name: "Optimizar", exact: true }).click();
   await page.getByText("Confirma los cambios").waitFor();
   await shoot("terms");
   await page.getByRole("button", { name: "Acepto y aplico" }).click();
   await page.getByRole("heading", { name: "Resultado" }).waitFor({ timeout: 180000 });
   await page.locator(".plan-result").getByText(/^Listo: \d+ cambio\(s\) aplicados\./).waitFor();
   await shoot("result");
+  const failed = await page.locator('.plan-result [data-part="bad"] li').allTextContents();
+  assert.deepEqual(failed, []);
+  const done = await page.locator('.plan-result [data-part="good"] li').allTextContents();
+  assert.ok(done.some((text) => /^\d+ ajuste\(s\) del juego en s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(done));
+  assert.ok(done.some((text) => /^Windows ligero: \d+ elemento\(s\) desactivado\(s\)/.test(text)), JSON.stringify(done));
   const consent = readFileSync(path.join(pc.folder, "data", "aceptaciones.log"), "utf8");
   assert.match(consent, /optimizar/);
 
   const history = await get("/api/history");
   assert.equal(history.events[0].title, "Optimizar PC");
   assert.equal(history.events[0].source, "optimizar");
-  assert.ok(history.events[0].labels.some((label) => /ajuste\(s\) del juego en s\.1\.0\.cod25\.txt0/.test(label)));
+  assert.equal(history.events[0].game, true);
   assert.notDeepEqual(readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0")), originalSettings);
 });
 
@@ -260,7 +285,7 @@ test("undoing everything from the history puts every changed setting back as it 
 
   const undone = await pcState();
   const changed = changedPlaces(before_, applied);
-  const notBack = changed.filter(([part, key]) => undone[part].get(key) !== before_[part].get(key));
+  const notBack = changed.filter(([part, key]) => !sameSetting(part, key, undone[part].get(key), before_[part].get(key)));
   assert.deepEqual(
     notBack.map(([part, key]) => `${part} ${key}: ${before_[part].get(key)} → ${undone[part].get(key)}`),
     [],
