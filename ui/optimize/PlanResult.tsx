@@ -1,3 +1,4 @@
+import { useEffect, useRef } from "preact/hooks";
 import { LevelBadge } from "../shared/LevelBadge";
 import { t } from "../shared/words";
 import type { ApplyResult } from "./plan_view";
@@ -21,9 +22,12 @@ function Lines({ title, lines, level }: { title: string; lines: string[]; level:
 // What one optimisation did: what was changed, what failed and why, what is left by hand and
 // whether the PC must be restarted.
 export function PlanResult({ result }: { result: ApplyResult }) {
+  const panel = useRef<HTMLElement>(null);
+  // The answer is shown where the player looks next, whatever the plan's length.
+  useEffect(() => panel.current?.scrollIntoView({ block: "start", behavior: "smooth" }), [result]);
   const byHand = [...result.manual.filter((name): name is string => typeof name === "string"), ...result.manual_how];
   return (
-    <section class="panel plan-result" aria-live="polite">
+    <section ref={panel} class="panel plan-result" aria-live="polite">
       <header>
         <h2>{t("Resultado")}</h2>
         <LevelBadge level={result.ok ? "good" : "warn"} label={result.ok ? t("Hecho") : t("Con errores")} />
