@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/home_routes.h"
 #include "app/replies.h"
 #include "app/route_tables.h"
 #include "router_test_context.h"
@@ -95,6 +96,31 @@ TEST_F(RouterConsentTest, NeedAcceptIsTranslatedLikeAnyReply) {
 TEST_F(RouterConsentTest, RoutesWithoutALabelNeedNoAcceptance) {
   send("/api/plain", "{}");
   EXPECT_EQ(handled, 1);
+}
+
+}  // namespace
+}  // namespace vq::app
+
+namespace vq::app {
+namespace {
+
+// The consent line of an optimisation names what the plan will change, as the player saw it.
+TEST(OptimizeConsentTest, DetailsNameTheStepsAndTheGameSettingsFromAndTo) {
+  ServerContext context;
+  bool kept = false;
+  context.home.optimize_preview = [&kept](bool keep_fg) {
+    kept = keep_fg;
+    return base::parse_json(R"({"steps": [{"name": "Modo de juego"}, 5, {"id": "x"}],
+        "game_changes": [{"label": "Hilos de render", "from": null, "to": 14}, "x"]})")
+        .value();
+  };
+  const HttpRequest request{"POST", "/api/optimize/apply", {}, ""};
+  const base::Json body = base::parse_json(R"({"profile": "equilibrado", "keep_fg": true})").value();
+  EXPECT_EQ(optimize_consent_details(PostCall{request, context, body}),
+            base::parse_json(R"({"perfil": "equilibrado", "windows_nvidia": ["Modo de juego", null, null],
+                "juego": ["Hilos de render: None → 14", "None: None → None"]})")
+                .value());
+  EXPECT_TRUE(kept);
 }
 
 }  // namespace
