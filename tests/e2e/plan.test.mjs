@@ -293,3 +293,19 @@ test("undoing everything from the history puts every changed setting back as it 
   assert.deepEqual(readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0")), originalSettings);
   assert.deepEqual(errors, []);
 });
+
+test("in English the plan, its terms and its result read in English", async () => {
+  await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+  await page.goto(`${serving.url}#optimizar/plan`);
+  await page.reload();
+  await page.getByRole("heading", { name: "Automatic fixes" }).waitFor();
+  await page.locator(".plan-apply").getByRole("button", { name: "Optimize", exact: true }).click();
+  await page.getByRole("button", { name: "I accept, apply" }).click();
+  await page.getByRole("heading", { name: "Result" }).waitFor({ timeout: 180000 });
+  await page.locator(".plan-result").getByText(/^Done: \d+ change\(s\) applied\./).waitFor();
+  const done = await page.locator('.plan-result [data-part="good"] li').allTextContents();
+  assert.ok(done.some((text) => /^\d+ game setting\(s\) in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(done));
+  await shoot("result-en");
+  await finishedAnalysis();
+  assert.deepEqual(errors, []);
+});
