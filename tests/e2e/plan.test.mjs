@@ -209,6 +209,7 @@ test("Optimizar shows the plan with each change from and to, asks for the terms 
   await row.getByText(first.name, { exact: true }).waitFor();
   assert.equal(await row.locator(".plan-tick").isChecked(), true);
   await shoot("preview");
+  await page.locator(".plan-rwc").screenshot({ path: path.join(shots, "plan-render-threads-1280.png") });
 
   await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
   await page.reload();
@@ -226,6 +227,7 @@ test("Optimizar shows the plan with each change from and to, asks for the terms 
   await page.getByRole("heading", { name: "Resultado" }).waitFor({ timeout: 180000 });
   await page.locator(".plan-result").getByText(/^Listo: \d+ cambio\(s\) aplicados\./).waitFor();
   await shoot("result");
+  await page.locator(".plan-result").screenshot({ path: path.join(shots, "plan-result-panel-1280.png") });
   const failed = await page.locator('.plan-result [data-part="bad"] li').allTextContents();
   assert.deepEqual(failed, []);
   const done = await page.locator('.plan-result [data-part="good"] li').allTextContents();
