@@ -1,7 +1,7 @@
-// The whole optimisation on the test PC, as a player meets it: a first start with no score, the
-// analysis and its low score, the plan in Optimizar with each change from and to, the terms, the
-// apply and its result, a higher score; then a game patch that puts the game's settings back, which
-// the home page shows and the re-apply writes again; and undoing everything from the history, after
+// The whole optimisation on the test PC, as a player meets it: a first start whose Inicio offers the
+// analysis, its low score, the plan in Optimizar with each change from and to, the terms, the apply
+// and its result, a higher score; then a game patch that puts the game's settings back, which Inicio
+// shows and its button writes again; and undoing everything from the history, after
 // which every setting the optimisation changed (registry, power plans, services and tasks, driver
 // profiles, the game's settings files) is as it began.
 import assert from "node:assert/strict";
@@ -177,13 +177,16 @@ after(async () => {
   await pc.down();
 });
 
-test("a first start has no score until the analysis, which finds plenty to do", async () => {
+test("a first start offers the analysis on Inicio, which finds a low score", async () => {
   const first = await get("/api/home");
   assert.equal(first.pending, true);
   assert.equal(first.saved, null);
   assert.equal(first.optimized_at, null);
 
-  assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
+  await page.goto(`${serving.url}#inicio`);
+  await page.getByText("Bienvenido a VQ Control").waitFor();
+  await shoot("first-start");
+  await page.getByRole("button", { name: "Revisar mi PC" }).click();
   await finishedAnalysis();
   const home = await waitFor(async () => {
     const reply = await get("/api/home");
@@ -192,6 +195,8 @@ test("a first start has no score until the analysis, which finds plenty to do", 
   firstScore = home.score.score;
   assert.ok(home.score.pending > 0, "the test PC has nothing to fix");
   assert.ok(firstScore < 100, `score ${firstScore}`);
+  await page.getByRole("img", { name: `${firstScore} de 100` }).waitFor({ timeout: 60000 });
+  await shoot("low-score");
   originalSettings = readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0"));
   before_ = await pcState();
 });
@@ -201,9 +206,10 @@ test("Optimizar shows the plan with each change from and to, asks for the terms 
   assert.ok(plan.steps.length > 0, "no automatic fix in the plan");
   assert.ok(plan.game_changes.length > 0, "no game setting in the plan");
 
-  await page.goto(`${serving.url}#optimizar/plan`);
+  await page.locator(".home-score").getByRole("button", { name: "Optimizar PC" }).click();
   await page.getByRole("heading", { name: "Correcciones automáticas" }).waitFor();
   await page.getByRole("heading", { name: "Ajustes del juego" }).waitFor();
+  assert.match(page.url(), /#optimizar\/plan$/);
   const first = plan.steps[0];
   const row = page.locator(`.plan-item[data-id="${first.id}"]`);
   await row.getByText(first.name, { exact: true }).waitFor();
@@ -250,11 +256,14 @@ test("the score is higher once the analysis after the optimisation has run", asy
   assert.ok(home.score.score > firstScore, `score ${firstScore} → ${home.score.score}`);
   assert.equal(typeof home.optimized_at, "string");
   assert.deepEqual(home.changed, []);
+  await page.goto(`${serving.url}#inicio`);
+  await page.getByRole("img", { name: `${home.score.score} de 100` }).waitFor({ timeout: 60000 });
+  await shoot("higher-score");
   applied = await pcState();
   assert.ok(changedPlaces(before_, applied).length > 0);
 });
 
-test("a game patch that resets its settings shows on the home page and is written again", async () => {
+test("a game patch that resets its settings shows on Inicio, whose button writes them again", async () => {
   // A patch writes the game's settings file anew with its defaults.
   writeFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0"), originalSettings);
   assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
@@ -266,12 +275,18 @@ test("a game patch that resets its settings shows on the home page and is writte
   );
 
   assert.equal((await post("/api/optimize/reapply_changed")).need_accept, true);
-  const again = await post("/api/optimize/reapply_changed", { accept: TERMS }, { "X-Lang": "en" });
-  assert.equal(again.ok, true, JSON.stringify(again.errors));
-  assert.match(again.msg, /^Done: [1-9]\d* changed setting\(s\) re-applied\./);
-  assert.ok(again.done.some((text) => /game setting\(s\) re-applied in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(again));
+  await page.goto(`${serving.url}#inicio`);
+  await page.reload();
+  await page.getByText("Desde la última vez cambiaron").waitFor({ timeout: 60000 });
+  await shoot("patched");
+  await page.getByRole("button", { name: "Reaplicar ajustes" }).click();
+  await page.getByRole("button", { name: "Acepto y aplico" }).click();
+  await page.getByText(/^Listo: [1-9]\d* ajuste\(s\) cambiados se reaplicaron\./).waitFor({ timeout: 120000 });
+  await shoot("reapplied");
   assert.notDeepEqual(readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0")), originalSettings);
-  assert.equal((await get("/api/history")).events[0].title, "Reaplicar ajustes tras parche");
+  const point = (await get("/api/history", { "X-Lang": "en" })).events[0];
+  assert.equal(point.title, "Reaplicar ajustes tras parche");
+  assert.ok(point.labels.some((text) => /game setting\(s\) re-applied in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(point));
   await finishedAnalysis();
   await waitFor(async () => (await get("/api/home")).changed.length === 0, "no setting turned bad again");
 });
