@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "base/file_path.h"
+#include "base/text_lines.h"
 #include "base/unicode.h"
 #include "checks/defender_exclusions.h"
 #include "core/child_process.h"
@@ -31,14 +32,9 @@ std::optional<DefenderState> defender_exclusion_state(const base::Json& info) {
       "powershell", {"-NoProfile", "-Command", std::string(kExclusionScript)}, kDefenderSecs);
   if (out.code != 0) return std::nullopt;
   std::vector<std::string> excluded;
-  std::size_t start = 0;
-  while (start <= out.text.size()) {
-    std::size_t end = out.text.find('\n', start);
-    if (end == std::string::npos) end = out.text.size();
-    const std::string_view line =
-        base::trim_white_space(std::string_view(out.text).substr(start, end - start));
+  for (const std::string_view raw : base::lines_of(out.text)) {
+    const std::string_view line = base::trim_white_space(raw);
     if (!line.empty()) excluded.emplace_back(line);
-    start = end + 1;
   }
   state.missing = missing_exclusions(state.wanted, excluded);
   return state;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/json.h"
+#include "base/text_lines.h"
 #include "base/unicode.h"
 
 namespace vq::checks {
@@ -28,18 +29,6 @@ constexpr std::array kWantedOff{
 };
 constexpr std::string_view kRss = "*RSS";
 
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // A text value as it stands; any other type as its compact JSON.
 std::string data_text(const core::RegValue& value) {
   if (const auto text = reg_text(value)) return *text;
@@ -50,7 +39,7 @@ std::string data_text(const core::RegValue& value) {
 
 std::vector<std::pair<std::string, std::string>> parse_adapter_lines(std::string_view text) {
   std::vector<std::pair<std::string, std::string>> adapters;
-  for (const std::string_view raw : lines_of(text)) {
+  for (const std::string_view raw : base::lines_of(text)) {
     const std::string_view line = base::trim_white_space(raw);
     const std::size_t bar = line.find('|');
     if (bar == std::string_view::npos || bar == 0) continue;
@@ -62,7 +51,7 @@ std::vector<std::pair<std::string, std::string>> parse_adapter_lines(std::string
 
 std::vector<MsiDevice> parse_msi_device_lines(std::string_view text) {
   std::vector<MsiDevice> devices;
-  for (const std::string_view raw : lines_of(text)) {
+  for (const std::string_view raw : base::lines_of(text)) {
     const std::string_view line = base::trim_white_space(raw);
     std::vector<std::string_view> fields;
     std::size_t start = 0;

@@ -9,6 +9,7 @@
 #include "base/json_tree.h"
 #include "base/pattern.h"
 #include "base/py_json.h"
+#include "base/text_lines.h"
 #include "base/unicode.h"
 #include "checks/check_categories.h"
 #include "common/check_rows.h"
@@ -145,12 +146,9 @@ base::Json nic_tune_row(const NicPowerValues& values) {
 
 base::Json qos_row(int code, std::string_view output) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (code == 0 && start <= output.size()) {
-    std::size_t end = output.find('\n', start);
-    if (end == std::string_view::npos) end = output.size();
-    lines.push_back(base::ascii_lower(base::trim_white_space(output.substr(start, end - start))));
-    start = end + 1;
+  if (code == 0) {
+    for (const std::string_view line : base::lines_of(output))
+      lines.push_back(base::ascii_lower(base::trim_white_space(line)));
   }
   const bool all =
       code == 0 && std::all_of(kGameQosPolicies.begin(), kGameQosPolicies.end(), [&](std::string_view name) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/pattern.h"
+#include "base/text_lines.h"
 #include "base/unicode.h"
 
 namespace vq::checks {
@@ -63,13 +64,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> powercfg_hex_values(std::st
 }
 
 std::optional<std::uint32_t> powercfg_ac_index(std::string_view text) {
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
+  for (std::string_view line : base::lines_of(text)) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
     const std::string lower = base::to_lower_utf8(line);
     bool marked = false;
     for (const std::string_view marker : kAcLineMarkers)

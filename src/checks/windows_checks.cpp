@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/json_lookup.h"
+#include "base/text_lines.h"
 #include "base/unicode.h"
 #include "checks/check_categories.h"
 #include "common/check_rows.h"
@@ -134,14 +135,8 @@ base::Json game_dvr_row(const RegRead& historical, const RegRead& app_capture, c
 
 std::optional<bool> app_acceleration_on(std::string_view id, std::string_view settings) {
   if (id == "hwacc_spotify") {
-    std::size_t start = 0;
-    while (start <= settings.size()) {
-      std::size_t end = settings.find('\n', start);
-      if (end == std::string_view::npos) end = settings.size();
-      if (base::trim_white_space(settings.substr(start, end - start)) == "ui.hardware_acceleration=false") {
-        return false;
-      }
-      start = end + 1;
+    for (const std::string_view line : base::lines_of(settings)) {
+      if (base::trim_white_space(line) == "ui.hardware_acceleration=false") return false;
     }
     return true;
   }

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "base/file_path.h"
+#include "base/text_lines.h"
 #include "base/unicode.h"
 #include "core/input_settings.h"
 #include "core/processes.h"
@@ -80,13 +81,11 @@ bool any_running(std::string_view process) {
 
 std::string spotify_without_acceleration(std::string_view text) {
   std::string out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
+  std::vector<std::string_view> lines = base::lines_of(text);
+  // A final line feed ends the last line; it does not begin another.
+  if (lines.back().empty()) lines.pop_back();
+  for (std::string_view line : lines) {
     if (line.ends_with('\r')) line.remove_suffix(1);
-    start = end + 1;
     const std::size_t first = line.find_first_not_of(" \t");
     if (first != std::string_view::npos && line.substr(first).starts_with(kSpotifyLine)) continue;
     out.append(line).push_back('\n');

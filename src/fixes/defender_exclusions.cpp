@@ -8,6 +8,7 @@
 #include "base/file_path.h"
 #include "base/json_lookup.h"
 #include "base/powershell_quote.h"
+#include "base/text_lines.h"
 #include "base/unicode.h"
 #include "checks/defender_exclusions.h"
 #include "fixes/fix_reply.h"
@@ -28,12 +29,9 @@ std::string normalised(std::string_view path) {
 
 std::vector<std::string> output_lines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    std::string line = trimmed(text.substr(start, end - start));
+  for (const std::string_view raw : base::lines_of(text)) {
+    std::string line = trimmed(raw);
     if (!line.empty()) lines.push_back(std::move(line));
-    start = end + 1;
   }
   return lines;
 }

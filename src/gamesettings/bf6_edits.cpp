@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/text_lines.h"
 #include "base/unicode.h"
 #include "common/cfg_values.h"
 #include "gamesettings/bf6_options.h"
@@ -58,12 +59,11 @@ Line split_line(std::string_view whole) {
 // The text cut after every LF, so that each line keeps its own ending.
 std::vector<Line> split_lines(std::string_view text) {
   std::vector<Line> lines;
-  while (!text.empty()) {
-    const std::size_t lf = text.find('\n');
-    const std::size_t size = lf == std::string_view::npos ? text.size() : lf + 1;
-    lines.push_back(split_line(text.substr(0, size)));
-    text.remove_prefix(size);
-  }
+  const std::vector<std::string_view> pieces = base::lines_of(text);
+  // Every piece but the last is followed by its LF in the text.
+  for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+    lines.push_back(split_line(std::string_view(pieces[i].data(), pieces[i].size() + 1)));
+  if (!pieces.back().empty()) lines.push_back(split_line(pieces.back()));
   return lines;
 }
 

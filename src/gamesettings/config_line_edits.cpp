@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_lines.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
 #include "common/cfg_values.h"
@@ -78,15 +79,15 @@ ConfigEditMap config_edit_map(const Json& edits) {
 
 std::vector<ConfigLine> split_config_lines(std::string_view text) {
   std::vector<ConfigLine> lines;
-  std::size_t start = 0;
-  for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', start)) {
-    const bool crlf = lf > start && text[lf - 1] == '\r';
-    const std::size_t content_end = crlf ? lf - 1 : lf;
-    lines.push_back({std::string(text.substr(start, content_end - start)), crlf ? "\r\n" : "\n"});
-    start = lf + 1;
+  const std::vector<std::string_view> pieces = base::lines_of(text);
+  for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+    std::string_view content = pieces[i];
+    const bool crlf = content.ends_with('\r');
+    if (crlf) content.remove_suffix(1);
+    lines.push_back({std::string(content), crlf ? "\r\n" : "\n"});
   }
   // The piece after the last LF is a line too, usually empty, so that joining gives back the text.
-  lines.push_back({std::string(text.substr(start)), ""});
+  lines.push_back({std::string(pieces.back()), ""});
   return lines;
 }
 
