@@ -1,6 +1,7 @@
 #include "base/json_lookup.h"
 
 #include <limits>
+#include <utility>
 
 namespace vq::base {
 
@@ -18,6 +19,22 @@ const Json* json_member(const Json* value, std::string_view key) {
 
 Json* json_member(Json& value, std::string_view key) {
   return const_cast<Json*>(json_member(static_cast<const Json&>(value), key));
+}
+
+const Json& member_or_null(const Json& value, std::string_view key) {
+  static const Json kNull;
+  const Json* found = json_member(value, key);
+  return found ? *found : kNull;
+}
+
+const Json& member_or_null(const Json* value, std::string_view key) {
+  static const Json kNull;
+  return value ? member_or_null(*value, key) : kNull;
+}
+
+Json member_or_null(Json&& value, std::string_view key) {
+  Json* found = json_member(value, key);
+  return found ? std::move(*found) : Json();
 }
 
 const Json* json_element(const Json& value, std::size_t index) {

@@ -17,6 +17,12 @@ const Json* json_member(const Json& value, std::string_view key);
 const Json* json_member(const Json* value, std::string_view key);
 Json* json_member(Json& value, std::string_view key);
 
+// The member `key` of an object, or a null that lives forever when `value` is not an object or lacks
+// it. The reference is into `value`; from a temporary the member is taken out by value instead.
+const Json& member_or_null(const Json& value, std::string_view key);
+const Json& member_or_null(const Json* value, std::string_view key);
+Json member_or_null(Json&& value, std::string_view key);
+
 // The element `index` of an array; null when `value` is not an array or is shorter.
 const Json* json_element(const Json& value, std::size_t index);
 

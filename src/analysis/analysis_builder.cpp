@@ -27,10 +27,7 @@ std::optional<std::string> game_folder(Backend& backend) {
   return base::path_to_utf8(base::path_from_utf8(*(*game)->path).parent_path());
 }
 
-base::Json member_or_null(const base::Json& object, std::string_view key) {
-  const base::Json* found = base::json_member(object, key);
-  return found != nullptr ? *found : base::Json(nullptr);
-}
+using base::member_or_null;
 
 base::Json optimize_value(Backend& backend, const AnalysisSetup& setup, std::string_view key) {
   return setup.optimize.get ? setup.optimize.get(backend, key) : base::Json(nullptr);

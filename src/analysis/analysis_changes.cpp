@@ -31,10 +31,7 @@ constexpr std::string_view kValueChangesUntold = "game_disk_free";
 
 using RowFacts = base::Json;  // {name, value, status} of one check, as the snapshot gives it
 
-base::Json member_or_null(const base::Json& row, std::string_view key) {
-  const base::Json* found = base::json_member(row, key);
-  return found != nullptr ? *found : base::Json(nullptr);
-}
+using base::member_or_null;
 
 std::string value_and_label(const RowFacts& row) {
   return fmt::format("{} ({})", base::py_str(member_or_null(row, "value")),

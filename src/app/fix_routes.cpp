@@ -61,10 +61,7 @@ void strip_label_end(std::string& label) {
   }
 }
 
-Json member_or_null(const Json& row, std::string_view key) {
-  const Json* value = base::json_member(row, key);
-  return value ? *value : Json(nullptr);
-}
+using base::member_or_null;
 
 HttpReply answer(const PostCall& call, const Json& value) {
   return json_reply_status(call.request, call.context, value, 200);

@@ -13,10 +13,7 @@ namespace {
 
 constexpr std::string_view kTimesSign = "\xC3\x97";  // the "×" between width and height
 
-base::Json member_or_null(const base::Json& object, std::string_view key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? *value : base::Json(nullptr);
-}
+using base::member_or_null;
 
 base::Json truthy_or(const base::Json& object, std::string_view key, base::Json fallback) {
   const base::Json* value = base::json_member(object, key);

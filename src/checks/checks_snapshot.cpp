@@ -11,10 +11,7 @@ namespace {
 
 using base::Json;
 
-Json member_or_null(const Json& row, std::string_view key) {
-  const Json* member = base::json_member(row, key);
-  return member != nullptr ? *member : Json(nullptr);
-}
+using base::member_or_null;
 
 Json snapshot_entry(const Json& row) {
   const Json* value = base::json_member(row, "value");

@@ -104,10 +104,7 @@ constexpr std::string_view kGpuFocus =
 // From this share of the card's memory in use the game stutters while it streams the map.
 constexpr double kVramPeakWarnPct = 92.0;
 
-Json member_or_null(const Json& object, std::string_view key) {
-  const Json* member = base::json_member(object, key);
-  return member != nullptr ? *member : Json(nullptr);
-}
+using base::member_or_null;
 
 bool truthy_member(const Json& object, std::string_view key) {
   const Json* member = base::json_member(object, key);

@@ -53,11 +53,7 @@ base::Json cpu_memory_row(std::string_view id, std::string_view name, CheckStatu
 
 std::uint64_t whole_number(const base::Json* value) { return base::json_uint(value).value_or(0); }
 
-const base::Json& member_or_null(const base::Json& object, std::string_view key) {
-  static const base::Json null_value;
-  const base::Json* value = base::json_member(object, key);
-  return value != nullptr ? *value : null_value;
-}
+using base::member_or_null;
 
 }  // namespace
 

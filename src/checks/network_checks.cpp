@@ -38,11 +38,7 @@ std::string text_of(const base::Json& net, std::string_view key) {
   return std::string(base::json_text(base::json_member(net, key)).value_or(""));
 }
 
-const base::Json& member_or_null(const base::Json& object, std::string_view key) {
-  static const base::Json null_value;
-  const base::Json* value = base::json_member(object, key);
-  return value != nullptr ? *value : null_value;
-}
+using base::member_or_null;
 
 }  // namespace
 

@@ -49,10 +49,7 @@ std::optional<std::string> dlss_model_of(const Json& info) {
   return std::nullopt;
 }
 
-Json member_or_null(const Json& object, std::string_view key) {
-  const Json* member = base::json_member(object, key);
-  return member != nullptr ? *member : Json(nullptr);
-}
+using base::member_or_null;
 
 }  // namespace
 

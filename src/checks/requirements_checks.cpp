@@ -55,11 +55,7 @@ constexpr std::array kMicrocodeBands{
         "VQ, protege el procesador."},
 };
 
-const base::Json& member_or_null(const base::Json& object, std::string_view key) {
-  static const base::Json null_value;
-  const base::Json* value = base::json_member(object, key);
-  return value != nullptr ? *value : null_value;
-}
+using base::member_or_null;
 
 std::string text_or_empty(const base::Json& object, std::string_view key) {
   return std::string(base::json_text(base::json_member(object, key)).value_or(""));

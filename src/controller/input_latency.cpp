@@ -24,10 +24,7 @@ struct Part {
   std::string text;
 };
 
-base::Json member_or_null(const base::Json& object, std::string_view key) {
-  const base::Json* value = base::json_member(object, key);
-  return value != nullptr ? *value : base::Json();
-}
+using base::member_or_null;
 
 Part controller_part(const std::optional<base::Json>& record) {
   if (!record)

@@ -12,10 +12,7 @@
 namespace vq::controller {
 namespace {
 
-base::Json member_or_null(const base::Json& object, std::string_view key) {
-  const base::Json* value = base::json_member(object, key);
-  return value != nullptr ? *value : base::Json();
-}
+using base::member_or_null;
 
 base::Json monitor_entry(const base::Json& name, const base::Json& device, const base::Json& hz,
                          const base::Json& primary) {

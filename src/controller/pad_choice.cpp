@@ -7,10 +7,7 @@
 namespace vq::controller {
 namespace {
 
-base::Json member_or_null(const base::Json& object, std::string_view key) {
-  const base::Json* value = base::json_member(object, key);
-  return value != nullptr ? *value : base::Json();
-}
+using base::member_or_null;
 
 bool has_key_among(const base::Json& key, const base::Json& devices) {
   for (const base::Json& device : devices) {

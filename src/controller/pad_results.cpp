@@ -30,10 +30,7 @@ base::Json& loaded(std::optional<base::Json>& cache, const std::filesystem::path
   return *cache;
 }
 
-base::Json member_or_null(const base::Json& object, std::string_view key) {
-  const base::Json* value = base::json_member(object, key);
-  return value != nullptr ? *value : base::Json();
-}
+using base::member_or_null;
 
 // A stored controller that is not plugged in now, with only what the page lists.
 base::Json absent_device(const base::Json& stored) {

@@ -33,10 +33,7 @@ constexpr std::string_view kComposedText =
     "Windows está componiendo la imagen del juego con el escritorio (no es pantalla completa exclusiva). Con "
     "monitores de distinto Hz el juego puede ir más lento de lo que daría solo.";
 
-base::Json member_or_null(const base::Json* object, std::string_view key) {
-  const base::Json* member = base::json_member(object, key);
-  return member ? *member : base::Json();
-}
+using base::member_or_null;
 
 std::string without_device_prefix(std::string_view name) {
   std::string text;

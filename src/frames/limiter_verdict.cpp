@@ -100,10 +100,7 @@ double candidate_fps(const Json& candidate) {
   return fps && fps->is_number() ? fps->get<double>() : 0.0;
 }
 
-Json member_or_null(const Json& object, std::string_view key) {
-  const Json* value = base::json_member(object, key);
-  return value ? *value : Json(nullptr);
-}
+using base::member_or_null;
 
 }  // namespace
 

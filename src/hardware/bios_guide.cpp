@@ -254,10 +254,7 @@ Json member_or_empty_text(const Json& value, std::string_view key) {
   return member ? *member : Json("");
 }
 
-Json member_or_null(const Json& value, std::string_view key) {
-  const Json* member = base::json_member(value, key);
-  return member ? *member : Json();
-}
+using base::member_or_null;
 
 std::string present_text(const Json& value) {
   return base::json_truthy(value) ? base::py_str(value) : std::string();

@@ -13,11 +13,7 @@ namespace {
 
 using base::Json;
 
-const Json& member_or_null(const Json& object, std::string_view key) {
-  static const Json kNull;
-  const Json* member = base::json_member(object, key);
-  return member ? *member : kNull;
-}
+using base::member_or_null;
 
 // The first of the keys whose value is truthy, else the last key's value.
 const Json& first_truthy(const Json& object, std::initializer_list<std::string_view> keys) {

@@ -28,11 +28,7 @@ const base::Pattern& bus_pattern() {
   return pattern;
 }
 
-const Json& member_or_null(const Json& object, std::string_view key) {
-  static const Json kNull;
-  const Json* member = base::json_member(object, key);
-  return member ? *member : kNull;
-}
+using base::member_or_null;
 
 Json int_or_null(const Json& value) {
   const auto number = value_as_int(value);

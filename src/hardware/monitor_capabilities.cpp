@@ -35,10 +35,7 @@ struct RefreshRange {
   bool vrr = false;
 };
 
-base::Json member_or_null(const base::Json& object, std::string_view key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? *value : base::Json(nullptr);
-}
+using base::member_or_null;
 
 RefreshRange refresh_range(const base::Json& item) {
   RefreshRange range;

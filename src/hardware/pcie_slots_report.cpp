@@ -22,11 +22,7 @@ constexpr std::string_view kAdviceStart = "Revisa";
 constexpr std::string_view kSmallDifference =
     "En juegos la diferencia suele ser pequeña (≈1–3 %), algo más si la VRAM se llena.";
 
-const Json& member_or_null(const Json& object, std::string_view key) {
-  static const Json kNull;
-  const Json* member = base::json_member(object, key);
-  return member ? *member : kNull;
-}
+using base::member_or_null;
 
 Figure known_figure(const Json& value) {
   if (!value.is_number()) return std::nullopt;

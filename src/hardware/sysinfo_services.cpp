@@ -12,10 +12,7 @@ namespace {
 
 constexpr std::string_view kSavedAnalysisFile = "analisis_guardado.json";
 
-base::Json member_or_null(const base::Json& object, std::string_view key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? *value : base::Json(nullptr);
-}
+using base::member_or_null;
 
 // The BIOS verdict the system checks keep in the analysis' info: this run's or the saved one's.
 base::Json analysis_bios_check() {

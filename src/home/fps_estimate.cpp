@@ -47,10 +47,7 @@ const base::Json& primary_display(const base::Json& info) {
   return displays->front();
 }
 
-base::Json member_or_null(const base::Json& object, const char* key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? *value : base::Json();
-}
+using base::member_or_null;
 
 std::int64_t rounded_to_five(double value) {
   return base::saturate_to_i64(base::round_half_even(value / kRoundTo)) * static_cast<std::int64_t>(kRoundTo);

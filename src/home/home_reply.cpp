@@ -20,10 +20,7 @@ namespace {
 constexpr std::size_t kActionCount = 3;
 constexpr const char* kSavedAnalysisFile = "analisis_guardado.json";
 
-base::Json member_or_null(const base::Json& object, const char* key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? *value : base::Json();
-}
+using base::member_or_null;
 
 // The check rows of an analysis; empty when it has none.
 base::Json rows_of(const std::optional<base::Json>& analysis) {

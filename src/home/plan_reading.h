@@ -8,11 +8,7 @@
 
 namespace vq::home {
 
-// A copy of the member, or null when the object lacks it.
-inline base::Json member_or_null(const base::Json& object, const char* key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? *value : base::Json();
-}
+using base::member_or_null;
 
 // Whether the member is the text `wanted`.
 inline bool has_text(const base::Json& object, const char* key, std::string_view wanted) {

@@ -16,10 +16,7 @@ std::mutex& sessions_file_mutex() {
   return mutex;
 }
 
-base::Json member_or_null(const base::Json& object, const char* key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? *value : base::Json();
-}
+using base::member_or_null;
 
 bool listed(const base::Json& id, const base::Json& ids) {
   for (const base::Json& wanted : ids) {

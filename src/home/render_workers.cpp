@@ -18,10 +18,7 @@ namespace {
 
 constexpr const char* kNoSetting = "No encontré RendererWorkerCount en el archivo del juego.";
 
-base::Json member_or_null(const base::Json& object, const char* key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? *value : base::Json();
-}
+using base::member_or_null;
 
 // The analysis's `worker` when the file has the setting.
 const base::Json* worker_of(const base::Json& analysis) {

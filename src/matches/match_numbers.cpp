@@ -33,13 +33,6 @@ std::optional<double> number_of(const base::Json* value) {
   return number_of(*value);
 }
 
-const base::Json& member_or_null(const base::Json& value, std::string_view key) {
-  static const base::Json null_value;
-  if (!value.is_object()) return null_value;
-  const auto found = value.find(key);
-  return found == value.end() ? null_value : *found;
-}
-
 std::optional<double> numeric_mean(std::span<const base::Json> values) {
   double sum = 0;
   double correction = 0;

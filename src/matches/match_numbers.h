@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/json.h"
+#include "base/json_lookup.h"
 
 namespace vq::matches {
 
@@ -18,8 +19,7 @@ double rounded(double x, int decimals);
 std::optional<double> number_of(const base::Json& value);
 std::optional<double> number_of(const base::Json* value);
 
-// A member of an object, null when it is missing or the value is not an object.
-const base::Json& member_or_null(const base::Json& value, std::string_view key);
+using base::member_or_null;
 
 // The mean of the numbers in the list, summed with Neumaier's compensation; nothing without one.
 std::optional<double> numeric_mean(std::span<const base::Json> values);

@@ -40,10 +40,7 @@ constexpr std::array kCountries{
     CountryName{"EC", "Ecuador"},         CountryName{"UY", "Uruguay"},
 };
 
-base::Json member_or_null(const base::Json& answer, std::string_view key) {
-  const base::Json* value = base::json_member(answer, key);
-  return value ? *value : base::Json();
-}
+using base::member_or_null;
 
 base::Json coordinate(std::string_view text) {
   // std::from_chars takes no leading blank or plus sign; the services write neither.

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "base/markdown.h"
 #include "update/canonical_json.h"
@@ -15,12 +16,7 @@ using base::Json;
 
 namespace {
 
-const Json& member_or_null(const Json& object, const char* key) {
-  static const Json null_value;
-  if (!object.is_object()) return null_value;
-  const auto it = object.find(key);
-  return it == object.end() ? null_value : *it;
-}
+using base::member_or_null;
 
 void render_change_notes(Json& latest) {
   const auto changes = latest.find("changes");

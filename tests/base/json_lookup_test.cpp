@@ -65,5 +65,17 @@ TEST(JsonLookup, GivesTheDefaultForMissingOrOtherKinds) {
   EXPECT_TRUE(json_get_array(sample(), "missing").is_array());
 }
 
+TEST(JsonLookup, MemberOrNullRefersIntoTheValueOrGivesNull) {
+  EXPECT_EQ(&member_or_null(sample(), "obj"), json_member(sample(), "obj"));
+  EXPECT_EQ(&member_or_null(&sample(), "obj"), json_member(sample(), "obj"));
+  EXPECT_TRUE(member_or_null(sample(), "missing").is_null());
+  EXPECT_TRUE(member_or_null(sample()["list"], "obj").is_null());
+  EXPECT_TRUE(member_or_null(static_cast<const Json*>(nullptr), "obj").is_null());
+  // From a temporary the member outlives it.
+  const Json taken = member_or_null(Json(sample()), "obj");
+  EXPECT_EQ(taken, sample()["obj"]);
+  EXPECT_TRUE(member_or_null(Json::array(), "obj").is_null());
+}
+
 }  // namespace
 }  // namespace vq::base
