@@ -7,6 +7,7 @@ import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
+import { shootBothSizes } from "./lib/page_shots.mjs";
 import { TestPc, launchChromium, root, shots } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("analysis", 19);
@@ -138,17 +139,7 @@ test("the checks panel shows the analysis by category, with its progress while i
   const errors = [];
   page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
   page.on("pageerror", (error) => errors.push(String(error)));
-  const shoot = async (name) => {
-    for (const [width, height] of [
-      [1280, 720],
-      [1920, 1080],
-    ]) {
-      await page.setViewportSize({ width, height });
-      await sleep(300);
-      await page.screenshot({ path: path.join(shots, `analysis-${name}-${width}.png`), fullPage: true });
-    }
-    await page.setViewportSize({ width: 1280, height: 720 });
-  };
+  const shoot = (name) => shootBothSizes(page, `analysis-${name}`, { fullPage: true });
   await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
   const askFirst = page.getByRole("button", { name: "Revisar mi PC" });
   const askAgain = page.getByRole("button", { name: "Revisar de nuevo" }).first();
@@ -196,10 +187,7 @@ test("a saved analysis shows its rows by category with every kind of action", as
   await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
   const hags = page.locator('[data-check="hags"]');
   await hags.waitFor({ timeout: 30000 });
-  await page.screenshot({ path: path.join(shots, "analysis-rows-1280.png"), fullPage: true });
-  await page.setViewportSize({ width: 1920, height: 1080 });
-  await page.screenshot({ path: path.join(shots, "analysis-rows-1920.png"), fullPage: true });
-  await page.setViewportSize({ width: 1280, height: 720 });
+  await shootBothSizes(page, "analysis-rows", { fullPage: true });
   const categories = await page.locator(".checks-category h2").allTextContents();
   assert.deepEqual(categories.slice(0, 3), ["Windows y modo juego", "Gráficos y pantalla", "Panel de control de NVIDIA (configuración 3D)"]);
   assert.equal(await hags.getByRole("button", { name: "Activar" }).count(), 1);

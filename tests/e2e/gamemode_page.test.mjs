@@ -8,7 +8,8 @@ import { cpSync, mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
-import { launchChromium, root, shots, TestPc } from "./lib/test_pc.mjs";
+import { shootBothSizes } from "./lib/page_shots.mjs";
+import { launchChromium, root, TestPc } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("gamemode_page", 12);
 let serving;
@@ -44,17 +45,7 @@ after(async () => {
   await pc.down();
 });
 
-async function shoot(name) {
-  for (const [width, height] of [
-    [1280, 720],
-    [1920, 1080],
-  ]) {
-    await page.setViewportSize({ width, height });
-    await sleep(400);
-    await page.screenshot({ path: path.join(shots, `gamemode-${name}-${width}.png`) });
-  }
-  await page.setViewportSize({ width: 1280, height: 720 });
-}
+const shoot = (name) => shootBothSizes(page, `gamemode-${name}`);
 
 const appRow = (name) => page.locator(".game-mode-app").filter({ has: page.getByText(name, { exact: true }) });
 

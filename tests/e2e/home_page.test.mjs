@@ -14,7 +14,8 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
-import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+import { shootBothSizes } from "./lib/page_shots.mjs";
+import { launchChromium, TestPc } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("home_page", 30);
 let program;
@@ -75,19 +76,8 @@ const unframed =
 
 async function shoot(name) {
   const style = await page.addStyleTag({ content: unframed });
-  for (const [width, height] of [
-    [1280, 720],
-    [1920, 1080],
-  ]) {
-    await page.setViewportSize({ width, height });
-    await sleep(400);
-    await page.screenshot({
-      path: path.join(shots, `home-${name}-${width}.png`),
-      fullPage: true,
-    });
-  }
+  await shootBothSizes(page, `home-${name}`, { fullPage: true });
   await style.evaluate((element) => element.remove());
-  await page.setViewportSize({ width: 1280, height: 720 });
 }
 
 const home = async () => (await pc.fetch(serving.port, "/api/home")).json();

@@ -7,8 +7,8 @@ import assert from "node:assert/strict";
 import { copyFileSync, mkdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
-import { launchChromium, root, shots, TestPc } from "./lib/test_pc.mjs";
+import { shootBothSizes } from "./lib/page_shots.mjs";
+import { launchChromium, root, TestPc } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("machine", 22);
 
@@ -40,18 +40,7 @@ after(async () => {
 });
 
 // Each view at both sizes, scrolled to the part the step is about.
-async function shoot(name, focus) {
-  for (const [width, height] of [
-    [1280, 720],
-    [1920, 1080],
-  ]) {
-    await page.setViewportSize({ width, height });
-    await sleep(400);
-    await focus?.scrollIntoViewIfNeeded();
-    await page.screenshot({ path: path.join(shots, `machine-${name}-${width}.png`) });
-  }
-  await page.setViewportSize({ width: 1280, height: 720 });
-}
+const shoot = (name, focus) => shootBothSizes(page, `machine-${name}`, { focus });
 
 const panel = (name) => page.getByRole("region", { name, exact: true });
 

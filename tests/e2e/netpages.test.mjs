@@ -9,7 +9,8 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { startNetServices } from "../pc/standins/netservices/net_services.mjs";
-import { launchChromium, root, shots, TestPc } from "./lib/test_pc.mjs";
+import { shootBothSizes } from "./lib/page_shots.mjs";
+import { launchChromium, root, TestPc } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("netpages", 21);
 const ports = { geo: pc.firstPort + 5, geoFallback: pc.firstPort + 6, speed: pc.firstPort + 7, speedFallback: pc.firstPort + 8 };
@@ -55,18 +56,7 @@ after(async () => {
 });
 
 // Each view at both sizes, scrolled to the part the step is about.
-async function shoot(name, focus) {
-  for (const [width, height] of [
-    [1280, 720],
-    [1920, 1080],
-  ]) {
-    await page.setViewportSize({ width, height });
-    await sleep(400);
-    await focus?.scrollIntoViewIfNeeded();
-    await page.screenshot({ path: path.join(shots, `netpages-${name}-${width}.png`) });
-  }
-  await page.setViewportSize({ width: 1280, height: 720 });
-}
+const shoot = (name, focus) => shootBothSizes(page, `netpages-${name}`, { focus });
 
 const navTo = (name) => page.getByRole("navigation").getByRole("button", { name, exact: true }).click();
 const panel = (name) => page.getByRole("region", { name, exact: true });

@@ -12,6 +12,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
+import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
 
 const run = promisify(execFile);
@@ -140,17 +141,7 @@ function changedPlaces(from, to) {
   return places;
 }
 
-async function shoot(name) {
-  for (const [width, height] of [
-    [1280, 720],
-    [1920, 1080],
-  ]) {
-    await page.setViewportSize({ width, height });
-    await sleep(400);
-    await page.screenshot({ path: path.join(shots, `plan-${name}-${width}.png`), fullPage: true });
-  }
-  await page.setViewportSize({ width: 1280, height: 720 });
-}
+const shoot = (name) => shootBothSizes(page, `plan-${name}`, { fullPage: true });
 
 let firstScore;
 let before_;

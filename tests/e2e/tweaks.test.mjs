@@ -8,7 +8,8 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
-import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+import { shootBothSizes } from "./lib/page_shots.mjs";
+import { launchChromium, TestPc } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("tweaks", 17);
 const termsDate = "2026-12-03";
@@ -119,17 +120,7 @@ test("services paused while the game runs come back when it closes", async () =>
   await waitFor(async () => (await status()).paused_now.length === 0, "the record of paused services emptied");
 });
 
-async function shoot(name) {
-  for (const [width, height] of [
-    [1280, 720],
-    [1920, 1080],
-  ]) {
-    await page.setViewportSize({ width, height });
-    await sleep(400);
-    await page.screenshot({ path: path.join(shots, `tweaks-${name}-${width}.png`), fullPage: true });
-  }
-  await page.setViewportSize({ width: 1280, height: 720 });
-}
+const shoot = (name) => shootBothSizes(page, `tweaks-${name}`, { fullPage: true });
 
 test("the page shows the presets, the items by section with a search, the clean-up and the restore point", async () => {
   browser = await launchChromium();

@@ -7,7 +7,6 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 import {
   craftedPackage,
   makeSigningKey,
@@ -16,7 +15,8 @@ import {
   signManifest,
   startUpdateSource,
 } from "../pc/standins/updates/update_source.mjs";
-import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+import { shootBothSizes } from "./lib/page_shots.mjs";
+import { launchChromium, TestPc } from "./lib/test_pc.mjs";
 import { updateRoute } from "./update_pc.mjs";
 
 const pc = new TestPc("update_page", 26);
@@ -79,17 +79,7 @@ after(async () => {
   await source?.close();
 });
 
-async function shoot(name) {
-  for (const [width, height] of [
-    [1280, 720],
-    [1920, 1080],
-  ]) {
-    await page.setViewportSize({ width, height });
-    await sleep(400);
-    await page.screenshot({ path: path.join(shots, `update_page-${name}-${width}.png`), fullPage: true });
-  }
-  await page.setViewportSize({ width: 1280, height: 720 });
-}
+const shoot = (name) => shootBothSizes(page, `update_page-${name}`, { fullPage: true });
 
 const panel = () => page.locator(".update-panel");
 

@@ -3,10 +3,10 @@
 // both languages, outside names shown as text, no request while hidden and no console error.
 // Screenshots of every view at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
-import { TestPc, launchChromium, shots } from "./lib/test_pc.mjs";
+import { shootBothSizes } from "./lib/page_shots.mjs";
+import { TestPc, launchChromium } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("window", 6);
 // A developer who shares the machine can move this file's display and ports out of the common slots.
@@ -43,17 +43,7 @@ after(async () => {
   await pc.down();
 });
 
-async function shoot(name) {
-  for (const [width, height] of [
-    [1280, 720],
-    [1920, 1080],
-  ]) {
-    await page.setViewportSize({ width, height });
-    await sleep(400);
-    await page.screenshot({ path: path.join(shots, `window-${name}-${width}.png`) });
-  }
-  await page.setViewportSize({ width: 1280, height: 720 });
-}
+const shoot = (name) => shootBothSizes(page, `window-${name}`);
 
 const navTo = (name) => page.getByRole("navigation").getByRole("button", { name, exact: true }).click();
 
