@@ -2,9 +2,10 @@ import { CheckRow } from "../shared/CheckRow";
 import { EmptyState } from "../shared/EmptyState";
 import { num } from "../shared/format";
 import { LevelBadge } from "../shared/LevelBadge";
+import { lightLevel } from "../shared/level";
 import { t } from "../shared/words";
 import { ChangeTable } from "./MatchDetail";
-import { isBest, lineLevel, metricText, valueText } from "./match_reading";
+import { isBest, metricText, valueText } from "./match_reading";
 import type { ConfigComparison, ConfigGroup } from "./match_types";
 
 interface Props {
@@ -14,7 +15,7 @@ interface Props {
 
 function MapFilter({ comparison, onFilter }: Props) {
   return (
-    <label class="match-filter">
+    <label class="inline-choice">
       <span>{t("Partidas en")}</span>
       <select
         value={comparison.mapf ?? "all"}
@@ -74,7 +75,7 @@ export function ConfigTable({ comparison, onFilter }: Props) {
           {lines.length > 0 && (
             <div class="match-lines">
               {lines.map((line) => (
-                <CheckRow key={line.text} level={lineLevel(line.lvl)} name={line.text ?? ""} />
+                <CheckRow key={line.text} level={lightLevel(line.lvl, "info")} name={line.text ?? ""} />
               ))}
             </div>
           )}

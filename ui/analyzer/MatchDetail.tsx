@@ -1,9 +1,10 @@
 import { CheckRow } from "../shared/CheckRow";
 import { FindingCard } from "../shared/FindingCard";
 import { duration, num } from "../shared/format";
+import { lightLevel } from "../shared/level";
 import { StatTile } from "../shared/StatTile";
 import { t } from "../shared/words";
-import { confidenceWord, lineLevel, mapChoices, mapName, valueText, verdictLevel, verdictTitle } from "./match_reading";
+import { confidenceWord, mapChoices, mapName, valueText, verdictLevel, verdictTitle } from "./match_reading";
 import type { ChangeEntry, MatchesView, MatchRecord } from "./match_types";
 
 interface Props {
@@ -16,7 +17,7 @@ interface Props {
 function MapPicker({ view, match, onMap }: Pick<Props, "view" | "match" | "onMap">) {
   const choices = mapChoices(view, match);
   return (
-    <label class="match-map">
+    <label class="inline-choice">
       <span>{t("Mapa de esta partida")}</span>
       <select
         value={typeof match.map === "string" ? match.map : ""}
@@ -93,7 +94,7 @@ export function MatchDetail({ view, match, onMap, onClearVersus }: Props) {
         <FindingCard level={verdictLevel(cmp)} title={verdictTitle(cmp)} badge={confidenceWord(cmp.conf)}>
           <div class="match-lines">
             {(cmp.lines ?? []).map((line) => (
-              <CheckRow key={line.text} level={lineLevel(line.lvl)} name={line.text ?? ""} />
+              <CheckRow key={line.text} level={lightLevel(line.lvl, "info")} name={line.text ?? ""} />
             ))}
           </div>
           {cmp.map_note && <p class="muted">{cmp.map_note}</p>}

@@ -1,7 +1,7 @@
 // How the matches' figures read: the map of a match, the map list of its game, the verdict of a
 // comparison as a level and a sentence, and the cells of the configurations' table.
 import { isNumber, num } from "../shared/format";
-import { type Level, levelOf } from "../shared/level";
+import type { Level } from "../shared/level";
 import { t } from "../shared/words";
 import type { ConfigComparison, ConfigGroup, MapRow, MatchesView, MatchRecord, MatchVerdict } from "./match_types";
 
@@ -43,10 +43,6 @@ export function confidenceWord(conf: unknown): string {
   if (conf === "clara") return t("diferencia clara");
   if (conf === "probable") return t("diferencia probable");
   return t("dentro del ruido normal entre partidas");
-}
-
-export function lineLevel(lvl: unknown): Level {
-  return lvl === "green" || lvl === "yellow" || lvl === "red" ? levelOf(lvl) : "info";
 }
 
 // A configuration's value of one metric, written with the metric's decimals and unit.

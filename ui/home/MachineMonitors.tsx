@@ -47,7 +47,7 @@ function PanelChoice({
     onChange();
   };
   return (
-    <label class="monitor-panel">
+    <label class="inline-choice">
       <span>{t("Tipo de panel")}</span>
       <select
         value={chosen}

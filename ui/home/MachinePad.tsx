@@ -4,10 +4,11 @@ import { EmptyState } from "../shared/EmptyState";
 import { num } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import { LevelBadge } from "../shared/LevelBadge";
+import { lightLevel } from "../shared/level";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
-import { type PadRow, padLevel, padRows } from "./machine_reading";
+import { type PadRow, padRows } from "./machine_reading";
 import type { PadData, PadStatus } from "./machine_types";
 
 // The test listens to the controllers for a little under six seconds.
@@ -43,7 +44,7 @@ function PadLine({
   const { device, measured } = row;
   const key = device.key ?? "";
   return (
-    <div class={`pad-line lv-${padLevel(measured?.status)}`}>
+    <div class={`pad-line lv-${lightLevel(measured?.status)}`}>
       <div class="pad-head">
         <strong>{device.name || t("Control")}</strong>
         <span class="muted">
@@ -56,7 +57,7 @@ function PadLine({
       </div>
       {measured?.hz ? (
         <div class="pad-result">
-          <LevelBadge level={padLevel(measured.status)} label={`${num(measured.hz)} Hz`} />
+          <LevelBadge level={lightLevel(measured.status)} label={`${num(measured.hz)} Hz`} />
           <span class="muted">
             {t("espera media {0} ms", num(measured.wait_ms, 2))}
             {measured.declared_hz ? ` · ${t("declara {0} Hz", num(measured.declared_hz))}` : ""}

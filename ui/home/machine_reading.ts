@@ -1,7 +1,7 @@
 // How the machine's ratings read: the level of a score out of ten, the facts line of each part, the
 // drives that can be tested, and the measured result of each controller.
 import { isNumber, num } from "../shared/format";
-import type { Level } from "../shared/level";
+import { type Level, lightLevel } from "../shared/level";
 import { t } from "../shared/words";
 import type { Disk, MachineProfile, PadData, PadDevice, PadStatus } from "./machine_types";
 
@@ -55,17 +55,7 @@ export function diskLetters(disk: Disk): string[] {
 
 export function biosCheckLevel(profile: MachineProfile): Level | undefined {
   const status = profile.board?.check?.status;
-  if (status === "green") return "good";
-  if (status === "yellow") return "warn";
-  if (status === "red") return "bad";
-  return status ? "off" : undefined;
-}
-
-export function padLevel(status: unknown): Level {
-  if (status === "green") return "good";
-  if (status === "yellow") return "warn";
-  if (status === "red") return "bad";
-  return "off";
+  return status ? lightLevel(status) : undefined;
 }
 
 export interface PadRow {

@@ -4,10 +4,11 @@ import { post } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
 import { FindingCard } from "../shared/FindingCard";
 import { dateTime, isNumber, num } from "../shared/format";
+import { lightLevel } from "../shared/level";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
-import { hopKindWord, hopPlace, jumpAt, routeLevel } from "./net_judging";
+import { hopKindWord, hopPlace, jumpAt } from "./net_judging";
 import type { RouteBlock, RouteHop } from "./net_types";
 import "./network.css";
 
@@ -62,7 +63,7 @@ export function RoutePanel({ route, hasServer }: { route: RouteBlock | undefined
       {hasServer && !rated && <Progress label={t("Midiendo la ruta, router por router…")} />}
       {rated && (
         <>
-          <FindingCard level={routeLevel(route.level)} title={t("Ruta {0}", route.label ?? "")}>
+          <FindingCard level={lightLevel(route.level)} title={t("Ruta {0}", route.label ?? "")}>
             {route.advice && <p>{route.advice}</p>}
             <p class="muted">
               {isNumber(route.expected)

@@ -100,13 +100,6 @@ export function gradeMeaning(grade: unknown): string {
   }
 }
 
-export function routeLevel(level: unknown): Level {
-  if (level === "green") return "good";
-  if (level === "yellow") return "warn";
-  if (level === "red") return "bad";
-  return "off";
-}
-
 const kindWords: Record<string, string> = {
   local: "Tu red",
   isp: "Tu proveedor",

@@ -32,6 +32,15 @@ export function levelOf(value: unknown): Level {
   return (typeof value === "string" && aliases[value.toLowerCase()]) || "info";
 }
 
+// A traffic light of the back end ("green", "yellow" or "red") as its level; any other value gives
+// `otherwise`.
+export function lightLevel(light: unknown, otherwise: Level = "off"): Level {
+  if (light === "green") return "good";
+  if (light === "yellow") return "warn";
+  if (light === "red") return "bad";
+  return otherwise;
+}
+
 export function levelWord(level: Level): string {
   switch (level) {
     case "good":
