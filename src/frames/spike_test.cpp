@@ -24,6 +24,11 @@ constexpr std::size_t kMinPhaseFrames = 120;
 constexpr double kMinMeasuredSecs = 9;
 constexpr double kMaxMisses = 2;
 constexpr double kFewSpikesPer10s = 1.5;
+// The start and the end disagree when they differ by more than this share of the higher one.
+constexpr double kDriftShare = 0.6;
+// A pause clears the spikes when it leaves at most these shares of the mean and of the lower baseline.
+constexpr double kClearedShareOfMean = 0.35;
+constexpr double kClearedShareOfLowest = 0.5;
 
 const std::vector<Tone> kStartTone{{880, 120}};
 const std::vector<Tone> kEndTones{{880, 120}, {1100, 160}};
@@ -112,75 +117,84 @@ Json failure(std::string_view title, std::string_view text, Json phases) {
   return Json{{"ok", false}, {"title", title}, {"text", text}, {"phases", std::move(phases)}};
 }
 
-}  // namespace
+// The spikes per 10 s of the valid phases with everything running, at the start and at the end.
+struct Baseline {
+  std::vector<double> rates;
+  double mean = 0;
+  double low = 0;
+  double high = 0;
+};
 
-std::string_view spiketest_phase_label(std::string_view id) {
-  const PhaseInfo* info = phase_info(id);
-  return info ? info->label : std::string_view();
-}
-
-Json spike_test_conclusion(const std::vector<Json>& phases) {
-  const Json phase_array(phases);
-  std::vector<double> baseline;
-  std::size_t valid_baselines = 0;
+std::optional<Baseline> baseline_of(const std::vector<Json>& phases) {
+  Baseline baseline;
   for (std::string_view id : {"base", "base2"}) {
     if (const Json* p = phase_result(phases, id)) {
-      if (auto rate = phase_rate(*p)) {
-        baseline.push_back(*rate);
-        valid_baselines += 1;
-      }
+      if (auto rate = phase_rate(*p)) baseline.rates.push_back(*rate);
     }
   }
-  auto could_not_measure = [&] {
-    return failure(
-        "La prueba no pudo medir los cuadros",
-        "El juego no estuvo dibujando cuadros durante la prueba (¿estabas en un menú, en otra ventana "
-        "o en una pantalla de carga?). Repite la prueba quedándote dentro del juego.",
-        phase_array);
-  };
-  if (baseline.empty()) return could_not_measure();
-  const double m = mean_of(baseline);
-  const double lo = *std::min_element(baseline.begin(), baseline.end());
-  const double hi = *std::max_element(baseline.begin(), baseline.end());
-  if (m < kFewSpikesPer10s) {
-    return Json{
-        {"ok", true},
-        {"culprit", nullptr},
-        {"title", "Casi no hubo micro-picos durante la prueba"},
-        {"text", fmt::format("Con todo normal hubo {:.1f} micro-picos cada 10 s: muy pocos para saber la "
-                             "causa. Repite la prueba en el lugar del juego donde los ves (o mientras "
-                             "grabas una captura, si ahí es donde aparecen).",
-                             m)},
-        {"phases", phase_array}};
-  }
+  if (baseline.rates.empty()) return std::nullopt;
+  baseline.mean = mean_of(baseline.rates);
+  baseline.low = *std::min_element(baseline.rates.begin(), baseline.rates.end());
+  baseline.high = *std::max_element(baseline.rates.begin(), baseline.rates.end());
+  return baseline;
+}
 
-  const std::string change_note =
-      valid_baselines == 2 && hi - lo > 0.6 * hi
-          ? " Ojo: los picos cambiaron bastante entre el inicio y el final de la prueba; si puedes, repítela "
-            "para confirmar."
-          : "";
-  std::string period_note;
-  const Json* period_source = phase_result(phases, "base");
-  if (!period_source) period_source = phase_result(phases, "base2");
-  if (period_source) {
-    const Json* period = base::json_member(*period_source, "period");
-    if (period && period->is_number()) {
-      period_note = fmt::format(" (se repetían cada {:.2f} s)", period->get<double>());
-    }
-  }
+Json could_not_measure(Json phases) {
+  return failure(
+      "La prueba no pudo medir los cuadros",
+      "El juego no estuvo dibujando cuadros durante la prueba (¿estabas en un menú, en otra ventana "
+      "o en una pantalla de carga?). Repite la prueba quedándote dentro del juego.",
+      std::move(phases));
+}
 
-  struct Cleared {
-    std::string_view id;
-    double rate;
-  };
-  std::vector<Cleared> cleared;
+Json too_few_spikes(double mean, Json phases) {
+  return Json{
+      {"ok", true},
+      {"culprit", nullptr},
+      {"title", "Casi no hubo micro-picos durante la prueba"},
+      {"text", fmt::format("Con todo normal hubo {:.1f} micro-picos cada 10 s: muy pocos para saber la "
+                           "causa. Repite la prueba en el lugar del juego donde los ves (o mientras "
+                           "grabas una captura, si ahí es donde aparecen).",
+                           mean)},
+      {"phases", std::move(phases)}};
+}
+
+// A warning when the spikes at the start and at the end of the test were far apart.
+std::string_view drift_note(const Baseline& baseline) {
+  const bool drifted =
+      baseline.rates.size() == 2 && baseline.high - baseline.low > kDriftShare * baseline.high;
+  return drifted ? " Ojo: los picos cambiaron bastante entre el inicio y el final de la prueba; si puedes, "
+                   "repítela para confirmar."
+                 : "";
+}
+
+// How often the spikes came back, as the first phase with everything running measured it.
+std::string period_note(const std::vector<Json>& phases) {
+  const Json* source = phase_result(phases, "base");
+  if (!source) source = phase_result(phases, "base2");
+  if (!source) return {};
+  const Json* period = base::json_member(*source, "period");
+  if (!period || !period->is_number()) return {};
+  return fmt::format(" (se repetían cada {:.2f} s)", period->get<double>());
+}
+
+struct Cleared {
+  std::string_view id;
+  double rate;
+};
+
+// The paused parts whose pause almost took the spikes away, the fewest spikes first; the whole pause
+// only when no single part did it.
+std::vector<Cleared> cleared_phases(const std::vector<Json>& phases, const Baseline& baseline) {
   auto clears = [&](std::string_view id) -> std::optional<double> {
     const Json* p = phase_result(phases, id);
     if (!p) return std::nullopt;
     const std::optional<double> rate = phase_rate(*p);
-    if (rate && *rate <= 0.35 * m && *rate <= 0.5 * lo) return rate;
+    if (rate && *rate <= kClearedShareOfMean * baseline.mean && *rate <= kClearedShareOfLowest * baseline.low)
+      return rate;
     return std::nullopt;
   };
+  std::vector<Cleared> cleared;
   for (std::string_view id : {"mon", "net", "ov"}) {
     if (auto rate = clears(id)) cleared.push_back({id, *rate});
   }
@@ -189,26 +203,19 @@ Json spike_test_conclusion(const std::vector<Json>& phases) {
   if (cleared.empty()) {
     if (auto rate = clears("all")) cleared.push_back({"all", *rate});
   }
-  if (cleared.empty()) {
-    // Blaming another program needs at least one paused phase that was measured.
-    const bool any_paused_measured = std::any_of(phases.begin(), phases.end(), [](const Json& p) {
-      const std::string id = base::json_get_text(p, "id");
-      return id != "base" && id != "base2" && phase_rate(p).has_value();
-    });
-    if (!any_paused_measured) return could_not_measure();
-    return Json{
-        {"ok", true},
-        {"culprit", "external"},
-        {"title", "No es VQ Control"},
-        {"text", fmt::format("Los micro-picos siguieron igual con cada parte de VQ Control en pausa, y "
-                             "también con todo en pausa a la vez ({:.1f} cada 10 s{}). La causa es otro "
-                             "programa o un driver. Revisa la lista de programas de monitoreo, RGB y "
-                             "periféricos de abajo: ciérralos uno por uno y repite la prueba. Si siguen, "
-                             "usa LatencyMon (gratis) con el juego abierto: dice qué driver tarda más.{}",
-                             m, period_note, change_note)},
-        {"phases", phase_array}};
-  }
+  return cleared;
+}
 
+bool any_paused_phase_measured(const std::vector<Json>& phases) {
+  return std::any_of(phases.begin(), phases.end(), [](const Json& p) {
+    const std::string id = base::json_get_text(p, "id");
+    return id != "base" && id != "base2" && phase_rate(p).has_value();
+  });
+}
+
+// The part of the program to blame: the one whose pause cleared the most, and the others that helped.
+Json own_cause(const std::vector<Cleared>& cleared, double mean, std::string_view period,
+               std::string_view drift, Json phases) {
   const Cause* cause = nullptr;
   for (const Cause& c : kCauses) {
     if (c.id == cleared.front().id) cause = &c;
@@ -222,12 +229,42 @@ Json spike_test_conclusion(const std::vector<Json>& phases) {
     }
     also_note = fmt::format(" También bajaron con: {}.", labels);
   }
+  return Json{{"ok", true},
+              {"culprit", cause->culprit},
+              {"title", cause->title},
+              {"text", fmt::format("{} Con todo normal: {:.1f} picos cada 10 s{}; en pausa: {:.1f}.{}{}",
+                                   cause->sentence, mean, period, cleared.front().rate, also_note, drift)},
+              {"phases", std::move(phases)}};
+}
+
+}  // namespace
+
+std::string_view spiketest_phase_label(std::string_view id) {
+  const PhaseInfo* info = phase_info(id);
+  return info ? info->label : std::string_view();
+}
+
+Json spike_test_conclusion(const std::vector<Json>& phases) {
+  const Json phase_array(phases);
+  const std::optional<Baseline> baseline = baseline_of(phases);
+  if (!baseline) return could_not_measure(phase_array);
+  if (baseline->mean < kFewSpikesPer10s) return too_few_spikes(baseline->mean, phase_array);
+  const std::string_view drift = drift_note(*baseline);
+  const std::string period = period_note(phases);
+  const std::vector<Cleared> cleared = cleared_phases(phases, *baseline);
+  if (!cleared.empty()) return own_cause(cleared, baseline->mean, period, drift, phase_array);
+  // Blaming another program needs at least one paused phase that was measured.
+  if (!any_paused_phase_measured(phases)) return could_not_measure(phase_array);
   return Json{
       {"ok", true},
-      {"culprit", cause->culprit},
-      {"title", cause->title},
-      {"text", fmt::format("{} Con todo normal: {:.1f} picos cada 10 s{}; en pausa: {:.1f}.{}{}",
-                           cause->sentence, m, period_note, cleared.front().rate, also_note, change_note)},
+      {"culprit", "external"},
+      {"title", "No es VQ Control"},
+      {"text", fmt::format("Los micro-picos siguieron igual con cada parte de VQ Control en pausa, y "
+                           "también con todo en pausa a la vez ({:.1f} cada 10 s{}). La causa es otro "
+                           "programa o un driver. Revisa la lista de programas de monitoreo, RGB y "
+                           "periféricos de abajo: ciérralos uno por uno y repite la prueba. Si siguen, "
+                           "usa LatencyMon (gratis) con el juego abierto: dice qué driver tarda más.{}",
+                           baseline->mean, period, drift)},
       {"phases", phase_array}};
 }
 

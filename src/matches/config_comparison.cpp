@@ -337,6 +337,83 @@ base::Json played_maps(const std::vector<const base::Json*>& game_list) {
   return maps;
 }
 
+// The game's matches, oldest first as the store keeps them.
+std::vector<const base::Json*> matches_of_game(const MainState& state, const base::Json& game) {
+  std::vector<const base::Json*> game_list;
+  const base::Json& matches = member_or_null(state.document, "matches");
+  if (matches.is_array()) {
+    for (const base::Json& match : matches) {
+      if (base::json_values_equal(member_or_null(match, "game"), game)) game_list.push_back(&match);
+    }
+  }
+  return game_list;
+}
+
+struct Grouping {
+  std::vector<Group> groups;   // numbered from 1, the configuration of the newest match first
+  std::size_t configured = 0;  // the matches whose configuration is known
+};
+
+// The matches that have a configuration, grouped by it from the newest match back.
+Grouping group_by_configuration(MainState& state, const std::vector<const base::Json*>& game_list) {
+  Grouping grouping;
+  std::vector<Group>& groups = grouping.groups;
+  std::map<std::string, std::size_t> group_of_signature;
+  for (auto it = game_list.rbegin(); it != game_list.rend(); ++it) {
+    std::optional<base::Json> configuration = effective_config(state, **it);
+    if (!configuration) continue;
+    ++grouping.configured;
+    const std::string signature = config_signature_text(*configuration);
+    const auto found = group_of_signature.find(signature);
+    if (found != group_of_signature.end()) {
+      groups[found->second].matches.push_back(*it);
+      continue;
+    }
+    group_of_signature.emplace(signature, groups.size());
+    Group group;
+    group.num = static_cast<std::int64_t>(groups.size()) + 1;
+    group.matches.push_back(*it);
+    group.configuration = std::move(*configuration);
+    groups.push_back(std::move(group));
+  }
+  return grouping;
+}
+
+// The groups that are ranked: those of two matches or more when there is one, else every played one.
+std::vector<Group*> ranking_candidates(std::vector<Group>& groups) {
+  bool some_multiple = false;
+  for (const Group& group : groups) some_multiple = some_multiple || group_size(group) > 1;
+  const std::int64_t least = some_multiple ? 2 : 1;
+  std::vector<Group*> candidates;
+  for (Group& group : groups) {
+    if (group_size(group) >= least) candidates.push_back(&group);
+  }
+  return candidates;
+}
+
+// The candidates that have a score, the highest first.
+std::vector<Group*> by_score(const std::vector<Group*>& candidates) {
+  std::vector<Group*> scored;
+  for (Group* group : candidates) {
+    if (!group->object["score"].is_null()) scored.push_back(group);
+  }
+  std::stable_sort(scored.begin(), scored.end(), [](const Group* a, const Group* b) {
+    return a->object["score"].get<double>() > b->object["score"].get<double>();
+  });
+  return scored;
+}
+
+base::Json best_object(const std::map<std::string_view, BestEntry>& best) {
+  base::Json object = base::Json::object();
+  for (const CompareMetric& metric : kMetrics) {
+    const auto entry = best.find(metric.key);
+    if (entry == best.end()) continue;
+    object[std::string(metric.key)] =
+        base::Json{{"value", base::json_number(entry->second.value)}, {"nums", entry->second.nums}};
+  }
+  return object;
+}
+
 base::Json metric_rows() {
   base::Json rows = base::Json::array();
   for (const CompareMetric& metric : kMetrics) {
@@ -362,58 +439,20 @@ bool passes_map_filter(const base::Json& match, const base::Json& map_filter) {
 }
 
 base::Json compare_configs(MainState& state, const base::Json& game, const base::Json& map_filter) {
-  std::vector<const base::Json*> game_list;
-  const base::Json& matches = member_or_null(state.document, "matches");
-  if (matches.is_array()) {
-    for (const base::Json& match : matches) {
-      if (base::json_values_equal(member_or_null(match, "game"), game)) game_list.push_back(&match);
-    }
-  }
-
-  std::vector<Group> groups;
-  std::map<std::string, std::size_t> group_of_signature;
-  std::size_t configured = 0;
-  for (auto it = game_list.rbegin(); it != game_list.rend(); ++it) {
-    std::optional<base::Json> configuration = effective_config(state, **it);
-    if (!configuration) continue;
-    ++configured;
-    const std::string signature = config_signature_text(*configuration);
-    const auto found = group_of_signature.find(signature);
-    if (found != group_of_signature.end()) {
-      groups[found->second].matches.push_back(*it);
-      continue;
-    }
-    group_of_signature.emplace(signature, groups.size());
-    Group group;
-    group.num = static_cast<std::int64_t>(groups.size()) + 1;
-    group.matches.push_back(*it);
-    group.configuration = std::move(*configuration);
-    groups.push_back(std::move(group));
-  }
+  const std::vector<const base::Json*> game_list = matches_of_game(state, game);
+  Grouping grouping = group_by_configuration(state, game_list);
+  std::vector<Group>& groups = grouping.groups;
   for (std::size_t i = 0; i < groups.size(); ++i)
     build_group_object(state, groups[i], i > 0 ? &groups[i - 1] : nullptr, map_filter);
 
   std::vector<const Group*> valid;
-  bool some_multiple = false;
   for (const Group& group : groups) {
     if (group_size(group) > 0) valid.push_back(&group);
-    some_multiple = some_multiple || group_size(group) > 1;
   }
-  const std::int64_t least = some_multiple ? 2 : 1;
-  std::vector<Group*> candidates;
-  for (Group& group : groups) {
-    if (group_size(group) >= least) candidates.push_back(&group);
-  }
+  const std::vector<Group*> candidates = ranking_candidates(groups);
   const std::map<std::string_view, BestEntry> best = best_values(candidates);
   score_candidates(candidates, best);
-
-  std::vector<Group*> scored;
-  for (Group* group : candidates) {
-    if (!group->object["score"].is_null()) scored.push_back(group);
-  }
-  std::stable_sort(scored.begin(), scored.end(), [](const Group* a, const Group* b) {
-    return a->object["score"].get<double>() > b->object["score"].get<double>();
-  });
+  const std::vector<Group*> scored = by_score(candidates);
 
   base::Json lines = base::Json::array();
   base::Json win;
@@ -429,22 +468,15 @@ base::Json compare_configs(MainState& state, const base::Json& game, const base:
   map_mix_line(lines, valid, map_filter);
   frame_generation_line(lines, valid);
 
-  base::Json best_object = base::Json::object();
-  for (const CompareMetric& metric : kMetrics) {
-    const auto entry = best.find(metric.key);
-    if (entry == best.end()) continue;
-    best_object[std::string(metric.key)] =
-        base::Json{{"value", base::json_number(entry->second.value)}, {"nums", entry->second.nums}};
-  }
   base::Json group_objects = base::Json::array();
   for (Group& group : groups) group_objects.push_back(std::move(group.object));
 
   base::Json result = base::Json::object();
   result["groups"] = std::move(group_objects);
-  result["best"] = std::move(best_object);
+  result["best"] = best_object(best);
   result["win"] = std::move(win);
   result["lines"] = std::move(lines);
-  result["legacy"] = game_list.size() - configured;
+  result["legacy"] = game_list.size() - grouping.configured;
   result["mapf"] = base::json_truthy(map_filter) ? map_filter : base::Json("all");
   result["maps"] = played_maps(game_list);
   result["metrics"] = metric_rows();
