@@ -50,14 +50,17 @@ Field sub(const Field& a, const Field& b) {
   return carried(h);
 }
 
+// A limb widened so that a product of two keeps all its bits.
+constexpr u128 wide(u64 limb) { return limb; }
+
 Field mul(const Field& a, const Field& b) {
   const u64 b1 = 19 * b[1], b2 = 19 * b[2], b3 = 19 * b[3], b4 = 19 * b[4];
   std::array<u128, 5> r{};
-  r[0] = u128{a[0]} * b[0] + u128{a[1]} * b4 + u128{a[2]} * b3 + u128{a[3]} * b2 + u128{a[4]} * b1;
-  r[1] = u128{a[0]} * b[1] + u128{a[1]} * b[0] + u128{a[2]} * b4 + u128{a[3]} * b3 + u128{a[4]} * b2;
-  r[2] = u128{a[0]} * b[2] + u128{a[1]} * b[1] + u128{a[2]} * b[0] + u128{a[3]} * b4 + u128{a[4]} * b3;
-  r[3] = u128{a[0]} * b[3] + u128{a[1]} * b[2] + u128{a[2]} * b[1] + u128{a[3]} * b[0] + u128{a[4]} * b4;
-  r[4] = u128{a[0]} * b[4] + u128{a[1]} * b[3] + u128{a[2]} * b[2] + u128{a[3]} * b[1] + u128{a[4]} * b[0];
+  r[0] = wide(a[0]) * b[0] + wide(a[1]) * b4 + wide(a[2]) * b3 + wide(a[3]) * b2 + wide(a[4]) * b1;
+  r[1] = wide(a[0]) * b[1] + wide(a[1]) * b[0] + wide(a[2]) * b4 + wide(a[3]) * b3 + wide(a[4]) * b2;
+  r[2] = wide(a[0]) * b[2] + wide(a[1]) * b[1] + wide(a[2]) * b[0] + wide(a[3]) * b4 + wide(a[4]) * b3;
+  r[3] = wide(a[0]) * b[3] + wide(a[1]) * b[2] + wide(a[2]) * b[1] + wide(a[3]) * b[0] + wide(a[4]) * b4;
+  r[4] = wide(a[0]) * b[4] + wide(a[1]) * b[3] + wide(a[2]) * b[2] + wide(a[3]) * b[1] + wide(a[4]) * b[0];
   Field h{};
   u128 carry = 0;
   for (int i = 0; i < 5; ++i) {

@@ -438,7 +438,7 @@ void frame_generation_mode_row(RowBuilder& rows) {
   const Read read = rows.read(0x104D6667, 0);
   const bool off = read.value == 0;
   rows.item("nv_dlss_fgmode", "DLSS Override - Frame Generation Mode", off ? G : Y,
-            off ? "Usar la configuración de la aplicación 3D"
+            off ? std::string("Usar la configuración de la aplicación 3D")
                 : "Forzado a " + std::to_string(std::uint64_t{read.value} + 1) + "x",
             read, "Usar la configuración de la aplicación 3D",
             "Forzar Frame Generation desde el driver añade latencia; en VQ competitivo se deja apagado en el "

@@ -37,7 +37,7 @@ constexpr std::string_view kPackageGone =
 
 std::string error_text(const std::error_code& error) { return error.message(); }
 
-void fail_install(UpdaterState& state, const fs::path& part_file, std::string text) {
+void fail_install(UpdaterState& state, const fs::path& part_file, const std::string& text) {
   std::error_code ignored;
   fs::remove(part_file, ignored);
   set_update_phase(state, "error", 0, "No se pudo actualizar: " + text);
