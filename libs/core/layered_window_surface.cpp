@@ -134,11 +134,4 @@ void gdip_fill_rounded_rect(GdipGraphics graphics, float x, float y, float width
   gp::GdipDeletePath(path);
 }
 
-void gdip_draw_image(GdipGraphics graphics, const LoadedImage& image, float x, float y, float width,
-                     float height) {
-  if (graphics == nullptr || image.image == nullptr) return;
-  gp::GdipDrawImageRect(static_cast<GpGraphics*>(graphics), static_cast<Gdiplus::GpImage*>(image.image), x, y,
-                        width, height);
-}
-
 }  // namespace vq::core

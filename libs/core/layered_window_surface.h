@@ -57,7 +57,5 @@ void gdip_fill_rect(GdipGraphics graphics, float x, float y, float width, float 
 // A rectangle with rounded corners of the radius.
 void gdip_fill_rounded_rect(GdipGraphics graphics, float x, float y, float width, float height, float radius,
                             Argb colour);
-void gdip_draw_image(GdipGraphics graphics, const LoadedImage& image, float x, float y, float width,
-                     float height);
 
 }  // namespace vq::core

@@ -59,11 +59,4 @@ std::optional<std::uint64_t> process_affinity_mask(std::uint32_t pid) {
   return static_cast<std::uint64_t>(mine);
 }
 
-std::uint64_t system_affinity_mask() {
-  DWORD_PTR mine = 0;
-  DWORD_PTR system = 0;
-  if (GetProcessAffinityMask(GetCurrentProcess(), &mine, &system) == FALSE) return 0;
-  return static_cast<std::uint64_t>(system);
-}
-
 }  // namespace vq::core

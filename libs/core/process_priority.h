@@ -22,6 +22,5 @@ bool set_process_power_throttling(std::uint32_t pid, bool on);
 bool trim_process_working_set(std::uint32_t pid);
 
 std::optional<std::uint64_t> process_affinity_mask(std::uint32_t pid);
-std::uint64_t system_affinity_mask();
 
 }  // namespace vq::core

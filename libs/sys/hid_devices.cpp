@@ -104,8 +104,6 @@ std::optional<HidInterfaceRecord> describe(const HidApi& api, const std::string&
 
 }  // namespace
 
-bool hid_available() { return hid_api().has_value(); }
-
 std::vector<HidInterfaceRecord> list_hid_interfaces() {
   const std::optional<HidApi>& api = hid_api();
   if (!api) return {};

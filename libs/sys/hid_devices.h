@@ -19,9 +19,6 @@ struct HidInterfaceRecord {
   std::string product;     // the product text; empty when the device gives none
 };
 
-// Whether HID.dll and every function the program uses of it are there.
-bool hid_available();
-
 // Every HID interface that opens for attribute queries and gives its attributes and capabilities, in
 // enumeration order. Empty without HID.dll or SetupAPI.
 std::vector<HidInterfaceRecord> list_hid_interfaces();

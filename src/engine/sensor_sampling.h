@@ -86,8 +86,4 @@ std::vector<std::pair<double, base::Json>> process_cpu_jump_rows(const EngineSta
 // The pids of this program's and its sibling apps' processes, as the engine last listed them.
 std::vector<std::uint32_t> suite_process_pids(const EngineState& state);
 
-// The ping monitors' object {inet, [gw]}: each monitor's statistics, `inet` null and `gw` absent
-// while the monitor does not exist.
-base::Json ping_monitors_json(const std::optional<base::Json>& inet, const std::optional<base::Json>& gw);
-
 }  // namespace vq::engine

@@ -65,13 +65,6 @@ bool reuses_cached_reading(const EngineState& state, const Tick& tick) {
 
 }  // namespace
 
-base::Json ping_monitors_json(const std::optional<base::Json>& inet, const std::optional<base::Json>& gw) {
-  base::Json net = base::Json::object();
-  net["inet"] = inet ? *inet : base::Json();
-  if (gw) net["gw"] = *gw;
-  return net;
-}
-
 sys::GpuProcessSampler* gpu_process_sampler(EngineState& state) {
   std::optional<sys::GpuProcessSampler>& sampler = state.start.sensors.gpu_processes;
   return sampler ? &*sampler : nullptr;

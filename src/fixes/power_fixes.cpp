@@ -204,8 +204,6 @@ FixOutcome run_single_setting(FixContext& context, const SingleSetting& setting)
 
 }  // namespace
 
-std::span<const PowerTuningRow> power_tuning_rows() { return kTuningRows; }
-
 std::vector<std::string> power_fix_ids() {
   std::vector<std::string> ids{"power_plan", "cpu_max_state"};
   for (const SingleSetting& setting : kSingleSettings) ids.emplace_back(setting.id);

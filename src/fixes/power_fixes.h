@@ -23,8 +23,6 @@ struct PowerTuningRow {
   std::uint64_t value;
 };
 
-std::span<const PowerTuningRow> power_tuning_rows();
-
 // The ids of this family, in table order.
 std::vector<std::string> power_fix_ids();
 

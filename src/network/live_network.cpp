@@ -34,6 +34,6 @@ base::Json live_server_block() {
   return netgame_snapshot(*state, true, base::now_unix_secs());
 }
 
-base::Json live_ping_block() { return ping_monitors_block(); }
+base::Json live_ping_block() { return ping_monitors_json(); }
 
 }  // namespace vq::network

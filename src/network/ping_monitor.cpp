@@ -80,7 +80,7 @@ bool publish_internet_monitor(SharedPingMonitor monitor) {
 }
 bool publish_gateway_monitor(SharedPingMonitor monitor) { return gateway_slot().publish(std::move(monitor)); }
 
-base::Json ping_monitors_block() {
+base::Json ping_monitors_json() {
   base::Json net = base::Json::object();
   const SharedPingMonitor inet = internet_monitor();
   net["inet"] = inet ? ping_monitor_stats(*inet) : base::Json();

@@ -38,6 +38,6 @@ bool publish_internet_monitor(SharedPingMonitor monitor);
 bool publish_gateway_monitor(SharedPingMonitor monitor);
 
 // The live snapshot's `net` block: `inet` (null without the monitor) and `gw` (only with it).
-base::Json ping_monitors_block();
+base::Json ping_monitors_json();
 
 }  // namespace vq::network

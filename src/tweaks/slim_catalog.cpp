@@ -564,13 +564,6 @@ const std::vector<CleanRow>& clean_rows() {
 bool is_windows_service(std::string_view name) { return has_name(kWindowsServices, name); }
 bool is_pause_service(std::string_view name) { return has_name(kPauseServices, name); }
 
-const PauseServiceRow* find_pause_service(std::string_view name) {
-  for (const auto& row : kPauseServices) {
-    if (row.name == name) return &row;
-  }
-  return nullptr;
-}
-
 StartupJudgement judge_startup_entry(std::string_view text) {
   static const std::vector<base::Pattern> patterns = [] {
     std::vector<base::Pattern> compiled;

@@ -108,7 +108,6 @@ const std::vector<CleanRow>& clean_rows();
 
 bool is_windows_service(std::string_view name);
 bool is_pause_service(std::string_view name);
-const PauseServiceRow* find_pause_service(std::string_view name);
 
 // The judgement of a start-up entry's text (its name, a blank and its command): the first pattern
 // that matches, else the row of unknown entries.
