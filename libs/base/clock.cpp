@@ -9,4 +9,9 @@ double now_unix_secs() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+double monotonic_secs() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace vq::base

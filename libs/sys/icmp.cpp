@@ -11,7 +11,8 @@
 
 #include <array>
 #include <cstring>
-#include <mutex>
+
+#include "sys/socket_library.h"
 
 namespace vq::sys {
 namespace {
@@ -45,17 +46,9 @@ std::optional<EchoReply> send_echo(const IcmpHandle& icmp, std::uint32_t address
   return EchoReply{first->Address, first->Status, first->RoundTripTime};
 }
 
-void start_sockets() {
-  static std::once_flag started;
-  std::call_once(started, [] {
-    WSADATA data{};
-    WSAStartup(MAKEWORD(2, 2), &data);
-  });
-}
-
 std::optional<std::uint32_t> resolve_ipv4(std::string_view host) {
   if (std::optional<std::uint32_t> direct = parse_dotted_ipv4(host)) return direct;
-  start_sockets();
+  (void)winsock_ready();
   addrinfo hints{};
   hints.ai_family = AF_INET;
   addrinfo* found = nullptr;
@@ -143,7 +136,7 @@ std::optional<HopResult> icmp_trace_hop(const IcmpHandle& icmp, std::string_view
 }
 
 std::optional<std::string> local_ipv4() {
-  start_sockets();
+  (void)winsock_ready();
   const SocketGuard guard{socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)};
   if (guard.socket == INVALID_SOCKET) return std::nullopt;
   sockaddr_in any{};

@@ -5,22 +5,13 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <mutex>
+
+#include "sys/socket_library.h"
 
 namespace vq::sys {
 namespace {
 
 constexpr std::size_t kReceiveChunk = 64 * 1024;
-
-bool winsock_ready() {
-  static std::once_flag once;
-  static bool ready = false;
-  std::call_once(once, [] {
-    WSADATA data{};
-    ready = WSAStartup(MAKEWORD(2, 2), &data) == 0;
-  });
-  return ready;
-}
 
 class Socket {
  public:

@@ -9,9 +9,8 @@
 
 #include <fmt/format.h>
 
-#include <mutex>
-
 #include "sys/icmp.h"
+#include "sys/socket_library.h"
 
 namespace vq::sys {
 namespace {
@@ -19,14 +18,6 @@ namespace {
 constexpr DWORD kReceiveTimeoutMs = 1000;
 constexpr DWORD kReceiveAllOn = 1;   // RCVALL_ON
 constexpr DWORD kReceiveAllOff = 0;  // RCVALL_OFF
-
-void start_sockets() {
-  static std::once_flag started;
-  std::call_once(started, [] {
-    WSADATA data{};
-    WSAStartup(MAKEWORD(2, 2), &data);
-  });
-}
 
 bool switch_receive_all(SOCKET socket, DWORD mode) {
   DWORD returned = 0;
@@ -39,7 +30,7 @@ RawCapture::~RawCapture() { close(); }
 
 std::optional<std::string> RawCapture::open(std::string_view local_address) {
   close();
-  start_sockets();
+  (void)winsock_ready();
   const std::optional<std::uint32_t> address = parse_dotted_ipv4(local_address);
   if (!address) return std::string("sin red");
   const SOCKET raw = socket(AF_INET, SOCK_RAW, IPPROTO_IP);

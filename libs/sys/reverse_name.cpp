@@ -7,30 +7,22 @@
 // clang-format on
 
 #include <array>
-#include <mutex>
 
 #include "core/wide.h"
 #include "sys/icmp.h"
+#include "sys/socket_library.h"
 
 namespace vq::sys {
 namespace {
 
 constexpr std::size_t kNameRoom = 256;
 
-void start_sockets() {
-  static std::once_flag started;
-  std::call_once(started, [] {
-    WSADATA data{};
-    WSAStartup(MAKEWORD(2, 2), &data);
-  });
-}
-
 }  // namespace
 
 std::optional<std::string> reverse_name(std::string_view dotted) {
   const std::optional<std::uint32_t> address = parse_dotted_ipv4(dotted);
   if (!address) return std::nullopt;
-  start_sockets();
+  (void)winsock_ready();
   sockaddr_in socket_address{};
   socket_address.sin_family = AF_INET;
   socket_address.sin_addr.s_addr = *address;

@@ -6,16 +6,13 @@
 #include <thread>
 
 #include "analysis/analysis_builder.h"
+#include "base/clock.h"
 #include "core/topic_log.h"
 
 namespace vq::analysis {
 namespace {
 
 constexpr auto kWaitStep = std::chrono::milliseconds(200);
-
-double steady_secs() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -38,7 +35,8 @@ bool analysis_running(common::Backend& backend) { return backend.worker.lock()->
 
 void run_analysis(common::Backend& backend, const AnalysisSetup& setup,
                   const std::function<void(common::Backend&, const AnalysisSetup&)>& pass) {
-  const auto clock = setup.monotonic_secs ? setup.monotonic_secs : std::function<double()>(steady_secs);
+  const auto clock =
+      setup.monotonic_secs ? setup.monotonic_secs : std::function<double()>(base::monotonic_secs);
   for (int number = 1;; ++number) {
     const double t0 = clock();
     pass(backend, setup);

@@ -12,10 +12,6 @@ constexpr std::string_view kCsvType = "text/csv; charset=utf-8";
 
 base::Json no_such_capture() { return base::Json{{"error", "no existe"}}; }
 
-HttpReply answer(const PostCall& call, const base::Json& value) {
-  return json_reply_status(call.request, call.context, value, 200);
-}
-
 // The capture's id as the query gives it, decoded; the empty text when absent.
 std::string query_id(const HttpRequest& request) { return query_text(request.target, "id"); }
 
@@ -48,24 +44,24 @@ HttpReply capture_csv_route(const HttpRequest& request, const ServerContext& con
 }
 
 HttpReply capture_delete_route(const PostCall& call) {
-  return answer(call, call.context.captures.remove(body_text(call.body, "id")));
+  return post_reply(call, call.context.captures.remove(body_text(call.body, "id")));
 }
 
 HttpReply capture_delete_all_route(const PostCall& call) {
-  return answer(call, call.context.captures.remove_all());
+  return post_reply(call, call.context.captures.remove_all());
 }
 
 HttpReply capture_rename_route(const PostCall& call) {
-  return answer(call,
-                call.context.captures.rename(body_text(call.body, "id"), body_value(call.body, "name")));
+  return post_reply(call,
+                    call.context.captures.rename(body_text(call.body, "id"), body_value(call.body, "name")));
 }
 
 HttpReply record_start_route(const PostCall& call) {
-  return answer(call, call.context.captures.record_start(call.body));
+  return post_reply(call, call.context.captures.record_start(call.body));
 }
 
 HttpReply record_stop_route(const PostCall& call) {
-  return answer(call, call.context.captures.record_stop());
+  return post_reply(call, call.context.captures.record_stop());
 }
 
 bool has_capture_detail(const ServerContext& context) { return static_cast<bool>(context.captures.load); }
@@ -89,20 +85,20 @@ bool has_pm_free(const ServerContext& context) {
 }
 bool has_spike_test(const ServerContext& context) { return static_cast<bool>(context.live.spike_test); }
 
-HttpReply hotkey_route(const PostCall& call) { return answer(call, call.context.live.hotkey(call.body)); }
+HttpReply hotkey_route(const PostCall& call) { return post_reply(call, call.context.live.hotkey(call.body)); }
 
-HttpReply prefs_route(const PostCall& call) { return answer(call, call.context.live.prefs(call.body)); }
+HttpReply prefs_route(const PostCall& call) { return post_reply(call, call.context.live.prefs(call.body)); }
 
 HttpReply stream_suggest_route(const PostCall& call) {
-  return answer(call, call.context.live.stream_suggest(call.body));
+  return post_reply(call, call.context.live.stream_suggest(call.body));
 }
 
 HttpReply pm_free_route(const PostCall& call) {
-  return answer(call, call.context.live.free_capture_sessions());
+  return post_reply(call, call.context.live.free_capture_sessions());
 }
 
 HttpReply spike_test_route(const PostCall& call) {
-  return answer(call, call.context.live.spike_test(call.body));
+  return post_reply(call, call.context.live.spike_test(call.body));
 }
 
 }  // namespace vq::app

@@ -63,10 +63,6 @@ void strip_label_end(std::string& label) {
 
 using base::member_or_null;
 
-HttpReply answer(const PostCall& call, const Json& value) {
-  return json_reply_status(call.request, call.context, value, 200);
-}
-
 // The apps' settings files; the program's own processes and its siblings' are never counted as the
 // app running.
 void add_app_file_services(fixes::FixServices& services) {
@@ -147,7 +143,7 @@ Json fix_consent_details(const PostCall& call) {
 }
 
 HttpReply fix_route(const PostCall& call) {
-  return answer(call, call.context.fixes.fix(body_text(call.body, "id")));
+  return post_reply(call, call.context.fixes.fix(body_text(call.body, "id")));
 }
 
 HttpReply history_route(const HttpRequest& request, const ServerContext& context) {
@@ -155,12 +151,12 @@ HttpReply history_route(const HttpRequest& request, const ServerContext& context
 }
 
 HttpReply history_revert_route(const PostCall& call) {
-  return answer(call, call.context.fixes.revert(call.body));
+  return post_reply(call, call.context.fixes.revert(call.body));
 }
 
 // Undoes everything, whatever the body says.
 HttpReply revert_all_route(const PostCall& call) {
-  return answer(call, call.context.fixes.revert(Json{{"point", 0}}));
+  return post_reply(call, call.context.fixes.revert(Json{{"point", 0}}));
 }
 
 fixes::FixContext& program_fix_context(const common::SharedBackend& backend) {

@@ -22,14 +22,10 @@ base::Json live_displays() {
   return list;
 }
 
-HttpReply answer(const PostCall& call, const base::Json& value) {
-  return json_reply_status(call.request, call.context, value, 200);
-}
-
 // A POST route's action, or {ok: false} before the state exists.
 HttpReply post_or_refuse(const PostCall& call, const std::function<base::Json(const base::Json&)>& action) {
-  if (!action) return answer(call, base::Json{{"ok", false}});
-  return answer(call, action(call.body));
+  if (!action) return post_reply(call, base::Json{{"ok", false}});
+  return post_reply(call, action(call.body));
 }
 
 }  // namespace

@@ -49,10 +49,6 @@ constexpr std::array kOpenTargets{
 
 base::Json ok_reply(bool ok) { return base::Json{{"ok", ok}}; }
 
-HttpReply answer(const PostCall& call, const base::Json& value) {
-  return json_reply_status(call.request, call.context, value, 200);
-}
-
 bool has_startup_switch(const ServerContext& context) {
   return static_cast<bool>(context.actions.set_startup_enabled);
 }
@@ -65,7 +61,7 @@ bool has_quit(const ServerContext& context) { return static_cast<bool>(context.o
 bool always(const ServerContext&) { return true; }
 
 HttpReply set_autostart(const PostCall& call) {
-  return answer(call, call.context.actions.set_startup_enabled(body_flag(call.body, "on")));
+  return post_reply(call, call.context.actions.set_startup_enabled(body_flag(call.body, "on")));
 }
 
 // The page reports its own errors into the program log.
@@ -73,7 +69,7 @@ HttpReply client_log(const PostCall& call) {
   call.context.log(fmt::format("[ventana] {}: {}",
                                first_characters(body_text(call.body, "where"), kClientLogWhereCharacters),
                                first_characters(body_text(call.body, "msg"), kClientLogMessageCharacters)));
-  return answer(call, ok_reply(true));
+  return post_reply(call, ok_reply(true));
 }
 
 bool open_maker_address(const ServerContext& context, const base::Json& what) {
@@ -91,20 +87,20 @@ bool open_maker_address(const ServerContext& context, const base::Json& what) {
 // game, which the backend opens.
 HttpReply open(const PostCall& call) {
   if (!body_has(call.body, "what")) {
-    if (!call.context.analysis.open) return answer(call, pending_reply(url_path(call.request.target)));
-    return answer(call, call.context.analysis.open(body_text(call.body, "target")));
+    if (!call.context.analysis.open) return post_reply(call, pending_reply(url_path(call.request.target)));
+    return post_reply(call, call.context.analysis.open(body_text(call.body, "target")));
   }
-  return answer(call, ok_reply(open_maker_address(call.context, body_value(call.body, "what"))));
+  return post_reply(call, ok_reply(open_maker_address(call.context, body_value(call.body, "what"))));
 }
 
 HttpReply overlay_window(const PostCall& call) {
   const std::string url = fmt::format("http://127.0.0.1:{}/overlay?win=1", call.context.port);
-  return answer(call, ok_reply(call.context.actions.open_overlay_window(url)));
+  return post_reply(call, ok_reply(call.context.actions.open_overlay_window(url)));
 }
 
 // The page gets its answer before the program ends, from a thread of its own.
 HttpReply quit(const PostCall& call) {
-  HttpReply reply = answer(call, ok_reply(true));
+  HttpReply reply = post_reply(call, ok_reply(true));
   reply.after_sent = [quit_program = call.context.on_exit, log = call.context.log] {
     start_detached(log, "salir", quit_program);
   };

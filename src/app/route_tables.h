@@ -33,6 +33,9 @@ struct PostRoute {
   base::Json (*consent_details)(const PostCall& call) = nullptr;
 };
 
+// The value as the answer to a POST: status 200, translated for an English request.
+HttpReply post_reply(const PostCall& call, const base::Json& value);
+
 std::span<const GetRoute> get_routes();
 std::span<const PostRoute> post_routes();
 

@@ -108,6 +108,10 @@ HttpReply route_post(const HttpRequest& request, const ServerContext& context, s
 
 }  // namespace
 
+HttpReply post_reply(const PostCall& call, const base::Json& value) {
+  return json_reply_status(call.request, call.context, value, 200);
+}
+
 bool is_changing_action(std::string_view path, const base::Json& body) {
   for (const auto changing : kChangingPaths) {
     if (path == changing) return true;

@@ -3,7 +3,6 @@
 #include "app/replies.h"
 #include "app/request_helpers.h"
 #include "base/json_lookup.h"
-#include "core/thread.h"
 #include "gamemode/close_apps.h"
 #include "gamemode/game_mode_notices.h"
 #include "gamemode/onedrive.h"
@@ -17,10 +16,6 @@
 
 namespace vq::app {
 namespace {
-
-HttpReply answer(const PostCall& call, const base::Json& value) {
-  return json_reply_status(call.request, call.context, value, 200);
-}
 
 bool running(const ServerContext& context) {
   return context.actions.is_game_running && context.actions.is_game_running();
@@ -46,13 +41,7 @@ void act_on_pause_reply(const ServerContext& context, const base::Json& reply) {
 
 void wire_play_hooks() {
   tweaks::PlayHooks hooks;
-  hooks.close_apps = [](bool aggressive) {
-    std::set<std::string> keep = gamemode::gsession_keep_set();
-    if (aggressive) {
-      core::start_detached_thread("cierre agresivo", [keep] { gamemode::aggressive_close_scan(keep); });
-    }
-    gamemode::spawn_close_apps(std::move(keep));
-  };
+  hooks.close_apps = gamemode::close_apps_for_game;
   hooks.closeapps_reopen = [] { gamemode::closeapps_reopen(); };
   hooks.onedrive_reopen = [] { gamemode::onedrive_reopen(); };
   tweaks::set_play_hooks(std::move(hooks));
@@ -109,29 +98,29 @@ HttpReply shadercache_route(const HttpRequest& request, const ServerContext& con
 }
 
 HttpReply slim_apply_route(const PostCall& call) {
-  return answer(call, call.context.tweaks.apply(call.body, running(call.context)));
+  return post_reply(call, call.context.tweaks.apply(call.body, running(call.context)));
 }
 
 HttpReply slim_clean_route(const PostCall& call) {
-  return answer(call, call.context.tweaks.clean(call.body, running(call.context)));
+  return post_reply(call, call.context.tweaks.clean(call.body, running(call.context)));
 }
 
 HttpReply slim_pause_route(const PostCall& call) {
   const base::Json reply = call.context.tweaks.pause(call.body);
   act_on_pause_reply(call.context, reply);
-  return answer(call, reply);
+  return post_reply(call, reply);
 }
 
 HttpReply slim_uses_route(const PostCall& call) {
-  return answer(call, call.context.tweaks.uses(call.body, running(call.context)));
+  return post_reply(call, call.context.tweaks.uses(call.body, running(call.context)));
 }
 
 HttpReply restorepoint_post_route(const PostCall& call) {
-  return answer(call, call.context.tweaks.restorepoint_create());
+  return post_reply(call, call.context.tweaks.restorepoint_create());
 }
 
 HttpReply shadercache_post_route(const PostCall& call) {
-  return answer(call, call.context.tweaks.shadercache_clean(running(call.context)));
+  return post_reply(call, call.context.tweaks.shadercache_clean(running(call.context)));
 }
 
 base::Json slim_consent_details(const PostCall& call) {

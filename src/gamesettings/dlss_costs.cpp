@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/unicode.h"
 #include "ratings/model_scores.h"
 
 namespace vq::gamesettings {
@@ -18,12 +19,6 @@ constexpr double kMinScale = 0.4;
 constexpr double kMaxScale = 3.0;
 // J sits between the CNN presets and K, closer to the CNN ones.
 constexpr double kJTowardK = 0.3;
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
 
 std::vector<const GpuPresetCosts*> candidate_rows(unsigned generation) {
   const unsigned wanted = generation < 21 ? 20 : (generation == 30 || generation == 40) ? generation : 50;
@@ -40,7 +35,7 @@ struct PlacedRow {
 
 PlacedRow place_gpu(std::string_view gpu_name, std::optional<double> gpu_score) {
   const std::vector<const GpuPresetCosts*> rows = candidate_rows(rtx_generation(gpu_name));
-  const std::string name = lower(gpu_name);
+  const std::string name = base::ascii_lower(gpu_name);
   const GpuPresetCosts* best = nullptr;
   for (const GpuPresetCosts* row : rows)
     if (gpu_row_matches(name, *row) && (!best || row->model.size() >= best->model.size())) best = row;
@@ -92,7 +87,7 @@ double cost_at(const PresetCosts& q, double pixels) {
 
 unsigned rtx_generation(std::string_view gpu_name) {
   constexpr unsigned kDefault = 50;
-  const std::string name = lower(gpu_name);
+  const std::string name = base::ascii_lower(gpu_name);
   const std::size_t at = name.find("rtx");
   if (at == std::string::npos) return kDefault;
   std::size_t i = at + 3;

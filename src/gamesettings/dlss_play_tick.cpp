@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/json_lookup.h"
+#include "base/unicode.h"
 #include "gamesettings/dlss_recommendation.h"
 #include "gamesettings/dlss_state_file.h"
 
@@ -60,12 +61,6 @@ const NoticeText kRecommendation{"RECOMENDACIONES DE OPTIMIZACIÓN",
 DlssNotice notice(const NoticeText& text, bool english) {
   DlssNotice out{english ? text.title_en : text.title_es, {}, text.colour, text.seconds};
   for (const char* line : english ? text.lines_en : text.lines_es) out.lines.emplace_back(line);
-  return out;
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
   return out;
 }
 
@@ -130,7 +125,7 @@ class Tick {
   std::string decide_record() {
     if (!in_.playing) return {};
     if (!state_.armed) return "ya hay análisis (pulsa «Analizar mi partida…» para repetir)";
-    const bool rtx = lower(state_.gpu_name).find("rtx") != std::string::npos;
+    const bool rtx = base::ascii_lower(state_.gpu_name).find("rtx") != std::string::npos;
     record_ = dlss_applies(state_) && recording_;
     if (!rtx) return fmt::format("la tarjeta no es NVIDIA RTX ({})", state_.gpu_name);
     if (!dlss_applies(state_)) return fmt::format("el juego no usa DLSS (escalado: {})", *state_.upscaler);

@@ -6,6 +6,7 @@
 
 #include "base/json_lookup.h"
 #include "base/rounding.h"
+#include "base/unicode.h"
 #include "gamesettings/dlss_costs.h"
 #include "gamesettings/dlss_state_file.h"
 
@@ -32,12 +33,6 @@ constexpr std::array<char, 6> kUltraPreference{'L', 'M', 'K', 'J', 'F', 'E'};
 // The soft maximum by which CPU and GPU time make a frame time.
 double l10(double a, double b) { return std::pow(std::pow(a, 10.0) + std::pow(b, 10.0), 0.1); }
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
 base::Json rounded_whole(double x) {
   if (!std::isfinite(x)) return nullptr;
   return static_cast<std::int64_t>(base::round_half_away(x));
@@ -52,7 +47,7 @@ base::Json letter_json(std::optional<char> letter) {
 }
 
 bool ultra_mode(const DlssState& state) {
-  const std::string mode = lower(state.upscaler_mode.value_or(""));
+  const std::string mode = base::ascii_lower(state.upscaler_mode.value_or(""));
   return mode.find("ultra rend") != std::string::npos || mode.find("ultra perf") != std::string::npos;
 }
 
@@ -180,9 +175,9 @@ base::Json dlss_status_json(const DlssState& state) {
   base::Json out = base::Json::object();
   out["state"] = state_word(state);
   out["manual"] = letter_json(state.manual);
-  out["rtx"] = lower(state.gpu_name).find("rtx") != std::string::npos;
+  out["rtx"] = base::ascii_lower(state.gpu_name).find("rtx") != std::string::npos;
   if (state.upscaler)
-    out["dlss"] = lower(*state.upscaler) == "dlss";
+    out["dlss"] = base::ascii_lower(*state.upscaler) == "dlss";
   else
     out["dlss"] = nullptr;
   out["rec"] = nullptr;

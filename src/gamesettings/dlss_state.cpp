@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/rounding.h"
+#include "base/unicode.h"
 #include "gamesettings/dlss_state_file.h"
 
 namespace vq::gamesettings {
@@ -88,11 +89,7 @@ std::optional<double> busy_for(std::span<const std::optional<double>> busy, std:
   return busy[index - offset];
 }
 
-bool contains_rtx(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower.find("rtx") != std::string::npos;
-}
+bool contains_rtx(std::string_view name) { return base::ascii_lower(name).find("rtx") != std::string::npos; }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
@@ -193,8 +190,7 @@ std::pair<char, bool> preset_letter_from_driver(const DriverPresetReading& readi
   if (reading.override_switch == 1u) {
     if (const auto letter = preset_letter_for_value(reading.selection)) return {*letter, false};
     if (reading.selection > kDriverOwnChoiceAbove) {
-      std::string mode = upscaler_mode.value_or("");
-      std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char c) { return std::tolower(c); });
+      const std::string mode = base::ascii_lower(upscaler_mode.value_or(""));
       if (mode.find("ultra rend") != std::string::npos || mode.find("ultra perf") != std::string::npos)
         return {'L', true};
       if (mode.find("rendimiento") != std::string::npos || mode.find("performance") != std::string::npos)
@@ -203,8 +199,7 @@ std::pair<char, bool> preset_letter_from_driver(const DriverPresetReading& readi
     }
   }
   if (!dlss_model) return {'K', true};
-  std::string model = *dlss_model;
-  std::transform(model.begin(), model.end(), model.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string model = base::ascii_lower(*dlss_model);
   return {model.find("cnn") != std::string::npos ? 'E' : 'K', true};
 }
 

@@ -30,9 +30,7 @@ void sleep_secs(double secs) {
   if (secs > 0) std::this_thread::sleep_for(std::chrono::duration<double>(secs));
 }
 
-double monotonic_secs() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using base::monotonic_secs;
 
 TraceControl machine_trace_control() {
   TraceControl control;
@@ -95,7 +93,7 @@ class MachineCaptureIo final : public CaptureIo {
   std::optional<std::string> open(const std::string& local) override { return capture_.open(local); }
   int receive(std::span<std::uint8_t> buffer) override { return capture_.receive(buffer); }
   void close() override { capture_.close(); }
-  double monotonic_secs() override { return network::monotonic_secs(); }
+  double monotonic_secs() override { return base::monotonic_secs(); }
   void sleep_secs(double secs) override { network::sleep_secs(secs); }
 
  private:

@@ -1,8 +1,8 @@
 #include "overlay/notice_windows.h"
 
-#include <chrono>
 #include <mutex>
 
+#include "base/clock.h"
 #include "core/foreground_monitor.h"
 #include "core/layered_window.h"
 #include "core/overlay_panel.h"
@@ -14,9 +14,7 @@ constexpr std::uint32_t kNoticePeriodMs = 250;
 constexpr std::uint32_t kProgressPeriodMs = 500;
 constexpr std::int32_t kTopMargin = 40;
 
-double monotonic_secs() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using base::monotonic_secs;
 
 // A window started on first use, on a thread of its own.
 struct LazyWindow {

@@ -1,7 +1,6 @@
 #include "overlay/overlay_start.h"
 
-#include <chrono>
-
+#include "base/clock.h"
 #include "base/json_lookup.h"
 #include "core/hotkeys.h"
 #include "overlay/overlay_config.h"
@@ -11,9 +10,7 @@
 namespace vq::overlay {
 namespace {
 
-double monotonic_secs() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using base::monotonic_secs;
 
 OverlayHooks window_hooks(const core::HotkeySlot& slot, std::function<bool()> english,
                           const std::shared_ptr<std::weak_ptr<OverlayState>>& self) {
