@@ -16,6 +16,97 @@ export function csvAddress(id: string): string {
   return `/api/capture.csv?id=${encodeURIComponent(id)}`;
 }
 
+interface RowProps {
+  capture: CaptureSummary;
+  picked: boolean;
+  editing: boolean;
+  draft: string;
+  onToggle: () => void;
+  onDraft: (name: string) => void;
+  onRename: () => void;
+  onEdit: (editing: boolean) => void;
+  onDelete: () => void;
+}
+
+// One saved capture: the box that marks it for a comparison, its name (or the form that renames it),
+// its figures and its actions.
+function CaptureRow({ capture: c, picked, editing, draft, onToggle, onDraft, onRename, onEdit, onDelete }: RowProps) {
+  return (
+    <tr>
+      <td>
+        <input type="checkbox" aria-label={t("Comparar {0}", c.name || c.id)} checked={picked} onChange={onToggle} />
+      </td>
+      <td>
+        {editing ? (
+          <form
+            class="row"
+            onSubmit={(e) => {
+              e.preventDefault();
+              onRename();
+            }}
+          >
+            <input
+              type="text"
+              maxLength={60}
+              aria-label={t("Nuevo nombre")}
+              value={draft}
+              ref={(input) => input?.focus()}
+              onInput={(e) => onDraft((e.target as HTMLInputElement).value)}
+              onKeyDown={(e) => e.key === "Escape" && onEdit(false)}
+            />
+            <button type="submit" class="btn btn-small btn-primary">
+              {t("Guardar")}
+            </button>
+            <button type="button" class="btn btn-small" onClick={() => onEdit(false)}>
+              {t("Cancelar")}
+            </button>
+          </form>
+        ) : (
+          <button
+            type="button"
+            class="link-button"
+            onClick={() => go("analizador", `capture/${encodeURIComponent(c.id)}`)}
+          >
+            <strong>{c.name || t("Sin nombre")}</strong>
+            <span class="muted"> · {c.date}</span>
+          </button>
+        )}
+      </td>
+      <td class="num">{duration(c.duration)}</td>
+      <td class="num">{num(c.fps_avg)}</td>
+      <td class="num">{num(c.fps_low1)}</td>
+      <td class="num">{num(c.fps_low01)}</td>
+      <td class="num">{num(c.frames)}</td>
+      <td class="num">
+        <span class="row actions">
+          <button
+            type="button"
+            class="btn btn-small"
+            onClick={() => onEdit(true)}
+            aria-label={t("Renombrar {0}", c.name || c.id)}
+          >
+            <Icon name="edit" size={14} />
+            {t("Renombrar")}
+          </button>
+          <a class="btn btn-small" href={csvAddress(c.id)} download aria-label={t("CSV de {0}", c.name || c.id)}>
+            <Icon name="download" size={14} />
+            CSV
+          </a>
+          <button
+            type="button"
+            class="btn btn-small btn-danger"
+            onClick={onDelete}
+            aria-label={t("Borrar {0}", c.name || c.id)}
+          >
+            <Icon name="trash" size={14} />
+            {t("Borrar")}
+          </button>
+        </span>
+      </td>
+    </tr>
+  );
+}
+
 // The saved captures, in the order the program lists them (newest first), with what can be done to each.
 export function CaptureList() {
   const [list, setList] = useState<CaptureSummary[] | null>(null);
@@ -132,91 +223,21 @@ export function CaptureList() {
             </thead>
             <tbody>
               {list.map((c) => (
-                <tr key={c.id}>
-                  <td>
-                    <input
-                      type="checkbox"
-                      aria-label={t("Comparar {0}", c.name || c.id)}
-                      checked={picked.includes(c.id)}
-                      onChange={() => toggle(c.id)}
-                    />
-                  </td>
-                  <td>
-                    {editing === c.id ? (
-                      <form
-                        class="row"
-                        onSubmit={(e) => {
-                          e.preventDefault();
-                          void rename(c.id);
-                        }}
-                      >
-                        <input
-                          type="text"
-                          maxLength={60}
-                          aria-label={t("Nuevo nombre")}
-                          value={draft}
-                          ref={(input) => input?.focus()}
-                          onInput={(e) => setDraft((e.target as HTMLInputElement).value)}
-                          onKeyDown={(e) => e.key === "Escape" && setEditing(null)}
-                        />
-                        <button type="submit" class="btn btn-small btn-primary">
-                          {t("Guardar")}
-                        </button>
-                        <button type="button" class="btn btn-small" onClick={() => setEditing(null)}>
-                          {t("Cancelar")}
-                        </button>
-                      </form>
-                    ) : (
-                      <button
-                        type="button"
-                        class="link-button"
-                        onClick={() => go("analizador", `capture/${encodeURIComponent(c.id)}`)}
-                      >
-                        <strong>{c.name || t("Sin nombre")}</strong>
-                        <span class="muted"> · {c.date}</span>
-                      </button>
-                    )}
-                  </td>
-                  <td class="num">{duration(c.duration)}</td>
-                  <td class="num">{num(c.fps_avg)}</td>
-                  <td class="num">{num(c.fps_low1)}</td>
-                  <td class="num">{num(c.fps_low01)}</td>
-                  <td class="num">{num(c.frames)}</td>
-                  <td class="num">
-                    <span class="row actions">
-                      <button
-                        type="button"
-                        class="btn btn-small"
-                        onClick={() => {
-                          setDraft(c.name ?? "");
-                          setEditing(c.id);
-                        }}
-                        aria-label={t("Renombrar {0}", c.name || c.id)}
-                      >
-                        <Icon name="edit" size={14} />
-                        {t("Renombrar")}
-                      </button>
-                      <a
-                        class="btn btn-small"
-                        href={csvAddress(c.id)}
-                        download
-                        aria-label={t("CSV de {0}", c.name || c.id)}
-                      >
-                        <Icon name="download" size={14} />
-                        CSV
-                      </a>
-                      <button
-                        type="button"
-                        class="btn btn-small btn-danger"
-                        onClick={() => setAsked({ kind: "delete", capture: c })}
-                        aria-label={t("Borrar {0}", c.name || c.id)}
-                      >
-                        <Icon name="trash" size={14} />
-                        {t("Borrar")}
-                      </button>
-                    </span>
-                  </td>
-                </tr>
+                <CaptureRow
+                  key={c.id}
+                  capture={c}
+                  picked={picked.includes(c.id)}
+                  editing={editing === c.id}
+                  draft={draft}
+                  onToggle={() => toggle(c.id)}
+                  onDraft={setDraft}
+                  onRename={() => void rename(c.id)}
+                  onEdit={(start) => {
+                    if (start) setDraft(c.name ?? "");
+                    setEditing(start ? c.id : null);
+                  }}
+                  onDelete={() => setAsked({ kind: "delete", capture: c })}
+                />
               ))}
             </tbody>
           </table>
