@@ -24,6 +24,11 @@ std::optional<base::Json> run_powershell_json(std::string_view script, std::uint
 inline constexpr std::string_view kPowerShellJsonPreamble =
     "[Console]::OutputEncoding=[System.Text.Encoding]::UTF8;$ProgressPreference='SilentlyContinue';";
 
+// Put before a -Command script whose printed text is shown: run_powershell decodes only UTF-8, and
+// PowerShell otherwise prints to a pipe in the console's code page (850 on a Spanish Windows).
+inline constexpr std::string_view kPowerShellUtf8Output =
+    "[Console]::OutputEncoding=[System.Text.Encoding]::UTF8;";
+
 // The value of -EncodedCommand for a script: its UTF-16LE bytes in standard Base64 with padding.
 std::string powershell_encoded_command(std::string_view script);
 

@@ -81,7 +81,7 @@ base::Json startup_status(const StartupTools& tools) {
 base::Json create_startup_task(const StartupTools& tools) {
   const std::string script =
       startup_task_script(tools.executable_path(), tools.program_folder(), kStartupTaskName);
-  const CmdOutput output = tools.run_powershell({"-Command", script});
+  const CmdOutput output = tools.run_powershell({"-Command", std::string(kPowerShellUtf8Output) + script});
   if (output.code == 0) return switch_reply(true, std::string(kCreated));
   return switch_reply(false,
                       fmt::format(fmt::runtime(kCreateFailed),

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "base/file_path.h"
@@ -11,6 +10,7 @@
 #include "base/text_lines.h"
 #include "base/unicode.h"
 #include "checks/defender_exclusions.h"
+#include "core/environment.h"
 #include "fixes/fix_reply.h"
 
 namespace vq::fixes {
@@ -39,9 +39,8 @@ std::vector<std::string> output_lines(std::string_view text) {
 }  // namespace
 
 std::vector<std::string> defender_candidate_folders(const base::Json& info) {
-  std::optional<std::string> local_app_data;
-  if (const char* local = std::getenv("LOCALAPPDATA"); local != nullptr) local_app_data = local;
-  return checks::exclusion_candidates(info, local_app_data, [](const std::string& folder) {
+  // Read as UTF-16: the C library gives the ANSI code page, in which a user name with an accent is not UTF-8.
+  return checks::exclusion_candidates(info, core::env_var("LOCALAPPDATA"), [](const std::string& folder) {
     std::error_code error;
     return std::filesystem::exists(base::path_from_utf8(folder), error) && !error;
   });

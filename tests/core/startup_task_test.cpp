@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "core/powershell.h"
+
 namespace vq::core {
 namespace {
 
@@ -69,16 +71,18 @@ TEST(StartupTask, TheScriptDoublesQuotesOfThePaths) {
   FakeScheduler scheduler;
   (void)create_startup_task(scheduler.tools());
   const std::string& script = scheduler.scripts.at(0);
+  // Windows' refusal is shown to the player, so the script asks PowerShell for UTF-8 first.
   EXPECT_EQ(
       script,
-      R"($a = New-ScheduledTaskAction -Execute 'C:\Games\Bob''s\Prog\vqcontrol.exe' -Argument '--startup' )"
-      R"(-WorkingDirectory 'C:\Games\Bob''s\Prog';$t = New-ScheduledTaskTrigger -AtLogOn -User $env:USERNAME; )"
-      R"($t.Delay = 'PT20S';$p = New-ScheduledTaskPrincipal -UserId $env:USERNAME -LogonType Interactive )"
-      R"(-RunLevel Highest;$s = New-ScheduledTaskSettingsSet -AllowStartIfOnBatteries )"
-      R"(-DontStopIfGoingOnBatteries -ExecutionTimeLimit ([TimeSpan]::Zero) -MultipleInstances IgnoreNew )"
-      R"(-StartWhenAvailable;Register-ScheduledTask -TaskName 'VQ Control' -Action $a -Trigger $t )"
-      R"(-Principal $p -Settings $s -Description 'Abre VQ Control en la bandeja del sistema al iniciar )"
-      R"(sesion.' -Force | Out-Null)");
+      std::string(kPowerShellUtf8Output) +
+          R"($a = New-ScheduledTaskAction -Execute 'C:\Games\Bob''s\Prog\vqcontrol.exe' -Argument '--startup' )"
+          R"(-WorkingDirectory 'C:\Games\Bob''s\Prog';$t = New-ScheduledTaskTrigger -AtLogOn -User $env:USERNAME; )"
+          R"($t.Delay = 'PT20S';$p = New-ScheduledTaskPrincipal -UserId $env:USERNAME -LogonType Interactive )"
+          R"(-RunLevel Highest;$s = New-ScheduledTaskSettingsSet -AllowStartIfOnBatteries )"
+          R"(-DontStopIfGoingOnBatteries -ExecutionTimeLimit ([TimeSpan]::Zero) -MultipleInstances IgnoreNew )"
+          R"(-StartWhenAvailable;Register-ScheduledTask -TaskName 'VQ Control' -Action $a -Trigger $t )"
+          R"(-Principal $p -Settings $s -Description 'Abre VQ Control en la bandeja del sistema al iniciar )"
+          R"(sesion.' -Force | Out-Null)");
 }
 
 TEST(StartupTask, CurlyQuotesInAPathCannotEndTheString) {

@@ -7,6 +7,7 @@
 
 #include "core/registry.h"
 #include "fix_test_pc.h"
+#include "fixes/defender_exclusions.h"
 #include "fixes/program_services.h"
 
 namespace vq::fixes::testing {
@@ -60,6 +61,22 @@ TEST_F(TestPcCommandsTest, QosAndDefenderFixesAreUndoneExactly) {
 
   EXPECT_EQ(revert_to(0)["ok"], true);
   EXPECT_EQ(policies_state(), policies);
+  EXPECT_EQ(registry_state({kExclusions}), excluded);
+}
+
+// PowerShell prints to a pipe in the console's code page unless asked for UTF-8, and on a Spanish
+// Windows the user's folder often has an accent: the exclusions read back must match those made.
+TEST_F(TestPcCommandsTest, ExclusionsOfAFolderWithAccentsAreReadBackAsMade) {
+  const fs::path accented = folder() / L"Jos\u00e9 Mu\u00f1oz";
+  fs::create_directories(accented / "Activision");
+  _wputenv_s(L"LOCALAPPDATA", accented.wstring().c_str());
+  const std::string excluded = registry_state({kExclusions});
+  EXPECT_EQ(fix_point("defender_excl")["ok"], true);
+  const auto plan = defender_exclusion_candidates(context(), Json::object());
+  ASSERT_TRUE(plan);
+  EXPECT_FALSE(plan->candidates.empty());
+  EXPECT_TRUE(plan->missing.empty()) << plan->missing.front();
+  EXPECT_EQ(revert_to(0)["ok"], true);
   EXPECT_EQ(registry_state({kExclusions}), excluded);
 }
 

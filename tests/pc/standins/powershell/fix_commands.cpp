@@ -2,10 +2,14 @@
 // removes them as it does on Windows; Defender's exclusions are the values of
 // HKLM\SOFTWARE\Microsoft\Windows Defender\Exclusions\Paths. VQ_POWERSHELL_REFUSE=1, or a first line
 // "refuse" in C:\ProgramData\VQStandIns\powershell\fixes.txt, refuses every change as Windows does
-// without administrator rights.
+// without administrator rights. As Windows PowerShell does, it reads its command line as UTF-16 and
+// prints to a pipe in the console's code page, 850 here as on a Spanish Windows, unless the script asked
+// for UTF-8.
 #include "fix_commands.h"
 
 #include <windows.h>
+// after windows.h
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +127,34 @@ void set_exclusion(const std::string& path, bool add) {
 
 bool has(const std::string& script, const char* word) { return script.find(word) != std::string::npos; }
 
+constexpr UINT kConsoleCodePage = 850;
+
+// One line of output, in the code page the script left the console in.
+void print_line(const std::string& script, const std::string& text) {
+  std::string line = text;
+  if (!has(script, "[Console]::OutputEncoding=[System.Text.Encoding]::UTF8")) {
+    const std::wstring units = wide(text);
+    const int bytes = WideCharToMultiByte(kConsoleCodePage, 0, units.data(), static_cast<int>(units.size()),
+                                          nullptr, 0, nullptr, nullptr);
+    line.assign(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(kConsoleCodePage, 0, units.data(), static_cast<int>(units.size()), line.data(), bytes,
+                        nullptr, nullptr);
+  }
+  std::printf("%s\r\n", line.c_str());
+}
+
+// The script after -Command, from the command line as Windows passes it.
+std::string command_script() {
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::string script;
+  for (int i = 1; args != nullptr && i + 1 < count; ++i) {
+    if (_wcsicmp(args[i], L"-Command") == 0) script = narrow(args[i + 1]);
+  }
+  LocalFree(args);
+  return script;
+}
+
 int refused() {
   std::fputs("Acceso denegado.\r\n", stdout);
   return 1;
@@ -155,16 +187,13 @@ unsigned long msi_supported(const std::string& key) {
   return value;
 }
 
-std::optional<int> answer_fix_command(int argc, char** argv) {
-  std::string script;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (_stricmp(argv[i], "-Command") == 0) script = argv[i + 1];
-  }
+std::optional<int> answer_fix_command() {
+  const std::string script = command_script();
   if (script.empty()) return std::nullopt;
   if (has(script, "Get-MpPreference")) {
     // The PC comes with one exclusion of its own.
-    std::printf("C:\\Juegos\\Steam\r\n");
-    for (const std::string& path : exclusions()) std::printf("%s\r\n", path.c_str());
+    print_line(script, "C:\\Juegos\\Steam");
+    for (const std::string& path : exclusions()) print_line(script, path);
     return 0;
   }
   const bool changes = has(script, "New-NetQosPolicy") || has(script, "Remove-NetQosPolicy") ||

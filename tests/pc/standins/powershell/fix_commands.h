@@ -7,7 +7,7 @@
 #include <vector>
 
 // The exit code when the call was one of these scripts; nothing otherwise.
-std::optional<int> answer_fix_command(int argc, char** argv);
+std::optional<int> answer_fix_command();
 
 // The names of the policies kept in the registry, and the MSISupported value of a device's interrupt
 // key under HKLM (0 when it has none, as Windows reads it).

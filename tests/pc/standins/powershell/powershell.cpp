@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
   // The fixes' commands change and read one store of policies and exclusions; the PC without Defender
   // refuses Defender's, as the analysis' answers say.
   if (chosen_pc() != "no-defender") {
-    if (const auto code = answer_fix_command(argc, argv)) return *code;
+    if (const auto code = answer_fix_command()) return *code;
   }
   if (const auto answer = analysis_answer(chosen_pc(), script)) {
     std::fwrite(answer->text.data(), 1, answer->text.size(), stdout);
