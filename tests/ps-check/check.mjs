@@ -31,9 +31,17 @@ function opensMore(text) {
   return depth > 0;
 }
 
+// Windows PowerShell 5.1 reads a .ps1 file without a byte-order mark in the ANSI code page, so a script
+// that -File runs garbles its Spanish texts unless it is ASCII or starts with the UTF-8 mark. The
+// scripts built into the program travel as UTF-16 and need none.
+function encodingFindings(script) {
+  if (script.bom !== false || !script.file.startsWith("scripts/") || !/[^\x00-\x7f]/.test(script.text)) return [];
+  return [{ line: 1, what: "has non-ASCII text but no UTF-8 byte-order mark: Windows PowerShell 5.1 reads it as ANSI" }];
+}
+
 export function checkScript(script) {
   const tree = parse(script.text);
-  const found = findings(tree);
+  const found = [...encodingFindings(script), ...findings(tree)];
   const fragment = opensMore(script.text);
   return found
     .filter((f) => !(fragment && f.what.startsWith("does not parse")))
@@ -71,6 +79,10 @@ function selfCheck() {
       ++failed;
       console.error(`ps-check: the rule for ${expected} missed: ${text}`);
     }
+  }
+  if (!checkScript({ file: "scripts/a.ps1", line: 1, text: "Write-Output 'año'", bom: false }).length) {
+    ++failed;
+    console.error("ps-check: the rule for a shipped script without its byte-order mark missed");
   }
   const clean = "[Net.ServicePointManager]::SecurityProtocol = [Net.SecurityProtocolType]::Tls12\n$r = Invoke-RestMethod -Uri $u -UseBasicParsing\n$p = Join-Path $env:TEMP 'a'\nGet-CimInstance Win32_Process | Where-Object { $_.Name -like 'a*' } | ConvertTo-Json -Depth 3";
   for (const f of findings(parse(clean))) {

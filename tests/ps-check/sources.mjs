@@ -119,7 +119,8 @@ export function allScripts(root) {
   const scripts = [];
   for (const file of trackedFiles(root, ["*.ps1", "*.psm1"])) {
     if (file.includes("node_modules")) continue;
-    scripts.push({ file, line: 1, text: readFileSync(path.join(root, file), "utf8").replace(/^\uFEFF/, "") });
+    const text = readFileSync(path.join(root, file), "utf8");
+    scripts.push({ file, line: 1, text: text.replace(/^\uFEFF/, ""), bom: text.startsWith("\uFEFF") });
   }
   for (const file of trackedFiles(root, ["libs/*.cpp", "libs/*.h", "src/*.cpp", "src/*.h"])) scripts.push(...cppScripts(root, file));
   return scripts;
