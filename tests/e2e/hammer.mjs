@@ -45,20 +45,29 @@ async function waitFor(check, what, timeoutMs = 60000) {
   throw new Error(`no ${what} within ${timeoutMs} ms`);
 }
 
+// In a random order: the routes' cases mixed as the requests of several pages would be.
+function shuffle(list, rng) {
+  for (let i = list.length - 1; i > 0; --i) {
+    const j = rng.int(i + 1);
+    [list[i], list[j]] = [list[j], list[i]];
+  }
+}
+
 async function gameRunning(port) {
   const reply = await pc.fetch(port, "/api/metrics");
   return (await reply.json()).game?.running === true;
 }
 
 // Asks /api/version twice a second until stopped; every slow or missing answer is a fault.
-function watch(port, faults) {
+function watch(port, faults, inFlight) {
   let stop = false;
   const done = (async () => {
     while (!stop) {
       const reply = await send(port, { route: "/api/version", method: "GET", name: "watch" }, { limitMs: pingLimitMs });
       if (reply.error || reply.status !== 200) {
         faults.push({ route: "/api/version", method: "GET", name: "watch", fault: reply.error ?? `status ${reply.status}`, ms: reply.ms });
-        console.error(`hammer: /api/version did not answer: ${reply.error ?? reply.status}`);
+        const waiting = [...inFlight].map((f) => `${f.route} ${Date.now() - f.since} ms`).join(", ");
+        console.error(`hammer: /api/version did not answer: ${reply.error ?? reply.status}; waiting: ${waiting}`);
       }
       await sleep(500);
     }
@@ -94,16 +103,14 @@ async function main() {
   const counter = { sent: 0 };
   const progress = setInterval(() => console.error(`hammer: ${counter.sent} requests, ${Math.round((Date.now() - started) / 1000)} s`), 30000);
   const report = (found) => console.error(`hammer: ${found.fault} (${found.ms} ms): ${describe(found.request).slice(0, 300)}`);
-  const stopWatch = watch(port, faults);
+  const inFlight = new Set();
+  const stopWatch = watch(port, faults, inFlight);
   const rng = random(seed);
   const playingUntil = started + seconds * 750;
   const end = started + seconds * 1000;
 
   const cases = firstPass({ ...plan, full: true });
-  for (let i = cases.length - 1; i > 0; --i) {
-    const j = rng.int(i + 1);
-    [cases[i], cases[j]] = [cases[j], cases[i]];
-  }
+  shuffle(cases, rng);
   let sent = 0;
   const playing = await hammer(port, {
     token,
@@ -114,6 +121,7 @@ async function main() {
     onFault: report,
     slowest,
     counter,
+    inFlight,
   });
   faults.push(...playing.faults);
   sent += playing.sent;
@@ -122,15 +130,18 @@ async function main() {
   game.child.kill("SIGKILL");
   pc.killWindowsProgram("cod25-cod.exe");
   await waitFor(async () => !(await gameRunning(port)), "game end");
+  const closedCases = firstPass({ ...plan, tables: { get: [], post: served.post }, full: false });
+  shuffle(closedCases, rng);
   const closed = await hammer(port, {
     token,
-    cases: firstPass({ ...plan, tables: { get: [], post: served.post }, full: false }),
+    cases: closedCases,
     more: () => (Date.now() < end ? randomCase(rng, plan) : null),
     clients,
     limitMs: replyLimitMs,
     onFault: report,
     slowest,
     counter,
+    inFlight,
   });
   faults.push(...closed.faults);
   sent += closed.sent;

@@ -312,15 +312,19 @@ export function fault(request, reply) {
 }
 
 // Runs the cases from `clients` connections at once; `more` gives a further case until it gives none.
-// Returns the faults found, each with its request; `slowest` gathers the longest reply of each route.
-export async function hammer(port, { token, cases, more = () => null, clients, limitMs, onFault = () => {}, slowest = new Map(), counter = { sent: 0 } }) {
+// Returns the faults found, each with its request; `slowest` gathers the longest reply of each route
+// and `inFlight` holds the requests still waiting for their replies.
+export async function hammer(port, { token, cases, more = () => null, clients, limitMs, onFault = () => {}, slowest = new Map(), counter = { sent: 0 }, inFlight = new Set() }) {
   const faults = [];
   let next = 0;
   let sent = 0;
   const take = () => (next < cases.length ? cases[next++] : more());
   const client = async () => {
     for (let request = take(); request; request = take()) {
+      const flying = { route: `${request.method} ${request.route}`, since: Date.now() };
+      inFlight.add(flying);
       const reply = await send(port, request, { token, limitMs });
+      inFlight.delete(flying);
       ++sent;
       ++counter.sent;
       const key = `${request.method} ${request.route}`;
