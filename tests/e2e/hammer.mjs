@@ -101,6 +101,7 @@ async function main() {
   const faults = [];
   const slowest = new Map();
   const counter = { sent: 0 };
+  const statuses = new Map();
   const progress = setInterval(() => console.error(`hammer: ${counter.sent} requests, ${Math.round((Date.now() - started) / 1000)} s`), 30000);
   const report = (found) => console.error(`hammer: ${found.fault} (${found.ms} ms): ${describe(found.request).slice(0, 300)}`);
   const inFlight = new Set();
@@ -122,6 +123,7 @@ async function main() {
     slowest,
     counter,
     inFlight,
+    statuses,
   });
   faults.push(...playing.faults);
   sent += playing.sent;
@@ -142,6 +144,7 @@ async function main() {
     slowest,
     counter,
     inFlight,
+    statuses,
   });
   faults.push(...closed.faults);
   sent += closed.sent;
@@ -165,6 +168,7 @@ async function main() {
   writeFileSync(path.join(out, "vqcontrol.log"), log);
   const slow = [...slowest].sort((a, b) => b[1].ms - a[1].ms);
   writeFileSync(path.join(out, "slowest.txt"), `${slow.map(([route, s]) => `${s.ms} ms ${route} (${s.name})`).join("\n")}\n`);
+  console.error(`hammer: replies by status: ${[...statuses].sort().map(([status, n]) => `${status} ${n}`).join(", ")}`);
   console.error(`hammer: slowest replies: ${slow.slice(0, 5).map(([route, s]) => `${route} ${s.ms} ms`).join(", ")}`);
   console.error(
     `hammer: ${sent} requests in ${Math.round((Date.now() - started) / 1000)} s, seed ${seed}; ` +

@@ -313,8 +313,8 @@ export function fault(request, reply) {
 
 // Runs the cases from `clients` connections at once; `more` gives a further case until it gives none.
 // Returns the faults found, each with its request; `slowest` gathers the longest reply of each route
-// and `inFlight` holds the requests still waiting for their replies.
-export async function hammer(port, { token, cases, more = () => null, clients, limitMs, onFault = () => {}, slowest = new Map(), counter = { sent: 0 }, inFlight = new Set() }) {
+// and `statuses` the count of each status; `inFlight` holds the requests still waiting for their replies.
+export async function hammer(port, { token, cases, more = () => null, clients, limitMs, onFault = () => {}, slowest = new Map(), counter = { sent: 0 }, inFlight = new Set(), statuses = new Map() }) {
   const faults = [];
   let next = 0;
   let sent = 0;
@@ -326,6 +326,8 @@ export async function hammer(port, { token, cases, more = () => null, clients, l
       const reply = await send(port, request, { token, limitMs });
       inFlight.delete(flying);
       ++sent;
+      const status = reply.status ?? reply.error;
+      statuses.set(status, (statuses.get(status) ?? 0) + 1);
       ++counter.sent;
       const key = `${request.method} ${request.route}`;
       const seen = slowest.get(key);

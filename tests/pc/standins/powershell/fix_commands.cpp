@@ -3,8 +3,7 @@
 // HKLM\SOFTWARE\Microsoft\Windows Defender\Exclusions\Paths. VQ_POWERSHELL_REFUSE=1, or a first line
 // "refuse" in C:\ProgramData\VQStandIns\powershell\fixes.txt, refuses every change as Windows does
 // without administrator rights. As Windows PowerShell does, it reads its command line as UTF-16 and
-// prints to a pipe in the console's code page, 850 here as on a Spanish Windows, unless the script asked
-// for UTF-8.
+// prints to a pipe in the console's code page unless the script asked for UTF-8.
 #include "fix_commands.h"
 
 #include <windows.h>
@@ -127,7 +126,8 @@ void set_exclusion(const std::string& path, bool add) {
 
 bool has(const std::string& script, const char* word) { return script.find(word) != std::string::npos; }
 
-constexpr UINT kConsoleCodePage = 850;
+// A console starts in the system's OEM code page (850 on a Spanish Windows).
+constexpr UINT kConsoleCodePage = CP_OEMCP;
 
 // One line of output, in the code page the script left the console in.
 void print_line(const std::string& script, const std::string& text) {
