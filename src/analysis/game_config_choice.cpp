@@ -10,6 +10,7 @@
 #include "base/json_tree.h"
 #include "base/unicode.h"
 #include "gamesettings/config_paths.h"
+#include "gamesettings/dlss_recommendation.h"
 #include "gamesettings/game_config_analysis.h"
 
 namespace vq::analysis {
@@ -182,7 +183,8 @@ base::Json game_config_context(common::Backend& backend) {
   const base::Json info = common::cached_info(backend);
   const base::Json* context = base::json_member(info, "gc_ctx");
   if (context == nullptr || !base::json_truthy(*context)) return nullptr;
-  return gamesettings::analyze_game_config(backend.config.snapshot(), *context);
+  return gamesettings::analyze_game_config(backend.config.snapshot(), *context,
+                                           gamesettings::dlss_advised_mode());
 }
 
 }  // namespace vq::analysis

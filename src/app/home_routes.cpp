@@ -19,6 +19,7 @@
 #include "driver/driver_session.h"
 #include "fixes/run_fix.h"
 #include "gamesettings/bf6_fixes.h"
+#include "gamesettings/dlss_recommendation.h"
 #include "gamesettings/dlss_state_file.h"
 #include "gamesettings/game_config_analysis.h"
 #include "gamesettings/game_config_plan.h"
@@ -93,10 +94,10 @@ home::GamePlanSources machine_game_plan_sources(const common::SharedBackend& bac
     return gamesettings::config_file_variants(path);
   };
   sources.analyze_game_config = [](const base::Json& configuration, const base::Json& context) {
-    return gamesettings::analyze_game_config(configuration, context);
+    return gamesettings::analyze_game_config(configuration, context, gamesettings::dlss_advised_mode());
   };
   sources.build_game_config_plan = [](const base::Json& analysis, const base::Json& options) {
-    return gamesettings::build_game_config_plan(analysis, options);
+    return gamesettings::build_game_config_plan(analysis, options, gamesettings::dlss_advised_mode());
   };
   sources.is_game_running = [backend] { return common::is_game_running(*backend->live); };
   return sources;

@@ -6,6 +6,7 @@
 #include "base/json_tree.h"
 #include "core/local_time.h"
 #include "frames/frame_record.h"
+#include "gamesettings/dlss_recommendation.h"
 #include "gamesettings/game_config_analysis.h"
 #include "history/history_store.h"
 #include "matches/map_recognition.h"
@@ -47,7 +48,7 @@ base::Json BackendMatchHost::cpu_topology() {
 }
 
 base::Json BackendMatchHost::analyse_game_config(const base::Json& config, const base::Json& context) {
-  return gamesettings::analyze_game_config(config, context);
+  return gamesettings::analyze_game_config(config, context, gamesettings::dlss_advised_mode());
 }
 
 base::Result<gamesettings::GameConfigEditDone> BackendMatchHost::write_game_config(

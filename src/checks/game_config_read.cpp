@@ -50,7 +50,8 @@ GameConfigFacts gather_facts(const CheckRun& run) {
 void run_game_config_checks(CheckRun& run) {
   const Json context = game_config_context(run.info, gather_facts(run));
   run.stage("archivo de configuración del juego");
-  const Json analysis = gamesettings::analyze_game_config(run.config, context);
+  const Json analysis =
+      gamesettings::analyze_game_config(run.config, context, gamesettings::dlss_advised_mode());
   judge_game_config(run, context, analysis, gamesettings::dlss_status());
 }
 
