@@ -164,7 +164,8 @@ class ChangeBench extends Bench {
     this.revertMs = Date.now() - reverting;
     this.unkilled = new Set(snapshotDifferences(this.before, await pcSnapshot(this.pc)));
     this.lost = new Set();
-    for (const line of this.unkilled) console.log(`kills: ${this.kind}: left after a run with no kill: ${line}`);
+    const left = [...this.unkilled];
+    if (left.length) console.log(`kills: ${this.kind}: ${left.length} difference(s) left by a run with no kill, e.g. ${left[0]}`);
     console.log(`kills: ${this.kind}: optimising takes ${this.optimiseMs} ms, undoing everything ${this.revertMs} ms`);
   }
 
@@ -398,13 +399,27 @@ class UpdateBench extends Bench {
     cpSync(this.pc.product, this.pc.folder, { recursive: true, filter: (from) => !/[\\/](data|tools|config\.json)$/.test(from) });
   }
 
+  // The moment the install mode starts moving entries: its backup folder appears.
+  async untilSwapping(timeoutMs) {
+    const backup = this.data("actualizacion/respaldo");
+    const end = Date.now() + timeoutMs;
+    while (Date.now() < end && !existsSync(backup)) await new Promise((resolve) => setImmediate(resolve));
+    return existsSync(backup);
+  }
+
   async once() {
     await this.putOldVersionBack();
     await this.start();
     await this.install();
-    const wait = this.delay(this.installMs);
-    this.moments.push(wait);
-    await sleep(wait);
+    // Half the kills land at a random moment, half while the files are being swapped, which lasts
+    // only a few milliseconds of the whole.
+    if (this.random() < 0.5) {
+      const wait = this.delay(this.installMs);
+      this.moments.push(wait);
+      await sleep(wait);
+    } else {
+      this.moments.push((await this.untilSwapping(this.installMs * 3)) ? "swapping" : "swap not seen");
+    }
     await this.kill();
     if (!existsSync(path.join(this.pc.folder, "vqcontrol.exe"))) {
       this.find(`vqcontrol.exe is gone from the program's folder: ${readdirSync(this.pc.folder).join(", ")}`);
