@@ -399,16 +399,55 @@ class UpdateBench extends Bench {
     cpSync(this.pc.product, this.pc.folder, { recursive: true, filter: (from) => !/[\\/](data|tools|config\.json)$/.test(from) });
   }
 
-  // The moment the install mode starts moving entries: its backup folder appears.
-  async untilSwapping(timeoutMs) {
+  // The install mode's process, found while it waits for the old program to end.
+  installerPid() {
+    for (const entry of readdirSync("/proc")) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        const cmdline = readFileSync(`/proc/${entry}/cmdline`, "latin1");
+        if (!cmdline.includes("--apply-update")) continue;
+        if (readFileSync(`/proc/${entry}/environ`, "latin1").includes(`WINEPREFIX=${this.pc.prefix}\0`)) return Number(entry);
+      } catch {
+        // the process ended while it was read
+      }
+    }
+    return null;
+  }
+
+  // Kills the install mode while it moves entries, once its backup folder holds `moved` of them; the
+  // moves last a few milliseconds, so its id is known beforehand and the kill lands at once.
+  async killWhileSwapping(timeoutMs, moved) {
     const backup = this.data("actualizacion/respaldo");
+    const holds = () => {
+      try {
+        return readdirSync(backup).length >= moved;
+      } catch {
+        return false;
+      }
+    };
     const end = Date.now() + timeoutMs;
-    while (Date.now() < end && !existsSync(backup)) await new Promise((resolve) => setImmediate(resolve));
-    return existsSync(backup);
+    let pid = null;
+    let looked = 0;
+    while (Date.now() < end && !holds()) {
+      if (Date.now() - looked > 100) {
+        pid = this.installerPid() ?? pid;
+        looked = Date.now();
+      }
+      await new Promise((resolve) => setImmediate(resolve));
+    }
+    if (!holds() || !pid) return "swap not seen";
+    try {
+      process.kill(pid, "SIGKILL");
+    } catch {
+      return "swap over";
+    }
+    return `swapping, ${readdirSync(backup).length} aside`;
   }
 
   async once() {
     await this.putOldVersionBack();
+    // An install's backup folder stays behind, empty, after a roll-back; the next one starts without.
+    rmSync(this.data("actualizacion/respaldo"), { recursive: true, force: true });
     await this.start();
     await this.install();
     // Half the kills land at a random moment, half while the files are being swapped, which lasts
@@ -418,7 +457,7 @@ class UpdateBench extends Bench {
       this.moments.push(wait);
       await sleep(wait);
     } else {
-      this.moments.push((await this.untilSwapping(this.installMs * 3)) ? "swapping" : "swap not seen");
+      this.moments.push(await this.killWhileSwapping(this.installMs * 3, 1 + Math.floor(this.random() * 3)));
     }
     await this.kill();
     if (!existsSync(path.join(this.pc.folder, "vqcontrol.exe"))) {
