@@ -135,11 +135,22 @@ std::vector<std::string> new_entries_in_order(std::vector<std::string> new_names
   return new_names;
 }
 
+// The program is copied aside rather than moved, and the new one later renamed over it, so that the
+// folder always holds a program that starts, whenever the install is cut off.
 std::optional<std::string> move_old_version_aside(const UpdatePaths& paths,
                                                   const std::vector<std::string>& old_names, Moves& moves) {
   for (const std::string& name : old_names) {
     const fs::path entry = base::path_from_utf8(name);
-    if (auto error = move_with_retry(paths.install / entry, paths.backup / entry)) return error;
+    if (is_program_file(name)) {
+      std::error_code error;
+      fs::create_directories(paths.backup, error);
+      if (!error)
+        fs::copy_file(paths.install / entry, paths.backup / entry, fs::copy_options::overwrite_existing,
+                      error);
+      if (error) return error.message();
+    } else if (auto error = move_with_retry(paths.install / entry, paths.backup / entry)) {
+      return error;
+    }
     moves.moved.push_back(name);
   }
   return std::nullopt;
@@ -155,9 +166,11 @@ std::optional<std::string> put_new_version_in_place(const UpdatePaths& paths, co
   for (const std::string& name : new_names) {
     if (is_one_of(name, kNotInstalled)) continue;
     const fs::path entry = base::path_from_utf8(name);
-    // What stayed in the install folder is the user's (notas.md): it is not written over. An entry
-    // no longer in the source was put in place by an install that was cut off.
-    if (exists_quietly(paths.install / entry) || !exists_quietly(source / entry)) continue;
+    // What stayed in the install folder is the user's (notas.md): it is not written over; the
+    // program replaces the old one, whose copy is aside. An entry no longer in the source was put in
+    // place by an install that was cut off.
+    if (!exists_quietly(source / entry)) continue;
+    if (!is_program_file(name) && exists_quietly(paths.install / entry)) continue;
     if (auto error = move_with_retry(source / entry, paths.install / entry)) return error;
     moves.placed.push_back(name);
   }
@@ -172,8 +185,15 @@ void roll_back(const UpdatePaths& paths, const fs::path& source, const std::vect
   const auto was_old = [&](const std::string& name) {
     return std::find(old_names.begin(), old_names.end(), name) != old_names.end();
   };
+  // The old program's copy goes back over the new one in one rename: the folder never lacks one.
+  const fs::path program{kProgramFileName};
+  if (!exists_quietly(source / program) && exists_quietly(paths.backup / program)) {
+    if (auto error = move_with_retry(paths.backup / program, paths.install / program)) {
+      update_log_line(paths.log, "  no se pudo restaurar " + std::string{kProgramFileName} + ": " + *error);
+    }
+  }
   for (const std::string& name : new_names) {
-    if (is_one_of(name, kNotInstalled)) continue;
+    if (is_one_of(name, kNotInstalled) || is_program_file(name)) continue;
     const fs::path entry = base::path_from_utf8(name);
     if (exists_quietly(source / entry) || !exists_quietly(paths.install / entry)) continue;
     if (was_old(name) && !exists_quietly(paths.backup / entry)) continue;

@@ -414,12 +414,15 @@ class UpdateBench extends Bench {
     return null;
   }
 
-  // Kills the install mode while it moves entries, once its backup folder holds `moved` of them; the
-  // moves last a few milliseconds, so its id is known beforehand and the kill lands at once.
+  // Kills the install mode while it moves entries: once its backup folder holds `moved` of them, or
+  // (moved 0) once the new program has left the staging folder. The moves last a few milliseconds,
+  // so its id is known beforehand and the kill lands at once.
   async killWhileSwapping(timeoutMs, moved) {
     const backup = this.data("actualizacion/respaldo");
+    const staged = this.data("actualizacion/nuevo/vqcontrol.exe");
     const holds = () => {
       try {
+        if (moved === 0) return existsSync(backup) && !existsSync(staged);
         return readdirSync(backup).length >= moved;
       } catch {
         return false;
@@ -441,7 +444,7 @@ class UpdateBench extends Bench {
     } catch {
       return "swap over";
     }
-    return `swapping, ${readdirSync(backup).length} aside`;
+    return moved === 0 ? "swapping, new program in place" : `swapping, ${readdirSync(backup).length} aside`;
   }
 
   async once() {
@@ -457,7 +460,7 @@ class UpdateBench extends Bench {
       this.moments.push(wait);
       await sleep(wait);
     } else {
-      this.moments.push(await this.killWhileSwapping(this.installMs * 3, 1 + Math.floor(this.random() * 3)));
+      this.moments.push(await this.killWhileSwapping(this.installMs * 3, Math.floor(this.random() * 5)));
     }
     await this.kill();
     if (!existsSync(path.join(this.pc.folder, "vqcontrol.exe"))) {

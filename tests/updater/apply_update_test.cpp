@@ -147,26 +147,35 @@ TEST_F(ApplyUpdateTest, AnInstallCutOffIsFinishedOrRolledBackAtTheNextStart) {
     fs::create_directories(to.parent_path());
     fs::rename(from, to);
   };
+  // What the install did before it was cut off: an entry moved aside, the program copied aside, the
+  // new program renamed over the old one.
   struct Moment {
     const char* what;
     const char* phase;
-    std::vector<std::pair<const char*, const char*>> moves;  // from the install to the backup, or "+name"
+    std::vector<std::pair<const char*, const char*>> steps;
     bool finished;
   } moments[] = {
       {"going aside", "install", {{"ui", "aside"}}, false},
       {"program in place",
        "install",
-       {{"ui", "aside"}, {"vqcontrol.exe", "aside"}, {"vqcontrol.exe", "in"}},
+       {{"ui", "aside"}, {"vqcontrol.exe", "copy"}, {"vqcontrol.exe", "in"}},
        true},
-      {"rolling back", "roll_back", {{"ui", "aside"}, {"vqcontrol.exe", "aside"}}, false},
+      {"rolling back",
+       "roll_back",
+       {{"ui", "aside"}, {"vqcontrol.exe", "copy"}, {"vqcontrol.exe", "in"}},
+       false},
   };
   for (const Moment& moment : moments) {
     SCOPED_TRACE(moment.what);
     SetUp();
     stage_new_version();
-    for (const auto& [name, where] : moment.moves) {
-      if (std::string_view(where) == "aside") move(install_ / name, backup / name);
-      if (std::string_view(where) == "in") move(fresh_ / name, install_ / name);
+    for (const auto& [name, step] : moment.steps) {
+      if (std::string_view(step) == "aside") move(install_ / name, backup / name);
+      if (std::string_view(step) == "copy") fs::copy_file(install_ / name, backup / name);
+      if (std::string_view(step) == "in") {
+        fs::remove(install_ / name);
+        move(fresh_ / name, install_ / name);
+      }
     }
     core::write_json_atomic(journal, Json{{"version", "2.3.108"},
                                           {"from", "2.3.107"},
