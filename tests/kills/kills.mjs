@@ -497,7 +497,8 @@ async function runKind(kind, count, seed) {
       try {
         await bench.once();
       } catch (error) {
-        bench.find(`the cycle failed: ${error.stack ?? error}`);
+        const output = bench.program?.output?.trim().slice(-400);
+        bench.find(`the cycle failed: ${error.stack ?? error}${output ? `\nthe program said: ${output}` : ""}; it ended with ${bench.program?.code}`);
         await bench.kill().catch(() => null);
         await bench.start().catch(() => null);
       }
