@@ -86,6 +86,7 @@
 #include "recorder/recording_lifecycle.h"
 #include "sys/trace_sessions.h"
 #include "tweaks/slim_pause.h"
+#include "updater/apply_update.h"
 
 namespace vq::app {
 namespace {
@@ -367,6 +368,8 @@ int run_program(const std::vector<std::string>& args) {
     std::fflush(stdout);
     return 0;
   }
+  // An install cut off by a crash or a kill is finished or rolled back before anything reads the folder.
+  (void)updater::recover_interrupted_install(core::program_dir());
   const base::Json config = common::load_configuration();
   core::set_app_title(kDisplayName);
   if (options.uninstall) {

@@ -117,15 +117,17 @@ FixOutcome run_app_file(FixContext& context, const HardwareAccelerationApp& app)
                                               ? context.services.backup_app_file(*file, app.id, error)
                                               : std::nullopt;
   if (!copy) return reason(error.empty() ? fmt::format("No se pudo respaldar {}.", *file) : error);
-  if (const std::error_code written = core::write_file_atomic(base::path_from_utf8(*file), *content)) {
-    return reason(written.message());
-  }
   base::Json item = base::Json::object();
   item["k"] = "file";
   item["path"] = *file;
   item["backup"] = *copy;
   item["label"] = std::string(app.label);
-  context.history.add_item(std::move(item));
+  // Recorded before the write, so that a program ended during it still puts the copy back.
+  context.history.add_item(item);
+  if (const std::error_code written = core::write_file_atomic(base::path_from_utf8(*file), *content)) {
+    context.history.retract_item(item);
+    return reason(written.message());
+  }
   return fix_reply(
       true, fmt::format("Aceleración por hardware de {} desactivada. Toma efecto la próxima vez que la "
                         "abras.",
@@ -136,9 +138,10 @@ FixOutcome run_edge(FixContext& context) {
   std::optional<core::RegWriteError> refused;
   {
     auto backup = context.backup.lock();
-    const base::Json before = reg_backup_record("HKCU", kEdgePolicyKey, kEdgePolicyValue);
+    const HeldRecord held =
+        hold_reg_backup(context, *backup, reg_backup_record("HKCU", kEdgePolicyKey, kEdgePolicyValue));
     refused = core::reg_delete_value_reported("HKCU", kEdgePolicyKey, kEdgePolicyValue);
-    if (!refused) keep_reg_backup(context, *backup, before);
+    if (refused) withdraw_reg_backup(context, *backup, held);
     (void)history::save_change_backup(*backup);
   }
   if (refused) return base::failure(reg_write_error_text(*refused));

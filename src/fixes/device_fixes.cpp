@@ -83,15 +83,22 @@ base::Json string_array(const std::vector<std::string>& texts) {
   return array;
 }
 
-FixOutcome run_qos_dscp(FixContext& context) {
-  const QosApplyOutcome outcome = qos_policies_apply(context);
-  // A script that stopped part way may have made some policies: all five are recorded, so that the
-  // revert removes whatever exists.
+base::Json qos_item(const std::vector<std::string>& names) {
   base::Json item = base::Json::object();
   item["k"] = "qos_dscp";
-  item["keys"] = string_array(outcome.error ? qos_policy_names() : outcome.names);
-  context.history.add_item(std::move(item));
+  item["keys"] = string_array(names);
+  return item;
+}
+
+FixOutcome run_qos_dscp(FixContext& context) {
+  // A script that stopped part way, or a program ended while it ran, may have made some policies: all
+  // five are recorded before it runs, so that the revert removes whatever exists.
+  const base::Json ahead = qos_item(qos_policy_names());
+  context.history.add_item(ahead);
+  const QosApplyOutcome outcome = qos_policies_apply(context);
   if (outcome.error) return base::failure(*outcome.error);
+  context.history.retract_item(ahead);
+  context.history.add_item(qos_item(outcome.names));
   return fix_reply(
       true, "Políticas QoS de Windows (DSCP 46 · UDP) creadas para los juegos (con respaldo para deshacer).");
 }
@@ -105,13 +112,19 @@ FixOutcome run_defender_exclusions(FixContext& context) {
   if (plan->missing.empty()) {
     return fix_reply(true, "Las carpetas del juego y de shaders ya estaban excluidas en Windows Defender.");
   }
-  const DefenderAddOutcome added = add_defender_exclusions(context, plan->missing);
-  if (!added.added.empty()) {
+  // Every folder is recorded before the first is excluded, so that a program ended part way leaves the
+  // revert all it may have added; once the outcome is known the record names only those.
+  const auto exclusions_item = [](const std::vector<std::string>& paths) {
     base::Json item = base::Json::object();
     item["k"] = "defender_excl";
-    item["paths"] = string_array(added.added);
-    context.history.add_item(std::move(item));
-  }
+    item["paths"] = string_array(paths);
+    return item;
+  };
+  const base::Json ahead = exclusions_item(plan->missing);
+  context.history.add_item(ahead);
+  const DefenderAddOutcome added = add_defender_exclusions(context, plan->missing);
+  context.history.retract_item(ahead);
+  if (!added.added.empty()) context.history.add_item(exclusions_item(added.added));
   if (added.error) return base::failure(*added.error);
   return fix_reply(true,
                    fmt::format("Listo: {} carpeta(s) del juego y cachés de shaders excluidas en Windows "

@@ -19,16 +19,35 @@ base::Json reg_backup_record(std::string_view hive, std::string_view path, std::
   return record;
 }
 
-void keep_reg_backup(FixContext& context, history::ChangeBackupFile& backup, const base::Json& record) {
-  base::Json item = record;
-  item["k"] = "reg";
-  context.history.add_item(std::move(item));
+namespace {
+
+std::string backup_key(const base::Json& record) {
+  return fmt::format("{}\\{}\\{}", record.value("hive", ""), record.value("path", ""),
+                     record.value("name", ""));
+}
+
+}  // namespace
+
+HeldRecord hold_reg_backup(FixContext& context, history::ChangeBackupFile& backup, const base::Json& record) {
+  HeldRecord held;
+  held.item = record;
+  held.item["k"] = "reg";
+  context.history.add_item(held.item);
 
   base::Json& reg = backup.document["reg"];
   if (!reg.is_object()) reg = base::Json::object();
-  const std::string key =
-      fmt::format("{}\\{}\\{}", record.value("hive", ""), record.value("path", ""), record.value("name", ""));
-  if (!reg.contains(key)) reg[key] = record;
+  const std::string key = backup_key(record);
+  if (!reg.contains(key)) {
+    reg[key] = record;
+    held.first_in_backup = true;
+  }
+  return held;
+}
+
+void withdraw_reg_backup(FixContext& context, history::ChangeBackupFile& backup, const HeldRecord& held) {
+  context.history.retract_item(held.item);
+  base::Json& reg = backup.document["reg"];
+  if (held.first_in_backup && reg.is_object()) reg.erase(backup_key(held.item));
 }
 
 std::string reg_write_error_text(const core::RegWriteError& error) {
@@ -46,9 +65,11 @@ std::optional<std::string> write_reg(std::string_view hive, std::string_view pat
 std::optional<std::string> backed_up_write(FixContext& context, history::ChangeBackupFile& backup,
                                            std::string_view hive, std::string_view path,
                                            std::string_view name, const core::RegValue& value) {
-  const base::Json before = reg_backup_record(hive, path, name);
-  if (auto error = write_reg(hive, path, name, value)) return error;
-  keep_reg_backup(context, backup, before);
+  const HeldRecord held = hold_reg_backup(context, backup, reg_backup_record(hive, path, name));
+  if (auto error = write_reg(hive, path, name, value)) {
+    withdraw_reg_backup(context, backup, held);
+    return error;
+  }
   return std::nullopt;
 }
 

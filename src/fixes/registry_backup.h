@@ -23,12 +23,21 @@ struct RegWrite {
 // {hive, path, name, existed, value, type} of the value as it stands now.
 base::Json reg_backup_record(std::string_view hive, std::string_view path, std::string_view name);
 
-// Keeps a value's record once its change went through: a "reg" item in the open point, and the record
-// in the backup unless one is kept for it. A change Windows refused leaves no record, so the history
-// never lists what did not happen. Called with the backup's lock held; the caller saves the backup.
-void keep_reg_backup(FixContext& context, history::ChangeBackupFile& backup, const base::Json& record);
+// Records a value before it changes: a "reg" item in the open point, saved at once, and the record in
+// the backup unless one is kept for it. A program ended between the record and the change still
+// leaves its way back. Called with the backup's lock held; the caller saves the backup.
+struct HeldRecord {
+  base::Json item;
+  bool first_in_backup = false;
+};
+HeldRecord hold_reg_backup(FixContext& context, history::ChangeBackupFile& backup, const base::Json& record);
 
-// Reads the value, writes the new one and keeps the record of the old one: nothing, or the refusal.
+// Takes a held record back after Windows refused the change, so that the history never lists what
+// did not happen.
+void withdraw_reg_backup(FixContext& context, history::ChangeBackupFile& backup, const HeldRecord& held);
+
+// Reads the value, records it, writes the new one and withdraws the record when Windows refuses it:
+// nothing, or the refusal.
 std::optional<std::string> backed_up_write(FixContext& context, history::ChangeBackupFile& backup,
                                            std::string_view hive, std::string_view path,
                                            std::string_view name, const core::RegValue& value);

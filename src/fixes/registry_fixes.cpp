@@ -143,13 +143,13 @@ FixOutcome run_mpo(FixContext& context, bool off) {
         if (error) break;
         continue;
       }
-      const base::Json before = reg_backup_record("HKLM", kDwm, name);
+      const HeldRecord held = hold_reg_backup(context, *backup, reg_backup_record("HKLM", kDwm, name));
       // A value that is not there counts as deleted; a refusal is said.
       if (const auto refused = core::reg_delete_value_reported("HKLM", kDwm, name)) {
+        withdraw_reg_backup(context, *backup, held);
         error = reg_write_error_text(*refused);
         break;
       }
-      keep_reg_backup(context, *backup, before);
     }
     (void)history::save_change_backup(*backup);
   }
@@ -174,11 +174,12 @@ FixOutcome run_directx(FixContext& context, const DirectXFix& fix) {
   std::optional<std::string> error;
   {
     auto backup = context.backup.lock();
-    const base::Json before = reg_backup_record("HKCU", kDirectXPreferences, kDirectXGlobal);
+    const HeldRecord held =
+        hold_reg_backup(context, *backup, reg_backup_record("HKCU", kDirectXPreferences, kDirectXGlobal));
     const std::string now = text_of(core::reg_read_value("HKCU", kDirectXPreferences, kDirectXGlobal));
     error = reg_write_json_value("HKCU", kDirectXPreferences, kDirectXGlobal,
                                  directx_settings_with(now, fix.setting, fix.value), nullptr);
-    if (!error) keep_reg_backup(context, *backup, before);
+    if (error) withdraw_reg_backup(context, *backup, held);
     (void)history::save_change_backup(*backup);
   }
   if (error) return base::failure(*error);

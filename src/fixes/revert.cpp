@@ -137,7 +137,15 @@ class Reverter {
     const std::string target = before && before->is_string() ? before->get<std::string>() : std::string();
     for (Json& catalogue_item : *tweak_items_) {
       if (base::json_text(base::json_member(catalogue_item, "id")) != id) continue;
-      if (base::json_text(base::json_member(catalogue_item, "state")) == target) return restored(0);
+      if (base::json_text(base::json_member(catalogue_item, "state")) == target) {
+        // A revert cut off between a service's start type and its start leaves it set back but
+        // stopped: switching it on once more starts it again as it ran before.
+        const auto kind = base::json_text(base::json_member(catalogue_item, "kind"));
+        if (target == "on" && (kind == "svc" || kind == "svc3") && tweaks.apply) {
+          (void)tweaks.apply(catalogue_item, target);
+        }
+        return restored(0);
+      }
       if (!tweaks.apply) return failed("Windows ligero no está disponible");
       if (auto error = tweaks.apply(catalogue_item, target)) return failed(std::move(*error));
       // An older point may change the same tweak again: it must see the state this one left.

@@ -116,8 +116,29 @@ void HistoryStore::begin(std::string_view title, std::string_view source) {
 }
 
 void HistoryStore::add_item(Json item) {
-  auto entry = entry_.lock();
-  if (entry->open_point) (*entry->open_point)["items"].push_back(std::move(item));
+  {
+    auto entry = entry_.lock();
+    if (!entry->open_point) return;
+    (*entry->open_point)["items"].push_back(std::move(item));
+  }
+  // The file holds the point as far as it goes: a program ended before the commit still leaves
+  // every change it recorded with its way back.
+  save();
+}
+
+void HistoryStore::retract_item(const Json& item) {
+  {
+    auto entry = entry_.lock();
+    if (!entry->open_point) return;
+    Json& items = (*entry->open_point)["items"];
+    for (auto it = items.end(); it != items.begin();) {
+      --it;
+      if (*it != item) continue;
+      items.erase(it);
+      break;
+    }
+  }
+  save();
 }
 
 void HistoryStore::add_label(std::string_view label) {
@@ -152,7 +173,14 @@ void HistoryStore::commit() {
 
 void HistoryStore::save() {
   std::lock_guard turn(save_mutex_);
-  const Json copy = document_.snapshot();
+  Json copy;
+  {
+    // Both under their locks at once, so that a point being committed is written once.
+    auto entry = entry_.lock();
+    copy = document_.snapshot();
+    if (entry->open_point && non_empty_array(*entry->open_point, "items"))
+      store_point(copy, *entry->open_point);
+  }
   // The temporary file is the history file's staging name; a failure leaves the file as it was.
   (void)core::write_file_atomic(path_, base::json_indented(copy, 2));
 }
@@ -199,6 +227,7 @@ HistoryStore& history_store() {
 void history_begin(std::string_view title, std::string_view source) { history_store().begin(title, source); }
 void history_add_item(Json item) { history_store().add_item(std::move(item)); }
 void history_add_item_lazy(Json item) { history_store().add_item(std::move(item)); }
+void history_retract_item(const Json& item) { history_store().retract_item(item); }
 void history_add_label(std::string_view label) { history_store().add_label(label); }
 void history_commit() { history_store().commit(); }
 void history_save() { history_store().save(); }

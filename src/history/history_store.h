@@ -28,8 +28,12 @@ class HistoryStore {
   HistoryStore(std::filesystem::path path, ChangeBackup& backup);
 
   void begin(std::string_view title, std::string_view source);
-  // The item is dropped when no point is open.
+  // The item is dropped when no point is open. The file is saved with the open point in it as it
+  // would be committed, so that a change recorded before it is made survives the program's end.
   void add_item(base::Json item);
+  // Takes back the last item equal to `item` from the open point, for a change recorded ahead that
+  // was then refused.
+  void retract_item(const base::Json& item);
   void add_label(std::string_view label);
   void commit();
 
@@ -42,7 +46,8 @@ class HistoryStore {
   // The document and its lock, for the history view and the revert. Whoever changes it calls `save`
   // after releasing the lock.
   base::Guarded<base::Json>& document() { return document_; }
-  // Writes the document as it stands now, indented by two blanks, through a temporary file. Saves
+  // Writes the document as it stands now, with the open point as it would be committed once it holds
+  // an item, indented by two blanks, through a temporary file. Saves
   // are serialised and each takes its copy when its turn comes, so the file never goes back to an
   // older state. Failures are ignored: the next save writes again. Never call it holding the
   // document lock.
@@ -75,6 +80,7 @@ void history_begin(std::string_view title, std::string_view source);
 void history_add_item(base::Json item);
 // The same as history_add_item, for callers that have not touched the store yet.
 void history_add_item_lazy(base::Json item);
+void history_retract_item(const base::Json& item);
 void history_add_label(std::string_view label);
 void history_commit();
 void history_save();

@@ -51,17 +51,18 @@ bool truthy_number(const base::Json* value) {
   return number && *number != 0;
 }
 
+void hold_service_backup(ItemBook& book, const base::Json& item, const std::string& id) {
+  const ServiceStart start = read_service_start(base::json_get_text(item, "tech"));
+  const base::Json* running = base::json_member(item, "running");
+  book.backup[id] = base::Json{{"start", start.readable ? base::Json(start.type) : base::Json(nullptr)},
+                               {"delayed", start.delayed},
+                               {"running", running ? *running : base::Json(nullptr)}};
+}
+
 base::Result<void> apply_service(ItemBook& book, const base::Json& item, const std::string& id, bool off) {
   const std::string name = base::json_get_text(item, "tech");
   const bool windows_service = base::json_get_text(item, "kind") == "svc";
   if (off) {
-    if (!book.has(id)) {
-      const ServiceStart start = read_service_start(name);
-      const base::Json* running = base::json_member(item, "running");
-      book.backup[id] = base::Json{{"start", start.readable ? base::Json(start.type) : base::Json(nullptr)},
-                                   {"delayed", start.delayed},
-                                   {"running", running ? *running : base::Json(nullptr)}};
-    }
     if (!set_service_start(name, windows_service ? kStartDisabled : kStartManual, false)) {
       return base::failure(std::string(kServiceRefused));
     }
@@ -88,7 +89,6 @@ base::Result<void> apply_task(ItemBook& book, const base::Json& item, const std:
   const std::string path = base::json_get_text(item, "tech");
   std::string change = "/Enable";
   if (off) {
-    if (!book.has(id)) book.backup[id] = base::Json{{"enabled", base::json_get_text(item, "state") == "on"}};
     change = "/Disable";
   } else if (base::json_bool(base::json_member(book.entry(id), "enabled")) == false) {
     change = "/Disable";
@@ -141,7 +141,6 @@ base::Result<void> apply_privacy(ItemBook& book, const std::string& id, bool off
   const PrivacyTweak* tweak = find_privacy_tweak(key);
   if (tweak == nullptr) return base::failure("desconocido");
   if (off) {
-    if (!book.has(id)) book.backup[id] = reg_backup_entries(tweak->settings);
     return reg_tweak_apply(key, tweak->settings, book.denied, core::has_admin_rights());
   }
   const base::Json* entry = base::json_array(book.entry(id));
@@ -169,12 +168,6 @@ base::Result<void> apply_startup(ItemBook& book, const std::string& id, bool off
   const std::string& value = parts[3];
   std::vector<std::uint8_t> bytes;
   if (off) {
-    if (!book.has(id)) {
-      const std::optional<core::RegValue> now = core::reg_read_value(hive, key, value);
-      const auto* binary = now ? std::get_if<core::RegBinary>(&*now) : nullptr;
-      book.backup[id] =
-          base::Json{{"old", binary ? base::Json(hex_text(binary->bytes)) : base::Json(nullptr)}};
-    }
     const auto disabled = startup_approved_value(false, filetime_now());
     bytes.assign(disabled.begin(), disabled.end());
   } else {
@@ -269,14 +262,47 @@ base::Result<void> reg_tweak_apply(std::string_view key, const std::vector<RegSe
   return base::failure(std::string(cause) + ending);
 }
 
+// What an item is switched off from, kept the first time: the way back for its "on".
+void hold_backup(ItemBook& book, const base::Json& item, const std::string& id, const std::string& kind) {
+  if (book.has(id)) return;
+  if (kind == "svc" || kind == "svc3") {
+    hold_service_backup(book, item, id);
+  } else if (kind == "task") {
+    book.backup[id] = base::Json{{"enabled", base::json_get_text(item, "state") == "on"}};
+  } else if (kind == "reg") {
+    const PrivacyTweak* tweak = find_privacy_tweak(id.substr(std::min(id.size(), id.find(':') + 1)));
+    if (tweak != nullptr) book.backup[id] = reg_backup_entries(tweak->settings);
+  } else if (kind == "run") {
+    const std::vector<std::string> parts = split_run_id(id);
+    if (parts.size() < kRunIdParts) return;
+    const std::string key = std::string(kStartupApprovedPath) + "\\" + parts[2];
+    const std::optional<core::RegValue> now = core::reg_read_value(parts[1], key, parts[3]);
+    const auto* binary = now ? std::get_if<core::RegBinary>(&*now) : nullptr;
+    book.backup[id] = base::Json{{"old", binary ? base::Json(hex_text(binary->bytes)) : base::Json(nullptr)}};
+  }
+}
+
 base::Result<void> slim_apply_item(SlimState& state, const base::Json& item, std::string_view target) {
-  auto doc = state.doc.lock();
-  ItemBook book = open_book(*doc);
   const std::string id = base::json_get_text(item, "id");
   const std::string kind = base::json_get_text(item, "kind");
   const bool off = target == "off";
+  const bool info_only = base::json_get_text(item, "level") == "info";
+  if (off && !info_only) {
+    bool held = false;
+    {
+      auto doc = state.doc.lock();
+      ItemBook book = open_book(*doc);
+      held = !book.has(id);
+      hold_backup(book, item, id, kind);
+      close_book(*doc, std::move(book));
+    }
+    // The way back is on disk before anything changes, so a program ended during the change keeps it.
+    if (held) slim_state_save(state);
+  }
+  auto doc = state.doc.lock();
+  ItemBook book = open_book(*doc);
   base::Result<void> result;
-  if (base::json_get_text(item, "level") == "info") {
+  if (info_only) {
     result = base::failure(std::string(kInfoOnly));
   } else if (kind == "svc" || kind == "svc3") {
     result = apply_service(book, item, id, off);
@@ -301,16 +327,18 @@ ApplyOutcome slim_apply_items(SlimState& state, const std::map<std::string, base
     if (target == "off" && base::json_get_text(item, "level") == "vital") continue;
     const std::string before = base::json_get_text(item, "state");
     const std::string name = base::json_get_text(item, "name");
+    const bool changes = before != target;
+    const base::Json record{{"k", "slim"}, {"id", id}, {"name", name}, {"before", before}};
+    // Recorded before the change and taken back when it fails: the point on disk always covers it.
+    if (changes) history::history_add_item(record);
     const base::Result<void> applied = slim_apply_item(state, item, target);
     if (!applied) {
+      if (changes) history::history_retract_item(record);
       outcome.errors.push_back(name + ": " + applied.error());
       continue;
     }
     outcome.done.push_back(name);
-    if (before != target) {
-      history::history_add_item(base::Json{{"k", "slim"}, {"id", id}, {"name", name}, {"before", before}});
-      history::history_add_label(name + ": " + (target == "off" ? "desactivado" : "activado"));
-    }
+    if (changes) history::history_add_label(name + ": " + (target == "off" ? "desactivado" : "activado"));
   }
   return outcome;
 }

@@ -42,6 +42,7 @@ struct UpdatePaths {
   fs::path result_file;
   fs::path backup;
   fs::path staging;
+  fs::path journal;
 };
 
 UpdatePaths resolve_paths(const fs::path& given_install) {
@@ -56,6 +57,7 @@ UpdatePaths resolve_paths(const fs::path& given_install) {
   paths.result_file = folder / kResultFileName;
   paths.backup = folder / "respaldo";
   paths.staging = folder / "nuevo";
+  paths.journal = folder / kJournalFileName;
   return paths;
 }
 
@@ -109,17 +111,54 @@ struct Moves {
   std::vector<std::string> placed;  // new entries now in the install folder
 };
 
-std::optional<std::string> move_old_version_aside(const UpdatePaths& paths,
-                                                  const std::vector<std::string>& new_names, Moves& moves) {
+bool is_program_file(std::string_view name) { return base::to_lower_utf8(name) == kProgramFileName; }
+
+// The old version's entries that go aside, the program last: until the new program is in place the
+// folder keeps one that starts.
+base::Result<std::vector<std::string>> old_entries_to_move(const UpdatePaths& paths,
+                                                           const std::vector<std::string>& new_names) {
   base::Result<std::vector<std::string>> names = sorted_names(paths.install);
-  if (!names) return names.error();
+  if (!names) return names;
+  std::vector<std::string> moving;
   for (const std::string& name : *names) {
-    if (stays_in_install(name, new_names)) continue;
+    if (!stays_in_install(name, new_names)) moving.push_back(name);
+  }
+  std::stable_partition(moving.begin(), moving.end(),
+                        [](const std::string& name) { return !is_program_file(name); });
+  return moving;
+}
+
+// The new version's entries in the order they are put in place, the program first, so that the
+// folder lacks a program only between two renames.
+std::vector<std::string> new_entries_in_order(std::vector<std::string> new_names) {
+  std::stable_partition(new_names.begin(), new_names.end(), is_program_file);
+  return new_names;
+}
+
+// The program is copied aside rather than moved, and the new one later renamed over it, so that the
+// folder always holds a program that starts, whenever the install is cut off.
+std::optional<std::string> move_old_version_aside(const UpdatePaths& paths,
+                                                  const std::vector<std::string>& old_names, Moves& moves) {
+  for (const std::string& name : old_names) {
     const fs::path entry = base::path_from_utf8(name);
-    if (auto error = move_with_retry(paths.install / entry, paths.backup / entry)) return error;
+    if (is_program_file(name)) {
+      std::error_code error;
+      fs::create_directories(paths.backup, error);
+      if (!error)
+        fs::copy_file(paths.install / entry, paths.backup / entry, fs::copy_options::overwrite_existing,
+                      error);
+      if (error) return error.message();
+    } else if (auto error = move_with_retry(paths.install / entry, paths.backup / entry)) {
+      return error;
+    }
     moves.moved.push_back(name);
   }
   return std::nullopt;
+}
+
+bool exists_quietly(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
 }
 
 std::optional<std::string> put_new_version_in_place(const UpdatePaths& paths, const fs::path& source,
@@ -127,32 +166,78 @@ std::optional<std::string> put_new_version_in_place(const UpdatePaths& paths, co
   for (const std::string& name : new_names) {
     if (is_one_of(name, kNotInstalled)) continue;
     const fs::path entry = base::path_from_utf8(name);
-    // What stayed in the install folder is the user's (notas.md): it is not written over.
-    std::error_code status_error;
-    if (fs::exists(fs::symlink_status(paths.install / entry, status_error))) continue;
+    // What stayed in the install folder is the user's (notas.md): it is not written over; the
+    // program replaces the old one, whose copy is aside. An entry no longer in the source was put in
+    // place by an install that was cut off.
+    if (!exists_quietly(source / entry)) continue;
+    if (!is_program_file(name) && exists_quietly(paths.install / entry)) continue;
     if (auto error = move_with_retry(source / entry, paths.install / entry)) return error;
     moves.placed.push_back(name);
   }
   return std::nullopt;
 }
 
-void roll_back(const UpdatePaths& paths, const Moves& moves) {
-  for (const std::string& name : moves.placed) {
-    const fs::path entry = paths.install / base::path_from_utf8(name);
-    std::error_code error;
-    if (is_real_folder(entry)) {
-      fs::remove_all(entry, error);
-    } else {
-      fs::remove(entry, error);
+// Puts the old version back from what the folders hold, so that it can run again after being cut
+// off itself: a new entry is in place when the source lacks it and the install holds it (with the old
+// one of that name aside); it goes back into the source, and then each old entry aside comes back.
+void roll_back(const UpdatePaths& paths, const fs::path& source, const std::vector<std::string>& old_names,
+               const std::vector<std::string>& new_names) {
+  const auto was_old = [&](const std::string& name) {
+    return std::find(old_names.begin(), old_names.end(), name) != old_names.end();
+  };
+  // The old program's copy goes back over the new one in one rename: the folder never lacks one.
+  const fs::path program{kProgramFileName};
+  if (!exists_quietly(source / program) && exists_quietly(paths.backup / program)) {
+    if (auto error = move_with_retry(paths.backup / program, paths.install / program)) {
+      update_log_line(paths.log, "  no se pudo restaurar " + std::string{kProgramFileName} + ": " + *error);
     }
-    if (error) update_log_line(paths.log, "  no se pudo quitar " + name + ": " + error.message());
   }
-  for (const std::string& name : moves.moved) {
+  for (const std::string& name : new_names) {
+    if (is_one_of(name, kNotInstalled) || is_program_file(name)) continue;
     const fs::path entry = base::path_from_utf8(name);
+    if (exists_quietly(source / entry) || !exists_quietly(paths.install / entry)) continue;
+    if (was_old(name) && !exists_quietly(paths.backup / entry)) continue;
+    if (auto error = move_with_retry(paths.install / entry, source / entry)) {
+      update_log_line(paths.log, "  no se pudo quitar " + name + ": " + *error);
+    }
+  }
+  for (const std::string& name : old_names) {
+    const fs::path entry = base::path_from_utf8(name);
+    if (!exists_quietly(paths.backup / entry) || exists_quietly(paths.install / entry)) continue;
     if (auto error = move_with_retry(paths.backup / entry, paths.install / entry)) {
       update_log_line(paths.log, "  no se pudo restaurar " + name + ": " + *error);
     }
   }
+}
+
+Json text_array(const std::vector<std::string>& texts) {
+  Json array = Json::array();
+  for (const std::string& text : texts) array.push_back(text);
+  return array;
+}
+
+std::vector<std::string> texts_of(const Json* array) {
+  std::vector<std::string> texts;
+  if (array == nullptr || !array->is_array()) return texts;
+  for (const Json& text : *array) {
+    if (text.is_string()) texts.push_back(text.get<std::string>());
+  }
+  return texts;
+}
+
+// The journal of an install under way, written before the first entry moves: what a start of the
+// program needs to finish it or roll it back when the install was cut off.
+void write_journal(const UpdatePaths& paths, const ApplyUpdateArgs& args, const fs::path& source,
+                   const std::vector<std::string>& old_names, const std::vector<std::string>& new_names,
+                   std::string_view phase) {
+  Json journal = Json::object();
+  journal["version"] = args.version;
+  journal["from"] = args.from;
+  journal["phase"] = std::string{phase};
+  journal["source"] = base::path_to_utf8(source);
+  journal["old"] = text_array(old_names);
+  journal["new"] = text_array(new_names);
+  (void)core::write_json_atomic(paths.journal, journal);
 }
 
 void wait_for_old_program(std::uint32_t pid) {
@@ -292,15 +377,28 @@ Json apply_update(const ApplyUpdateArgs& args) {
     failure = refuse_new_version(source, paths);
   }
   std::vector<std::string> new_names;
+  std::vector<std::string> old_names;
   if (!failure) {
     base::Result<std::vector<std::string>> names = sorted_names(source);
     if (names) {
-      new_names = std::move(*names);
+      new_names = new_entries_in_order(std::move(*names));
     } else {
       failure = names.error();
     }
   }
-  if (!failure) failure = move_old_version_aside(paths, new_names, moves);
+  if (!failure) {
+    base::Result<std::vector<std::string>> names = old_entries_to_move(paths, new_names);
+    if (names) {
+      old_names = std::move(*names);
+    } else {
+      failure = names.error();
+    }
+  }
+  const bool moving = !failure;
+  if (moving) {
+    write_journal(paths, args, source, old_names, new_names, "install");
+    failure = move_old_version_aside(paths, old_names, moves);
+  }
   if (!failure) failure = put_new_version_in_place(paths, source, new_names, moves);
 
   if (!failure) {
@@ -314,12 +412,75 @@ Json apply_update(const ApplyUpdateArgs& args) {
   } else {
     result["error"] = *failure;
     update_log_line(paths.log, "ERROR: " + *failure + ". Restaurando la versión anterior…");
-    roll_back(paths, moves);
+    if (moving) {
+      write_journal(paths, args, source, old_names, new_names, "roll_back");
+      roll_back(paths, source, old_names, new_names);
+    }
   }
+  std::error_code journal_error;
+  fs::remove(paths.journal, journal_error);
   remove_source(source, paths);
   (void)core::write_json_atomic(paths.result_file, result);
   if (!args.no_relaunch) relaunch(paths, args.quiet);
   return result;
+}
+
+bool recover_interrupted_install(const fs::path& install) {
+  const UpdatePaths paths = resolve_paths(install);
+  std::error_code ignored;
+  if (!fs::exists(paths.journal, ignored)) return false;
+  const std::optional<Json> journal = core::read_json_file(paths.journal);
+  const auto text = [&](const char* key) {
+    if (!journal || !journal->is_object()) return std::string();
+    const auto found = journal->find(key);
+    return found != journal->end() && found->is_string() ? found->get<std::string>() : std::string();
+  };
+  const auto member = [&](const char* key) -> const Json* {
+    if (!journal || !journal->is_object()) return nullptr;
+    const auto found = journal->find(key);
+    return found == journal->end() ? nullptr : &*found;
+  };
+  const std::vector<std::string> old_names = texts_of(member("old"));
+  const std::vector<std::string> new_names = texts_of(member("new"));
+  const fs::path source = base::path_from_utf8(text("source"));
+  // A journal that says nothing usable cannot guide anything: it only goes.
+  if (source.empty() || new_names.empty()) {
+    fs::remove(paths.journal, ignored);
+    return false;
+  }
+  ApplyUpdateArgs args;
+  args.version = text("version");
+  args.from = text("from");
+
+  Json result = Json::object();
+  result["ok"] = false;
+  result["version"] = args.version;
+  result["from"] = args.from;
+  const double now = unix_now();
+  result["time"] = std::isfinite(now) ? Json(now) : Json(nullptr);
+  // The new program leaves the source first: once it is in place the install goes forward.
+  const bool forward = text("phase") == "install" && !exists_quietly(source / kProgramFileName) &&
+                       exists_quietly(paths.install / kProgramFileName);
+  Moves moves;
+  std::optional<std::string> failure;
+  if (forward) failure = put_new_version_in_place(paths, source, new_names, moves);
+  if (forward && !failure) {
+    result["ok"] = true;
+    update_log_line(paths.log,
+                    "La instalación de v" + args.version +
+                        " se interrumpió con la versión nueva ya en su lugar: se terminó al abrir.");
+    remove_all_quietly(paths.backup);
+  } else {
+    result["error"] = failure ? *failure : std::string{kInterruptedInstall};
+    update_log_line(paths.log, "La instalación de v" + args.version +
+                                   " se interrumpió: se restauró la versión anterior al abrir.");
+    write_journal(paths, args, source, old_names, new_names, "roll_back");
+    roll_back(paths, source, old_names, new_names);
+  }
+  fs::remove(paths.journal, ignored);
+  remove_source(source, paths);
+  (void)core::write_json_atomic(paths.result_file, result);
+  return true;
 }
 
 }  // namespace vq::updater

@@ -26,8 +26,20 @@ struct ApplyUpdateArgs {
   bool no_relaunch = false;
 };
 
-// The outcome, as written to resultado.json.
+// The journal of an install under way in the update folder, and the error an install cut off by
+// the program's end records.
+inline constexpr std::string_view kJournalFileName = "en_curso.json";
+inline constexpr std::string_view kInterruptedInstall =
+    "la instalación se interrumpió antes de terminar; se restauró la versión anterior";
+
+// The outcome, as written to resultado.json. Before the first entry moves, the journal is written;
+// it goes once the install is done or rolled back.
 base::Json apply_update(const ApplyUpdateArgs& args);
+
+// What an install left in `install` when it was ended part way (a crash, a kill, a power cut):
+// finished when the new program was already in place, rolled back otherwise, with its outcome in
+// resultado.json as an install's. False when no install was under way.
+bool recover_interrupted_install(const std::filesystem::path& install);
 
 void update_log_line(const std::filesystem::path& log, std::string_view text);
 

@@ -173,6 +173,28 @@ TEST_F(RevertTest, TweakItemsSeeTheStateTheNewerPointsLeft) {
   EXPECT_EQ(reply["errors"][0], "sin estado: no se pudo leer el estado de Windows ligero");
 }
 
+// A revert cut off after a service's start type was back but before it ran again: the next revert
+// switches it on once more, and counts nothing as restored.
+TEST_F(RevertTest, AServiceAlreadyOnIsSwitchedOnAgainToRunAsBefore) {
+  std::vector<std::string> applied;
+  context().services.tweaks.status = []() -> std::optional<Json> {
+    return Json{{"items", Json::array({{{"id", "svc:DiagTrack"}, {"kind", "svc"}, {"state", "on"}},
+                                       {{"id", "task:x"}, {"kind", "task"}, {"state", "on"}}})}};
+  };
+  context().services.tweaks.apply = [&](const Json& item,
+                                        std::string_view target) -> std::optional<std::string> {
+    applied.push_back(item["id"].get<std::string>() + "=" + std::string(target));
+    return std::nullopt;
+  };
+  point_with("preset", {{{"k", "slim"}, {"id", "svc:DiagTrack"}, {"name", "Telemetría"}, {"before", "on"}},
+                        {{"k", "slim"}, {"id", "task:x"}, {"name", "Tarea"}, {"before", "on"}}});
+  const Json reply = revert_to(0);
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_EQ(applied, std::vector<std::string>{"svc:DiagTrack=on"});
+  EXPECT_NE(reply["msg"].get<std::string>().find("0 valor(es) restaurado(s)"), std::string::npos)
+      << reply["msg"];
+}
+
 TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
   history_->begin("Muchas", "optimizar");
   for (int i = 0; i < 45; ++i) history_->add_label("cambio " + std::to_string(i));

@@ -73,7 +73,7 @@ TEST_F(HistoryStoreTest, NestedPointsMakeOneWithTheOuterTitle) {
   store.begin("Corrección: interna", "correccion");
   store.add_item(reg_item("b"));
   store.commit();
-  EXPECT_FALSE(fs::exists(history_path())) << "saved only at the outermost commit";
+  EXPECT_EQ(saved_history()["events"].size(), 1u) << "the open point is on disk as it stands";
   store.commit();
   const Json events = saved_history()["events"];
   ASSERT_EQ(events.size(), 1u);
@@ -84,6 +84,40 @@ TEST_F(HistoryStoreTest, NestedPointsMakeOneWithTheOuterTitle) {
   store.add_item(reg_item("c"));
   store.commit();
   EXPECT_EQ(saved_history()["events"][0]["items"].size(), 2u);
+}
+
+// A program ended before the commit (a crash, a kill) leaves each change it recorded in the file,
+// as a point the next run can undo; the commit then writes the same point once, and a refused change
+// taken back leaves nothing.
+TEST_F(HistoryStoreTest, AnOpenPointIsOnDiskAsFarAsItGoes) {
+  write(history_path(), R"({"initial": {"time": 1.0}, "events": [{"id": 4, "items": []}], "next": 5})");
+  HistoryStore store(history_path(), *backup_);
+  store.begin("Corrección: hags", "correccion");
+  store.add_label("sin cambios aún");
+  EXPECT_EQ(saved_history()["events"].size(), 1u) << "a point without items is not written";
+  store.add_item(reg_item("a"));
+  store.add_item(reg_item("b"));
+
+  HistoryStore after_a_kill(history_path(), *backup_);
+  const Json left = after_a_kill.document().snapshot();
+  ASSERT_EQ(left["events"].size(), 2u);
+  EXPECT_EQ(left["events"][1]["id"], 5u);
+  EXPECT_EQ(left["events"][1]["items"], Json::array({reg_item("a"), reg_item("b")}));
+  EXPECT_EQ(left["next"], 6u) << "the next run's point takes a new id";
+
+  store.retract_item(reg_item("b"));
+  EXPECT_EQ(saved_history()["events"][1]["items"], Json::array({reg_item("a")}));
+  store.commit();
+  const Json saved = saved_history();
+  ASSERT_EQ(saved["events"].size(), 2u);
+  EXPECT_EQ(saved["events"][1]["items"].size(), 1u);
+  EXPECT_EQ(saved["next"], 6u);
+
+  store.begin("Rechazado", "correccion");
+  store.add_item(reg_item("c"));
+  store.retract_item(reg_item("c"));
+  store.commit();
+  EXPECT_EQ(saved_history()["events"].size(), 2u) << "a point whose only change was refused is gone";
 }
 
 TEST_F(HistoryStoreTest, InitialIsSetOnceAndFileIsIndented) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/file_path.h"
 #include "updater_fixture.h"
 
 namespace vq::updater {
@@ -134,6 +135,86 @@ TEST_F(ApplyUpdateTest, AZipPackageIsExtractedFirst) {
   const Json result = apply(folder_ / "roto.zip");
   EXPECT_EQ(result["ok"], false);
   expect_old_version_intact();
+}
+
+// An install cut off by the program's end, as a kill leaves the folders at three moments: while the old
+// version goes aside, after the new program is in place, and while a failed install rolls back. The
+// next start finishes the second and puts the old version back for the others.
+TEST_F(ApplyUpdateTest, AnInstallCutOffIsFinishedOrRolledBackAtTheNextStart) {
+  const fs::path backup = update_folder_of_install() / "respaldo";
+  const fs::path journal = update_folder_of_install() / "en_curso.json";
+  const auto move = [](const fs::path& from, const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    fs::rename(from, to);
+  };
+  // What the install did before it was cut off: an entry moved aside, the program copied aside, the
+  // new program renamed over the old one.
+  struct Moment {
+    const char* what;
+    const char* phase;
+    std::vector<std::pair<const char*, const char*>> steps;
+    bool finished;
+  } moments[] = {
+      {"going aside", "install", {{"ui", "aside"}}, false},
+      {"program in place",
+       "install",
+       {{"ui", "aside"}, {"vqcontrol.exe", "copy"}, {"vqcontrol.exe", "in"}},
+       true},
+      {"rolling back",
+       "roll_back",
+       {{"ui", "aside"}, {"vqcontrol.exe", "copy"}, {"vqcontrol.exe", "in"}},
+       false},
+  };
+  for (const Moment& moment : moments) {
+    SCOPED_TRACE(moment.what);
+    SetUp();
+    stage_new_version();
+    for (const auto& [name, step] : moment.steps) {
+      if (std::string_view(step) == "aside") move(install_ / name, backup / name);
+      if (std::string_view(step) == "copy") fs::copy_file(install_ / name, backup / name);
+      if (std::string_view(step) == "in") {
+        fs::remove(install_ / name);
+        move(fresh_ / name, install_ / name);
+      }
+    }
+    core::write_json_atomic(journal, Json{{"version", "2.3.108"},
+                                          {"from", "2.3.107"},
+                                          {"phase", moment.phase},
+                                          {"source", base::path_to_utf8(fresh_)},
+                                          {"old", Json::array({"ui", "vqcontrol.exe"})},
+                                          {"new", Json::array({"vqcontrol.exe", "data", "notas.md", "ui"})}});
+
+    EXPECT_TRUE(recover_interrupted_install(install_));
+    const Json result = core::read_json_file(update_folder_of_install() / "resultado.json").value_or(Json());
+    EXPECT_EQ(result["ok"], moment.finished);
+    EXPECT_EQ(result["version"], "2.3.108");
+    if (moment.finished) {
+      EXPECT_EQ(read(install_ / "vqcontrol.exe"), "nuevo");
+      EXPECT_EQ(read(install_ / "ui" / "app.js"), "nuevo");
+      EXPECT_EQ(read(install_ / "notas.md"), "mías");
+    } else {
+      EXPECT_EQ(result["error"], std::string(kInterruptedInstall));
+      expect_old_version_intact();
+      EXPECT_FALSE(fs::exists(install_ / "ui" / "app.js"));
+    }
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_FALSE(fs::exists(fresh_));
+    EXPECT_FALSE(fs::exists(backup / "vqcontrol.exe"));
+    EXPECT_FALSE(recover_interrupted_install(install_)) << "nothing is left to do at the start after";
+  }
+}
+
+TEST_F(ApplyUpdateTest, AnInstallLeavesNoJournalAndAnUnreadableOneIsDropped) {
+  stage_new_version();
+  EXPECT_EQ(apply(fresh_)["ok"], true);
+  const fs::path journal = update_folder_of_install() / "en_curso.json";
+  EXPECT_FALSE(fs::exists(journal));
+  for (const char* text : {"", "{\"source\": ", "[1]"}) {
+    write(journal, text);
+    EXPECT_FALSE(recover_interrupted_install(install_)) << text;
+    EXPECT_FALSE(fs::exists(journal)) << text;
+    EXPECT_EQ(read(install_ / "vqcontrol.exe"), "nuevo");
+  }
 }
 
 TEST(PathContainment, SameOrAncestor) {
