@@ -1,9 +1,10 @@
 import { useEffect, useState } from "preact/hooks";
-import { get } from "../shared/api";
+import { get, post } from "../shared/api";
 import { FindingCard } from "../shared/FindingCard";
 import { isNumber, num } from "../shared/format";
 import { levelOf } from "../shared/level";
 import { StatTile } from "../shared/StatTile";
+import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { shown } from "./checks_view";
 
@@ -42,7 +43,21 @@ interface GpuPower {
   vendor?: string;
   level?: string;
   text?: string;
-  power?: { current?: number | null; default?: number | null; max?: number | null; extra_pct?: number | null };
+  power?: {
+    current?: number | null;
+    default?: number | null;
+    max?: number | null;
+    extra_pct?: number | null;
+    on?: boolean;
+  };
+}
+
+// A limit above the card's factory one (or one an earlier run left raised) can be put back; the program
+// never raises it.
+function raisedLimit(power: GpuPower | null): boolean {
+  const watts = power?.power;
+  if (!watts) return false;
+  return watts.on === true || (isNumber(watts.current) && isNumber(watts.default) && watts.current > watts.default);
 }
 interface Advice {
   items?: { id?: string; title?: string; why?: string; impact?: number; cost?: string; kind?: string }[];
@@ -103,8 +118,16 @@ function FpsTable({ quality, goal }: { quality: Quality; goal?: number }) {
 export function MachineAdvice({ info }: { info: Record<string, unknown> }) {
   const [power, setPower] = useState<GpuPower | null>(null);
   const [advice, setAdvice] = useState<Advice | null>(null);
+  const readPower = () => void get<GpuPower>("/api/gpuoc").then((reply) => reply.kind === "ok" && setPower(reply.data));
+  const restoreDefault = async () => {
+    const reply = await post<{ ok?: boolean; msg?: string }>("/api/gpuoc", { action: "power_default" });
+    if (reply.kind === "lost") toast(t("VQ Control no respondió."), "bad");
+    if (reply.kind !== "ok") return;
+    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+    readPower();
+  };
   useEffect(() => {
-    void get<GpuPower>("/api/gpuoc").then((reply) => reply.kind === "ok" && setPower(reply.data));
+    readPower();
     void get<Advice>("/api/asesor").then((reply) => reply.kind === "ok" && setAdvice(reply.data));
   }, []);
   const balance = (info.balance ?? null) as Balance | null;
@@ -166,6 +189,11 @@ export function MachineAdvice({ info }: { info: Record<string, unknown> }) {
             )}
           </div>
           {power?.text && <FindingCard level={levelOf(power.level)} title={power.text} />}
+          {raisedLimit(power) && (
+            <button type="button" class="btn btn-small" onClick={() => void restoreDefault()}>
+              {t("Volver al límite de fábrica")}
+            </button>
+          )}
         </section>
       )}
       {items.length > 0 && (

@@ -34,6 +34,7 @@ export const checksWords: Record<string, string> = {
   "La revisión tarda más de lo normal": "The check is taking longer than usual",
   "Límite de potencia": "Power limit",
   "Margen sin usar": "Unused headroom",
+  "Volver al límite de fábrica": "Back to the factory limit",
   Nativo: "Native",
   No: "No",
   "No cuentan como problema. Vuelve a revisarlos cuando quieras.":
