@@ -250,7 +250,7 @@ function ContextPanel({ capture }: { capture: Capture }) {
           ))}
           {settingRows.map((row) => (
             <div key={row.label}>
-              <dt>{row.label}</dt>
+              <dt>{t(row.label)}</dt>
               <dd>{row.value}</dd>
             </div>
           ))}

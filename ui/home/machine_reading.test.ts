@@ -32,7 +32,15 @@ test("the headline names the weakest rated part, or says that none holds the PC 
     [weakestPart(midHigh)?.level, weakestPart(midHigh)?.title],
     ["warn", "Lo que más frena a tu PC: la tarjeta gráfica"],
   );
-  assert.equal(partLevel(9.9, "Gama de entrada"), "bad");
+  // The class decides in either language: an English page gets it translated.
+  for (const [tier, level] of [
+    ["Gama de entrada", "bad"],
+    ["Entry level", "bad"],
+    ["Upper mid-range", "warn"],
+    ["High end", "good"],
+  ]) {
+    assert.equal(partLevel(tier === "High end" ? 1 : 9.9, tier), level, tier);
+  }
 });
 
 test("drive letters come from the disk's volumes, and controllers join what is detected with what was measured", () => {

@@ -15,13 +15,19 @@ export function scoreLevel(score: unknown): Level {
 }
 
 // The processor and the graphics card are judged by their class, not by a figure out of ten: their
-// scores run on scales of their own, and a mid-high card scores far below a mid-high processor.
+// scores run on scales of their own, and a mid-high card scores far below a mid-high processor. An
+// English page gets the class already translated by the program.
 const tierLevels: Record<string, Level> = {
   Entusiasta: "good",
   "Gama alta": "good",
   "Gama media-alta": "warn",
   "Gama media": "warn",
   "Gama de entrada": "bad",
+  Enthusiast: "good",
+  "High end": "good",
+  "Upper mid-range": "warn",
+  "Mid-range": "warn",
+  "Entry level": "bad",
 };
 
 export function partLevel(score: unknown, tier?: string | null): Level {

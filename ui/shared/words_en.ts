@@ -1,4 +1,5 @@
 // The page's own texts in English, keyed by their Spanish text.
+import { captureSettingsEnglish } from "../analyzer/capture_settings_words_en";
 import { matchesEnglish } from "../analyzer/matches_words_en";
 import { frameEnglish } from "../frame/frame_words_en";
 import { manualEnglish } from "../help/manual_words_en";
@@ -15,6 +16,7 @@ import { slimEnglish } from "../optimize/slim_words_en";
 
 export const english: Record<string, string> = {
   ...networkEnglish,
+  ...captureSettingsEnglish,
   ...matchesEnglish,
   ...frameEnglish,
   ...homeEnglish,

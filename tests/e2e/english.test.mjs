@@ -1,0 +1,302 @@
+// English everywhere: with the page in English the player meets no Spanish on the test PC. The PC is
+// brought into the states that compose texts (the game running with game mode, stutters, an analysis
+// done, a capture saved, a fix in the history, kept matches, a saved machine profile, the plan), then
+// every section and each of its panels is walked as a player would, and every reply the page got,
+// every GET route, the overlay's rows and the replies of the common actions are read for Spanish.
+import assert from "node:assert/strict";
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import { launchChromium, root, shots, TestPc } from "./lib/test_pc.mjs";
+
+const pc = new TestPc("english", 18);
+const fixtures = path.join(root, "tests/e2e/fixtures");
+const TERMS = "2026-12-03";
+const english = { "x-lang": "en" };
+let serving;
+let browser;
+let game;
+
+// Spanish shows through as its accented letters, ñ, ¿ and ¡, and as its common short words. The words
+// are ones English does not use on its own.
+const spanishMark = /[áéíóúñ¿¡]/i;
+const spanishWords =
+  /\b(el|los|las|del|la|de|que|por|con|sin|una|uno|unos|para|es|está|son|más|tu|tus|su|sus|se|y|en|al|hay|ya|aún|muy|pero|cuando|desde|hasta|ahora|nada|todo|todos|puede|mejor|peor|juego|partida|partidas|captura|capturas|cuadros|tirones|ajustes|servicios|activado|desactivado|apagado|encendido|listo|bajo|alto|medio|ninguno|ninguna|esperando|cargando|revisar|probar|medir|guardar|borrar|abrir|cerrar|calidad|rendimiento|equipo|tarjeta|procesador|memoria|prueba|hace|segundos|minutos|horas|días|cambiar|aplicar|restaurar|desconocido|recomendado|actual|ahorro|energía|estado)\b/i;
+
+function looksSpanish(text) {
+  return spanishMark.test(text) || spanishWords.test(text);
+}
+
+// What stays as it is in English: names of things, not texts of the program.
+const exemptTexts = [
+  /^Español$/, // the language switch names each language in its own
+  /\bVQ Control\b.*\bv\d/, // the name and version line
+  // The test PC's Windows names its services in Spanish; a player's Windows names them in its own.
+  /^(Experiencias del usuario y telemetría asociadas|Servicio de informes de errores de Windows)$/,
+  // The game server's network, as the geolocation service names it.
+  /Servidores de Juego/,
+];
+const exempt = (text) => exemptTexts.some((pattern) => pattern.test(text));
+
+// As the program's table has it (its fragments beside the code): values under a skip key are names,
+// paths and ids, and a value of a code key made of a-z and "_" is a code the page reads; neither is
+// translated.
+const skipKeys = new Set();
+const codeKeys = new Set();
+for (const folder of readdirSync(path.join(root, "src"))) {
+  const fragment = path.join(root, "src", folder, "i18n_en.json");
+  if (!existsSync(fragment)) continue;
+  const table = JSON.parse(readFileSync(fragment, "utf8"));
+  for (const key of table.skip_keys ?? []) skipKeys.add(key);
+  for (const key of table.code_keys ?? []) codeKeys.add(key);
+}
+
+// Every Spanish-looking string of a JSON reply, with where it stands.
+function spanishIn(value, where, found, key = null) {
+  if (typeof value === "string") {
+    if (codeKeys.has(key) && /^[a-z_]+$/.test(value)) return found;
+    if (looksSpanish(value) && !exempt(value)) found.add(`${where}: ${value}`);
+  } else if (Array.isArray(value)) {
+    for (const item of value) spanishIn(item, `${where}[]`, found, key);
+  } else if (value && typeof value === "object") {
+    for (const [name, item] of Object.entries(value)) {
+      if (!skipKeys.has(name)) spanishIn(item, `${where}.${name}`, found, name);
+    }
+  }
+  return found;
+}
+
+function assertNoSpanish(found, what) {
+  assert.deepEqual([...found], [], `Spanish left in ${what}:\n${[...found].join("\n")}`);
+}
+
+async function waitFor(check, what, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const value = await check().catch(() => null);
+    if (value) return value;
+    await sleep(500);
+  }
+  assert.fail(`no ${what} within ${timeoutMs} ms`);
+}
+
+const get = async (pathname, headers = english) => {
+  const reply = await pc.fetch(serving.port, pathname, { headers });
+  assert.equal(reply.status, 200, `${pathname} answered ${reply.status}`);
+  return reply.json();
+};
+
+async function post(pathname, body = {}) {
+  const reply = await pc.fetch(serving.port, pathname, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Token": await pc.token(serving.port), ...english },
+    body: JSON.stringify(body),
+  });
+  assert.equal(reply.status, 200, `${pathname} answered ${reply.status}`);
+  return reply.json();
+}
+
+const sessions = [
+  { start: 1798520400.5, minutes: 42, loss_max: 3, ping_avg: 120, fps_avg: 118, low1: 71 },
+  { start: 1798430400, minutes: 10 },
+];
+
+before(async () => {
+  await pc.up();
+  const data = path.join(pc.folder, "data");
+  mkdirSync(data, { recursive: true });
+  // What earlier runs left: kept matches, recent servers, a machine profile and play sessions.
+  copyFileSync(path.join(fixtures, "netpages_partidas.json"), path.join(data, "partidas.json"));
+  copyFileSync(path.join(fixtures, "netpages_servidores.json"), path.join(data, "servidores.json"));
+  copyFileSync(path.join(fixtures, "machine_equipo_guardado.json"), path.join(data, "equipo_guardado.json"));
+  writeFileSync(path.join(data, "sesiones.json"), JSON.stringify(sessions));
+  await pc.installTools();
+  pc.env.VQ_PM_SCENARIO = "stutter";
+  ({ serving } = await pc.startServing());
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await pc.down();
+});
+
+// Replies of the actions a player takes, collected as they come.
+const actionReplies = new Set();
+const spanishInAction = (pathname, reply) => spanishIn(reply, pathname, actionReplies);
+
+test("the PC is brought into the states that compose texts", async () => {
+  // An analysis done, and one fix applied so that the history has a point to go back to.
+  await get("/api/checks?refresh=1");
+  await waitFor(async () => {
+    const checks = await get("/api/checks");
+    return !checks.pending && !checks.never && checks.bg !== true && checks;
+  }, "a finished analysis", 180000);
+  spanishInAction("/api/fix", await post("/api/fix", { id: "game_mode", accept: TERMS }));
+  spanishInAction("/api/fix (no terms)", await post("/api/fix", { id: "win_transp" }));
+  spanishInAction("/api/checks/ignore", await post("/api/checks/ignore", { id: "win_transp" }));
+
+  // The game running with game mode on, its frames stuttering, and a capture of it saved.
+  game = pc.startStandInGame();
+  await waitFor(async () => {
+    const live = await get("/api/metrics?tab=live");
+    return live.game?.running && live.fps?.active && live.stutter_causes?.n > 0 && live;
+  }, "the game with frames and stutters", 90000);
+  const started = await post("/api/record/start", { duration: 0, delay: 0 });
+  spanishInAction("/api/record/start", started);
+  assert.equal(started.ok, true, started.msg);
+  await sleep(6000);
+  const stopped = await post("/api/record/stop");
+  spanishInAction("/api/record/stop", stopped);
+  assert.equal(stopped.ok, true, stopped.msg);
+  assertNoSpanish(actionReplies, "the actions' replies");
+});
+
+test("every section and panel of the English page, and every reply it got, hold no Spanish", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  await context.addInitScript(() => localStorage.setItem("vq-lang", "en"));
+  const page = await context.newPage();
+  const replies = [];
+  page.on("response", async (response) => {
+    if (!response.url().includes("/api/") || !/json/.test(response.headers()["content-type"] ?? "")) return;
+    const asked = response.request().headers()["x-lang"];
+    replies.push(
+      response
+        .json()
+        .then((body) => ({ url: response.url(), asked, body }))
+        .catch(() => null),
+    );
+  });
+  const pageTexts = new Set();
+  const collect = async (where) => {
+    await sleep(2500);
+    const texts = await page.evaluate(() => {
+      const out = document.body.innerText.split("\n");
+      for (const element of document.querySelectorAll("[aria-label],[title],[placeholder],img[alt]")) {
+        for (const name of ["aria-label", "title", "placeholder", "alt"]) out.push(element.getAttribute(name) ?? "");
+      }
+      return out.map((text) => text.trim()).filter(Boolean);
+    });
+    for (const text of texts) if (looksSpanish(text) && !exempt(text)) pageTexts.add(`${where}: ${text}`);
+    const name = where.replaceAll(/[^A-Za-z0-9]+/g, "-").toLowerCase();
+    await page.screenshot({ path: path.join(shots, `english-${name}.png`), fullPage: true });
+  };
+
+  await page.goto(`${serving.url}#inicio`);
+  const sections = page.locator("nav .nav-item");
+  await sections.first().waitFor({ timeout: 15000 });
+  const count = await sections.count();
+  for (let index = 0; index < count; index++) {
+    const section = sections.nth(index);
+    const name = (await section.innerText()).trim();
+    await section.click();
+    await collect(name);
+    const tabs = page.locator("[role=tab]");
+    const tabCount = await tabs.count();
+    for (let tab = 0; tab < tabCount; tab++) {
+      const tabName = (await tabs.nth(tab).innerText()).trim();
+      await tabs.nth(tab).click();
+      await collect(`${name} / ${tabName}`);
+      if (/^Matches$/.test(tabName)) {
+        // A match compared with one the player chose, and the question before one is deleted.
+        const compare = page.locator('button[aria-label^="Compare the match"]:not([disabled])').first();
+        if (await compare.count()) {
+          await compare.click();
+          await collect(`${name} / ${tabName} / compared`);
+        }
+        const remove = page.locator('button[aria-label^="Delete the match"]:not([disabled])').first();
+        if (await remove.count()) {
+          await remove.click();
+          await collect(`${name} / ${tabName} / delete asked`);
+          await page.keyboard.press("Escape");
+        }
+      }
+    }
+  }
+
+  // The saved capture judged in words, with its deep scan.
+  const captures = await get("/api/captures");
+  assert.ok(captures.length > 0, "no capture saved");
+  await page.goto(`${serving.url}#analizador/capture/${encodeURIComponent(captures[0].id)}`);
+  await collect("Analyzer / capture");
+  for (const more of [/deep scan/i]) {
+    const button = page.getByRole("button", { name: more }).first();
+    if (await button.count()) {
+      await button.click();
+      await collect(`Analyzer / capture / ${more.source}`);
+    }
+  }
+  await context.close();
+
+  const found = new Set();
+  for (const reply of (await Promise.all(replies)).filter(Boolean)) {
+    if (reply.asked !== "en") found.add(`${reply.url}: asked without x-lang: en`);
+    spanishIn(reply.body, new URL(reply.url).pathname, found);
+  }
+  assertNoSpanish(pageTexts, "the page");
+  assertNoSpanish(found, "the replies the page got");
+});
+
+test("every GET route and the overlay's rows answer in English", async () => {
+  const captures = await get("/api/captures");
+  const routes = [
+    "/api/version",
+    "/api/metrics?tab=live",
+    "/api/metrics?tab=home",
+    "/api/autostart",
+    "/api/captures",
+    `/api/capture?id=${encodeURIComponent(captures[0]?.id ?? "")}`,
+    "/api/guide",
+    "/api/asesor",
+    "/api/matches",
+    "/api/nettest",
+    "/api/sysinfo",
+    "/api/devices",
+    "/api/pad",
+    "/api/overlay",
+    "/api/obs",
+    "/api/obs?s=fps,low1,ft,ping,stut,cpu,gpu,temp",
+    "/api/gpuoc",
+    "/api/history",
+    "/api/gsession",
+    "/api/gsession/procs",
+    "/api/slim",
+    "/api/restorepoint",
+    "/api/shadercache",
+    "/api/playapps",
+    "/api/liveboost",
+    "/api/update",
+    "/api/checks",
+    "/api/home",
+    "/api/sessions",
+    "/api/rwc_pick",
+    "/api/optimize/preview",
+    "/api/optimize/preview?keep_fg=1",
+  ];
+  const found = new Set();
+  for (const route of routes) {
+    const reply = await pc.fetch(serving.port, route, { headers: english });
+    if (!/json/.test(reply.headers.get("content-type") ?? "")) continue;
+    spanishIn(await reply.json(), route, found);
+  }
+  assertNoSpanish(found, "the GET routes");
+});
+
+test("the common actions answer in English", async () => {
+  const found = new Set();
+  const act = async (pathname, body) => spanishIn(await post(pathname, body), pathname, found);
+  await act("/api/playapps", { id: "dropbox", close: true });
+  await act("/api/playapps", { id: "ghub", close: true });
+  await act("/api/liveboost/purge", {});
+  await act("/api/rwc_pick", { value: 6 });
+  await act("/api/history/revert", {});
+  await act("/api/optimize/apply", { accept: TERMS });
+  await act("/api/revert", { accept: TERMS });
+  await act("/api/sessions/delete", { ids: ["none"] });
+  await act("/api/capture/rename", { id: "none", name: "x" });
+  await act("/api/slim/apply", { preset: "none", accept: TERMS });
+  assertNoSpanish(found, "the actions' replies");
+  game?.child.kill("SIGKILL");
+  pc.killWindowsProgram("cod25-cod.exe");
+});
