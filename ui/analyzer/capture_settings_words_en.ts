@@ -23,7 +23,6 @@ export const captureSettingsEnglish: Record<string, string> = {
   "Generación de cuadros": "Frame generation",
   "Grano de película": "Film grain",
   "Hilos de render (RendererWorkerCount)": "Render threads (RendererWorkerCount)",
-  "Hilos de render (RendererWorkerCount)": "Render threads (RendererWorkerCount)",
   "Iluminación ambiental": "Ambient lighting",
   "Impactos de bala": "Bullet impacts",
   "Intel XeLL (baja latencia)": "Intel XeLL (low latency)",
