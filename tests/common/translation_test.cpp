@@ -284,28 +284,37 @@ TEST(ShippedTable, ComposedTextsReadWhole) {
        "Change in the NVIDIA global settings: Power management mode → Prefer maximum performance?"},
       {"Normal  (valor de fábrica)", "Normal  (factory default)"},
       {"Tu BIOS tiene unos 27 meses (09/2024). Es probable que el fabricante haya publicado una versión más "
-       "nueva con correcciones de estabilidad, memoria o seguridad. Compruébalo en la página de soporte de tu "
-       "placa. Actualiza solo desde la página oficial de tu placa, con el equipo conectado a la corriente y sin "
+       "nueva con correcciones de estabilidad, memoria o seguridad. Compruébalo en la página de soporte de "
+       "tu "
+       "placa. Actualiza solo desde la página oficial de tu placa, con el equipo conectado a la corriente y "
+       "sin "
        "interrumpir el proceso; después revisa que XMP/EXPO y Secure Boot sigan activados.",
        "Your BIOS is about 27 months old (09/2024). The maker has probably published a newer version with "
        "stability, memory or security fixes. Check it on your board's support page. Update only from your "
        "board's official page, with the PC plugged in and without interrupting the process; afterwards check "
        "that XMP/EXPO and Secure Boot are still on."},
-      {"Tu CPU: 8 núcleos físicos · 16 hilos. Núcleos físicos: 8. El juego reparte cada cuadro entre los hilos "
+      {"Tu CPU: 8 núcleos físicos · 16 hilos. Núcleos físicos: 8. El juego reparte cada cuadro entre los "
+       "hilos "
        "de render y espera al más lento: se cuenta un hilo por núcleo físico (dos en el mismo núcleo con "
-       "Hyper-Threading/SMT se estorban) y se deja un núcleo libre para el hilo principal del juego y Windows. "
+       "Hyper-Threading/SMT se estorban) y se deja un núcleo libre para el hilo principal del juego y "
+       "Windows. "
        "Recomendado: 7 (correcto de 6 a 8). Con 12 hay más hilos de render que núcleos físicos: comparten "
        "núcleo (Hyper-Threading/SMT) y le quitan tiempo al hilo principal del juego, lo que causa tirones y "
        "baja el 1% low. Optimizar lo cambia a 7.",
-       "Your CPU: 8 physical cores · 16 threads. Physical cores: 8. The game splits each frame among the render "
-       "threads and waits for the slowest: one thread is counted per physical core (two on the same core with "
-       "Hyper-Threading/SMT get in each other's way) and one core is left free for the game's main thread and "
+       "Your CPU: 8 physical cores · 16 threads. Physical cores: 8. The game splits each frame among the "
+       "render "
+       "threads and waits for the slowest: one thread is counted per physical core (two on the same core "
+       "with "
+       "Hyper-Threading/SMT get in each other's way) and one core is left free for the game's main thread "
+       "and "
        "Windows. Recommended: 7 (right from 6 to 8). With 12 there are more render threads than physical "
-       "cores: they share cores (Hyper-Threading/SMT) and take time from the game's main thread, which causes "
+       "cores: they share cores (Hyper-Threading/SMT) and take time from the game's main thread, which "
+       "causes "
        "stutters and lowers the 1% low. Optimize changes it to 7."},
       {"Estabilidad (1% low ÷ promedio) 61 % contra 58 %: más pareja. Esto depende poco del mapa.",
        "Stability (1% low ÷ average) 61 % against 58 %: more even. This depends little on the map."},
-      {"Con DLSS al 67% (render 1281×720) CPU y GPU quedan parejos (≈ 192 FPS): es donde más rinde tu equipo.",
+      {"Con DLSS al 67% (render 1281×720) CPU y GPU quedan parejos (≈ 192 FPS): es donde más rinde tu "
+       "equipo.",
        "With DLSS at 67% (render 1281×720) CPU and GPU are even (≈ 192 FPS): it is where your PC performs "
        "best."},
   };

@@ -191,6 +191,8 @@ test("every section and panel of the English page, and every reply it got, hold 
     const section = sections.nth(index);
     const name = (await section.innerText()).trim();
     await section.click();
+    // En vivo is read with the game's frames on it, so that its figures and verdicts are composed.
+    if (name === "Live") await page.getByText("No FPS yet").waitFor({ state: "hidden", timeout: 90000 });
     await collect(name);
     const tabs = page.locator("[role=tab]");
     const tabCount = await tabs.count();
@@ -297,6 +299,25 @@ test("the common actions answer in English", async () => {
   await act("/api/capture/rename", { id: "none", name: "x" });
   await act("/api/slim/apply", { preset: "none", accept: TERMS });
   assertNoSpanish(found, "the actions' replies");
+});
+
+test("with the game closed, the plan applied, its history and undoing everything answer in English", async () => {
   game?.child.kill("SIGKILL");
   pc.killWindowsProgram("cod25-cod.exe");
+  await waitFor(async () => !(await get("/api/metrics")).game?.running, "the game's end");
+  const found = new Set();
+  const act = async (pathname, body) => {
+    const reply = await post(pathname, body);
+    spanishIn(reply, pathname, found);
+    return reply;
+  };
+  spanishIn(await get("/api/optimize/preview"), "/api/optimize/preview", found);
+  const applied = await act("/api/optimize/apply", { accept: TERMS });
+  assert.notEqual(applied.need_accept, true, JSON.stringify(applied));
+  spanishIn(await get("/api/history"), "/api/history", found);
+  spanishIn(await get("/api/home"), "/api/home", found);
+  await act("/api/optimize/reapply_changed", { accept: TERMS });
+  await act("/api/revert", { accept: TERMS });
+  spanishIn(await get("/api/history"), "/api/history after the revert", found);
+  assertNoSpanish(found, "the plan's and the history's replies");
 });
