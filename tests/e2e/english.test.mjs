@@ -18,14 +18,28 @@ let serving;
 let browser;
 let game;
 
-// Spanish shows through as its accented letters, ñ, ¿ and ¡, and as its common short words. The words
-// are ones English does not use on its own.
+// Spanish shows through as its accented letters, ñ, ¿ and ¡, as endings English words do not have,
+// and as its common words. The words are ones English does not use on its own.
 const spanishMark = /[áéíóúñ¿¡]/i;
-const spanishWords =
-  /\b(el|los|las|del|la|de|que|por|con|sin|una|uno|unos|para|es|está|son|más|tu|tus|su|sus|se|y|en|al|hay|ya|aún|muy|pero|cuando|desde|hasta|ahora|nada|todo|todos|puede|mejor|peor|juego|partida|partidas|captura|capturas|cuadros|tirones|ajustes|servicios|activado|desactivado|apagado|encendido|listo|bajo|alto|medio|ninguno|ninguna|esperando|cargando|revisar|probar|medir|guardar|borrar|abrir|cerrar|calidad|rendimiento|equipo|tarjeta|procesador|memoria|prueba|hace|segundos|minutos|horas|días|cambiar|aplicar|restaurar|desconocido|recomendado|actual|ahorro|energía|estado)\b/i;
+const spanishEnding = /\b[a-z]{2,}(idad|idades|ción|ciones|mente)\b/i;
+const spanishWords = new RegExp(
+  `\\b(${[
+    "el los las del la de que por con sin una uno unos para es está son más tu tus su sus se y en al hay ya",
+    "aún muy pero cuando desde hasta ahora nada todo todos cada otro otra otros entre sobre también menos",
+    "poco mucho puede mejor peor bueno buena malo mala nuevo nueva doble canal canales excelente",
+    "juego partida partidas captura capturas cuadros tirones ajustes ajuste servicios hilos núcleos perfil",
+    "activado activada desactivado desactivada apagado apagada encendido listo bajo alto medio ninguno",
+    "ninguna esperando cargando revisar probar medir guardar borrar abrir cerrar calidad rendimiento",
+    "equipo tarjeta procesador memoria prueba hace segundos minutos horas días cambiar aplicar restaurar",
+    "desconocido recomendado actual ahorro energía estado archivo carpeta ventana pantalla sube",
+  ]
+    .join(" ")
+    .replaceAll(" ", "|")})\\b`,
+  "i",
+);
 
 function looksSpanish(text) {
-  return spanishMark.test(text) || spanishWords.test(text);
+  return spanishMark.test(text) || spanishEnding.test(text) || spanishWords.test(text);
 }
 
 // What stays as it is in English: names of things, not texts of the program.
