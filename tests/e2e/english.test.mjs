@@ -231,18 +231,12 @@ test("every section and panel of the English page, and every reply it got, hold 
     }
   }
 
-  // The saved capture judged in words, with its deep scan.
+  // The saved capture judged in words, with its deep scan and its context.
   const captures = await get("/api/captures");
   assert.ok(captures.length > 0, "no capture saved");
   await page.goto(`${serving.url}#analizador/capture/${encodeURIComponent(captures[0].id)}`);
+  await page.getByRole("heading", { name: "Context" }).waitFor({ timeout: 15000 });
   await collect("Analyzer / capture");
-  for (const more of [/deep scan/i]) {
-    const button = page.getByRole("button", { name: more }).first();
-    if (await button.count()) {
-      await button.click();
-      await collect(`Analyzer / capture / ${more.source}`);
-    }
-  }
   await context.close();
 
   const found = new Set();
