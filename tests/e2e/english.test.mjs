@@ -42,16 +42,20 @@ function looksSpanish(text) {
   return spanishMark.test(text) || spanishEnding.test(text) || spanishWords.test(text);
 }
 
-// What stays as it is in English: names of things, not texts of the program.
-const exemptTexts = [
+// What stays as it is in English: names of things, not texts of the program. A text is judged with
+// these names taken out.
+const names = [
   /^Español$/, // the language switch names each language in its own
-  /\bVQ Control\b.*\bv\d/, // the name and version line
   // The test PC's Windows names its services in Spanish; a player's Windows names them in its own.
   /^(Experiencias del usuario y telemetría asociadas|Servicio de informes de errores de Windows)$/,
   // The game server's network, as the geolocation service names it.
-  /Servidores de Juego/,
+  /Servidores de Juego/g,
+  // The program's own files and folders, as they are called on disk.
+  /aceptaciones\.log|data\\capturas|Instalar\.bat/g,
+  // The tray menu's entries, which the program shows in Spanish only; the manual names them as shown.
+  /^(Mostrar VQ Control \/ Ocultar la ventana|Overlay en el juego|Mostrar el overlay en ventana|Abrir al iniciar Windows|Salir de VQ Control)\b/,
 ];
-const exempt = (text) => exemptTexts.some((pattern) => pattern.test(text));
+const withoutNames = (text) => names.reduce((rest, pattern) => rest.replace(pattern, ""), text);
 
 // As the program's table has it (its fragments beside the code): values under a skip key are names,
 // paths and ids, and a value of a code key made of a-z and "_" is a code the page reads; neither is
@@ -66,11 +70,14 @@ for (const folder of readdirSync(path.join(root, "src"))) {
   for (const key of table.code_keys ?? []) codeKeys.add(key);
 }
 
+// Replies the program sends as they are, never through the table.
+const untranslated = new Set(["/api/manual", "/api/manual/pdf", "/api/report/pdf"]);
+
 // Every Spanish-looking string of a JSON reply, with where it stands.
 function spanishIn(value, where, found, key = null) {
   if (typeof value === "string") {
     if (codeKeys.has(key) && /^[a-z_]+$/.test(value)) return found;
-    if (looksSpanish(value) && !exempt(value)) found.add(`${where}: ${value}`);
+    if (looksSpanish(withoutNames(value))) found.add(`${where}: ${value}`);
   } else if (Array.isArray(value)) {
     for (const item of value) spanishIn(item, `${where}[]`, found, key);
   } else if (value && typeof value === "object") {
@@ -192,7 +199,7 @@ test("every section and panel of the English page, and every reply it got, hold 
       }
       return out.map((text) => text.trim()).filter(Boolean);
     });
-    for (const text of texts) if (looksSpanish(text) && !exempt(text)) pageTexts.add(`${where}: ${text}`);
+    for (const text of texts) if (looksSpanish(withoutNames(text))) pageTexts.add(`${where}: ${text}`);
     const name = where.replaceAll(/[^A-Za-z0-9]+/g, "-").toLowerCase();
     await page.screenshot({ path: path.join(shots, `english-${name}.png`), fullPage: true });
   };
@@ -242,7 +249,10 @@ test("every section and panel of the English page, and every reply it got, hold 
   const found = new Set();
   for (const reply of (await Promise.all(replies)).filter(Boolean)) {
     if (reply.asked !== "en") found.add(`${reply.url}: asked without x-lang: en`);
-    spanishIn(reply.body, new URL(reply.url).pathname, found);
+    // The manual comes whole in the language asked for and is never translated: its text is read
+    // where the page shows it.
+    const pathname = new URL(reply.url).pathname;
+    if (!untranslated.has(pathname)) spanishIn(reply.body, pathname, found);
   }
   assertNoSpanish(pageTexts, "the page");
   assertNoSpanish(found, "the replies the page got");
