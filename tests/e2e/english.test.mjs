@@ -50,6 +50,8 @@ const names = [
   /^(Experiencias del usuario y telemetría asociadas|Servicio de informes de errores de Windows)$/,
   // The game server's network, as the geolocation service names it.
   /Servidores de Juego/g,
+  // Addresses, such as the overlay's for a stream.
+  /https?:\/\/\S+/g,
   // The program's own files and folders, as they are called on disk.
   /aceptaciones\.log|data\\capturas|Instalar\.bat/g,
   // The tray menu's entries, which the program shows in Spanish only; the manual names them as shown.
@@ -237,6 +239,11 @@ test("every section and panel of the English page, and every reply it got, hold 
       }
     }
   }
+
+  // The overlay's page as an English player's stream source shows it.
+  await page.goto(`${serving.url}overlay?lang=en`);
+  await page.locator(".row .label").first().waitFor({ timeout: 15000 });
+  await collect("Overlay page");
 
   // The saved capture judged in words, with its deep scan and its context.
   const captures = await get("/api/captures");

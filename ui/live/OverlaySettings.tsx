@@ -1,6 +1,7 @@
 import { useEffect, useState } from "preact/hooks";
 import { pollSoon } from "../frame/poller";
 import { get, post } from "../shared/api";
+import { lang } from "../shared/lang";
 import { levelOf } from "../shared/level";
 import { Switch } from "../shared/Switch";
 import type { Snapshot } from "../shared/snapshot";
@@ -111,8 +112,13 @@ export function OverlaySettings({ s }: { s: Snapshot }) {
 // The same readings for a stream: as a browser source (the rows as text, or the overlay's own
 // picture), or as a window of their own to capture.
 function OverlayForStreaming() {
+  // An English player's source asks for the rows in English.
+  const english = lang.value === "en";
   const sources = [
-    { address: `${location.origin}/overlay`, what: t("Los datos en texto, con fondo transparente") },
+    {
+      address: `${location.origin}/overlay${english ? "?lang=en" : ""}`,
+      what: t("Los datos en texto, con fondo transparente"),
+    },
     { address: `${location.origin}/overlay?pic=1`, what: t("El overlay tal como se pinta sobre el juego") },
   ];
   const openWindow = async () => {
