@@ -283,6 +283,14 @@ TEST(ShippedTable, ComposedTextsReadWhole) {
        "máximo?",
        "Change in the NVIDIA global settings: Power management mode → Prefer maximum performance?"},
       {"Normal  (valor de fábrica)", "Normal  (factory default)"},
+      {"Modo de baja latencia: Aplicado en la configuración global: Modo de baja latencia → Activado. "
+       "Reinicia "
+       "el juego si está abierto.",
+       "Low latency mode: Applied in the global settings: Low latency mode → Enabled. Restart the game if it "
+       "is "
+       "open."},
+      {"8 ajuste(s) del juego en s.1.0.cod25.txt0 y s.1.0.cod25.txt1",
+       "8 game setting(s) in s.1.0.cod25.txt0 and s.1.0.cod25.txt1"},
       {"Tu BIOS tiene unos 27 meses (09/2024). Es probable que el fabricante haya publicado una versión más "
        "nueva con correcciones de estabilidad, memoria o seguridad. Compruébalo en la página de soporte de "
        "tu "

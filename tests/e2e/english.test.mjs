@@ -47,7 +47,7 @@ function looksSpanish(text) {
 const names = [
   /^Español$/, // the language switch names each language in its own
   // The test PC's Windows names its services in Spanish; a player's Windows names them in its own.
-  /^(Experiencias del usuario y telemetría asociadas|Servicio de informes de errores de Windows)$/,
+  /Experiencias del usuario y telemetría asociadas|Servicio de informes de errores de Windows/g,
   // The game server's network, as the geolocation service names it.
   /Servidores de Juego/g,
   // Addresses, such as the overlay's for a stream.

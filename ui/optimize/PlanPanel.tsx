@@ -11,6 +11,7 @@ import {
   applyBody,
   chosenCount,
   driverResetId,
+  gameFiles,
   type Plan,
   shownValue,
   type Unticked,
@@ -209,7 +210,9 @@ export function PlanPanel() {
       {plan.game_changes.length > 0 && (
         <section class="panel" data-part="game">
           <h2>{t("Ajustes del juego")}</h2>
-          {plan.game_file && <p class="muted">{t("En {0}. Antes se guarda una copia del archivo.", plan.game_file)}</p>}
+          {plan.game_file && (
+            <p class="muted">{t("En {0}. Antes se guarda una copia del archivo.", gameFiles(plan.game_file))}</p>
+          )}
           <div>
             {plan.game_changes.map((change) => (
               <div key={change.uid} class="check plan-item" data-id={change.uid}>

@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { applyBody, type Plan, renderThreadChoices, shownValue } from "./plan_view";
+import { lang } from "../shared/lang";
+import { applyBody, gameFiles, type Plan, renderThreadChoices, shownValue } from "./plan_view";
 
 const plan = {
   steps: [{ id: "hags" }, { id: "game_dvr" }],
@@ -35,4 +36,12 @@ test("values are shown in words, never as raw data", () => {
 test("the render-thread choices are the file's range", () => {
   assert.deepEqual(renderThreadChoices({ has: true, min: 0, max: 4 }), [1, 2, 3, 4]);
   assert.deepEqual(renderThreadChoices({ has: true, min: 6, max: 2 }), []);
+});
+
+test("the game's files, joined by the program in Spanish, read in the page's language", () => {
+  assert.equal(gameFiles("s.1.0.cod25.txt0 y s.1.0.cod25.txt1"), "s.1.0.cod25.txt0 y s.1.0.cod25.txt1");
+  lang.value = "en";
+  assert.equal(gameFiles("s.1.0.cod25.txt0 y s.1.0.cod25.txt1"), "s.1.0.cod25.txt0 and s.1.0.cod25.txt1");
+  assert.equal(gameFiles("options.ini"), "options.ini");
+  lang.value = "es";
 });

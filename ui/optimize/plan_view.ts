@@ -1,4 +1,5 @@
 // The optimisation plan as the program sends it, and what the page asks it to apply.
+import { t } from "../shared/words";
 
 export interface PlanStep {
   kind: "fix";
@@ -115,6 +116,11 @@ export function shownValue(value: unknown): string {
   if (typeof value === "number" || typeof value === "boolean") return String(value);
   if (Array.isArray(value)) return value.map(shownValue).join(", ");
   return "–";
+}
+
+// The game's settings files as the program names them, joined with " y ", in the page's language.
+export function gameFiles(joined: string): string {
+  return joined.split(" y ").join(t(" y "));
 }
 
 // The values a render-thread choice may take, lowest first; none when the file's range is empty.

@@ -1,5 +1,6 @@
 // The English texts of the optimisation plan, its result and the render-thread card.
 export const planWords: Record<string, string> = {
+  " y ": " and ",
   "Optimizar PC": "Optimize PC",
   "Incluir en la optimización": "Include in the optimization",
   "No se pudo preparar el plan": "The plan could not be prepared",
