@@ -98,6 +98,7 @@ void spike_test_and_light_mode(EngineState& state, Tick& tick) {
   }
   tick.light_on = preference_is_true(state.view(), "light_play");
   tick.light_active = tick.light_on && state.targets.game && !tick.live_tab && !tick.spike.in_test;
+  network::set_probe_flags(tick.plan.net, tick.plan.net && !tick.light_active, tick.spike.pause_network);
 }
 
 void follow_capture_plan(EngineState& state, const Tick& tick) {
@@ -105,7 +106,6 @@ void follow_capture_plan(EngineState& state, const Tick& tick) {
     start_capture(state);
   } else if (!tick.plan.frames && state.capture.running) {
     stop_capture(state);
-    network::network_capture_stopped();
   }
 }
 
@@ -153,9 +153,11 @@ void run_tick(EngineState& state, std::uint64_t n) {
 
   const bool full = tick.active();
   base::Json snapshot = full ? full_snapshot(state, tick) : short_snapshot(state, tick);
-  if (!full) short_tick_match_feed(state);
-  network::network_tick(state.targets.game ? std::optional(state.targets.game->pid) : std::nullopt,
-                        tick.plan.net, tick.spike.pause_network);
+  if (!full) {
+    // Nothing is wanted: our own probes and pings rest until a full tick asks for them again.
+    network::set_probe_flags(false, false, false);
+    short_tick_match_feed(state);
+  }
   backend_tick_status(state, snapshot);
   common::publish_snapshot(state.view(), std::move(snapshot));
   sleep_rest_of(full ? kFullPeriodSecs : kShortPeriodSecs, t0);

@@ -67,6 +67,7 @@ void frame_blocks_step(EngineState& state, const Tick& tick, base::Json& snapsho
   snapshot["gpu_top"] = state.display.gpu_top;
   refresh_streaming_apps(state, tick);
   snapshot["streaming"] = tick.ui_recent ? state.blocks.streaming : base::Json();
+  network::follow_game_traffic(state.targets.game ? std::optional(state.targets.game->pid) : std::nullopt);
   snapshot["server"] = network::live_server_block();
 
   SummaryExtras extras;

@@ -7,11 +7,14 @@
 
 namespace vq::network {
 
-void network_tick(std::optional<std::uint32_t> game_pid, bool network_wanted, bool spike_pauses_network) {
+void set_probe_flags(bool network_wanted, bool pings_wanted, bool spike_pauses_network) {
   probe_flags().net_probe_pause.store(spike_pauses_network || !network_wanted);
   for (const SharedPingMonitor& monitor : {internet_monitor(), gateway_monitor()}) {
-    if (monitor) monitor->enabled.store(network_wanted);
+    if (monitor) monitor->enabled.store(pings_wanted);
   }
+}
+
+void follow_game_traffic(std::optional<std::uint32_t> game_pid) {
   if (const SharedNetWatch state = net_watch()) netgame_watch_pid(*state, game_pid);
 }
 

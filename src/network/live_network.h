@@ -8,10 +8,13 @@
 
 namespace vq::network {
 
-// Follows the game process (none without a game) and sets whether our own probes may be sent:
-// the monitors run while live network data is wanted, and nothing probes while it is not or while
-// the spike test pauses the network.
-void network_tick(std::optional<std::uint32_t> game_pid, bool network_wanted, bool spike_pauses_network);
+// Sets whether our own probes may be sent: nothing probes while live network data is not wanted or
+// while the spike test pauses the network, and the Internet and gateway monitors run only while
+// `pings_wanted` (light mode keeps them quiet beside the game).
+void set_probe_flags(bool network_wanted, bool pings_wanted, bool spike_pauses_network);
+
+// Points the server watcher at the game process, or at none without a game.
+void follow_game_traffic(std::optional<std::uint32_t> game_pid);
 
 // The frame capture stopped: the watcher lets the game go until the next tick names it again.
 void network_capture_stopped();

@@ -22,15 +22,21 @@ TEST(LiveNetwork, TheEnginesTickDrivesTheWatcherAndTheMonitors) {
   auto monitor = std::make_shared<PingMonitor>("127.0.0.1");
   ASSERT_TRUE(publish_internet_monitor(monitor));
 
-  network_tick(42, true, false);
+  follow_game_traffic(42);
   EXPECT_EQ(fixture.state->watch.lock()->game_pid, 42u);
+  set_probe_flags(true, true, false);
   EXPECT_TRUE(monitor->enabled.load());
   EXPECT_FALSE(probe_flags().net_probe_pause.load());
-  network_tick(42, true, true);
+  // Light mode: the watcher still probes the game's server, but the pings rest.
+  set_probe_flags(true, false, false);
+  EXPECT_FALSE(monitor->enabled.load());
+  EXPECT_FALSE(probe_flags().net_probe_pause.load());
+  set_probe_flags(true, true, true);
   EXPECT_TRUE(probe_flags().net_probe_pause.load());
-  network_tick(42, false, false);
+  set_probe_flags(false, false, false);
   EXPECT_TRUE(probe_flags().net_probe_pause.load());
   EXPECT_FALSE(monitor->enabled.load());
+  probe_flags().net_probe_pause = false;  // the flag is process-wide: the other tests probe
 
   EXPECT_EQ(live_server_block()["status"], "Esperando al juego…");
   EXPECT_EQ(live_ping_block()["inet"]["host"], "127.0.0.1");
@@ -47,8 +53,8 @@ TEST(LiveNetwork, TheEnginesTickDrivesTheWatcherAndTheMonitors) {
   EXPECT_EQ(fixture.trace->started_pids.back(), 0u);
   start_trace_ahead_of_game();
   EXPECT_EQ(fixture.trace->starts, 2);
-  network_tick(50, true, false);
-  network_tick(std::nullopt, true, false);
+  follow_game_traffic(50);
+  follow_game_traffic(std::nullopt);
   EXPECT_EQ(fixture.trace->stops, 1);
   EXPECT_EQ(fixture.trace->watched_pids, (std::vector<std::uint32_t>{50, 0}));
   probe_flags().keep_trace = false;
