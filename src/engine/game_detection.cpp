@@ -1,6 +1,7 @@
 // The detection step and the game's start and change-of-process transitions, on the engine thread.
 #include <utility>
 
+#include "base/json_lookup.h"
 #include "common/driver_profile.h"
 #include "core/processes.h"
 #include "core/state_files.h"
@@ -9,6 +10,7 @@
 #include "engine/game_choice.h"
 #include "engine/game_exit.h"
 #include "engine/game_mode_step.h"
+#include "gamesettings/dlss_state.h"
 #include "tweaks/slim_pause.h"
 
 namespace vq::engine {
@@ -38,12 +40,22 @@ void remember_bf6_path(const EngineState& state, const CaptureTarget& game) {
   (void)core::write_json_atomic(state.start.data_dir / "bf6_ruta.json", record);
 }
 
+// The graphics card the machine profile names; the DLSS measurement keeps its results per card.
+std::string profile_gpu_name(common::LiveView& view) {
+  const auto profile = view.machine_profile.lock();
+  return std::string(
+      base::json_text(base::json_member(base::json_member(*profile, "gpu"), "name")).value_or(""));
+}
+
 void start_game(EngineState& state, CaptureTarget game, const Tick& tick) {
   core::append_log_line(presentmon_log(state), game_start_line(game, state.processes.list));
   if (state.targets.foreground) switch_capture_target(state, std::nullopt);
   frames::reset_frame_stats(state.hub(), tick.now);
   remember_bf6_path(state, game);
-  if (is_cod_game(game)) common::set_driver_profile_exe(driver_profile_exe_of(game));
+  if (is_cod_game(game)) {
+    common::set_driver_profile_exe(driver_profile_exe_of(game));
+    gamesettings::dlss_set_gpu_name(profile_gpu_name(state.view()));
+  }
   publish_current_game(state, game);
   game_mode_game_started(state, game.pid);
   tweaks::slim_pause_start(tweaks::slim_state(), state.start.view);
