@@ -6,7 +6,6 @@
 #include "core/topic_log.h"
 #include "engine/engine_state.h"
 #include "engine/game_mode_step.h"
-#include "tweaks/slim_pause.h"
 
 namespace vq::engine {
 
@@ -17,8 +16,6 @@ void on_game_exit(EngineState& state) {
                           game_exit_line(game, core::is_process_alive(game.pid), state.processes.list));
   }
   stop_capture(state);
-  game_mode_game_closed(state);
-  tweaks::slim_game_closed(tweaks::slim_state());
   if (state.targets.game) {
     const std::uint32_t pid = state.targets.game->pid;
     remove_rows_of_pid(state.display.gpu_rows, pid);
@@ -28,6 +25,7 @@ void on_game_exit(EngineState& state) {
   }
   common::set_current_game(state.view(), std::nullopt);
   common::set_driver_profile_exe(main_game_exe(state.start.config));
+  game_mode_game_closed(state);
 }
 
 }  // namespace vq::engine

@@ -9,6 +9,8 @@
 #include "gamemode/quiet_notifications.h"
 #include "gamemode/stream_affinity.h"
 #include "overlay/notice_windows.h"
+#include "tweaks/slim_pause.h"
+#include "tweaks/slim_state.h"
 
 namespace vq::engine {
 
@@ -31,6 +33,7 @@ void game_mode_process_changed(EngineState& state, std::uint32_t game_pid) {
 void game_mode_game_closed(EngineState& state) {
   // Read before anything is put back, so the notice tells what is being undone.
   gamemode::show_exit_notice(gamemode::play_changes_now());
+  tweaks::slim_game_closed(tweaks::slim_state());
   gamemode::notif_restore();
   gamemode::liveboost_restore_timer();
   gamemode::stream_affinity_restore();
