@@ -32,11 +32,6 @@ std::optional<unsigned> parse_hex_pair(char first, char second) {
 
 std::string_view url_path(std::string_view url) { return url.substr(0, url.find('?')); }
 
-std::string_view url_query(std::string_view url) {
-  const auto mark = url.find('?');
-  return mark == std::string_view::npos ? std::string_view() : url.substr(mark + 1);
-}
-
 std::optional<std::string> split_query(std::string_view url, std::string_view key) {
   const auto mark = url.find('?');
   if (mark == std::string_view::npos) return std::nullopt;
@@ -80,11 +75,6 @@ std::string query_text(std::string_view url, std::string_view key) {
   return raw ? url_decode(*raw) : std::string();
 }
 
-std::string query_text_or(std::string_view url, std::string_view key, std::string_view fallback) {
-  std::string value = query_text(url, key);
-  return value.empty() ? std::string(fallback) : value;
-}
-
 bool query_flag(std::string_view url, std::string_view key) {
   const auto raw = split_query(url, key);
   return raw && *raw == "1";
@@ -99,18 +89,6 @@ std::optional<std::uint64_t> query_u64(std::string_view url, std::string_view ke
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(raw->data(), raw->data() + raw->size(), value);
   if (error != std::errc() || end != raw->data() + raw->size()) return std::nullopt;
-  return value;
-}
-
-std::uint32_t query_u32(std::string_view url, std::string_view key) {
-  const auto raw = split_query(url, key);
-  if (!raw) return 0;
-  std::string_view digits = *raw;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return 0;
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) return 0;
   return value;
 }
 

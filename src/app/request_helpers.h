@@ -16,9 +16,6 @@ inline constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
 // The URL up to its first "?" (the whole URL when there is none).
 std::string_view url_path(std::string_view url);
 
-// The query after the first "?", empty when there is none.
-std::string_view url_query(std::string_view url);
-
 // The raw value of the first query part whose name is `key` (bytes, with case); absent when the URL
 // has no "?" or no part matches. A part without "=" has the empty value. Nothing is decoded.
 std::optional<std::string> split_query(std::string_view url, std::string_view key);
@@ -30,17 +27,11 @@ std::string url_decode(std::string_view raw);
 // The decoded value of `key`, or the empty text when absent.
 std::string query_text(std::string_view url, std::string_view key);
 
-// The decoded value of `key`, or `fallback` when absent or when it decodes to the empty text.
-std::string query_text_or(std::string_view url, std::string_view key, std::string_view fallback);
-
 // True only when the raw value of `key` is exactly "1".
 bool query_flag(std::string_view url, std::string_view key);
 
 // A decimal of ASCII digits only that fits in 64 bits; absent otherwise (no sign, no blanks).
 std::optional<std::uint64_t> query_u64(std::string_view url, std::string_view key);
-
-// An unsigned 32-bit decimal with an optional leading "+"; 0 when absent or unreadable.
-std::uint32_t query_u32(std::string_view url, std::string_view key);
 
 // Text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string valid_utf8(std::string_view bytes);

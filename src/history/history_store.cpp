@@ -226,11 +226,9 @@ HistoryStore& history_store() {
 
 void history_begin(std::string_view title, std::string_view source) { history_store().begin(title, source); }
 void history_add_item(Json item) { history_store().add_item(std::move(item)); }
-void history_add_item_lazy(Json item) { history_store().add_item(std::move(item)); }
 void history_retract_item(const Json& item) { history_store().retract_item(item); }
 void history_add_label(std::string_view label) { history_store().add_label(label); }
 void history_commit() { history_store().commit(); }
-void history_save() { history_store().save(); }
 void record_gamecfg_backup(const Json& backups) { history_store().record_gamecfg_backup(backups); }
 void record_nvdrs_change(const Json& records) { history_store().record_nvdrs_change(records); }
 bool has_pending_changes() { return has_pending_changes(load_change_backup()); }

@@ -78,12 +78,9 @@ HistoryStore& history_store();
 
 void history_begin(std::string_view title, std::string_view source);
 void history_add_item(base::Json item);
-// The same as history_add_item, for callers that have not touched the store yet.
-void history_add_item_lazy(base::Json item);
 void history_retract_item(const base::Json& item);
 void history_add_label(std::string_view label);
 void history_commit();
-void history_save();
 void record_gamecfg_backup(const base::Json& backups);
 void record_nvdrs_change(const base::Json& records);
 // Whether the process-wide change backup holds anything to revert.

@@ -46,9 +46,6 @@ TEST(SplitQuery, PartsAndValues) {
 TEST(QueryValues, TextFlagAndDefaults) {
   EXPECT_EQ(query_text("/x?t=a%20b+c", "t"), "a b c");
   EXPECT_EQ(query_text("/x", "t"), "");
-  EXPECT_EQ(query_text_or("/x?lang=", "lang", "es"), "es");
-  EXPECT_EQ(query_text_or("/x", "lang", "es"), "es");
-  EXPECT_EQ(query_text_or("/x?lang=en", "lang", "es"), "en");
   EXPECT_TRUE(query_flag("/x?refresh=1", "refresh"));
   EXPECT_FALSE(query_flag("/x?refresh=01", "refresh"));
   EXPECT_FALSE(query_flag("/x?refresh=true", "refresh"));
@@ -65,17 +62,6 @@ TEST(QueryNumber, DigitsOnlyWithinSixtyFourBits) {
   EXPECT_FALSE(query_u64("/x?n=18446744073709551616", "n"));
   EXPECT_FALSE(query_u64("/x?n=99999999999999999999", "n"));
   EXPECT_FALSE(query_u64("/x", "n"));
-}
-
-TEST(QueryNumber, ThirtyTwoBitsTakesAPlusAndFallsBackToZero) {
-  EXPECT_EQ(query_u32("/x?n=7", "n"), 7u);
-  EXPECT_EQ(query_u32("/x?n=+7", "n"), 7u);
-  EXPECT_EQ(query_u32("/x?n=4294967295", "n"), 4294967295u);
-  EXPECT_EQ(query_u32("/x?n=4294967296", "n"), 0u);
-  EXPECT_EQ(query_u32("/x?n=-1", "n"), 0u);
-  EXPECT_EQ(query_u32("/x?n=+", "n"), 0u);
-  EXPECT_EQ(query_u32("/x?n=7x", "n"), 0u);
-  EXPECT_EQ(query_u32("/x", "n"), 0u);
 }
 
 TEST(WantsEnglish, HeaderNameAndValueIgnoreCase) {
@@ -108,8 +94,6 @@ TEST(BodyJson, OnlyTheFirstFourMebibytesCount) {
 TEST(UrlPath, UpToTheFirstQuestionMark) {
   EXPECT_EQ(url_path("/api/version?x=1?y"), "/api/version");
   EXPECT_EQ(url_path("/api/version"), "/api/version");
-  EXPECT_EQ(url_query("/a?b=1?c"), "b=1?c");
-  EXPECT_EQ(url_query("/a"), "");
 }
 
 }  // namespace
