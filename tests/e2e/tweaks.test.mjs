@@ -176,7 +176,7 @@ test("the page shows the presets, the items by section with a search, the clean-
 
   await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
   await page.reload();
-  await page.getByRole("heading", { name: "Lean Windows" }).waitFor({ timeout: 60000 });
+  await page.getByRole("heading", { name: "Lightweight Windows" }).waitFor({ timeout: 60000 });
   await page.getByText("Disk clean-up").waitFor();
   await shoot("english");
   assert.deepEqual(errors, []);

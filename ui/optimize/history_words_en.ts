@@ -2,7 +2,7 @@
 export const historyWords: Record<string, string> = {
   Corrección: "Fix",
   Optimizar: "Optimize",
-  "Windows ligero": "Lean Windows",
+  "Windows ligero": "Lightweight Windows",
   Otro: "Other",
   "Cambio sin nombre": "Unnamed change",
   "1 cambio": "1 change",

@@ -21,7 +21,7 @@ export const planWords: Record<string, string> = {
   "Ajustes del juego": "Game settings",
   "En {0}. Antes se guarda una copia del archivo.": "In {0}. A copy of the file is kept first.",
   "Se apagan; se pueden volver a encender en Windows ligero o desde el historial.":
-    "They are turned off; they can be turned back on in Lean Windows or from the history.",
+    "They are turned off; they can be turned back on in Lightweight Windows or from the history.",
   "A mano": "By hand",
   "VQ Control no puede cambiar esto por ti; cada uno tiene su guía en Revisión de la PC.":
     "VQ Control can't change these for you; each has its guide in PC check.",

@@ -1,6 +1,6 @@
 // The English texts of Windows ligero, restore points and shader caches.
 export const slimEnglish: Record<string, string> = {
-  "Windows ligero": "Lean Windows",
+  "Windows ligero": "Lightweight Windows",
   Recomendado: "Recommended",
   Máximo: "Maximum",
   "Restaurar todo": "Restore all",
@@ -13,7 +13,7 @@ export const slimEnglish: Record<string, string> = {
     "Puts everything back as it was before VQ changed it.",
   "Aplicando {0}…": "Applying {0}…",
   "Aplicando el cambio…": "Applying the change…",
-  "No se pudo leer Windows ligero": "Lean Windows could not be read",
+  "No se pudo leer Windows ligero": "Lightweight Windows could not be read",
   "VQ Control no respondió. Vuelve a abrir esta sección en un momento.":
     "VQ Control did not answer. Open this section again in a moment.",
   "Leyendo los servicios, tareas y apps de Windows…": "Reading Windows' services, tasks and apps…",
