@@ -1,4 +1,4 @@
-// The English texts of the optimisation plan, its result and the render-thread card.
+// The English texts of the optimization plan, its result and the render-thread card.
 export const planWords: Record<string, string> = {
   " y ": " and ",
   "Optimizar PC": "Optimize PC",
