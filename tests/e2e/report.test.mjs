@@ -226,9 +226,13 @@ test("Chromium shows and prints the report with no script error", {
 					errors.push(r.url()),
 			);
 			await tab.goto(`${serving.url}report?lang=${lang}`, { timeout: slowMs });
+			// Chromium cannot capture a picture much taller than 16,000 pixels, and the whole report is
+			// longer than that: the picture shows its first part, the PDF below all of it.
+			const tall = await tab.evaluate(() => document.documentElement.scrollHeight);
 			await tab.screenshot({
 				path: path.join(shots, `report-${lang}-${width}.png`),
 				fullPage: true,
+				clip: { x: 0, y: 0, width, height: Math.min(tall, 12000) },
 			});
 			assert.deepEqual(errors, []);
 			const pdf = await tab.pdf({ format: "Letter", printBackground: true });
