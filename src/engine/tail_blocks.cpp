@@ -81,7 +81,8 @@ void tail_blocks_step(EngineState& state, const Tick& tick, base::Json& snapshot
   refresh_suite_processes(state, tick);
   snapshot["suite"] = state.blocks.suite;
   const bool frames_active = base::json_bool(base::json_member(snapshot["fps"], "active")) == true;
-  snapshot["micro"] = tick.ui_recent && frames_active ? micro_spikes(state.hub()) : base::Json();
+  snapshot["micro"] =
+      tick.ui_recent && frames_active ? micro_spikes(state.hub(), state.tail.micro_window) : base::Json();
   snapshot["spiketest"] = spike_test_block(state, tick);
   snapshot["light"] = light_block(tick);
   snapshot["need"] = need_block(tick.plan);

@@ -9,6 +9,7 @@
 #include "base/json.h"
 #include "engine/game_targets.h"
 #include "engine/tick.h"
+#include "frames/frame_stats.h"
 
 namespace vq::engine {
 
@@ -17,6 +18,7 @@ struct TailState {
   double pollers_refreshed_at = 0;
   std::map<std::uint32_t, std::string> suite_processes;  // pid → the program's own app
   double suite_refreshed_at = 0;
+  frames::FrameSeries micro_window;  // the spike window's storage, kept from one tick to the next
 };
 
 // {on, active} of light mode and the plan as `need`.

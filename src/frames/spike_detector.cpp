@@ -223,6 +223,7 @@ std::optional<double> median_valid(OptionalSeries series, std::size_t first, std
 Json detect_spikes(std::span<const double> ft, OptionalSeries gb, OptionalSeries cb, OptionalSeries cw) {
   double duration_ms = 0;
   std::vector<double> counted;
+  counted.reserve(ft.size());
   for (double v : ft) {
     if (v < kSpikeCeilingMs) {
       duration_ms += v;

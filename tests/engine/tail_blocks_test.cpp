@@ -39,22 +39,49 @@ void push_frames(frames::FrameHub& hub, std::size_t count, double ft) {
 
 TEST(MicroSpikes, TheWindowEndsWithTheFrameThatReachesTwentySeconds) {
   frames::FrameHub hub;
+  frames::FrameSeries window;
   push_frames(hub, 100, 400);  // 40 s of frames at 2.5 FPS
-  const frames::FrameSeries window = newest_frames_spanning(hub, 20'000);
+  newest_frames_spanning(hub, 20'000, window);
   EXPECT_EQ(window.ft.size(), 50u);
   EXPECT_EQ(window.gb.size(), 50u);
-  EXPECT_TRUE(micro_spikes(hub).is_null()) << "fewer than 60 frames in 20 s";
+  EXPECT_TRUE(micro_spikes(hub, window).is_null()) << "fewer than 60 frames in 20 s";
 
   push_frames(hub, 2000, 10);  // 20 s at 100 FPS
-  EXPECT_EQ(newest_frames_spanning(hub, 20'000).ft.size(), 2000u);
-  EXPECT_TRUE(micro_spikes(hub).is_object());
+  newest_frames_spanning(hub, 20'000, window);
+  EXPECT_EQ(window.ft.size(), 2000u);
+  EXPECT_TRUE(micro_spikes(hub, window).is_object());
 }
 
 TEST(MicroSpikes, AllKeptFramesWhenTheyNeverReachTheWindow) {
   frames::FrameHub hub;
+  frames::FrameSeries window;
   push_frames(hub, 70, 16);
-  EXPECT_EQ(newest_frames_spanning(hub, 20'000).ft.size(), 70u);
-  EXPECT_TRUE(micro_spikes(hub).is_object());
+  newest_frames_spanning(hub, 20'000, window);
+  EXPECT_EQ(window.ft.size(), 70u);
+  EXPECT_TRUE(micro_spikes(hub, window).is_object());
+}
+
+// Each tick refills the same storage: a window taken afresh every second made the resident size swing.
+TEST(MicroSpikes, ATickRefillsTheStorageOfTheLastOne) {
+  frames::FrameHub hub;
+  frames::FrameSeries window;
+  push_frames(hub, 3000, 10);
+  ASSERT_TRUE(micro_spikes(hub, window).is_object());
+  const double* ft_storage = window.ft.data();
+  const std::optional<double>* cw_storage = window.cw.data();
+
+  push_frames(hub, 100, 400);  // slower frames: the 20 s now hold 50 of them
+  newest_frames_spanning(hub, 20'000, window);
+  EXPECT_EQ(window.ft.data(), ft_storage);
+  EXPECT_EQ(window.cw.data(), cw_storage);
+  ASSERT_EQ(window.ft.size(), 50u);
+  EXPECT_EQ(window.ft.front(), 400);
+
+  frames::FrameHub shorter;
+  push_frames(shorter, 70, 16);
+  frames::FrameSeries fresh;
+  EXPECT_EQ(micro_spikes(shorter, window), micro_spikes(shorter, fresh))
+      << "a reused window gives what a new one gives";
 }
 
 }  // namespace
