@@ -6,6 +6,7 @@
 //   VQ_PM_EXIT      the exit code of "die" (default 1)
 //   VQ_PM_FPS       the frame rate of "smooth" (default 144)
 //   VQ_PM_SPEED     how many seconds of play each second streams (default 1), for the memory bench
+//   VQ_PM_REAL_S    seconds streamed in real time before VQ_PM_SPEED applies (default 0)
 //
 // Every call is appended to presentmon_calls.log beside the executable. --terminate_existing_session
 // ends at once with code 0. With --terminate_on_proc_exit it ends when the --process_id process does.
@@ -165,6 +166,7 @@ void stream(const Options& o, FILE* out) {
   const unsigned long pid = o.pid.value_or(GetCurrentProcessId());
   const auto start = std::chrono::steady_clock::now();
   const double speed = std::max(1.0, std::atof(env("VQ_PM_SPEED", "1").c_str()));
+  const double real_ms = std::max(0.0, std::atof(env("VQ_PM_REAL_S", "0").c_str())) * 1000;
   Noise noise;
   double emitted_ms = 0;
   std::uint64_t index = 0;
@@ -172,8 +174,9 @@ void stream(const Options& o, FILE* out) {
   for (;;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (o.terminate_on_exit && o.pid && !target_alive(*o.pid)) return;
-    const double elapsed_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() * speed;
+    const double wall_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed_ms = wall_ms <= real_ms ? wall_ms : real_ms + (wall_ms - real_ms) * speed;
     if (scenario == "die" && elapsed_ms > 3000) std::exit(std::atoi(env("VQ_PM_EXIT", "1").c_str()));
     if (scenario == "stall") continue;
     burst.clear();
