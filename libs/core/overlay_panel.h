@@ -19,6 +19,7 @@ struct PanelLine {
   std::string unit;
   Argb colour = 0xFFEDF3EC;
   bool graph = false;  // the line draws the trace under it
+  bool operator==(const PanelLine&) const = default;
 };
 
 struct PanelPicture {
@@ -27,6 +28,7 @@ struct PanelPicture {
   float scale = 1.0F;
   bool logo = true;
   bool outline = false;  // the panel is being placed: an amber frame shows that it can be dragged
+  bool operator==(const PanelPicture&) const = default;
 };
 
 // A surface of the panel's own size with the panel drawn on it.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "base/json_lookup.h"
 #include "common/translation.h"
@@ -92,20 +93,38 @@ void keep_frame(OverlayState& state, const core::LayeredSurface& surface) {
   frame->rgba = std::move(rgba);
 }
 
-void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& context) {
+// What the shown panel was drawn from. The same picture at the same place is not drawn again: with no
+// game the panel's readings stand still, and drawing it twice a second cost a percent of a core.
+struct ShownPanel {
+  core::PanelPicture picture;
+  base::Json config;
+  core::ScreenRect area;
+  bool operator==(const ShownPanel& other) const {
+    return picture == other.picture && config == other.config && area.left == other.area.left &&
+           area.top == other.area.top && area.right == other.area.right && area.bottom == other.area.bottom;
+  }
+};
+
+void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& context,
+           std::optional<ShownPanel>& shown) {
   const SharedOverlayState state = weak.lock();
   if (!state) return;
   const bool visible = overlay_on(*state) && !state->paused.load();
   const bool polled = overlay_polled_within(kPaintWhilePolledSecs);
   if (!visible && !polled) {
+    shown.reset();
     core::hide_layered(context);
     return;
   }
   base::Json config = overlay_config(*state);
-  const std::unique_ptr<core::LayeredSurface> surface = draw_panel(context, panel_picture(*state, config));
+  ShownPanel now{panel_picture(*state, config), config, core::primary_work_area()};
+  if (visible && !polled && context.shown && !context.dragging && !context.dropped_position && shown == now)
+    return;
+  const std::unique_ptr<core::LayeredSurface> surface = draw_panel(context, now.picture);
   if (!surface->valid()) return;
   if (polled) keep_frame(*state, *surface);
   if (!visible) {
+    shown.reset();
     core::hide_layered(context);
     return;
   }
@@ -123,6 +142,9 @@ void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& contex
   if (surface->present(context, at, opacity)) {
     core::show_layered(context);
     ++context.paint_count;
+    shown = std::move(now);
+  } else {
+    shown.reset();
   }
 }
 
@@ -133,8 +155,10 @@ bool start_overlay_window(const SharedOverlayState& state) {
   const std::scoped_lock lock(cell.lock);
   if (cell.handle && cell.handle->load() != 0) return true;
   const std::weak_ptr<OverlayState> weak = state;
-  cell.handle = core::start_layered_window(kOverlayTitle, kPaintPeriodMs,
-                                           [weak](core::LayeredContext& context) { paint(weak, context); });
+  cell.handle =
+      core::start_layered_window(kOverlayTitle, kPaintPeriodMs,
+                                 [weak, shown = std::optional<ShownPanel>()](
+                                     core::LayeredContext& context) mutable { paint(weak, context, shown); });
   const bool exists = cell.handle && cell.handle->load() != 0;
   *state->window_error.lock() =
       exists ? std::nullopt : std::optional<std::string>(std::string(kWindowFailed));
