@@ -3,8 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "embedded/report_page.h"
-#include "report/page_template.h"
+#include "report/report_pieces.h"
 #include "report/report_sections.h"
 #include "report/report_text.h"
 
@@ -63,15 +62,10 @@ bool matches_any_domain(const std::string& cat) {
   return std::any_of(kDomains.begin(), kDomains.end(), [&](const Domain& d) { return in_domain(d, cat); });
 }
 
-const PageTemplate& page_template() {
-  static const PageTemplate pieces(embedded::report_page());
-  return pieces;
-}
-
 std::string row_html(const Json& row, bool en) {
   const StatusLook& look = look_of(row);
   const std::string desc = text_of(row, "desc");
-  return fill_slots(page_template().piece("audit_row"),
+  return fill_slots(report_pieces().piece("audit_row"),
                     {{"badge_class", look.badge_class},
                      {"badge", report_word(look.word, en)},
                      {"name", html_escape(text_of(row, "name"))},
@@ -94,7 +88,7 @@ void append_domain(std::string& out, const Domain& domain, std::vector<const Jso
   }
   std::string row_texts;
   for (const Json* row : rows) row_texts += row_html(*row, en);
-  out += fill_slots(page_template().piece("audit_domain"),
+  out += fill_slots(report_pieces().piece("audit_domain"),
                     {{"title", html_escape(report_word(domain.title, en))},
                      {"ready", std::to_string(ready)},
                      {"ready_word", report_word("a_ready", en)},
@@ -125,7 +119,7 @@ void append_audit_section(std::string& out, const Json& report, const PageFacts&
     }
     append_domain(domains, domain, std::move(members), en);
   }
-  out += fill_slots(page_template().piece("audit_section"), {{"title", report_word("s2_title", en)},
+  out += fill_slots(report_pieces().piece("audit_section"), {{"title", report_word("s2_title", en)},
                                                              {"sub", report_word("s2_sub", en)},
                                                              {"rows", std::to_string(rows.size())},
                                                              {"count", report_word("s2_count", en)},

@@ -2,8 +2,7 @@
 // recorded play and the game's settings file as the last analysis read it.
 #include "base/json_lookup.h"
 #include "core/local_time.h"
-#include "embedded/report_page.h"
-#include "report/page_template.h"
+#include "report/report_pieces.h"
 #include "report/report_sections.h"
 #include "report/report_text.h"
 
@@ -15,26 +14,9 @@ using base::Json;
 constexpr std::size_t kHistoryRows = 25;
 constexpr std::size_t kMatchRows = 15;
 constexpr std::size_t kSessionRows = 10;
-constexpr std::string_view kDot = " · ";
-
-const PageTemplate& page_template() {
-  static const PageTemplate pieces(embedded::report_page());
-  return pieces;
-}
-
-std::string piece(std::string_view name, std::initializer_list<Slot> slots) {
-  return fill_slots(page_template().piece(name), slots);
-}
-
-// The page's texts of these sections are the same in both languages.
-std::string_view word(std::string_view key) { return report_word(key, false); }
-
-std::string badge(std::string_view css_class, std::string_view text) {
-  return piece("badge", {{"class", css_class}, {"text", text}});
-}
 
 std::string section_head(std::string_view number, std::string_view title, std::string_view side) {
-  return piece("section_open", {{"number", number}, {"title", title}, {"sub", side}});
+  return report_piece("section_open", {{"number", number}, {"title", title}, {"sub", side}});
 }
 
 void append_uses_box(std::string& out, const Json& slim) {
@@ -43,19 +25,20 @@ void append_uses_box(std::string& out, const Json& slim) {
   if (uses == nullptr || names == nullptr || names->empty()) return;
   std::string functions;
   for (const auto& [key, name] : names->items()) {
-    if (!functions.empty()) functions += kDot;
+    if (!functions.empty()) functions += kReportDot;
     const bool used = base::json_get_bool(*uses, key, false);
     functions += (name.is_string() ? name.get<std::string>() : key) + ": " +
-                 std::string(word(used ? "c4_used" : "c4_not_used"));
+                 std::string(same_word(used ? "c4_used" : "c4_not_used"));
   }
-  out += piece("uses_box", {{"title", word("c4_uses")}, {"functions", html_escape(functions)}});
+  out += report_piece("uses_box", {{"title", same_word("c4_uses")}, {"functions", html_escape(functions)}});
 }
 
 std::string item_notes(const Json& item) {
-  return join_present({base::json_get_bool(item, "changed", false) ? std::string(word("c4_changed")) : "",
-                       base::json_get_bool(item, "used", false) ? std::string(word("c4_protected")) : "",
-                       text_of(item, "desc")},
-                      kDot);
+  return join_present(
+      {base::json_get_bool(item, "changed", false) ? std::string(same_word("c4_changed")) : "",
+       base::json_get_bool(item, "used", false) ? std::string(same_word("c4_protected")) : "",
+       text_of(item, "desc")},
+      kReportDot);
 }
 
 void append_tweak_group(std::string& out, const Json& group, const Json& items) {
@@ -68,30 +51,31 @@ void append_tweak_group(std::string& out, const Json& group, const Json& items) 
   for (const Json* item : members) active += text_of(*item, "state") == "on" ? 1 : 0;
   std::string rows;
   for (const Json* item : members) {
-    rows += piece("tweak_row", {{"badge", text_of(*item, "state") == "on" ? badge("st-warn", word("c4_on"))
-                                                                          : badge("st-ok", word("c4_off"))},
-                                {"name", html_escape(text_of(*item, "name"))},
-                                {"tech", html_escape(text_of(*item, "tech"))},
-                                {"level", html_escape(text_of(*item, "level"))},
-                                {"notes", html_escape(item_notes(*item))}});
+    rows += report_piece(
+        "tweak_row", {{"badge", text_of(*item, "state") == "on" ? report_badge("st-warn", same_word("c4_on"))
+                                                                : report_badge("st-ok", same_word("c4_off"))},
+                      {"name", html_escape(text_of(*item, "name"))},
+                      {"tech", html_escape(text_of(*item, "tech"))},
+                      {"level", html_escape(text_of(*item, "level"))},
+                      {"notes", html_escape(item_notes(*item))}});
   }
-  out += piece("tweak_group", {{"name", html_escape(text_of(group, "name"))},
-                               {"active", std::to_string(active)},
-                               {"of_word", word("c4_active_of")},
-                               {"total", std::to_string(members.size())},
-                               {"h_state", word("c4_h_state")},
-                               {"h_item", word("c4_h_item")},
-                               {"h_tech", word("c4_h_tech")},
-                               {"h_level", word("c4_h_level")},
-                               {"h_notes", word("c4_h_notes")},
-                               {"rows", rows}});
+  out += report_piece("tweak_group", {{"name", html_escape(text_of(group, "name"))},
+                                      {"active", std::to_string(active)},
+                                      {"of_word", same_word("c4_active_of")},
+                                      {"total", std::to_string(members.size())},
+                                      {"h_state", same_word("c4_h_state")},
+                                      {"h_item", same_word("c4_h_item")},
+                                      {"h_tech", same_word("c4_h_tech")},
+                                      {"h_level", same_word("c4_h_level")},
+                                      {"h_notes", same_word("c4_h_notes")},
+                                      {"rows", rows}});
 }
 
 std::string impact_word(const Json& item) {
   const auto impact = base::json_int(base::json_member(item, "impact"));
-  if (impact == 3) return std::string(word("c5_high"));
-  if (impact == 2) return std::string(word("c5_medium"));
-  return std::string(word("c5_low"));
+  if (impact == 3) return std::string(same_word("c5_high"));
+  if (impact == 2) return std::string(same_word("c5_medium"));
+  return std::string(same_word("c5_low"));
 }
 
 void append_advice(std::string& out, const Json& report) {
@@ -99,24 +83,24 @@ void append_advice(std::string& out, const Json& report) {
   if (items.empty()) return;
   std::string rows;
   for (const auto& item : items) {
-    rows += piece("advice_row", {{"title", html_escape(text_of(item, "title"))},
-                                 {"impact", impact_word(item)},
-                                 {"cost", html_escape(text_of(item, "cost"))},
-                                 {"why", html_escape(text_of(item, "why"))}});
+    rows += report_piece("advice_row", {{"title", html_escape(text_of(item, "title"))},
+                                        {"impact", impact_word(item)},
+                                        {"cost", html_escape(text_of(item, "cost"))},
+                                        {"why", html_escape(text_of(item, "why"))}});
   }
-  out += piece("advice_table", {{"title", word("c5_1")},
-                                {"h_advice", word("c5_h_advice")},
-                                {"h_impact", word("c5_h_impact")},
-                                {"h_cost", word("c5_h_cost")},
-                                {"h_why", word("c5_h_why")},
-                                {"rows", rows}});
+  out += report_piece("advice_table", {{"title", same_word("c5_1")},
+                                       {"h_advice", same_word("c5_h_advice")},
+                                       {"h_impact", same_word("c5_h_impact")},
+                                       {"h_cost", same_word("c5_h_cost")},
+                                       {"h_why", same_word("c5_h_why")},
+                                       {"rows", rows}});
 }
 
 void append_history(std::string& out, const Json& report) {
-  out += piece("history_head", {{"title", word("c5_2")}});
+  out += report_piece("history_head", {{"title", same_word("c5_2")}});
   const Json& events = report_list(report, {"history", "events"});
   if (events.empty()) {
-    out += piece("history_empty", {{"text", word("c5_2_empty")}});
+    out += report_piece("history_empty", {{"text", same_word("c5_2_empty")}});
     return;
   }
   std::string rows;
@@ -126,18 +110,19 @@ void append_history(std::string& out, const Json& report) {
     const double reverted = base::json_double(base::json_member(event, "reverted")).value_or(0.0);
     const std::string date =
         time > 0 ? core::format_local_time(time, "%Y-%m-%d %H:%M") : std::string(kPlaceholder);
-    rows += piece("history_row", {{"date", html_escape(date)},
-                                  {"badge", reverted > 0 ? badge("st-info", word("c5_reverted"))
-                                                         : badge("st-ok", word("c5_active"))},
-                                  {"title", html_escape(text_of(event, "title"))},
-                                  {"source", html_escape(text_of(event, "source"))},
-                                  {"labels", html_escape(join_texts(report_list(event, {"labels"}), kDot))}});
+    rows += report_piece("history_row",
+                         {{"date", html_escape(date)},
+                          {"badge", reverted > 0 ? report_badge("st-info", same_word("c5_reverted"))
+                                                 : report_badge("st-ok", same_word("c5_active"))},
+                          {"title", html_escape(text_of(event, "title"))},
+                          {"source", html_escape(text_of(event, "source"))},
+                          {"labels", html_escape(join_texts(report_list(event, {"labels"}), kReportDot))}});
   }
-  out += piece("history_table", {{"h_date", word("c5_h_date")},
-                                 {"h_state", word("c5_h_state")},
-                                 {"h_action", word("c5_h_action")},
-                                 {"h_params", word("c5_h_params")},
-                                 {"rows", rows}});
+  out += report_piece("history_table", {{"h_date", same_word("c5_h_date")},
+                                        {"h_state", same_word("c5_h_state")},
+                                        {"h_action", same_word("c5_h_action")},
+                                        {"h_params", same_word("c5_h_params")},
+                                        {"rows", rows}});
 }
 
 std::string cell(const Json& object, std::string_view key) { return html_escape(vt(object, key)); }
@@ -148,32 +133,32 @@ void append_matches(std::string& out, const Json& matches) {
   std::string rows;
   for (std::size_t i = 0; i < matches.size() && i < kMatchRows; ++i) {
     const Json& match = matches[i];
-    rows += piece("match_row", {{"when", html_escape(text_of(match, "when"))},
-                                {"game", html_escape(text_of(match, "game"))},
-                                {"map", html_escape(text_of(match, "map"))},
-                                {"fps_avg", cell(match, "fps_avg")},
-                                {"low1", cell(match, "low1")},
-                                {"fluidity", cell(match, "fluidity")},
-                                {"e2e", cell(match, "e2e")},
-                                {"pcl_avg", cell(match, "pcl_avg")},
-                                {"ping", cell(match, "ping")},
-                                {"cpu_t", cell(match, "cpu_t")},
-                                {"gpu_t", cell(match, "gpu_t")},
-                                {"rwc", cell(match, "rwc")}});
+    rows += report_piece("match_row", {{"when", html_escape(text_of(match, "when"))},
+                                       {"game", html_escape(text_of(match, "game"))},
+                                       {"map", html_escape(text_of(match, "map"))},
+                                       {"fps_avg", cell(match, "fps_avg")},
+                                       {"low1", cell(match, "low1")},
+                                       {"fluidity", cell(match, "fluidity")},
+                                       {"e2e", cell(match, "e2e")},
+                                       {"pcl_avg", cell(match, "pcl_avg")},
+                                       {"ping", cell(match, "ping")},
+                                       {"cpu_t", cell(match, "cpu_t")},
+                                       {"gpu_t", cell(match, "gpu_t")},
+                                       {"rwc", cell(match, "rwc")}});
   }
-  out += piece("matches_table", {{"title", word("c5_3_matches")},
-                                 {"showing", word("c5_3_matches_showing")},
-                                 {"count", std::to_string(matches.size())},
-                                 {"h_date", word("c5_h_date")},
-                                 {"h_game", word("c5_h_game")},
-                                 {"h_fps", word("c5_h_fps")},
-                                 {"h_low", word("c5_h_low")},
-                                 {"h_fluidity", word("c5_h_fluidity")},
-                                 {"h_latency", word("c5_h_latency")},
-                                 {"h_ping", word("c5_h_ping")},
-                                 {"h_temps", word("c5_h_temps")},
-                                 {"h_rwc", word("c5_h_rwc")},
-                                 {"rows", rows}});
+  out += report_piece("matches_table", {{"title", same_word("c5_3_matches")},
+                                        {"showing", same_word("c5_3_matches_showing")},
+                                        {"count", std::to_string(matches.size())},
+                                        {"h_date", same_word("c5_h_date")},
+                                        {"h_game", same_word("c5_h_game")},
+                                        {"h_fps", same_word("c5_h_fps")},
+                                        {"h_low", same_word("c5_h_low")},
+                                        {"h_fluidity", same_word("c5_h_fluidity")},
+                                        {"h_latency", same_word("c5_h_latency")},
+                                        {"h_ping", same_word("c5_h_ping")},
+                                        {"h_temps", same_word("c5_h_temps")},
+                                        {"h_rwc", same_word("c5_h_rwc")},
+                                        {"rows", rows}});
 }
 
 // The session list holds the newest session first.
@@ -181,30 +166,30 @@ void append_sessions(std::string& out, const Json& sessions) {
   std::string rows;
   for (std::size_t i = 0; i < sessions.size() && i < kSessionRows; ++i) {
     const Json& session = sessions[i];
-    rows += piece("session_row", {{"start", html_escape(text_of(session, "start"))},
-                                  {"minutes", cell(session, "minutes")},
-                                  {"avg_fps", cell(session, "avg_fps")},
-                                  {"low1", cell(session, "low1")},
-                                  {"ping_avg", cell(session, "ping_avg")},
-                                  {"cpu_t_max", cell(session, "cpu_t_max")},
-                                  {"gpu_t_max", cell(session, "gpu_t_max")}});
+    rows += report_piece("session_row", {{"start", html_escape(text_of(session, "start"))},
+                                         {"minutes", cell(session, "minutes")},
+                                         {"avg_fps", cell(session, "avg_fps")},
+                                         {"low1", cell(session, "low1")},
+                                         {"ping_avg", cell(session, "ping_avg")},
+                                         {"cpu_t_max", cell(session, "cpu_t_max")},
+                                         {"gpu_t_max", cell(session, "gpu_t_max")}});
   }
-  out += piece("sessions_table", {{"title", word("c5_3_sessions")},
-                                  {"showing", word("c5_3_sessions_showing")},
-                                  {"count", std::to_string(sessions.size())},
-                                  {"h_start", word("c5_h_start")},
-                                  {"h_length", word("c5_h_length")},
-                                  {"h_fps", word("c5_h_fps")},
-                                  {"h_low", word("c5_h_low")},
-                                  {"h_ping", word("c5_h_ping_avg")},
-                                  {"h_temps", word("c5_h_temps")},
-                                  {"rows", rows}});
+  out += report_piece("sessions_table", {{"title", same_word("c5_3_sessions")},
+                                         {"showing", same_word("c5_3_sessions_showing")},
+                                         {"count", std::to_string(sessions.size())},
+                                         {"h_start", same_word("c5_h_start")},
+                                         {"h_length", same_word("c5_h_length")},
+                                         {"h_fps", same_word("c5_h_fps")},
+                                         {"h_low", same_word("c5_h_low")},
+                                         {"h_ping", same_word("c5_h_ping_avg")},
+                                         {"h_temps", same_word("c5_h_temps")},
+                                         {"rows", rows}});
 }
 
 std::string file_list(const Json& files) {
   std::string out;
   for (const auto& file : files) {
-    if (!out.empty()) out += kDot;
+    if (!out.empty()) out += kReportDot;
     out += fill("{} ({})", {text_of(file, "name"), text_of(file, "mtime")});
   }
   return out;
@@ -222,7 +207,7 @@ void append_tweaks_section(std::string& out, const Json& report, const PageFacts
   const Json& slim = base::json_get_object(report, "slim");
   append_uses_box(out, slim);
   for (const auto& group : report_list(slim, {"groups"})) append_tweak_group(out, group, items);
-  out += page_template().piece("section_close");
+  out += report_pieces().piece("section_close");
 }
 
 void append_history_section(std::string& out, const Json& report, const PageFacts& facts) {
@@ -236,7 +221,7 @@ void append_history_section(std::string& out, const Json& report, const PageFact
     append_matches(out, matches);
   else if (!sessions.empty())
     append_sessions(out, sessions);
-  out += page_template().piece("section_close");
+  out += report_pieces().piece("section_close");
 }
 
 void append_game_config_section(std::string& out, const Json& report, const PageFacts& facts) {
@@ -253,19 +238,20 @@ void append_game_config_section(std::string& out, const Json& report, const Page
   std::string rows;
   for (const auto& entry : entries) {
     const std::string uid = text_of(entry, "uid");
-    rows += piece("game_config_row", {{"key", html_escape(uid.empty() ? text_of(entry, "key") : uid)},
-                                      {"value", html_escape(text_of(entry, "value"))},
-                                      {"desc", html_escape(text_of(entry, "desc"))}});
+    rows += report_piece("game_config_row", {{"key", html_escape(uid.empty() ? text_of(entry, "key") : uid)},
+                                             {"value", html_escape(text_of(entry, "value"))},
+                                             {"desc", html_escape(text_of(entry, "desc"))}});
   }
-  out += piece("game_config",
-               {{"path_label", word("c6_path")},
-                {"path", html_escape(text_of(gamecfg, "path"))},
-                {"rows", report_kv_row(word("c6_mtime"), text_of(gamecfg, "mtime")) +
-                             report_kv_row(word("c6_files"), file_list(report_list(gamecfg, {"files"})))},
-                {"h_key", word("c6_h_key")},
-                {"h_value", word("c6_h_value")},
-                {"h_desc", word("c6_h_desc")},
-                {"entries", rows}});
+  out += report_piece(
+      "game_config",
+      {{"path_label", same_word("c6_path")},
+       {"path", html_escape(text_of(gamecfg, "path"))},
+       {"rows", report_kv_row(same_word("c6_mtime"), text_of(gamecfg, "mtime")) +
+                    report_kv_row(same_word("c6_files"), file_list(report_list(gamecfg, {"files"})))},
+       {"h_key", same_word("c6_h_key")},
+       {"h_value", same_word("c6_h_value")},
+       {"h_desc", same_word("c6_h_desc")},
+       {"entries", rows}});
 }
 
 }  // namespace vq::report

@@ -3,8 +3,7 @@
 #include "base/number_text.h"
 #include "base/rounding.h"
 #include "base/unicode.h"
-#include "embedded/report_page.h"
-#include "report/page_template.h"
+#include "report/report_pieces.h"
 #include "report/report_sections.h"
 #include "report/report_text.h"
 
@@ -13,19 +12,6 @@ namespace {
 
 using base::Json;
 
-constexpr std::string_view kDot = " \xC2\xB7 ";
-
-const PageTemplate& page_template() {
-  static const PageTemplate pieces(embedded::report_page());
-  return pieces;
-}
-
-std::string piece(std::string_view name, std::initializer_list<Slot> slots) {
-  return fill_slots(page_template().piece(name), slots);
-}
-
-// The page's texts of this section that are the same in both languages.
-std::string_view word(std::string_view key) { return report_word(key, false); }
 std::string text(std::string_view key) { return std::string(report_word(key, false)); }
 
 const Json& object_at(const Json& root, std::initializer_list<std::string_view> keys) {
@@ -52,9 +38,9 @@ std::string processor_box(const Json& report, bool en) {
   std::string ecores = text("h1_uniform");
   if (report_flag(report, {"has_ecores"}, false)) {
     const Json* mask = report_at(report, {"ecore_mask"});
-    ecores = fill(
-        word("h1_ecore_mask"),
-        {mask != nullptr && mask->is_string() ? mask->get_ref<const std::string&>() : word("h1_mask_on")});
+    ecores = fill(same_word("h1_ecore_mask"),
+                  {mask != nullptr && mask->is_string() ? mask->get_ref<const std::string&>()
+                                                        : same_word("h1_mask_on")});
   }
   rows += report_kv_row(report_word("ecores", en), ecores);
   if (is_number(cpu, "base_mhz")) {
@@ -64,12 +50,12 @@ std::string processor_box(const Json& report, bool en) {
   if (is_number(cpu, "l3_kb")) {
     const double l2 = base::json_double(base::json_member(cpu, "l2_kb")).value_or(0.0);
     const double l3 = base::json_double(base::json_member(cpu, "l3_kb")).value_or(0.0);
-    rows += report_kv_row(word("h1_cache"), base::format_fixed(l2 / 1024.0, 1) + " MB / " +
-                                                base::format_fixed(l3 / 1024.0, 1) + " MB");
+    rows += report_kv_row(same_word("h1_cache"), base::format_fixed(l2 / 1024.0, 1) + " MB / " +
+                                                     base::format_fixed(l3 / 1024.0, 1) + " MB");
   }
   rows += report_kv_row(report_word("platform", en),
-                        join_present({text_of(cpu, "platform"), text_of(cpu, "socket")}, kDot));
-  rows += report_kv_row(word("h1_ucode"), report_text(report, {"sysinfo", "board", "ucode"}));
+                        join_present({text_of(cpu, "platform"), text_of(cpu, "socket")}, kReportDot));
+  rows += report_kv_row(same_word("h1_ucode"), report_text(report, {"sysinfo", "board", "ucode"}));
   return rows;
 }
 
@@ -81,7 +67,7 @@ std::string power_limit_row(const Json& report) {
   if (text_of(gpuoc, "vendor") != "nvidia" || !is_number(power, "current") || !is_number(power, "max"))
     return {};
   return report_kv_row(
-      word("h2_power_limit"),
+      same_word("h2_power_limit"),
       fill("{} W / {} W / {} W", {vt(power, "current"), vt(power, "default"), vt(power, "max")}));
 }
 
@@ -91,7 +77,7 @@ std::string shader_text(const Json& report) {
   for (const auto& dir : report_list(shader, {"dirs"}))
     dirs.push_back(fill("{}: {} MB", {text_of(dir, "name"), whole(base::json_member(dir, "mb"))}));
   std::string list;
-  for (const auto& dir : dirs) list += (list.empty() ? "" : std::string(kDot)) + dir;
+  for (const auto& dir : dirs) list += (list.empty() ? "" : std::string(kReportDot)) + dir;
   return fill("{} MB ({})", {whole(base::json_member(shader, "total_mb")), list});
 }
 
@@ -100,64 +86,66 @@ std::string graphics_box(const Json& report, bool en) {
   std::string rows = report_kv_row(report_word("primary_gpu", en), text_of(gpu, "name"));
   if (is_number(gpu, "vram_gb")) rows += report_kv_row("VRAM", vt(gpu, "vram_gb") + " GB");
   const std::string date = text_of(gpu, "driver_date");
-  rows += report_kv_row(word("h2_driver"), date.empty() ? text_of(gpu, "driver")
-                                                        : fill("{} ({})", {text_of(gpu, "driver"), date}));
-  rows += report_kv_row(word("h2_pcie"), text_of(gpu, "pcie"));
+  rows +=
+      report_kv_row(same_word("h2_driver"),
+                    date.empty() ? text_of(gpu, "driver") : fill("{} ({})", {text_of(gpu, "driver"), date}));
+  rows += report_kv_row(same_word("h2_pcie"), text_of(gpu, "pcie"));
   const std::string power = power_limit_row(report);
   if (!power.empty())
     rows += power;
   else if (is_number(gpu, "power_default"))
-    rows += report_kv_row(word("h2_power_default"), vt(gpu, "power_default") + " W");
+    rows += report_kv_row(same_word("h2_power_default"), vt(gpu, "power_default") + " W");
   const Json& others = report_list(gpu, {"others"});
-  if (!others.empty()) rows += report_kv_row(word("h2_others"), join_texts(others, ", "));
+  if (!others.empty()) rows += report_kv_row(same_word("h2_others"), join_texts(others, ", "));
   if (is_number(object_at(report, {"shader"}), "total_mb"))
-    rows += report_kv_row(word("h2_shader"), shader_text(report));
+    rows += report_kv_row(same_word("h2_shader"), shader_text(report));
   return rows;
 }
 
 std::string board_box(const Json& report) {
   const Json& board = object_at(report, {"sysinfo", "board"});
   std::string rows = report_kv_row(
-      word("h3_model"),
+      same_word("h3_model"),
       join_present({text_of(board, "maker"), text_of(board, "product"), text_of(board, "board_rev")}, " "));
-  rows += report_kv_row(word("h3_bios"),
-                        join_present({text_of(board, "bios"), text_of(board, "bios_date")}, kDot));
+  rows += report_kv_row(same_word("h3_bios"),
+                        join_present({text_of(board, "bios"), text_of(board, "bios_date")}, kReportDot));
   const Json* latest = base::json_object(report_at(board, {"check", "latest"}));
   if (latest != nullptr)
-    rows += report_kv_row(word("h3_latest_bios"),
-                          join_present({text_of(*latest, "version"), text_of(*latest, "date")}, kDot));
-  rows += report_kv_row(word("h3_boot"), text_of(board, "firmware"));
-  rows += report_kv_row(word("h3_secure_boot"), vt(board, "secure_boot"));
+    rows += report_kv_row(same_word("h3_latest_bios"),
+                          join_present({text_of(*latest, "version"), text_of(*latest, "date")}, kReportDot));
+  rows += report_kv_row(same_word("h3_boot"), text_of(board, "firmware"));
+  rows += report_kv_row(same_word("h3_secure_boot"), vt(board, "secure_boot"));
   if (const Json* tpm = base::json_object(base::json_member(board, "tpm")))
     rows += report_kv_row(
-        word("h3_tpm"), fill("{} ({})", {text_of(*tpm, "spec"),
-                                         word(base::json_get_bool(*tpm, "on", false) ? "h3_on" : "h3_off")}));
+        same_word("h3_tpm"),
+        fill("{} ({})", {text_of(*tpm, "spec"),
+                         same_word(base::json_get_bool(*tpm, "on", false) ? "h3_on" : "h3_off")}));
   const Json* virt = base::json_member(board, "virt");
-  rows += report_kv_row(word("h3_virt"), virt != nullptr && virt->is_string() && *virt == "hv"
-                                             ? text("h3_hypervisor")
-                                             : report_value_text(virt));
-  rows += report_kv_row(word("h3_rebar"), vt(board, "rebar"));
+  rows += report_kv_row(same_word("h3_virt"), virt != nullptr && virt->is_string() && *virt == "hv"
+                                                  ? text("h3_hypervisor")
+                                                  : report_value_text(virt));
+  rows += report_kv_row(same_word("h3_rebar"), vt(board, "rebar"));
   return rows;
 }
 
 // The render worker card as its owner gives it: `has`, the current `value`, the recommended `rec`
 // and the user's `choice`.
 std::string system_box(const Json& report, const PageFacts& facts) {
-  std::string rows = report_kv_row(word("h4_pc"), facts.pc_name);
-  rows += report_kv_row(word("h4_edition"), report_text(report, {"sysinfo", "os", "caption"}));
-  rows += report_kv_row(word("h4_version"),
-                        fill(word("h4_version_value"), {report_text(report, {"sysinfo", "os", "display"}),
-                                                        report_text(report, {"sysinfo", "os", "build"})}));
-  rows += report_kv_row(word("h4_boot"), report_text(report, {"sysinfo", "os", "boot"}));
-  rows += report_kv_row(word("h4_game_running"),
-                        word(report_flag(report, {"game_running"}, false) ? "h_yes" : "h_no"));
+  std::string rows = report_kv_row(same_word("h4_pc"), facts.pc_name);
+  rows += report_kv_row(same_word("h4_edition"), report_text(report, {"sysinfo", "os", "caption"}));
+  rows += report_kv_row(same_word("h4_version"), fill(same_word("h4_version_value"),
+                                                      {report_text(report, {"sysinfo", "os", "display"}),
+                                                       report_text(report, {"sysinfo", "os", "build"})}));
+  rows += report_kv_row(same_word("h4_boot"), report_text(report, {"sysinfo", "os", "boot"}));
+  rows += report_kv_row(same_word("h4_game_running"),
+                        same_word(report_flag(report, {"game_running"}, false) ? "h_yes" : "h_no"));
   const Json& rwc = object_at(report, {"rwc"});
   if (base::json_get_bool(rwc, "has", false)) {
     const Json* choice = base::json_member(rwc, "choice");
-    rows += report_kv_row(word("h4_rwc"), fill("{} / {} / {}", {vt(rwc, "value"), vt(rwc, "rec"),
-                                                                choice == nullptr || choice->is_null()
-                                                                    ? text("h4_rwc_auto")
-                                                                    : report_value_text(choice)}));
+    rows += report_kv_row(same_word("h4_rwc"), fill("{} / {} / {}", {vt(rwc, "value"), vt(rwc, "rec"),
+                                                                     choice == nullptr || choice->is_null()
+                                                                         ? text("h4_rwc_auto")
+                                                                         : report_value_text(choice)}));
   }
   return rows;
 }
@@ -165,40 +153,41 @@ std::string system_box(const Json& report, const PageFacts& facts) {
 void append_memory(std::string& out, const Json& report) {
   const Json& ram = object_at(report, {"sysinfo", "ram"});
   const auto rated = base::json_int(base::json_member(ram, "rated"));
-  const std::string note = rated ? fill(word("h5_rated"), {std::to_string(*rated)}) : "";
-  const std::string summary = fill(word("h5_summary"), {vt(ram, "gb"), text_of(ram, "type"), vt(ram, "speed"),
-                                                        note, vt(ram, "modules"), vt(ram, "slots")});
-  out += piece("memory_head", {{"title", word("h5_title")}, {"summary", html_escape(summary)}});
+  const std::string note = rated ? fill(same_word("h5_rated"), {std::to_string(*rated)}) : "";
+  const std::string summary = fill(
+      same_word("h5_summary"),
+      {vt(ram, "gb"), text_of(ram, "type"), vt(ram, "speed"), note, vt(ram, "modules"), vt(ram, "slots")});
+  out += report_piece("memory_head", {{"title", same_word("h5_title")}, {"summary", html_escape(summary)}});
   const Json& items = report_list(ram, {"items"});
   if (items.empty()) return;
   std::string rows;
   for (const auto& item : items) {
-    rows += piece("memory_row", {{"slot", html_escape(text_of(item, "slot"))},
-                                 {"gb", html_escape(vt(item, "gb"))},
-                                 {"speed", html_escape(vt(item, "speed"))},
-                                 {"maker", html_escape(text_of(item, "maker"))},
-                                 {"part", html_escape(text_of(item, "part"))}});
+    rows += report_piece("memory_row", {{"slot", html_escape(text_of(item, "slot"))},
+                                        {"gb", html_escape(vt(item, "gb"))},
+                                        {"speed", html_escape(vt(item, "speed"))},
+                                        {"maker", html_escape(text_of(item, "maker"))},
+                                        {"part", html_escape(text_of(item, "part"))}});
   }
-  out += piece("memory_table", {{"h_slot", word("h5_h_slot")},
-                                {"h_size", word("h5_h_size")},
-                                {"h_speed", word("h5_h_speed")},
-                                {"h_maker", word("h5_h_maker")},
-                                {"h_part", word("h5_h_part")},
-                                {"rows", rows}});
+  out += report_piece("memory_table", {{"h_slot", same_word("h5_h_slot")},
+                                       {"h_size", same_word("h5_h_size")},
+                                       {"h_speed", same_word("h5_h_speed")},
+                                       {"h_maker", same_word("h5_h_maker")},
+                                       {"h_part", same_word("h5_h_part")},
+                                       {"rows", rows}});
 }
 
 std::string drive_health(const Json& disk) {
   std::vector<std::string> pieces;
   const std::string health = text_of(disk, "health");
-  if (!health.empty()) pieces.push_back(fill(word("h6_health"), {health}));
+  if (!health.empty()) pieces.push_back(fill(same_word("h6_health"), {health}));
   if (const auto temp = base::json_int(base::json_member(disk, "temp")))
     pieces.push_back(std::to_string(*temp) +
                      " \xC2\xB0"
                      "C");
   if (const auto wear = base::json_int(base::json_member(disk, "wear")))
-    pieces.push_back(fill(word("h6_wear"), {std::to_string(*wear)}));
+    pieces.push_back(fill(same_word("h6_wear"), {std::to_string(*wear)}));
   if (is_number(disk, "hours")) pieces.push_back(whole(base::json_member(disk, "hours")) + " h");
-  return join_present(pieces, kDot);
+  return join_present(pieces, kReportDot);
 }
 
 std::string drive_partitions(const Json& disk) {
@@ -209,9 +198,10 @@ std::string drive_partitions(const Json& disk) {
     const Json* free = base::json_member(vol, "Free");
     const Json* size = base::json_member(vol, "Size");
     const Json zero = 0;
-    if (!out.empty()) out += kDot;
-    out += fill(word("h6_free_of"), {text_of(vol, "letter"), size_text(base::json_uint(free) ? free : &zero),
-                                     size_text(base::json_uint(size) ? size : &zero)});
+    if (!out.empty()) out += kReportDot;
+    out += fill(same_word("h6_free_of"),
+                {text_of(vol, "letter"), size_text(base::json_uint(free) ? free : &zero),
+                 size_text(base::json_uint(size) ? size : &zero)});
   }
   return out;
 }
@@ -219,7 +209,7 @@ std::string drive_partitions(const Json& disk) {
 std::string drive_bench(const Json& disk) {
   const Json* bench = base::json_object(base::json_member(disk, "bench"));
   if (bench == nullptr) return text("h6_unmeasured");
-  return fill(word("h6_bench"),
+  return fill(same_word("h6_bench"),
               {whole(base::json_member(*bench, "seq_read")), whole(base::json_member(*bench, "seq_write")),
                fixed_of(base::json_member(*bench, "rand4k"), 1), whole(base::json_member(*bench, "iops"))});
 }
@@ -229,22 +219,22 @@ void append_drives(std::string& out, const Json& report) {
   if (disks.empty()) return;
   std::string rows;
   for (const auto& disk : disks) {
-    rows += piece("drive_row", {{"name", html_escape(text_of(disk, "name"))},
-                                {"bus", html_escape(text_of(disk, "bus"))},
-                                {"media", html_escape(text_of(disk, "media"))},
-                                {"size", html_escape(size_text(base::json_member(disk, "size")))},
-                                {"health", html_escape(drive_health(disk))},
-                                {"parts", html_escape(drive_partitions(disk))},
-                                {"bench", html_escape(drive_bench(disk))}});
+    rows += report_piece("drive_row", {{"name", html_escape(text_of(disk, "name"))},
+                                       {"bus", html_escape(text_of(disk, "bus"))},
+                                       {"media", html_escape(text_of(disk, "media"))},
+                                       {"size", html_escape(size_text(base::json_member(disk, "size")))},
+                                       {"health", html_escape(drive_health(disk))},
+                                       {"parts", html_escape(drive_partitions(disk))},
+                                       {"bench", html_escape(drive_bench(disk))}});
   }
-  out += piece("drives_table", {{"title", word("h6_title")},
-                                {"h_drive", word("h6_h_drive")},
-                                {"h_bus", word("h6_h_bus")},
-                                {"h_size", word("h6_h_size")},
-                                {"h_health", word("h6_h_health")},
-                                {"h_parts", word("h6_h_parts")},
-                                {"h_bench", word("h6_h_bench")},
-                                {"rows", rows}});
+  out += report_piece("drives_table", {{"title", same_word("h6_title")},
+                                       {"h_drive", same_word("h6_h_drive")},
+                                       {"h_bus", same_word("h6_h_bus")},
+                                       {"h_size", same_word("h6_h_size")},
+                                       {"h_health", same_word("h6_h_health")},
+                                       {"h_parts", same_word("h6_h_parts")},
+                                       {"h_bench", same_word("h6_h_bench")},
+                                       {"rows", rows}});
 }
 
 void append_monitors(std::string& out, const Json& report) {
@@ -253,35 +243,35 @@ void append_monitors(std::string& out, const Json& report) {
   std::string rows;
   for (const auto& monitor : monitors) {
     const bool primary = base::json_get_bool(monitor, "primary", false);
-    const std::string vrr =
-        base::json_get_bool(monitor, "vrr", false)
-            ? std::string(base::trim_white_space(fill(word("h7_vrr_on"), {text_of(monitor, "vrr_range")})))
-            : text("h_no");
+    const std::string vrr = base::json_get_bool(monitor, "vrr", false)
+                                ? std::string(base::trim_white_space(
+                                      fill(same_word("h7_vrr_on"), {text_of(monitor, "vrr_range")})))
+                                : text("h_no");
     const Json* panel = base::json_object(base::json_member(monitor, "panel"));
     const std::string panel_text =
         panel == nullptr ? std::string(kPlaceholder)
                          : fill("{} (~{} ms \xC2\xB7 {})",
                                 {text_of(*panel, "type_label"), fixed_of(base::json_member(*panel, "ms"), 1),
                                  text_of(*panel, "src")});
-    rows +=
-        piece("monitor_row",
-              {{"name", html_escape(text_of(monitor, "name"))},
-               {"primary",
-                primary ? " " + piece("badge", {{"class", "st-info"}, {"text", word("h7_primary")}}) : ""},
-               {"res", html_escape(text_of(monitor, "res"))},
-               {"hz", html_escape(vt(monitor, "hz"))},
-               {"max_word", word("h7_max")},
-               {"max_hz", html_escape(vt(monitor, "max_hz"))},
-               {"vrr", html_escape(vrr)},
-               {"hdr", word(base::json_get_bool(monitor, "hdr", false) ? "h_yes" : "h_no")},
-               {"panel", html_escape(panel_text)}});
+    rows += report_piece(
+        "monitor_row", {{"name", html_escape(text_of(monitor, "name"))},
+                        {"primary", primary ? " " + report_piece("badge", {{"class", "st-info"},
+                                                                           {"text", same_word("h7_primary")}})
+                                            : ""},
+                        {"res", html_escape(text_of(monitor, "res"))},
+                        {"hz", html_escape(vt(monitor, "hz"))},
+                        {"max_word", same_word("h7_max")},
+                        {"max_hz", html_escape(vt(monitor, "max_hz"))},
+                        {"vrr", html_escape(vrr)},
+                        {"hdr", same_word(base::json_get_bool(monitor, "hdr", false) ? "h_yes" : "h_no")},
+                        {"panel", html_escape(panel_text)}});
   }
-  out += piece("monitors_table", {{"title", word("h7_title")},
-                                  {"h_monitor", word("h7_h_monitor")},
-                                  {"h_mode", word("h7_h_mode")},
-                                  {"h_vrr", word("h7_h_vrr")},
-                                  {"h_panel", word("h7_h_panel")},
-                                  {"rows", rows}});
+  out += report_piece("monitors_table", {{"title", same_word("h7_title")},
+                                         {"h_monitor", same_word("h7_h_monitor")},
+                                         {"h_mode", same_word("h7_h_mode")},
+                                         {"h_vrr", same_word("h7_h_vrr")},
+                                         {"h_panel", same_word("h7_h_panel")},
+                                         {"rows", rows}});
 }
 
 std::string executables(const Json& game) {
@@ -301,75 +291,76 @@ void append_devices(std::string& out, const Json& report) {
   if (nets.empty() && pads.empty() && games.empty()) return;
   std::string rows;
   for (const auto& net : nets) {
-    rows += piece("net_row", {{"kind", word("h8_net")},
-                              {"name", html_escape(text_of(net, "name"))},
-                              {"desc", html_escape(text_of(net, "desc"))},
-                              {"speed", html_escape(text_of(net, "speed"))},
-                              {"note", html_escape(text_of(net, "note"))}});
+    rows += report_piece("net_row", {{"kind", same_word("h8_net")},
+                                     {"name", html_escape(text_of(net, "name"))},
+                                     {"desc", html_escape(text_of(net, "desc"))},
+                                     {"speed", html_escape(text_of(net, "speed"))},
+                                     {"note", html_escape(text_of(net, "note"))}});
   }
   if (const Json* result = base::json_object(report_at(report, {"nettest", "result"}))) {
-    rows += piece("bloat_row", {{"test", word("h8_bloat_test")},
-                                {"grade_word", word("h8_grade")},
-                                {"grade", html_escape(text_of(*result, "grade"))},
-                                {"bloat", html_escape(vt(*result, "bloat_ms"))},
-                                {"down", html_escape(vt(*result, "down_mbps"))},
-                                {"up", html_escape(vt(*result, "up_mbps"))},
-                                {"idle_word", word("h8_idle")},
-                                {"idle", html_escape(vt(*result, "idle_ms"))}});
+    rows += report_piece("bloat_row", {{"test", same_word("h8_bloat_test")},
+                                       {"grade_word", same_word("h8_grade")},
+                                       {"grade", html_escape(text_of(*result, "grade"))},
+                                       {"bloat", html_escape(vt(*result, "bloat_ms"))},
+                                       {"down", html_escape(vt(*result, "down_mbps"))},
+                                       {"up", html_escape(vt(*result, "up_mbps"))},
+                                       {"idle_word", same_word("h8_idle")},
+                                       {"idle", html_escape(vt(*result, "idle_ms"))}});
   }
   const std::string selected = report_text(report, {"pad", "selected"});
   for (const auto& pad : pads) {
     const bool in_use = !selected.empty() && selected == text_of(pad, "key");
-    rows +=
-        piece("pad_row",
-              {{"kind", word("h8_pad")},
-               {"name", html_escape(text_of(pad, "name"))},
-               {"in_use", in_use ? piece("badge", {{"class", "st-ok"}, {"text", word("h8_in_use")}}) : ""},
-               {"conn", html_escape(text_of(pad, "conn"))},
-               {"method", html_escape(text_of(pad, "method"))},
-               {"declared_word", word("h8_declared")},
-               {"declared", html_escape(vt(pad, "declared_hz"))},
-               {"measured_word", word("h8_measured")},
-               {"measured", html_escape(vt(pad, "measured_hz"))},
-               {"wait", html_escape(vt(pad, "wait_ms"))},
-               {"note", html_escape(text_of(pad, "note"))}});
+    rows += report_piece(
+        "pad_row",
+        {{"kind", same_word("h8_pad")},
+         {"name", html_escape(text_of(pad, "name"))},
+         {"in_use",
+          in_use ? report_piece("badge", {{"class", "st-ok"}, {"text", same_word("h8_in_use")}}) : ""},
+         {"conn", html_escape(text_of(pad, "conn"))},
+         {"method", html_escape(text_of(pad, "method"))},
+         {"declared_word", same_word("h8_declared")},
+         {"declared", html_escape(vt(pad, "declared_hz"))},
+         {"measured_word", same_word("h8_measured")},
+         {"measured", html_escape(vt(pad, "measured_hz"))},
+         {"wait", html_escape(vt(pad, "wait_ms"))},
+         {"note", html_escape(text_of(pad, "note"))}});
   }
   for (const auto& game : games) {
-    rows += piece("game_row", {{"kind", word("h8_game")},
-                               {"name", html_escape(text_of(game, "name"))},
-                               {"launcher", html_escape(text_of(game, "launcher"))},
-                               {"path", html_escape(text_of(game, "path"))},
-                               {"size", html_escape(size_text(base::json_member(game, "size")))},
-                               {"exes", html_escape(executables(game))}});
+    rows += report_piece("game_row", {{"kind", same_word("h8_game")},
+                                      {"name", html_escape(text_of(game, "name"))},
+                                      {"launcher", html_escape(text_of(game, "launcher"))},
+                                      {"path", html_escape(text_of(game, "path"))},
+                                      {"size", html_escape(size_text(base::json_member(game, "size")))},
+                                      {"exes", html_escape(executables(game))}});
   }
-  out += piece("devices_table", {{"title", word("h8_title")},
-                                 {"h_kind", word("h8_h_kind")},
-                                 {"h_item", word("h8_h_item")},
-                                 {"h_spec", word("h8_h_spec")},
-                                 {"h_notes", word("h8_h_notes")},
-                                 {"rows", rows}});
+  out += report_piece("devices_table", {{"title", same_word("h8_title")},
+                                        {"h_kind", same_word("h8_h_kind")},
+                                        {"h_item", same_word("h8_h_item")},
+                                        {"h_spec", same_word("h8_h_spec")},
+                                        {"h_notes", same_word("h8_h_notes")},
+                                        {"rows", rows}});
 }
 
 }  // namespace
 
 void append_hardware_section(std::string& out, const Json& report, const PageFacts& facts) {
   const bool en = facts.english;
-  out +=
-      piece("section_open",
-            {{"number", "1"}, {"title", report_word("s1_title", en)}, {"sub", report_word("s1_side", en)}});
-  out += piece("hardware_boxes", {{"t_cpu", word("h1_title")},
-                                  {"cpu", processor_box(report, en)},
-                                  {"t_gpu", word("h2_title")},
-                                  {"gpu", graphics_box(report, en)},
-                                  {"t_board", word("h3_title")},
-                                  {"board", board_box(report)},
-                                  {"t_system", word("h4_title")},
-                                  {"system", system_box(report, facts)}});
+  out += report_piece(
+      "section_open",
+      {{"number", "1"}, {"title", report_word("s1_title", en)}, {"sub", report_word("s1_side", en)}});
+  out += report_piece("hardware_boxes", {{"t_cpu", same_word("h1_title")},
+                                         {"cpu", processor_box(report, en)},
+                                         {"t_gpu", same_word("h2_title")},
+                                         {"gpu", graphics_box(report, en)},
+                                         {"t_board", same_word("h3_title")},
+                                         {"board", board_box(report)},
+                                         {"t_system", same_word("h4_title")},
+                                         {"system", system_box(report, facts)}});
   append_memory(out, report);
   append_drives(out, report);
   append_monitors(out, report);
   append_devices(out, report);
-  out += page_template().piece("section_close");
+  out += report_pieces().piece("section_close");
 }
 
 }  // namespace vq::report

@@ -7,9 +7,8 @@
 #include "base/rounding.h"
 #include "base/unicode.h"
 #include "core/local_time.h"
-#include "embedded/report_page.h"
 #include "embedded/report_style.h"
-#include "report/page_template.h"
+#include "report/report_pieces.h"
 #include "report/report_sections.h"
 #include "report/report_text.h"
 
@@ -65,13 +64,8 @@ std::string os_line(const base::Json& report) {
       " \xC2\xB7 ");
 }
 
-const PageTemplate& page_template() {
-  static const PageTemplate pieces(embedded::report_page());
-  return pieces;
-}
-
 void append_head(std::string& out, const PageFacts& facts) {
-  out += fill_slots(page_template().piece("head"),
+  out += fill_slots(report_pieces().piece("head"),
                     {{"lang", facts.english ? "en" : "es"},
                      {"title", html_escape(fill(report_word("title", facts.english), {facts.pc_name}))},
                      {"css", embedded::report_style()},
@@ -86,7 +80,7 @@ void append_header(std::string& out, const base::Json& report, const PageFacts& 
   if (game.empty()) game = report_word("default_game", en);
   const bool admin = report_flag(report, {"admin"}, false);
   const bool autostart = report_flag(report, {"autostart", "enabled"}, false);
-  out += fill_slots(page_template().piece("header"),
+  out += fill_slots(report_pieces().piece("header"),
                     {{"kicker", report_word("kicker", en)},
                      {"pc_name", html_escape(facts.pc_name)},
                      {"os_line", html_escape(os_line(report))},
@@ -134,9 +128,9 @@ void append_summary(std::string& out, const base::Json& report, const PageFacts&
       std::min(kSegments, static_cast<int>(base::round_half_away(static_cast<double>(clamped) / 5.0)));
   std::string segments;
   for (int i = 0; i < kSegments; ++i)
-    segments += page_template().piece(i < lit ? "segment_on" : "segment_off");
+    segments += report_pieces().piece(i < lit ? "segment_on" : "segment_off");
   const auto n = [](std::int64_t v) { return std::to_string(v); };
-  out += fill_slots(page_template().piece("summary"), {{"summary_kicker", report_word("summary_kicker", en)},
+  out += fill_slots(report_pieces().piece("summary"), {{"summary_kicker", report_word("summary_kicker", en)},
                                                        {"score", n(score)},
                                                        {"label", html_escape(label)},
                                                        {"ready", n(ready)},
@@ -157,7 +151,7 @@ void append_summary(std::string& out, const base::Json& report, const PageFacts&
 }
 
 void append_page_end(std::string& out, const PageFacts& facts, bool print, std::string_view maker_site) {
-  const PageTemplate& page = page_template();
+  const PageTemplate& page = report_pieces();
   const std::string site =
       maker_site.empty() ? "" : fill_slots(page.piece("footer_site"), {{"site", html_escape(maker_site)}});
   out += fill_slots(page.piece("footer"), {{"version", html_escape(facts.version)},

@@ -3,8 +3,7 @@
 #include <functional>
 
 #include "base/json_lookup.h"
-#include "embedded/report_page.h"
-#include "report/page_template.h"
+#include "report/report_pieces.h"
 #include "report/report_sections.h"
 #include "report/report_text.h"
 
@@ -12,18 +11,6 @@ namespace vq::report {
 namespace {
 
 using base::Json;
-
-const PageTemplate& page_template() {
-  static const PageTemplate pieces(embedded::report_page());
-  return pieces;
-}
-
-std::string badge(std::string_view css_class, std::string_view text) {
-  return fill_slots(page_template().piece("badge"), {{"class", css_class}, {"text", text}});
-}
-
-// The page's texts of this section are the same in both languages.
-std::string_view word(std::string_view key) { return report_word(key, false); }
 
 struct Switch {
   std::string_view name;  // a key of the page's texts
@@ -35,25 +22,27 @@ struct Switch {
 // 15 or 45 minutes while free memory is low.
 std::string standby_detail(const Json& report) {
   const std::string mode = report_text(report, {"liveboost", "standby_mode"});
-  if (mode == "15m") return std::string(word("p3_standby_15m"));
-  if (mode == "45m") return std::string(word("p3_standby_45m"));
-  return std::string(word("p3_standby_start"));
+  if (mode == "15m") return std::string(same_word("p3_standby_15m"));
+  if (mode == "45m") return std::string(same_word("p3_standby_45m"));
+  return std::string(same_word("p3_standby_start"));
 }
 
 std::vector<Switch> play_switches(const Json& report) {
   return {
-      {"p3_pause", report_flag(report, {"slim", "pause_on"}, true), std::string(word("p3_pause_detail"))},
+      {"p3_pause", report_flag(report, {"slim", "pause_on"}, true),
+       std::string(same_word("p3_pause_detail"))},
       {"p3_brake", report_flag(report, {"gsession", "cfg", "on"}, true),
-       std::string(word("p3_trim")) +
+       std::string(same_word("p3_trim")) +
            std::string(
-               word(report_flag(report, {"gsession", "cfg", "trim"}, true) ? "p3_active" : "p3_off"))},
+               same_word(report_flag(report, {"gsession", "cfg", "trim"}, true) ? "p3_active" : "p3_off"))},
       {"p3_close", report_flag(report, {"slim", "close_on"}, true),
-       std::string(word("p3_close_mode")) +
-           std::string(word(report_text(report, {"slim", "pause_mode"}) == "aggressive"
-                                ? "p3_close_aggressive"
-                                : "p3_close_normal"))},
-      {"p3_notif", report_flag(report, {"notif_on"}, true), std::string(word("p3_notif_detail"))},
-      {"p3_timer", report_flag(report, {"liveboost", "timer"}, false), std::string(word("p3_timer_detail"))},
+       std::string(same_word("p3_close_mode")) +
+           std::string(same_word(report_text(report, {"slim", "pause_mode"}) == "aggressive"
+                                     ? "p3_close_aggressive"
+                                     : "p3_close_normal"))},
+      {"p3_notif", report_flag(report, {"notif_on"}, true), std::string(same_word("p3_notif_detail"))},
+      {"p3_timer", report_flag(report, {"liveboost", "timer"}, false),
+       std::string(same_word("p3_timer_detail"))},
       {"p3_standby", report_flag(report, {"liveboost", "standby"}, false), standby_detail(report)},
   };
 }
@@ -61,16 +50,16 @@ std::vector<Switch> play_switches(const Json& report) {
 void append_switches(std::string& out, const Json& report) {
   std::string rows;
   for (const auto& item : play_switches(report)) {
-    rows += fill_slots(
-        page_template().piece("play_switch_row"),
-        {{"name", html_escape(word(item.name))},
-         {"badge", item.on ? badge("st-ok", word("p3_on")) : badge("st-info", word("p3_off_badge"))},
-         {"detail", html_escape(item.detail)}});
+    rows += fill_slots(report_pieces().piece("play_switch_row"),
+                       {{"name", html_escape(same_word(item.name))},
+                        {"badge", item.on ? report_badge("st-ok", same_word("p3_on"))
+                                          : report_badge("st-info", same_word("p3_off_badge"))},
+                        {"detail", html_escape(item.detail)}});
   }
-  out += fill_slots(page_template().piece("play_switches"), {{"title", word("p3_1")},
-                                                             {"h_name", word("p3_h_function")},
-                                                             {"h_state", word("p3_h_state")},
-                                                             {"h_detail", word("p3_h_detail")},
+  out += fill_slots(report_pieces().piece("play_switches"), {{"title", same_word("p3_1")},
+                                                             {"h_name", same_word("p3_h_function")},
+                                                             {"h_state", same_word("p3_h_state")},
+                                                             {"h_detail", same_word("p3_h_detail")},
                                                              {"rows", rows}});
 }
 
@@ -92,22 +81,22 @@ void render_apps_table(std::string& out, const Json& apps, std::string_view titl
   if (kept.empty()) return;
   std::string rows;
   for (const Json* app : kept) {
-    rows += fill_slots(page_template().piece("play_app_row"),
+    rows += fill_slots(report_pieces().piece("play_app_row"),
                        {{"name", html_escape(text_of(*app, "name"))},
                         {"desc", html_escape(text_of(*app, "desc"))},
                         {"exes", html_escape(join_texts(report_list(*app, {"exes"}), ", "))},
-                        {"state", flag_of(*app, "running") ? badge("st-ok", word("p3_open_now"))
-                                                           : std::string(word("p3_installed"))},
+                        {"state", flag_of(*app, "running") ? report_badge("st-ok", same_word("p3_open_now"))
+                                                           : std::string(same_word("p3_installed"))},
                         {"action", app_action_badges(flag_of(*app, "affinity"), flag_of(*app, "priority"),
                                                      flag_of(*app, "close"))}});
   }
-  out += fill_slots(page_template().piece("play_apps"), {{"title", html_escape(word(title))},
+  out += fill_slots(report_pieces().piece("play_apps"), {{"title", html_escape(same_word(title))},
                                                          {"count", std::to_string(kept.size())},
-                                                         {"count_word", word("p3_detected")},
-                                                         {"h_app", word("p3_h_app")},
-                                                         {"h_exes", word("p3_h_exes")},
-                                                         {"h_state", word("p3_h_now")},
-                                                         {"h_action", word("p3_h_action")},
+                                                         {"count_word", same_word("p3_detected")},
+                                                         {"h_app", same_word("p3_h_app")},
+                                                         {"h_exes", same_word("p3_h_exes")},
+                                                         {"h_state", same_word("p3_h_now")},
+                                                         {"h_action", same_word("p3_h_action")},
                                                          {"rows", rows}});
 }
 
@@ -118,17 +107,17 @@ void append_groups(std::string& out, const Json& report) {
   std::string rows;
   for (const auto& group : cats) {
     rows += fill_slots(
-        page_template().piece("play_group_row"),
+        report_pieces().piece("play_group_row"),
         {{"name", html_escape(text_of(group, "name"))},
          {"why", html_escape(text_of(group, "why"))},
          {"action", app_action_badges(flag_of(group, "affinity"), flag_of(group, "priority"), false)}});
   }
-  out += fill_slots(page_template().piece("play_groups"), {{"title", word("p3_2b")},
+  out += fill_slots(report_pieces().piece("play_groups"), {{"title", same_word("p3_2b")},
                                                            {"count", std::to_string(cats.size())},
-                                                           {"count_word", word("p3_groups")},
-                                                           {"h_group", word("p3_h_group")},
-                                                           {"h_desc", word("p3_h_desc")},
-                                                           {"h_action", word("p3_h_action")},
+                                                           {"count_word", same_word("p3_groups")},
+                                                           {"h_group", same_word("p3_h_group")},
+                                                           {"h_desc", same_word("p3_h_desc")},
+                                                           {"h_action", same_word("p3_h_action")},
                                                            {"rows", rows}});
 }
 
@@ -140,39 +129,40 @@ void append_paused_services(std::string& out, const Json& report) {
   if (services.empty()) return;
   std::string rows;
   for (const Json* service : services) {
-    const std::string_view state = flag_of(*service, "disabled")  ? word("p3_disabled")
-                                   : flag_of(*service, "running") ? word("p3_running")
-                                                                  : word("p3_stopped");
-    rows += fill_slots(page_template().piece("play_service_row"),
+    const std::string_view state = flag_of(*service, "disabled")  ? same_word("p3_disabled")
+                                   : flag_of(*service, "running") ? same_word("p3_running")
+                                                                  : same_word("p3_stopped");
+    rows += fill_slots(report_pieces().piece("play_service_row"),
                        {{"name", html_escape(text_of(*service, "name"))},
                         {"tech", html_escape(text_of(*service, "tech"))},
                         {"state", state},
                         {"desc", html_escape(text_of(*service, "desc"))}});
   }
-  out += fill_slots(page_template().piece("play_services"), {{"title", word("p3_3")},
+  out += fill_slots(report_pieces().piece("play_services"), {{"title", same_word("p3_3")},
                                                              {"count", std::to_string(services.size())},
-                                                             {"count_word", word("p3_services")},
-                                                             {"h_name", word("p3_h_name")},
-                                                             {"h_service", word("p3_h_service")},
-                                                             {"h_state", word("p3_h_service_state")},
+                                                             {"count_word", same_word("p3_services")},
+                                                             {"h_name", same_word("p3_h_name")},
+                                                             {"h_service", same_word("p3_h_service")},
+                                                             {"h_state", same_word("p3_h_service_state")},
                                                              {"rows", rows}});
 }
 
 }  // namespace
 
 std::string app_action_badges(bool affinity, bool priority, bool close) {
-  if (close) return badge("st-err", word("p3_act_close"));
+  if (close) return report_badge("st-err", same_word("p3_act_close"));
   if (affinity && priority)
-    return badge("st-ok", word("p3_act_ecores")) + " " + badge("st-warn", word("p3_act_priority"));
-  if (affinity) return badge("st-ok", word("p3_act_affinity_only"));
-  if (priority) return badge("st-warn", word("p3_act_priority_only"));
-  return badge("st-info", word("p3_act_none"));
+    return report_badge("st-ok", same_word("p3_act_ecores")) + " " +
+           report_badge("st-warn", same_word("p3_act_priority"));
+  if (affinity) return report_badge("st-ok", same_word("p3_act_affinity_only"));
+  if (priority) return report_badge("st-warn", same_word("p3_act_priority_only"));
+  return report_badge("st-info", same_word("p3_act_none"));
 }
 
 void append_play_section(std::string& out, const Json& report, const PageFacts& facts) {
   const bool en = facts.english;
   out += fill_slots(
-      page_template().piece("section_open"),
+      report_pieces().piece("section_open"),
       {{"number", "3"}, {"title", report_word("s3_title", en)}, {"sub", report_word("s3_sub", en)}});
   append_switches(out, report);
   const Json& apps = report_list(report, {"playapps", "apps"});
@@ -181,7 +171,7 @@ void append_play_section(std::string& out, const Json& report, const PageFacts& 
   render_apps_table(out, apps, "p3_2c", is_closeable_app);
   render_apps_table(out, apps, "p3_2d", is_custom_or_untouched_app);
   append_paused_services(out, report);
-  out += page_template().piece("section_close");
+  out += report_pieces().piece("section_close");
 }
 
 }  // namespace vq::report

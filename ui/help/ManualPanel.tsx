@@ -5,15 +5,9 @@ import { EmptyState } from "../shared/EmptyState";
 import { Icon } from "../shared/Icon";
 import { lang } from "../shared/lang";
 import { Progress } from "../shared/Progress";
-import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { linkTarget, type Manual, manualAddress, readManual } from "./manual_view";
-
-interface PdfReply {
-  ok?: boolean;
-  fallback?: boolean;
-  msg?: string;
-}
+import { PdfActions } from "./PdfActions";
 
 // The manual's text is the program's own, written from its built-in markdown with every character
 // escaped, so it is shown as the program wrote it. A link followed with the mouse or the keyboard
@@ -35,7 +29,6 @@ export function ManualPanel() {
   const language = lang.value;
   const [manual, setManual] = useState<Manual | null>(null);
   const [lost, setLost] = useState(false);
-  const [saving, setSaving] = useState(false);
 
   useEffect(() => {
     let current = true;
@@ -77,22 +70,6 @@ export function ManualPanel() {
     window.open(manualAddress(language, print), "_blank", "noopener");
   };
 
-  // The program prints the PDF itself through the browser; when it cannot, the printable page opens
-  // so the player can save it from the print dialog.
-  const savePdf = async () => {
-    setSaving(true);
-    const reply = await post<PdfReply>("/api/manual/pdf", { lang: language });
-    setSaving(false);
-    if (reply.kind !== "ok") return;
-    const data = reply.data;
-    if (data.ok) {
-      toast(typeof data.msg === "string" ? data.msg : t("PDF guardado en Descargas"), "good");
-      return;
-    }
-    if (typeof data.msg === "string" && data.msg) toast(data.msg, "info");
-    if (data.fallback) openPage(true);
-  };
-
   if (!manual) {
     return (
       <section class="panel manual-panel">
@@ -124,32 +101,19 @@ export function ManualPanel() {
         <h2>{manual.title || t("Manual de usuario")}</h2>
         <span class="manual-edition">{t("Versión {0} · {1}", manual.version, manual.date)}</span>
       </header>
-      {saving ? (
-        <Progress
-          label={t("Creando el PDF…")}
-          detail={t("VQ Control imprime el manual con el navegador; puede tardar hasta un minuto.")}
-        />
-      ) : (
-        <div class="row">
-          <button type="button" class="btn" onClick={() => openPage(false)}>
-            {t("Versión imprimible")}
+      <PdfActions
+        route="/api/manual/pdf"
+        language={language}
+        openPage={openPage}
+        viewLabel={t("Versión imprimible")}
+        busyDetail={t("VQ Control imprime el manual con el navegador; puede tardar hasta un minuto.")}
+      >
+        {makerLinks.map((link) => (
+          <button key={link.what} type="button" class="btn" onClick={() => void post("/api/open", { what: link.what })}>
+            {link.label}
           </button>
-          <button type="button" class="btn btn-primary" onClick={() => void savePdf()}>
-            <Icon name="download" size={16} />
-            {t("Guardar PDF en Descargas")}
-          </button>
-          {makerLinks.map((link) => (
-            <button
-              key={link.what}
-              type="button"
-              class="btn"
-              onClick={() => void post("/api/open", { what: link.what })}
-            >
-              {link.label}
-            </button>
-          ))}
-        </div>
-      )}
+        ))}
+      </PdfActions>
       <div class="manual-body">
         <nav class="manual-contents" aria-label={t("Contenido")}>
           <h3>{t("Contenido")}</h3>
