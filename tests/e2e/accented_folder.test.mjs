@@ -7,22 +7,13 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("accented_folder", 18);
 pc.folder = path.join(pc.home, "Mis juegos", "VQ Contról ñ");
 pc.recordPath = path.join(pc.folder, "data", "instancia.json");
 let program;
 let serving;
-
-async function waitFor(check, what, timeoutMs = 60000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    const value = await check().catch(() => null);
-    if (value) return value;
-    await sleep(500);
-  }
-  assert.fail(`no ${what} within ${timeoutMs} ms`);
-}
 
 const metrics = async () => (await pc.fetch(serving.port, "/api/metrics?tab=live")).json();
 

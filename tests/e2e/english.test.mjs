@@ -9,6 +9,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { launchChromium, root, shots, TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("english", 18);
 const fixtures = path.join(root, "tests/e2e/fixtures");
@@ -92,16 +93,6 @@ function spanishIn(value, where, found, key = null) {
 
 function assertNoSpanish(found, what) {
   assert.deepEqual([...found], [], `Spanish left in ${what}:\n${[...found].join("\n")}`);
-}
-
-async function waitFor(check, what, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    const value = await check().catch(() => null);
-    if (value) return value;
-    await sleep(500);
-  }
-  assert.fail(`no ${what} within ${timeoutMs} ms`);
 }
 
 const get = async (pathname, headers = english) => {

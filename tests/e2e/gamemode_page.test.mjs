@@ -9,7 +9,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { launchChromium, root, TestPc } from "./lib/test_pc.mjs";
+import { launchChromium, root, TestPc, watchedPage } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("gamemode_page", 12);
 let serving;
@@ -34,9 +34,7 @@ before(async () => {
   startBackgroundApp("Spotify.exe");
   ({ serving } = await pc.startServing());
   browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(String(error)));
+  page = await watchedPage(browser, errors);
   page.on("request", (request) => requests.push({ url: request.url(), at: Date.now() }));
 });
 

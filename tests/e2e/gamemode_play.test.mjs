@@ -6,9 +6,9 @@ import { execFile } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("gamemode_play", 11);
 const toastKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Notifications\\Settings";
@@ -33,16 +33,6 @@ async function toasts() {
   const out = await wine("reg", "query", toastKey, "/v", toastValue);
   const match = out.match(/REG_DWORD\s+0x([0-9a-f]+)/i);
   return match ? Number.parseInt(match[1], 16) : null;
-}
-
-async function waitFor(check, what, timeoutMs = 40000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    const value = await check().catch(() => null);
-    if (value) return value;
-    await sleep(500);
-  }
-  assert.fail(`no ${what} within ${timeoutMs} ms`);
 }
 
 const json = async (pathname) => (await pc.fetch(serving.port, pathname)).json();

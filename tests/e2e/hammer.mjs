@@ -113,17 +113,12 @@ async function main() {
   const cases = firstPass({ ...plan, full: true });
   shuffle(cases, rng);
   let sent = 0;
+  // What both stretches share: the clients, the reply limit and where faults and figures go.
+  const sending = { token, clients, limitMs: replyLimitMs, onFault: report, slowest, counter, inFlight, statuses };
   const playing = await hammer(port, {
-    token,
+    ...sending,
     cases,
     more: () => (Date.now() < playingUntil ? randomCase(rng, plan) : null),
-    clients,
-    limitMs: replyLimitMs,
-    onFault: report,
-    slowest,
-    counter,
-    inFlight,
-    statuses,
   });
   faults.push(...playing.faults);
   sent += playing.sent;
@@ -135,16 +130,9 @@ async function main() {
   const closedCases = firstPass({ ...plan, tables: { get: [], post: served.post }, full: false });
   shuffle(closedCases, rng);
   const closed = await hammer(port, {
-    token,
+    ...sending,
     cases: closedCases,
     more: () => (Date.now() < end ? randomCase(rng, plan) : null),
-    clients,
-    limitMs: replyLimitMs,
-    onFault: report,
-    slowest,
-    counter,
-    inFlight,
-    statuses,
   });
   faults.push(...closed.faults);
   sent += closed.sent;

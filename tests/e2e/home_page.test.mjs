@@ -15,7 +15,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { launchChromium, TestPc } from "./lib/test_pc.mjs";
+import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("home_page", 30);
 let program;
@@ -60,9 +60,7 @@ before(async () => {
   await pc.installTools();
   ({ program, serving } = await pc.startServing());
   browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(String(error)));
+  page = await watchedPage(browser, errors);
 });
 
 after(async () => {

@@ -8,7 +8,7 @@ import { copyFileSync, mkdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { launchChromium, root, TestPc } from "./lib/test_pc.mjs";
+import { launchChromium, root, TestPc, watchedPage } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("machine", 22);
 
@@ -28,9 +28,7 @@ before(async () => {
   await pc.installTools();
   ({ serving } = await pc.startServing());
   browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(String(error)));
+  page = await watchedPage(browser, errors);
   await page.goto(`${serving.url}#inicio/equipo`);
 });
 

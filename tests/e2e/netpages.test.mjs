@@ -10,7 +10,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { startNetServices } from "../pc/standins/netservices/net_services.mjs";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { launchChromium, root, TestPc } from "./lib/test_pc.mjs";
+import { launchChromium, root, TestPc, watchedPage } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("netpages", 21);
 const ports = { geo: pc.firstPort + 5, geoFallback: pc.firstPort + 6, speed: pc.firstPort + 7, speedFallback: pc.firstPort + 8 };
@@ -42,9 +42,7 @@ before(async () => {
   await pc.installTools();
   ({ serving } = await pc.startServing());
   browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(String(error)));
+  page = await watchedPage(browser, errors);
   page.on("request", (request) => requests.push({ url: request.url(), at: Date.now() }));
   await page.goto(`${serving.url}#envivo`);
 });

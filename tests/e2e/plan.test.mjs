@@ -13,7 +13,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+import { launchChromium, shots, TestPc, watchedPage } from "./lib/test_pc.mjs";
 
 const run = promisify(execFile);
 const pc = new TestPc("plan", 20);
@@ -158,9 +158,7 @@ before(async () => {
   await run("wine", ["powercfg", "/setactive", "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"], { env: pc.env });
   ({ serving } = await pc.startServing());
   browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(String(error)));
+  page = await watchedPage(browser, errors);
 });
 
 after(async () => {

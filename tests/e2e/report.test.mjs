@@ -208,23 +208,7 @@ test("Chromium shows and prints the report with no script error", {
 			[1920, 1080, "en"],
 		]) {
 			const tab = await browser.newPage({ viewport: { width, height } });
-			const errors = [];
-			tab.on("pageerror", (error) => errors.push(String(error)));
-			// A missing resource is told by its address below; the browser's own favicon request is no fault.
-			tab.on(
-				"console",
-				(m) =>
-					m.type() === "error" &&
-					!/Failed to load resource/.test(m.text()) &&
-					errors.push(m.text()),
-			);
-			tab.on(
-				"response",
-				(r) =>
-					r.status() >= 400 &&
-					!r.url().endsWith("/favicon.ico") &&
-					errors.push(r.url()),
-			);
+			const errors = watch(tab);
 			await tab.goto(`${serving.url}report?lang=${lang}`, { timeout: slowMs });
 			// Chromium cannot capture a picture much taller than 16,000 pixels, and the whole report is
 			// longer than that: the picture shows its first part, the PDF below all of it.

@@ -7,9 +7,9 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { launchChromium, TestPc } from "./lib/test_pc.mjs";
+import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("tweaks", 17);
 const termsDate = "2026-12-03";
@@ -22,16 +22,6 @@ const errors = [];
 const store = () => path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/services");
 const storeFile = (name) => readFileSync(path.join(store(), name), "utf8");
 const serviceState = (name) => storeFile("services.txt").split("\n").find((line) => line.startsWith(`${name}\t`))?.split("\t")[3];
-
-async function waitFor(check, what, timeoutMs = 60000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    const value = await check().catch(() => null);
-    if (value) return value;
-    await sleep(500);
-  }
-  assert.fail(`no ${what} within ${timeoutMs} ms`);
-}
 
 async function api(pathname, body) {
   const init = { signal: AbortSignal.timeout(120000) };
@@ -124,9 +114,7 @@ const shoot = (name) => shootBothSizes(page, `tweaks-${name}`, { fullPage: true 
 
 test("the page shows the presets, the items by section with a search, the clean-up and the restore point", async () => {
   browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(String(error)));
+  page = await watchedPage(browser, errors);
   await page.goto(`${serving.url}#optimizar/ligero`);
   await page.getByRole("heading", { name: "Windows ligero" }).waitFor({ timeout: 60000 });
   await page.getByText(/Se pueden apagar \d+ cosas de Windows/).waitFor();

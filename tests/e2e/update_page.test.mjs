@@ -16,7 +16,7 @@ import {
   startUpdateSource,
 } from "../pc/standins/updates/update_source.mjs";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { launchChromium, TestPc } from "./lib/test_pc.mjs";
+import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
 import { updateRoute } from "./update_pc.mjs";
 
 const pc = new TestPc("update_page", 26);
@@ -68,9 +68,7 @@ before(async () => {
   source.serve("version.json", JSON.stringify(signManifest(key.privateKey, manifest)));
 
   browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(String(error)));
+  page = await watchedPage(browser, errors);
 });
 
 after(async () => {

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { TestPc, launchChromium } from "./lib/test_pc.mjs";
+import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("window", 6);
 // A developer who shares the machine can move this file's display and ports out of the common slots.
@@ -32,9 +32,7 @@ before(async () => {
   pc.env.VQ_PM_SCENARIO = "stutter";
   ({ program, serving } = await pc.startServing());
   browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(String(error)));
+  page = await watchedPage(browser, errors);
   page.on("request", (request) => requests.push({ url: request.url(), at: Date.now(), lang: request.headers()["x-lang"] }));
 });
 

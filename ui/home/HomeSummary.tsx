@@ -1,4 +1,5 @@
 import { useEffect } from "preact/hooks";
+import { AnalysisRunning } from "../shared/AnalysisRunning";
 import { EmptyState } from "../shared/EmptyState";
 import { Progress } from "../shared/Progress";
 import { t } from "../shared/words";
@@ -26,19 +27,6 @@ function FirstStart() {
           {t("Revisar mi PC")}
         </button>
       </EmptyState>
-    </section>
-  );
-}
-
-function Checking({ step }: { step: string }) {
-  return (
-    <section class="panel" aria-busy="true">
-      <Progress
-        label={t("Revisando tu PC…")}
-        detail={
-          step ? t("Ahora: {0}", step) : t("Tarda entre unos segundos y un minuto. Puedes seguir usando VQ Control.")
-        }
-      />
     </section>
   );
 }
@@ -92,7 +80,7 @@ export function HomeSummary() {
         {reply.saved ? (
           <HomeScoreCard score={reply.saved} optimizedAt={reply.optimized_at} checking={stage.step} />
         ) : null}
-        {!reply.saved && <Checking step={stage.step} />}
+        {!reply.saved && <AnalysisRunning stage={stage.step} />}
         <HomePlay reply={reply} checking />
         <HomeSessions />
       </div>

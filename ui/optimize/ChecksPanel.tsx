@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
+import { AnalysisRunning } from "../shared/AnalysisRunning";
 import { get, post } from "../shared/api";
 import { BiosGuideDialog } from "../shared/BiosGuideDialog";
 import { CheckRow } from "../shared/CheckRow";
@@ -81,20 +82,6 @@ function DlssMeasure() {
   );
 }
 
-function Waiting({ reply }: { reply: ChecksReply }) {
-  const stage = reply.slow || reply.step;
-  return (
-    <section class="panel" aria-busy="true">
-      <Progress
-        label={t("Revisando tu PC…")}
-        detail={
-          stage ? t("Ahora: {0}", stage) : t("Tarda entre unos segundos y un minuto. Puedes seguir usando VQ Control.")
-        }
-      />
-    </section>
-  );
-}
-
 // Optimizar's checks: every check of the analysis by category, what it found, what is recommended
 // and why, with the fix or the place to change it; while an analysis runs, its stage.
 export function ChecksPanel() {
@@ -139,7 +126,7 @@ export function ChecksPanel() {
         </button>
       </EmptyState>
     ) : (
-      <Waiting reply={{}} />
+      <AnalysisRunning />
     );
   }
   if (reply.never) {
@@ -156,7 +143,7 @@ export function ChecksPanel() {
       </EmptyState>
     );
   }
-  if (reply.pending) return <Waiting reply={reply} />;
+  if (reply.pending) return <AnalysisRunning stage={reply.slow || reply.step} />;
 
   const rows = Array.isArray(reply.checks) ? reply.checks : [];
   const counts = countRows(rows);

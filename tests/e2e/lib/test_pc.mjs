@@ -335,6 +335,14 @@ export class TestPc {
 }
 
 // Chromium of Debian, driven by Playwright; the flags keep it off a network this machine does not have.
+// A tab of the window's size whose script and console errors go into `errors`.
+export async function watchedPage(browser, errors) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  page.on("pageerror", (error) => errors.push(String(error)));
+  return page;
+}
+
 export async function launchChromium() {
   const { chromium } = await import("playwright-core");
   return chromium.launch({
