@@ -8,8 +8,11 @@ struct Pattern::Compiled {
   boost::regex regex;
 };
 
+// Every text the program matches is one value (a name, a key, a version), so "^" and "$" stand for its
+// two ends; in Boost's own default they would also match around every line break inside it.
 Pattern::Pattern(std::string_view expression)
-    : compiled_(std::make_unique<Compiled>(Compiled{boost::regex(expression.begin(), expression.end())})) {}
+    : compiled_(std::make_unique<Compiled>(Compiled{boost::regex(
+          expression.begin(), expression.end(), boost::regex::perl | boost::regex::no_mod_m)})) {}
 
 Pattern::~Pattern() = default;
 Pattern::Pattern(Pattern&&) noexcept = default;

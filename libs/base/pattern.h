@@ -1,5 +1,6 @@
 // A compiled regular expression (Perl syntax, inline flags such as (?i)), the one way the program
-// matches patterns. The engine behind it stays inside pattern.cpp.
+// matches patterns. "^" and "$" are the ends of the whole text, even one with line breaks inside
+// ("(?m)" asks for line ends). The engine behind it stays inside pattern.cpp.
 #pragma once
 
 #include <memory>

@@ -109,8 +109,14 @@ bool still_running(std::uint32_t pid) {
 }  // namespace
 
 BrowserSources system_browser_sources() {
-  return {read_app_path, [](std::string_view name) { return env_var(name); },
-          [](const std::string& path) {
+  // A folder variable that is unset or relative names no folder: a browser found under the program's
+  // own folder would be whatever was put there.
+  const auto folder_variable = [](std::string_view name) -> std::optional<std::string> {
+    const std::optional<std::filesystem::path> folder = env_folder(name);
+    if (!folder) return std::nullopt;
+    return from_wide(folder->native());
+  };
+  return {read_app_path, folder_variable, [](const std::string& path) {
             std::error_code error;
             return std::filesystem::is_regular_file(std::filesystem::path(to_wide(path)), error);
           }};

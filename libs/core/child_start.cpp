@@ -15,6 +15,18 @@ UniqueHandle open_null_device(bool for_writing) {
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+namespace {
+
+constexpr int kStartTries = 2;
+constexpr DWORD kStartRetryPauseMs = 250;
+
+bool passing_refusal(DWORD error) {
+  return error == ERROR_INTERNAL_ERROR || error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ||
+         error == ERROR_NO_SYSTEM_RESOURCES || error == ERROR_COMMITMENT_LIMIT;
+}
+
+}  // namespace
+
 // The child inherits its three standard handles and nothing else, so two children started at the same
 // time never hold each other's pipes.
 std::optional<std::string> start_child_process(std::string_view program, const std::vector<std::string>& args,
@@ -42,12 +54,18 @@ std::optional<std::string> start_child_process(std::string_view program, const s
   startup.StartupInfo.hStdError = streams.error;
   startup.lpAttributeList = attributes;
 
-  std::wstring command_line = to_wide(child_command_line(program, args));
+  const std::wstring command = to_wide(child_command_line(program, args));
+  const DWORD flags = CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, nullptr,
-                      nullptr, &startup.StartupInfo, &process)) {
-    return last_error_text();
+  for (int attempt = 1;; ++attempt) {
+    std::wstring command_line = command;
+    if (CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                       &startup.StartupInfo, &process)) {
+      break;
+    }
+    const DWORD error = GetLastError();
+    if (attempt >= kStartTries || !passing_refusal(error)) return system_error_text(error);
+    Sleep(kStartRetryPauseMs);
   }
   CloseHandle(process.hThread);
   started.process.reset(process.hProcess);

@@ -25,6 +25,8 @@ struct StartedChild {
 };
 
 // Starts `program` with `args` (quoted by the Windows rules); the system's text when it cannot start.
+// A start Windows refuses for want of resources, or for an internal failure while the child set
+// itself up, is tried once more.
 std::optional<std::string> start_child_process(std::string_view program, const std::vector<std::string>& args,
                                                const ChildStreams& streams, StartedChild& started);
 

@@ -25,6 +25,19 @@ std::optional<std::string> env_value(std::wstring_view name) {
   return from_wide(value);
 }
 
+bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// "C:\x" or a network or device path ("\\server\share", "\\?\C:\x"); never "x", ".\x", "\x" or
+// "C:x", which the system resolves against the working folder or its drive. The library's own test
+// does not take a network path for absolute.
+bool is_absolute_path(std::wstring_view path) {
+  if (path.size() >= 3 && path[1] == L':' && is_separator(path[2])) {
+    const wchar_t drive = path[0];
+    return (drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z');
+  }
+  return path.size() >= 3 && is_separator(path[0]) && is_separator(path[1]) && !is_separator(path[2]);
+}
+
 }  // namespace
 
 std::optional<std::string> env_var(std::string_view name) { return env_value(to_wide(name)); }
@@ -53,6 +66,20 @@ std::string expand_env_vars(std::string_view text) {
     }
     at = close + 1;
   }
+}
+
+std::optional<std::filesystem::path> expand_env_path(std::string_view text) {
+  std::wstring path = to_wide(expand_env_vars(text));
+  if (!is_absolute_path(path)) return std::nullopt;
+  return std::filesystem::path(std::move(path));
+}
+
+std::optional<std::filesystem::path> env_folder(std::string_view name) {
+  const std::optional<std::string> value = env_var(name);
+  if (!value) return std::nullopt;
+  std::wstring path = to_wide(*value);
+  if (!is_absolute_path(path)) return std::nullopt;
+  return std::filesystem::path(std::move(path));
 }
 
 std::optional<std::string> firmware_type() {

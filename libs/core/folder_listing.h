@@ -1,7 +1,6 @@
-// Stepping through the names of one folder, and emptying a folder tree.
+// Stepping through the names of one folder.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,11 +24,5 @@ class FolderCursor {
 };
 
 inline std::optional<std::string> next_folder_entry(FolderCursor& cursor) { return cursor.next(); }
-
-// Deletes everything inside the folder, never following links (a link is removed as an entry),
-// read-only files included; keeps the folder itself. Adds the sizes of the deleted files to
-// `bytes_freed` and counts the files that stayed in `failed`.
-void delete_tree_contents(const std::filesystem::path& folder, std::uint64_t& bytes_freed,
-                          std::uint64_t& failed);
 
 }  // namespace vq::core

@@ -7,11 +7,10 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "base/unicode.h"
+#include "core/held_key.h"
 #include "core/thread.h"
 
 namespace vq::core {
@@ -136,27 +135,17 @@ void hotkey_thread(const std::shared_ptr<Reply>& reply, std::shared_ptr<const st
     }
   }
   if (!registered) return;
-  // MOD_NOREPEAT already keeps a held combination to one press on Windows; Wine ignores it and repeats
-  // WM_HOTKEY with the keyboard's auto-repeat. So after a press the key is watched until it is released,
-  // and presses in between are repeats.
-  bool held = false;
-  UINT_PTR release_timer = 0;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (message.message == WM_HOTKEY) {
-      // Already up again: a press and its release both came since the last check.
-      if (held && key_down(combo.key)) continue;
-      held = true;
-      release_timer = SetTimer(nullptr, 0, kReleasePoll, nullptr);
-      run_callback_thread(callback);
-    } else if (message.message == WM_TIMER && held && message.wParam == release_timer) {
-      if (!key_down(combo.key)) {
-        held = false;
-        KillTimer(nullptr, release_timer);
-        release_timer = 0;
+  {
+    HeldKey held({[] { return static_cast<TimerId>(SetTimer(nullptr, 0, kReleasePoll, nullptr)); },
+                  [](TimerId timer) { KillTimer(nullptr, timer); }});
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (message.message == WM_HOTKEY) {
+        if (held.pressed(key_down(combo.key))) run_callback_thread(callback);
+      } else if (message.message == WM_TIMER) {
+        held.timer_fired(message.wParam, key_down(combo.key));
       }
     }
   }
-  if (release_timer != 0) KillTimer(nullptr, release_timer);
   UnregisterHotKey(nullptr, kHotkeyId);
 }
 
@@ -277,21 +266,16 @@ HotkeyResult hotkey_set(const HotkeySlot& slot, std::string_view text) {
   const HotkeyCombo combo = *parse_hotkey_combo(*canonical);
 
   auto reply = std::make_shared<Reply>();
-  std::promise<void> ended;
-  std::shared_future<void> thread_ended = ended.get_future().share();
-  bool started = false;
-  try {
-    std::thread([reply, callback = slot->callback_, combo, ended = std::move(ended)]() mutable {
-      release_unused_stack();
-      try {
-        hotkey_thread(reply, std::move(callback), combo);
-      } catch (...) {
-      }
-      ended.set_value();
-    }).detach();
-    started = true;
-  } catch (const std::system_error&) {
-  }
+  auto ended = std::make_shared<std::promise<void>>();
+  std::shared_future<void> thread_ended = ended->get_future().share();
+  const bool started =
+      start_detached_thread("atajo registrado", [reply, callback = slot->callback_, combo, ended]() mutable {
+        try {
+          hotkey_thread(reply, std::move(callback), combo);
+        } catch (...) {
+        }
+        ended->set_value();
+      });
 
   bool registered = false;
   DWORD thread_id = 0;

@@ -64,6 +64,24 @@ std::string secure_failure_text(std::uint32_t flags) {
 
 base::Failure last_failure() { return base::failure(http_error_text(GetLastError(), secure_failure_flags)); }
 
+// The Content-Length header as a number, read from its text: Wine has no 64-bit number form of it.
+std::optional<std::uint64_t> announced_length(void* request) {
+  wchar_t text[32] = {};
+  DWORD size = sizeof text;
+  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text, &size,
+                           WINHTTP_NO_HEADER_INDEX)) {
+    return std::nullopt;
+  }
+  std::uint64_t length = 0;
+  const wchar_t* at = text;
+  for (; *at >= L'0' && *at <= L'9'; ++at) {
+    if (length > (UINT64_MAX - 9) / 10) return std::nullopt;
+    length = length * 10 + static_cast<std::uint64_t>(*at - L'0');
+  }
+  if (at == text || *at != 0) return std::nullopt;
+  return length;
+}
+
 }  // namespace
 
 std::string http_error_text(std::uint32_t code, std::uint32_t secure_flags) {
@@ -182,18 +200,26 @@ base::Result<HttpResponse> http_request(std::string_view method, std::string_vie
                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &status_size, WINHTTP_NO_HEADER_INDEX)) {
     response.status = static_cast<std::uint16_t>(status);
   }
+  response.announced_length = announced_length(request.get());
   std::vector<char> piece(kReadPiece);
   for (;;) {
     DWORD read = 0;
     if (!WinHttpReadData(request.get(), piece.data(), kReadPiece, &read)) return last_failure();
     if (read == 0) break;
+    response.received += read;
     const std::string_view chunk(piece.data(), read);
     if (sink) {
-      if (!sink(chunk)) break;
+      if (!sink(chunk)) {
+        response.stopped = true;
+        break;
+      }
       continue;
     }
     response.body.append(chunk);
-    if (response.body.size() > kMaxHttpBody) break;
+    if (response.body.size() > kMaxHttpBody) {
+      response.stopped = true;
+      break;
+    }
   }
   return response;
 }

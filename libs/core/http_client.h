@@ -18,6 +18,11 @@ namespace vq::core {
 struct HttpResponse {
   std::string body;          // the bytes as received; empty when a sink took them
   std::uint16_t status = 0;  // 0 when it cannot be read; 400 and above are still responses
+  std::optional<std::uint64_t> announced_length;  // the Content-Length the server gave, if any
+  std::uint64_t received = 0;                     // the body's bytes, whoever took them
+  bool stopped = false;  // the sink or the body limit ended the reading, not the server
+  // The server ended the body before the length it announced, with no error from the system.
+  bool cut_short() const { return !stopped && announced_length && received < *announced_length; }
 };
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;

@@ -9,8 +9,6 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "core/thread.h"
 #include "core/wide.h"
@@ -202,14 +200,11 @@ std::size_t FontKeyHash::operator()(const FontKey& key) const noexcept {
 LayeredHandle start_layered_window(std::string_view title, std::uint32_t period_ms, PaintCallback paint) {
   auto cell = std::make_shared<std::atomic<std::uintptr_t>>(0);
   auto ready = std::make_shared<Ready>();
-  try {
-    std::thread([title = to_wide(title), period_ms, paint = std::move(paint), cell, ready]() mutable {
-      release_unused_stack();
-      window_thread(title, period_ms, std::move(paint), cell, ready);
-    }).detach();
-  } catch (const std::system_error&) {
-    return cell;
-  }
+  const bool started = start_detached_thread(
+      "ventana superpuesta", [title = to_wide(title), period_ms, paint = std::move(paint), cell, ready] {
+        window_thread(title, period_ms, paint, cell, ready);
+      });
+  if (!started) return cell;
   std::unique_lock lock(ready->mutex);
   ready->changed.wait_for(lock, kReadyWait, [&] { return ready->signalled; });
   return cell;

@@ -50,6 +50,7 @@ struct ScreenRect {
   std::int32_t top = 0;
   std::int32_t right = 0;
   std::int32_t bottom = 0;
+  bool operator==(const ScreenRect&) const = default;
 };
 ScreenRect primary_work_area();
 

@@ -43,6 +43,7 @@ struct CardPicture {
   std::vector<std::string> lines;
   Argb accent = 0xFFFFB627;
   float progress = -1;  // 0–1 draws a progress bar; negative: none
+  bool operator==(const CardPicture&) const = default;
 };
 std::unique_ptr<LayeredSurface> draw_card(LayeredContext& context, const CardPicture& picture);
 

@@ -35,6 +35,15 @@ RegOpenResult reg_open(std::string_view root, std::string_view subkey, std::uint
   return {UniqueRegKey(key), 0};
 }
 
+RegOpenResult reg_create(std::string_view root, std::string_view subkey, std::uint32_t access) {
+  HKEY key = nullptr;
+  const LONG status =
+      RegCreateKeyExW(root_key(root), to_wide(subkey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      static_cast<REGSAM>(access) | KEY_WOW64_64KEY, nullptr, &key, nullptr);
+  if (status != ERROR_SUCCESS) return {UniqueRegKey(), static_cast<std::uint32_t>(status)};
+  return {UniqueRegKey(key), 0};
+}
+
 bool hklm_key_exists(std::string_view subkey) { return reg_open("HKLM", subkey, kRegRead).key.valid(); }
 
 std::optional<RegValue> reg_read_value(std::string_view root, std::string_view subkey,

@@ -27,6 +27,8 @@ struct RegOpenResult {
 };
 
 RegOpenResult reg_open(std::string_view root, std::string_view subkey, std::uint32_t access);
+// Opens the key, creating it and its missing parents first when it does not exist.
+RegOpenResult reg_create(std::string_view root, std::string_view subkey, std::uint32_t access);
 
 // Whether the key under HKLM opens for reading.
 bool hklm_key_exists(std::string_view subkey);

@@ -1,10 +1,13 @@
 #include "core/thread.h"
 
+#include <process.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <system_error>
 
 #include "core/program_log.h"
@@ -27,6 +30,13 @@ std::function<void()> guarded(std::string name, std::function<void()> body) {
       log_line("hilo " + name + ": excepción desconocida");
     }
   };
+}
+
+// The start routine of a detached thread: it owns the body it is handed.
+unsigned __stdcall run_detached(void* argument) {
+  const std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(argument));
+  (*body)();
+  return 0;
 }
 
 }  // namespace
@@ -55,14 +65,20 @@ std::thread start_thread(std::string name, std::function<void()> body) {
   return std::thread(guarded(std::move(name), std::move(body)));
 }
 
+// Not std::thread and detach(): with MinGW's POSIX thread layer, threads detached while others start
+// and end now and then hand a new thread a null argument (a page fault in
+// execute_native_thread_routine), which a busy start-up meets. A thread of the C runtime whose handle
+// is closed at once never goes through that layer's records.
 bool start_detached_thread(const std::string& name, std::function<void()> body) {
-  try {
-    std::thread(guarded(name, std::move(body))).detach();
-    return true;
-  } catch (const std::system_error& error) {
-    log_line("hilo " + name + ": no se pudo crear: " + error.what());
+  auto owned = std::make_unique<std::function<void()>>(guarded(name, std::move(body)));
+  const std::uintptr_t handle = _beginthreadex(nullptr, 0, run_detached, owned.get(), 0, nullptr);
+  if (handle == 0) {
+    log_line("hilo " + name + ": no se pudo crear: " + std::generic_category().message(errno));
     return false;
   }
+  owned.release();  // the thread owns it now
+  CloseHandle(reinterpret_cast<HANDLE>(handle));
+  return true;
 }
 
 }  // namespace vq::core

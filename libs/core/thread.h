@@ -18,7 +18,8 @@ std::thread start_thread(std::string name, std::function<void()> body);
 // first; start_thread and start_detached_thread do so themselves.
 void release_unused_stack();
 
-// The same, detached at once. False (and a log line) when no thread could be created.
+// The same, detached at once, on a thread of the C runtime rather than a std::thread. False (and a
+// log line) when no thread could be created.
 bool start_detached_thread(const std::string& name, std::function<void()> body);
 
 }  // namespace vq::core

@@ -4,13 +4,17 @@
 
 #include <string_view>
 
+#include "core/folder_tree.h"
 #include "core/unique_handle.h"
 #include "core/wide.h"
 
 namespace vq::sys {
 namespace {
 
-constexpr DWORD kNameSurrogateBit = 0x20000000;
+// For a reparse point the search reports its tag in dwReserved0.
+bool is_link_entry(const WIN32_FIND_DATAW& entry) {
+  return core::is_listed_link(entry.dwFileAttributes, entry.dwReserved0);
+}
 constexpr std::uint64_t kTicksPerSecond = 10'000'000;
 constexpr std::uint64_t kUnixEpochTicks = 116'444'736'000'000'000;  // 1970-01-01 in FILETIME ticks
 
@@ -31,9 +35,7 @@ std::optional<std::vector<FolderDetail>> list_folder_details(const std::filesyst
   do {
     const std::wstring_view name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
-    // For a reparse point the search reports its tag in dwReserved0.
-    const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-                      (entry.dwReserved0 & kNameSurrogateBit) != 0;
+    const bool link = is_link_entry(entry);
     details.push_back({core::from_wide(entry.cFileName),
                        (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, link,
                        (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow,

@@ -4,13 +4,17 @@
 
 #include <string_view>
 
+#include "core/folder_tree.h"
 #include "core/unique_handle.h"
 #include "core/wide.h"
 
 namespace vq::sys {
 namespace {
 
-constexpr DWORD kNameSurrogateBit = 0x20000000;
+// For a reparse point the search reports its tag in dwReserved0.
+bool is_link_entry(const WIN32_FIND_DATAW& entry) {
+  return core::is_listed_link(entry.dwFileAttributes, entry.dwReserved0);
+}
 
 }  // namespace
 
@@ -23,9 +27,7 @@ std::optional<std::vector<FolderEntry>> list_folder_entries(const std::filesyste
   do {
     const std::wstring_view name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
-    // For a reparse point the search reports its tag in dwReserved0.
-    const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-                      (entry.dwReserved0 & kNameSurrogateBit) != 0;
+    const bool link = is_link_entry(entry);
     entries.push_back(
         {core::from_wide(entry.cFileName), (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, link});
   } while (FindNextFileW(search.get(), &entry));

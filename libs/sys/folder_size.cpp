@@ -4,21 +4,19 @@
 
 #include <string_view>
 
+#include "core/folder_tree.h"
 #include "core/unique_handle.h"
 
 namespace vq::sys {
 namespace {
 
-constexpr DWORD kNameSurrogateBit = 0x20000000;
+// For a reparse point the search reports its tag in dwReserved0.
+bool is_link_entry(const WIN32_FIND_DATAW& entry) {
+  return core::is_listed_link(entry.dwFileAttributes, entry.dwReserved0);
+}
 
 std::uint64_t entry_size(const WIN32_FIND_DATAW& entry) {
   return (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-}
-
-bool is_link(const WIN32_FIND_DATAW& entry) {
-  // For a reparse point the search reports its tag in dwReserved0.
-  return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-         (entry.dwReserved0 & kNameSurrogateBit) != 0;
 }
 
 }  // namespace
@@ -32,7 +30,7 @@ std::uint64_t folder_size(const std::filesystem::path& folder) {
   do {
     const std::wstring_view name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !is_link(entry)) {
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !is_link_entry(entry)) {
       total += folder_size(folder / entry.cFileName);
     } else {
       total += entry_size(entry);

@@ -253,7 +253,8 @@ base::Result<std::string> inflate_entry(std::string_view compressed, std::size_t
 }
 
 base::Result<std::size_t> extract_update_zip(const std::filesystem::path& package,
-                                             const std::filesystem::path& destination) {
+                                             const std::filesystem::path& destination,
+                                             const RemoveTree& remove_earlier) {
   base::Result<std::string> archive = read_package(package);
   if (!archive) return base::failure(archive.error());
   base::Result<std::vector<Entry>> entries = read_directory(*archive);
@@ -261,8 +262,7 @@ base::Result<std::size_t> extract_update_zip(const std::filesystem::path& packag
   base::Result<std::vector<Selected>> selected = select_files(*entries);
   if (!selected) return base::failure(selected.error());
 
-  std::error_code ignored;
-  std::filesystem::remove_all(destination, ignored);
+  (void)remove_earlier(destination);
   std::size_t written = 0;
   for (const Selected& file : *selected) {
     const std::filesystem::path target = target_of(destination, file.segments);

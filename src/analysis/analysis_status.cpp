@@ -14,6 +14,7 @@
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "checks/optimize_rows.h"
+#include "common/job_start.h"
 #include "core/state_files.h"
 #include "core/topic_log.h"
 
@@ -31,9 +32,9 @@ std::vector<std::string> ignored_ids(Backend& backend, const AnalysisSetup& setu
   return setup.optimize.ignored_ids ? setup.optimize.ignored_ids(backend) : std::vector<std::string>{};
 }
 
-void start_worker(const common::SharedBackend& backend, const AnalysisSetup& setup) {
+bool start_worker(const common::SharedBackend& backend, const AnalysisSetup& setup) {
   // The status is asked of the setup of this run; a copy keeps it alive for the thread.
-  start_analysis_worker(backend, std::make_shared<const AnalysisSetup>(setup), analysis_builder);
+  return start_analysis_worker(backend, std::make_shared<const AnalysisSetup>(setup), analysis_builder);
 }
 
 // The whole seconds a slow run has lasted, when it is slow; logs its slowness once per run.
@@ -72,12 +73,12 @@ base::Json from_saved_file(const common::SharedBackend& backend, const AnalysisS
   std::optional<base::Json> saved = core::read_json_file(setup.saved_file());
   if (!saved || !saved->is_object() || !has_checks(*saved)) return base::Json{{"never", true}};
   *backend->saved_analysis.lock() = *saved;
-  start_worker(backend, setup);
+  const bool refreshing = start_worker(backend, setup);
   base::Json& checks = (*saved)["checks"];
   if (!checks.is_array()) checks = base::Json::array();
   apply_ignore_marks(checks, ignored_ids(*backend, setup));
   (*saved)["cached"] = true;
-  (*saved)["bg"] = true;
+  (*saved)["bg"] = refreshing;
   return std::move(*saved);
 }
 
@@ -103,7 +104,7 @@ base::Json with_changes(Backend& backend, base::Json current) {
 
 base::Json analysis_status(const common::SharedBackend& backend, const AnalysisSetup& setup, bool refresh) {
   if (refresh) {
-    start_worker(backend, setup);
+    if (!start_worker(backend, setup)) return base::Json{{"error", std::string(common::kJobNotStarted)}};
     return base::Json{{"pending", true}};
   }
   if (analysis_running(*backend)) return while_running(*backend, setup);

@@ -7,12 +7,37 @@
 
 #include "analysis/analysis_builder.h"
 #include "base/clock.h"
+#include "core/thread.h"
 #include "core/topic_log.h"
 
 namespace vq::analysis {
 namespace {
 
 constexpr auto kWaitStep = std::chrono::milliseconds(200);
+
+void end_run(common::Backend& backend) {
+  auto worker = backend.worker.lock();
+  worker->running = false;
+  worker->rerun = false;
+}
+
+// One pass. A pass that throws ends the run: it is logged, the run counts as over, and the next
+// request starts a new one; nothing of it may end the process or leave the run pending for ever.
+bool pass_finished(common::Backend& backend, const AnalysisSetup& setup,
+                   const std::function<void(common::Backend&, const AnalysisSetup&)>& pass) {
+  std::string failure;
+  try {
+    pass(backend, setup);
+    return true;
+  } catch (const std::exception& error) {
+    failure = error.what();
+  } catch (...) {
+    failure = "excepción desconocida";
+  }
+  core::append_log_line(setup.revision_log(), "revisión interrumpida: " + failure);
+  end_run(backend);
+  return false;
+}
 
 }  // namespace
 
@@ -39,7 +64,7 @@ void run_analysis(common::Backend& backend, const AnalysisSetup& setup,
       setup.monotonic_secs ? setup.monotonic_secs : std::function<double()>(base::monotonic_secs);
   for (int number = 1;; ++number) {
     const double t0 = clock();
-    pass(backend, setup);
+    if (!pass_finished(backend, setup, pass)) return;
     const double secs = clock() - t0;
     auto worker = backend.worker.lock();
     if (secs >= kSlowPassSecs || number >= 2) {
@@ -59,16 +84,19 @@ void run_analysis(common::Backend& backend, const AnalysisSetup& setup,
   }
 }
 
-void start_analysis_worker(const common::SharedBackend& backend, std::shared_ptr<const AnalysisSetup> setup,
+bool start_analysis_worker(const common::SharedBackend& backend, std::shared_ptr<const AnalysisSetup> setup,
                            std::function<void(common::Backend&, const AnalysisSetup&)> pass) {
-  if (!setup || !try_begin_analysis(*backend)) return;
-  std::thread([backend, setup = std::move(setup), pass = std::move(pass)] {
-    run_analysis(*backend, *setup, pass);
-  }).detach();
+  if (!setup) return false;
+  if (!try_begin_analysis(*backend)) return true;
+  const bool started = core::start_detached_thread(
+      "revisión",
+      [backend, setup = std::move(setup), pass = std::move(pass)] { run_analysis(*backend, *setup, pass); });
+  if (!started) end_run(*backend);
+  return started;
 }
 
-void start_analysis_worker(const common::SharedBackend& backend) {
-  start_analysis_worker(backend, analysis_setup(), analysis_builder);
+bool start_analysis_worker(const common::SharedBackend& backend) {
+  return start_analysis_worker(backend, analysis_setup(), analysis_builder);
 }
 
 void run_or_wait_for_analysis(common::Backend& backend) {

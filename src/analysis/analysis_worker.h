@@ -16,13 +16,15 @@ inline constexpr double kSlowPassSecs = 15.0;
 bool try_begin_analysis(common::Backend& backend);
 bool analysis_running(common::Backend& backend);
 
-// The passes of a run on the calling thread, after try_begin_analysis gave true. `pass` runs one.
+// The passes of a run on the calling thread, after try_begin_analysis gave true. `pass` runs one; a
+// pass that throws is logged and ends the run.
 void run_analysis(common::Backend& backend, const AnalysisSetup& setup,
                   const std::function<void(common::Backend&, const AnalysisSetup&)>& pass);
 
 // Starts a run on a thread of its own unless one runs; with the setup of this run and its builder.
-void start_analysis_worker(const common::SharedBackend& backend);
-void start_analysis_worker(const common::SharedBackend& backend, std::shared_ptr<const AnalysisSetup> setup,
+// False when no run goes on: there is no setup, or the system would not start the thread.
+bool start_analysis_worker(const common::SharedBackend& backend);
+bool start_analysis_worker(const common::SharedBackend& backend, std::shared_ptr<const AnalysisSetup> setup,
                            std::function<void(common::Backend&, const AnalysisSetup&)> pass);
 
 // For a caller that needs a fresh result before it goes on: runs the analysis itself, or waits in

@@ -86,8 +86,8 @@ void add_app_file_services(fixes::FixServices& services) {
     }
     return base::path_to_utf8(*copy);
   };
-  services.edge_enable = [suite] {
-    const tweaks::EdgeFixOutcome outcome = tweaks::hwacc_edge_enable(suite);
+  services.edge_enable = [suite](const std::function<void(const base::Json&)>& before_write) {
+    const tweaks::EdgeFixOutcome outcome = tweaks::hwacc_edge_enable(suite, before_write);
     fixes::EdgeEnableOutcome result;
     if (const auto* failed = std::get_if<base::Failure>(&outcome)) result.error = failed->message;
     if (const auto* item = std::get_if<base::Json>(&outcome)) result.item = *item;

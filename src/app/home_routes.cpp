@@ -41,8 +41,9 @@
 namespace vq::app {
 namespace {
 
-home::HomeSources machine_home_sources(const common::SharedBackend& backend) {
+home::HomeSources machine_home_sources(const common::SharedBackend& backend, bool records_seen) {
   home::HomeSources sources;
+  sources.records_seen = records_seen;
   sources.data_folder = core::data_dir();
   sources.load_sessions = [folder = sources.data_folder] { return home::load_sessions(folder); };
   sources.list_game_config_files = [backend] {
@@ -123,10 +124,12 @@ home::PlanSources machine_plan_sources(const common::SharedBackend& backend) {
 }
 
 // Writes the frame-rate limit of the driver's global profile and saves it, keeping what it held.
-base::Result<base::Json> set_global_driver_setting(std::uint32_t setting, std::uint32_t value) {
+base::Result<base::Json> set_global_driver_setting(
+    std::uint32_t setting, std::uint32_t value, const std::function<void(const base::Json&)>& before_write) {
   base::Result<sys::DriverSession> session = driver::open_driver_session();
   if (!session) return base::failure(session.error());
   const base::Json undo = driver::driver_undo_record(setting, session->read_setting_source(setting));
+  if (before_write) before_write(undo);
   std::optional<sys::DriverWriteError> error = session->set_dword(sys::DriverProfile::global, setting, value);
   if (!error) error = session->save();
   session->close();
@@ -134,15 +137,13 @@ base::Result<base::Json> set_global_driver_setting(std::uint32_t setting, std::u
   return undo;
 }
 
-home::Bf6WriteOutcome write_bf6_settings(const std::vector<std::string>& ids) {
-  const gamesettings::Bf6FixOutcome outcome = gamesettings::apply_bf6_fixes(ids);
-  home::Bf6WriteOutcome written;
-  written.error = outcome.error;
-  written.changed = outcome.changed;
-  for (const gamesettings::Bf6Backup& backup : outcome.backups) {
-    written.backups.push_back(base::Json{{"path", backup.path}, {"backup", backup.backup}});
-  }
-  return written;
+home::Bf6WriteOutcome write_bf6_settings(const std::vector<std::string>& ids,
+                                         const gamesettings::GameConfigBackupsMade& backups_made) {
+  const gamesettings::Bf6FixOutcome outcome =
+      gamesettings::apply_bf6_fixes(ids, [&](const gamesettings::Bf6Backup& backup) {
+        backups_made(base::Json::array({base::Json{{"path", backup.path}, {"backup", backup.backup}}}));
+      });
+  return home::Bf6WriteOutcome{outcome.error, outcome.changed};
 }
 
 // Waits for a status another request is building, so that no tweak is passed over for want of it.
@@ -188,6 +189,12 @@ home::PlanChangeServices machine_change_services(const common::SharedBackend& ba
   };
   services.record_backups = [](const base::Json& backups) { history::record_gamecfg_backup(backups); };
   services.record_driver_change = [](const base::Json& records) { history::record_nvdrs_change(records); };
+  services.retract_driver_change = [](const base::Json& records) {
+    for (base::Json item : records) {
+      item["k"] = "nv";
+      history::history_retract_item(item);
+    }
+  };
   services.begin_change = [](std::string_view title, std::string_view source) {
     history::history_begin(title, source);
   };
@@ -202,7 +209,10 @@ home::PlanChangeServices machine_change_services(const common::SharedBackend& ba
 
 HomeActions home_actions(const common::SharedBackend& backend) {
   HomeActions actions;
-  actions.home = [backend, sources = machine_home_sources(backend)] {
+  actions.home = [backend, sources = machine_home_sources(backend, true)] {
+    return home::home_json(*backend, sources);
+  };
+  actions.report_home = [backend, sources = machine_home_sources(backend, false)] {
     return home::home_json(*backend, sources);
   };
   actions.dismiss = [backend](const base::Json& body) { return home::api_home_dismiss(*backend, body); };

@@ -8,20 +8,15 @@
 
 #include "app/side_task_rules.h"
 #include "base/file_path.h"
+#include "core/folder_tree.h"
 
 namespace vq::app {
 
 namespace fs = std::filesystem;
 
 void remove_legacy_path(const fs::path& path, const LogLine& log) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
-  bool removed = false;
-  if (fs::is_directory(status)) {
-    removed = fs::remove_all(path, error) != static_cast<std::uintmax_t>(-1) && !error;
-  } else if (fs::exists(status)) {
-    removed = fs::remove(path, error) && !error;
-  }
+  // A link among the old files goes as a link; what it points to is not the old version's.
+  const bool removed = core::entry_exists(path) && core::remove_tree(path);
   if (removed && log)
     log(fmt::format("Limpieza de la versión en Python: se quitó {}", base::path_to_utf8(path)));
 }

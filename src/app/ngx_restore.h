@@ -24,4 +24,13 @@ struct NgxRestoreSteps {
 
 void restore_ngx_logging(common::LiveView& view, const NgxRestoreSteps& steps);
 
+// Where the NGX values live: HKLM's NGXCore key.
+struct NgxKey {
+  std::string_view root = "HKLM";
+  std::string_view path = kNgxCoreKey;
+};
+
+// The steps on this PC, the preferences saved to the view's file.
+NgxRestoreSteps machine_ngx_steps(common::LiveView& view, NgxKey key = {});
+
 }  // namespace vq::app

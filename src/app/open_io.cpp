@@ -40,7 +40,12 @@ OpenIo machine_open_io() {
     std::error_code error;
     return std::filesystem::is_regular_file(base::path_from_utf8(path), error);
   };
-  io.expand_env = [](std::string_view text) { return core::expand_env_vars(text); };
+  // A program path whose variable is unset or relative names nothing: it would be one under the
+  // program's own folder.
+  io.expand_env = [](std::string_view text) {
+    const std::optional<std::filesystem::path> path = core::expand_env_path(text);
+    return path ? base::path_to_utf8(*path) : std::string();
+  };
   io.start_hardware_monitor = [] { engine::start_hardware_monitor_thread(core::program_dir()); };
   io.restart_to_firmware = [] {
     const core::CmdOutput out = core::run_program("shutdown", {"/r", "/fw", "/t", "5"}, kShutdownLimitSecs);

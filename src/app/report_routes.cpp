@@ -63,7 +63,7 @@ report::ReportSources report_sources(const ServerContext& context, const common:
   sources.shader_cache = [] { return tweaks::shadercache_view(); };
   sources.restore_point = [] { return tweaks::restorepoint_view(); };
   sources.hardware_advice = or_empty(context.actions.hardware_advice);
-  sources.home = or_empty(context.home.home);
+  sources.home = or_empty(context.home.report_home);
   sources.rwc_status = or_empty(context.home.rwc_status);
   sources.sessions = or_empty(context.home.sessions);
   sources.history = or_empty(context.fixes.history);
@@ -112,10 +112,12 @@ HttpReply report_page_route(const HttpRequest& request, const ServerContext& con
 }
 
 HttpReply report_pdf_route(const PostCall& call) {
+  const std::string lang = body_lang(call.body);
+  const report::PdfExportPlace place;
+  if (!place) return json_reply(report::pdf_exports_busy(report::report_is_english(lang)));
   const report::PdfExportIo io = report::machine_pdf_io(call.context.report.gather);
   const std::string base_url = "http://127.0.0.1:" + std::to_string(call.context.port);
-  return json_reply_status(call.request, call.context, report::report_pdf(io, body_lang(call.body), base_url),
-                           200);
+  return json_reply_status(call.request, call.context, report::report_pdf(io, lang, base_url), 200);
 }
 
 // The manual is written in both languages, so its data is never passed through the translation table.
@@ -130,10 +132,12 @@ HttpReply manual_page_route(const HttpRequest& request, const ServerContext& con
 }
 
 HttpReply manual_pdf_route(const PostCall& call) {
+  const std::string lang = body_lang(call.body);
+  const report::PdfExportPlace place;
+  if (!place) return json_reply(report::pdf_exports_busy(report::manual_is_english(lang)));
   const report::PdfExportIo io = report::machine_pdf_io({});
   const std::string base_url = "http://127.0.0.1:" + std::to_string(call.context.port);
-  return json_reply_status(call.request, call.context, report::manual_pdf(io, body_lang(call.body), base_url),
-                           200);
+  return json_reply_status(call.request, call.context, report::manual_pdf(io, lang, base_url), 200);
 }
 
 }  // namespace vq::app

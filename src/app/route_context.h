@@ -188,9 +188,10 @@ struct AnalysisActions {
 
 // The start page: its data, closing a notice, and the play-session list.
 struct HomeActions {
-  std::function<base::Json()> home;                                   // GET /api/home
-  std::function<base::Json(const base::Json& body)> dismiss;          // POST /api/home/dismiss
-  std::function<base::Json()> sessions;                               // GET /api/sessions
+  std::function<base::Json()> home;                           // GET /api/home
+  std::function<base::Json()> report_home;                    // the same for the report, recording nothing
+  std::function<base::Json(const base::Json& body)> dismiss;  // POST /api/home/dismiss
+  std::function<base::Json()> sessions;                       // GET /api/sessions
   std::function<base::Json(const base::Json& body)> delete_sessions;  // POST /api/sessions/delete
   std::function<base::Json()> rwc_status;                             // GET /api/rwc_pick
   std::function<base::Json(const base::Json& body)> rwc_pick;         // POST /api/rwc_pick

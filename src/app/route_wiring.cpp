@@ -65,15 +65,17 @@ LiveActions live_actions(const common::SharedBackend& backend,
   };
   if (!spike_test) return actions;
   actions.spike_test = [view = backend->live, spike_test](const base::Json& body) {
-    return spike_test_call(*spike_test, view->snapshot.snapshot(), body, base::now_unix_secs());
+    return spike_test_call(*spike_test, view->snapshot.snapshot(), overlay::overlay_state().get(), body,
+                           base::now_unix_secs());
   };
   return actions;
 }
 
-base::Json spike_test_call(frames::SpikeTest& spike_test, const base::Json& snapshot, const base::Json& body,
-                           double now) {
+base::Json spike_test_call(frames::SpikeTest& spike_test, const base::Json& snapshot,
+                           const overlay::OverlayState* overlay, const base::Json& body, double now) {
+  const bool overlay_on = overlay != nullptr && overlay::overlay_on(*overlay);
   return spike_test.action(body, flag_of(snapshot, "game", "running"), flag_of(snapshot, "fps", "active"),
-                           false, now);
+                           overlay_on, now);
 }
 
 }  // namespace vq::app

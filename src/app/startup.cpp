@@ -231,26 +231,7 @@ void start_side_tasks() {
   core::start_detached_thread("tarea de inicio", check_startup_task);
 }
 
-void restore_ngx(common::LiveView& view) {
-  NgxRestoreSteps steps;
-  steps.open_ngx_key = [] { return core::reg_open("HKLM", kNgxCoreKey, core::kRegSetValue).key.valid(); };
-  steps.write_saved_value = [](std::string_view name, const base::Json& pair) {
-    const auto value = core::reg_value_from_json(pair);
-    if (!value) return false;
-    (void)core::reg_write_value("HKLM", kNgxCoreKey, name, *value);
-    return true;
-  };
-  steps.delete_value = [](std::string_view name) { core::reg_delete_value("HKLM", kNgxCoreKey, name); };
-  steps.remove_ngx_folder = [] {
-    const std::string program_data = core::env_var("PROGRAMDATA").value_or("C:\\ProgramData");
-    std::error_code error;
-    fs::remove_all(base::path_from_utf8(program_data) / "VQControl" / "ngx", error);
-  };
-  steps.save_preferences = [&view](const base::Json& preferences) {
-    (void)core::write_json_atomic(view.preference_file, preferences);
-  };
-  restore_ngx_logging(view, steps);
-}
+void restore_ngx(common::LiveView& view) { restore_ngx_logging(view, machine_ngx_steps(view)); }
 
 // True when an elevated copy took over and this process is to end.
 bool relaunched_elevated(const LaunchOptions& options, std::vector<std::string> args) {
@@ -417,7 +398,9 @@ int run_program(const std::vector<std::string>& args) {
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {
     core::message_box(kPortFailure, kDisplayName);
-    return 0;
+    // The engine, the overlay, the hotkeys and the update check already run: the end is the one of
+    // every exit, which puts back what they changed and never runs the destructors under them.
+    exits.routine->run(false);
   }
   const std::uint16_t port = server->port();
   server->start(make_route_context(config, backend, spike_test, exits, port, core::session_token(), pads));

@@ -172,6 +172,8 @@ void remove_pawnio(const UninstallSteps& steps, std::vector<std::string>& notes)
 
 std::optional<fs::path> leave_deletion_script(const UninstallSteps& steps) {
   if (!folder_is_deletable(steps.program_dir, steps.shared_folders)) return std::nullopt;
+  // A link that stayed would lead cmd's recursive delete into the folder it points to.
+  if (steps.clear_program_folder && !steps.clear_program_folder(steps.program_dir)) return std::nullopt;
   const fs::path script = steps.temp_dir / kDeletionScriptName;
   if (!steps.write_file(script, deletion_script(steps.program_dir))) return std::nullopt;
   return script;

@@ -71,6 +71,9 @@ struct UninstallSteps {
   std::function<base::Json(bool on)> set_startup_enabled;
   std::function<bool(const std::filesystem::path& path, std::string_view text)> write_file;
   std::function<void(std::string_view line)> log;
+  // Deletes what the folder holds but the running program, removing links as links; true when no
+  // link is left in it, so that the script's "rmdir /s" can never go through one. Not given: true.
+  std::function<bool(const std::filesystem::path& folder)> clear_program_folder;
   // Starts cmd.exe on the script without a window and without waiting; false when it did not start.
   std::function<bool(const std::filesystem::path& script, const std::filesystem::path& working_folder)>
       start_deletion_script;

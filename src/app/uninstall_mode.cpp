@@ -11,12 +11,15 @@
 #include "app/start_settings.h"
 #include "app/uninstall.h"
 #include "base/file_path.h"
+#include "base/unicode.h"
 #include "core/app_window.h"
 #include "core/data_folder.h"
 #include "core/desktop.h"
 #include "core/detached_process.h"
 #include "core/elevation.h"
 #include "core/environment.h"
+#include "core/folder_listing.h"
+#include "core/folder_tree.h"
 #include "core/own_process.h"
 #include "core/powershell.h"
 #include "core/processes.h"
@@ -60,6 +63,35 @@ std::vector<fs::path> shared_folders() {
   return folders;
 }
 
+// Whether a link is anywhere below the folder; real folders are entered, links never.
+bool holds_a_link(const fs::path& folder) {
+  core::FolderCursor cursor(folder);
+  while (const std::optional<std::string> name = cursor.next()) {
+    const fs::path entry = folder / base::path_from_utf8(*name);
+    const core::EntryKind kind = core::entry_kind(entry);
+    if (kind == core::EntryKind::link || (kind == core::EntryKind::folder && holds_a_link(entry)))
+      return true;
+  }
+  return false;
+}
+
+// Everything of the folder but the running program, which the script deletes once it has ended.
+bool clear_program_folder(const fs::path& folder) {
+  const fs::path running = core::executable_path();
+  core::FolderCursor cursor(folder);
+  std::vector<fs::path> entries;
+  while (const std::optional<std::string> name = cursor.next())
+    entries.push_back(folder / base::path_from_utf8(*name));
+  for (const fs::path& entry : entries) {
+    if (base::to_lower_utf8(base::path_to_utf8(entry.filename())) ==
+            base::to_lower_utf8(base::path_to_utf8(running.filename())) &&
+        core::is_plain_file(entry))
+      continue;
+    (void)core::remove_tree(entry);
+  }
+  return !holds_a_link(folder);
+}
+
 bool write_text_file(const fs::path& path, std::string_view text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -90,10 +122,7 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
     std::error_code ignored;
     return fs::is_regular_file(path, ignored);
   };
-  steps.is_folder = [](const fs::path& path) {
-    std::error_code ignored;
-    return fs::is_directory(path, ignored);
-  };
+  steps.is_folder = [](const fs::path& path) { return core::is_real_folder(path); };
   steps.show_message = [](std::string_view text) { core::message_box(text, kUninstallCaption); };
   steps.ask = [](std::string_view question, bool with_cancel) {
     return core::ask_uninstall(question, with_cancel);
@@ -125,6 +154,7 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
   steps.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   steps.write_file = write_text_file;
   steps.log = [](std::string_view line) { core::log_line(line); };
+  steps.clear_program_folder = clear_program_folder;
   steps.start_deletion_script = [](const fs::path& script, const fs::path& working_folder) {
     const std::string shell = core::env_var("ComSpec").value_or("C:\\Windows\\System32\\cmd.exe");
     return !core::start_detached_process(base::path_from_utf8(shell), {"/c", base::path_to_utf8(script)},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "base/json_lookup.h"
 #include "base/unicode.h"
@@ -20,11 +21,19 @@ std::string comparable(std::string_view folder) {
   return base::to_lower_utf8(trimmed);
 }
 
+// "X:\..." or "\\server\...": a relative path ("loose", "C:Juegos") would name a folder under the
+// working folder, which Defender would then be told to leave alone.
+bool is_absolute_folder(std::string_view path) {
+  const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) != 0 &&
+                     path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  return drive || path.starts_with("\\\\");
+}
+
 }  // namespace
 
 void add_existing_folder(std::vector<std::string>& folders, const std::string& path,
                          const std::function<bool(const std::string&)>& exists) {
-  if (!exists(path)) return;
+  if (!is_absolute_folder(path) || !exists(path)) return;
   const std::string lower = base::ascii_lower(path);
   if (std::any_of(folders.begin(), folders.end(),
                   [&](const std::string& folder) { return base::ascii_lower(folder) == lower; })) {
@@ -52,14 +61,21 @@ std::vector<std::string> exclusion_candidates(const base::Json& info,
   return folders;
 }
 
+bool exclusion_covers(const std::vector<std::string>& exclusions, const std::string& folder) {
+  const std::string candidate = comparable(folder);
+  return std::any_of(exclusions.begin(), exclusions.end(), [&](const std::string& exclusion) {
+    const std::string excluded = comparable(exclusion);
+    if (candidate == excluded) return true;
+    return candidate.size() > excluded.size() && candidate.starts_with(excluded) &&
+           candidate[excluded.size()] == '\\';
+  });
+}
+
 std::vector<std::string> missing_exclusions(const std::vector<std::string>& wanted,
                                             const std::vector<std::string>& excluded) {
-  std::vector<std::string> current;
-  for (const std::string& folder : excluded) current.push_back(comparable(folder));
   std::vector<std::string> missing;
   for (const std::string& folder : wanted) {
-    if (std::find(current.begin(), current.end(), comparable(folder)) == current.end())
-      missing.push_back(folder);
+    if (!exclusion_covers(excluded, folder)) missing.push_back(folder);
   }
   return missing;
 }

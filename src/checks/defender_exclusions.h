@@ -23,8 +23,11 @@ std::vector<std::string> exclusion_candidates(const base::Json& info,
                                               const std::optional<std::string>& local_app_data,
                                               const std::function<bool(const std::string&)>& exists);
 
-// The candidates Defender does not exclude yet: compared trimmed, without trailing backslashes, in
-// lower case.
+// Whether one of the exclusions covers the folder: the same folder, or one it lies in. Paths are
+// compared trimmed, without trailing backslashes, in lower case.
+bool exclusion_covers(const std::vector<std::string>& exclusions, const std::string& folder);
+
+// The candidates no exclusion covers yet, in their order. The check and the fix both judge by it.
 std::vector<std::string> missing_exclusions(const std::vector<std::string>& wanted,
                                             const std::vector<std::string>& excluded);
 

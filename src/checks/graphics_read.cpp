@@ -42,9 +42,7 @@ std::optional<std::string> game_file_monitor(const base::Json& config) {
   if (!choice.path) return std::nullopt;
   const auto text = gamesettings::decode_config_text(base::path_from_utf8(*choice.path));
   if (!text) return std::nullopt;
-  const auto entries = gamesettings::parse_game_config_lines(*text);
-  if (!entries) return std::nullopt;
-  return monitor_hint(*entries);
+  return monitor_hint(gamesettings::parse_game_config_lines(*text));
 }
 
 }  // namespace

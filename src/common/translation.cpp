@@ -18,7 +18,7 @@ constexpr std::size_t kDefaultMinAnchor = 7;
 constexpr std::size_t kPrefixKeyLength = 4;
 constexpr std::size_t kMaxAnchoredReplacements = 4;
 constexpr std::size_t kShortestTranslatedSpan = 3;
-// Fault 7: a text from a request may end in any number of full stops, and each one set aside is one
+// A text from a request may end in any number of full stops, and each one set aside is one
 // more nested translation. Past this many the final full stops are not set aside at all, so the
 // text stays as it is (the answer still depends on the text alone, which keeps the cache exact).
 constexpr std::size_t kMaxFinalStops = 8;
@@ -71,7 +71,11 @@ void cut_placeholders(std::u32string_view text, TranslationTemplate& entry) {
     ++i;
   }
   entry.pieces.push_back(std::move(piece));
-  for (const auto& literal : entry.pieces) entry.literal_count += literal.size();
+  for (const auto& literal : entry.pieces) {
+    entry.literal_count += literal.size();
+    entry.literal_letters +=
+        static_cast<std::size_t>(std::count_if(literal.begin(), literal.end(), is_letter));
+  }
 }
 
 std::unordered_set<std::string> read_key_set(const base::Json& document, const char* name) {
@@ -291,6 +295,11 @@ TranslationTable build_translation_table(const base::Json& document) {
 
 Translator::Translator(TranslationTable table) : table_(std::move(table)) {}
 
+std::size_t letter_count(std::string_view text) {
+  const std::u32string chars = base::decode_utf8(text);
+  return static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), is_letter));
+}
+
 std::size_t Translator::cache_size() const {
   const std::lock_guard lock(cache_mutex_);
   return cache_.size();
@@ -317,13 +326,14 @@ void Translator::store(std::string_view text, const Translation& result) const {
 
 Translation Translator::fill(const TranslationTemplate& entry, const std::u32string& chars,
                              const Spans& spans, int depth) const {
-  Translation filled{entry.english, 0};
+  Translation filled{entry.english, 0, 0};
   for (std::size_t i = 0; i < spans.size() && i < entry.placeholders.size(); ++i) {
     const auto [start, end] = spans[i];
     std::string value = encode(std::u32string_view(chars).substr(start, end - start));
     if (end - start >= kShortestTranslatedSpan) {
       Translation part = translate_at(value, depth + 1);
       filled.score += part.score;
+      filled.letters += part.letters;
       value = std::move(part.text);
     }
     std::string marker(1, '{');
@@ -339,9 +349,9 @@ Translation Translator::translate_uncached(std::string_view text, int depth) con
   if (n < 2 || std::none_of(chars.begin(), chars.end(), is_letter)) return {std::string(text), 0};
 
   if (const auto exact = table_.exact.find(std::string(text)); exact != table_.exact.end()) {
-    return {exact->second, n};
+    return {exact->second, n, static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), is_letter))};
   }
-  Translation best{std::string(text), 0};
+  Translation best{std::string(text), 0, 0};
 
   // Whole-text templates: those under the text's first four characters, then those under the empty key.
   const std::u32string key = chars.substr(0, std::min(n, kPrefixKeyLength));
@@ -356,6 +366,7 @@ Translation Translator::translate_uncached(std::string_view text, int depth) con
       if (!matcher.match(0, spans)) continue;
       Translation filled = fill(entry, chars, spans, depth);
       filled.score += entry.literal_count;
+      filled.letters += entry.literal_letters;
       keep_better(best, std::move(filled));
       if (best.score == n) return best;
     }
@@ -370,7 +381,7 @@ Translation Translator::translate_uncached(std::string_view text, int depth) con
     const std::u32string_view all(chars);
     Translation core = translate_at(encode(all.substr(lead, tail - lead)), depth + 1);
     keep_better(best, {encode(all.substr(0, lead)) + core.text + encode(all.substr(tail)),
-                       core.score + n - (tail - lead)});
+                       core.score + n - (tail - lead), core.letters});
   }
 
   // A final full stop set aside (each in turn, up to kMaxFinalStops; only one is put back).
@@ -381,7 +392,7 @@ Translation Translator::translate_uncached(std::string_view text, int depth) con
       Translation shorter = translate_at(text.substr(0, text.size() - 1), depth + 1);
       if (shorter.score > 0) {
         if (!shorter.text.ends_with('.')) shorter.text.push_back('.');
-        keep_better(best, {std::move(shorter.text), shorter.score + 1});
+        keep_better(best, {std::move(shorter.text), shorter.score + 1, shorter.letters});
       }
     }
   }
@@ -395,7 +406,7 @@ Translation Translator::translate_uncached(std::string_view text, int depth) con
       if (capitalised.score > 0 && !capitalised.text.empty()) {
         std::u32string english = base::decode_utf8(capitalised.text);
         if (!looks_capitalised(english)) english = base::to_lower(english[0]) + english.substr(1);
-        keep_better(best, {encode(english), capitalised.score});
+        keep_better(best, {encode(english), capitalised.score, capitalised.letters});
       }
     }
   }
@@ -440,7 +451,8 @@ void Translator::anchored_pieces(const std::u32string& chars, Translation& best,
       const Translation right = e < n ? translate_at(encode(all.substr(e)), depth + 1) : Translation{};
       const Translation middle = fill(entry, chars, spans, depth);
       keep_better(best, {left.text + middle.text + right.text,
-                         left.score + entry.literal_count + middle.score + right.score});
+                         left.score + entry.literal_count + middle.score + right.score,
+                         left.letters + entry.literal_letters + middle.letters + right.letters});
       ++replacements;
       break;
     }
@@ -451,6 +463,7 @@ void Translator::segments(const std::u32string& chars, Translation& best, int de
   const std::u32string_view all(chars);
   std::string joined;
   std::size_t score = 0;
+  std::size_t letters = 0;
   bool found = false;
   std::size_t h = 0;
   const auto add_segment = [&](std::size_t from, std::size_t to) {
@@ -458,6 +471,7 @@ void Translator::segments(const std::u32string& chars, Translation& best, int de
     const Translation part = translate_at(encode(all.substr(from, to - from)), depth + 1);
     joined += part.text;
     score += part.score;
+    letters += part.letters;
   };
   for (std::size_t k = 0; k < chars.size();) {
     const std::size_t e = separator_end(chars, k);
@@ -472,7 +486,7 @@ void Translator::segments(const std::u32string& chars, Translation& best, int de
   }
   if (!found) return;
   add_segment(h, chars.size());
-  keep_better(best, {std::move(joined), score});
+  keep_better(best, {std::move(joined), score, letters});
 }
 
 base::Json Translator::translate_json(const base::Json& value, std::optional<std::string_view> key) const {

@@ -18,9 +18,12 @@
 namespace vq::common {
 
 // One translated text and the number of characters of the Spanish text that the table accounts for.
+// `letters` counts the letters among them: a text is wholly translated when the table accounts for
+// every letter it has (blanks, separators, numbers and short values are passed through as they are).
 struct Translation {
   std::string text;
   std::size_t score = 0;
+  std::size_t letters = 0;
 };
 
 // The working form of a table document {entries, skip_keys, code_keys, min_anchor}.
@@ -29,6 +32,7 @@ struct TranslationTemplate {
   std::vector<std::uint64_t> placeholders;  // placeholder numbers, in the order of the Spanish text
   std::string english;
   std::size_t literal_count = 0;
+  std::size_t literal_letters = 0;
 };
 
 struct TranslationAnchor {
@@ -83,6 +87,9 @@ class Translator {
   mutable std::mutex cache_mutex_;
   mutable std::unordered_map<std::string, Translation> cache_;
 };
+
+// The number of letters of a text, as the table counts them.
+std::size_t letter_count(std::string_view text);
 
 // The program's own table, built from the embedded i18n_en.json on first use. A document that does
 // not parse (a defect of the build) makes every call throw, with a message that begins "i18n_en.json".

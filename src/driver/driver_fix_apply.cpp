@@ -66,12 +66,14 @@ Json driver_undo_record(std::uint32_t setting_id, const sys::SettingSource& befo
 }
 
 DriverFixOutcome apply_driver_fix_on(sys::DriverSession& session, std::string_view key,
-                                     const std::filesystem::path& blocked_file) {
+                                     const std::filesystem::path& blocked_file,
+                                     const BeforeDriverWrite& before_write) {
   const DriverFix* fix = find_driver_fix(key);
   if (fix == nullptr) return failed(std::string(kUnknownFix));
   DriverFixApplied applied;
   for (const DriverSettingValue& pair : fix->settings) {
     applied.undo.push_back(driver_undo_record(pair.setting_id, session.read_setting_source(pair.setting_id)));
+    if (before_write) before_write(applied.undo.back());
     if (std::optional<DriverWriteError> error = write_one(session, pair)) {
       if (error->kind == DriverWriteError::Kind::refused)
         update_blocked_driver_settings(key, true, blocked_file);
@@ -85,11 +87,12 @@ DriverFixOutcome apply_driver_fix_on(sys::DriverSession& session, std::string_vi
   return applied;
 }
 
-DriverFixOutcome apply_driver_fix(std::string_view key, const std::filesystem::path& blocked_file) {
+DriverFixOutcome apply_driver_fix(std::string_view key, const std::filesystem::path& blocked_file,
+                                  const BeforeDriverWrite& before_write) {
   if (find_driver_fix(key) == nullptr) return failed(std::string(kUnknownFix));
   base::Result<sys::DriverSession> session = open_driver_session();
   if (!session.ok()) return failed(session.error());
-  return apply_driver_fix_on(*session, key, blocked_file);
+  return apply_driver_fix_on(*session, key, blocked_file, before_write);
 }
 
 std::variant<std::size_t, DriverWriteError> revert_driver_setting_on(sys::DriverSession& session,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,15 +27,21 @@ using DriverFixOutcome = std::variant<DriverFixApplied, sys::DriverWriteError>;
 // The undo record of one setting as it stands before a change.
 base::Json driver_undo_record(std::uint32_t setting_id, const sys::SettingSource& before);
 
+// Called with a setting's undo record before the setting is written, so that the way back can be on
+// disk before the change.
+using BeforeDriverWrite = std::function<void(const base::Json& undo)>;
+
 // Writes and saves the fix's settings one by one. When one fails, every setting written so far, the
 // failing one included, is put back; a refusal also puts the key on the refused list, and a fix that
 // goes through takes it off.
 DriverFixOutcome apply_driver_fix(std::string_view key,
-                                  const std::filesystem::path& blocked_file = blocked_settings_file());
+                                  const std::filesystem::path& blocked_file = blocked_settings_file(),
+                                  const BeforeDriverWrite& before_write = {});
 
 // The same on an open session, which is left open.
 DriverFixOutcome apply_driver_fix_on(sys::DriverSession& session, std::string_view key,
-                                     const std::filesystem::path& blocked_file);
+                                     const std::filesystem::path& blocked_file,
+                                     const BeforeDriverWrite& before_write = {});
 
 // Puts back each undo record in order; the number put back, or the first failure ("'sid'" for a
 // record without an integer setting id). Records before a failure stay put back.

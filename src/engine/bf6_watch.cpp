@@ -1,31 +1,28 @@
 // The Battlefield 6 step, right after game detection: whether the game is installed and whether its
 // anti-cheat service runs, which decides whether PresentMon may be started at all.
-#include <system_error>
-
-#include "base/unicode.h"
 #include "engine/engine_state.h"
 #include "engine/game_choice.h"
+#include "gamesettings/bf6_files.h"
 #include "network/live_network.h"
 
 namespace vq::engine {
 namespace {
 
 constexpr double kPresenceCheckSecs = 120.0;
-constexpr std::string_view kBf6Exe = "bf6.exe";
 
 }  // namespace
 
 void bf6_step(EngineState& state, const Tick& tick) {
   TargetState& targets = state.targets;
   if (tick.now - targets.last_bf6_check > kPresenceCheckSecs) {
-    std::error_code error;
-    targets.bf6_present = std::filesystem::exists(state.start.data_dir / "bf6_ruta.json", error);
+    targets.bf6_present =
+        bf6_installed(state.start.data_dir, [] { return gamesettings::find_bf6_profile().has_value(); });
     targets.last_bf6_check = tick.now;
   }
-  if (!targets.bf6_present) return;
-  if (targets.game && base::ascii_iequals(targets.game->exe, kBf6Exe)) return;
-  if (!targets.game) network::start_trace_ahead_of_game();
-  targets.ea_anticheat_running = ea_anticheat_running(state.processes.list);
+  const std::optional<Bf6Idle> idle = bf6_idle(targets.bf6_present, targets.game, state.processes.list);
+  if (!idle) return;
+  targets.ea_anticheat_running = idle->anticheat_running;
+  if (idle->trace_ahead) network::start_trace_ahead_of_game();
 }
 
 }  // namespace vq::engine

@@ -7,6 +7,7 @@
 #include "engine/game_choice.h"
 #include "gamesettings/dlss_play_tick.h"
 #include "matches/match_store.h"
+#include "overlay/overlay_state.h"
 
 namespace vq::engine {
 namespace {
@@ -28,6 +29,7 @@ gamesettings::DlssTickInputs tick_inputs(EngineState& state, const base::Json& s
   in.match_analysis_on = cod && matches::match_analysis_on(common::backend_matches(common::backend()));
   in.server = in.playing ? game_server(snapshot) : std::string();
   in.now = now;
+  in.english = overlay::english_wanted();
   return in;
 }
 

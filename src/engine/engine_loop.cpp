@@ -131,7 +131,6 @@ base::Json full_snapshot(EngineState& state, Tick& tick) {
   analysis::take_dlss_revision_request();
   recording_feed_step(state, tick, snapshot);
   tail_blocks_step(state, tick, snapshot);
-  overlay_feed_step(state, tick, snapshot);
   state.memory.fps_active = base::json_bool(base::json_member(snapshot["fps"], "active")) == true;
   return snapshot;
 }
@@ -159,6 +158,8 @@ void run_tick(EngineState& state, std::uint64_t n) {
     short_tick_match_feed(state);
   }
   backend_tick_status(state, snapshot);
+  // Last, so that the rows read the whole snapshot, the game-mode features of `play` included.
+  if (full) overlay_feed_step(state, tick, snapshot);
   common::publish_snapshot(state.view(), std::move(snapshot));
   sleep_rest_of(full ? kFullPeriodSecs : kShortPeriodSecs, t0);
 }

@@ -98,4 +98,21 @@ bool ea_anticheat_running(std::span<const core::ProcInfo> processes) {
   });
 }
 
+bool bf6_installed(const std::filesystem::path& data_dir, const std::function<bool()>& profile_found) {
+  std::error_code error;
+  if (std::filesystem::exists(data_dir / "bf6_ruta.json", error)) return true;
+  return profile_found();
+}
+
+std::optional<Bf6Idle> bf6_idle(bool installed, const std::optional<CaptureTarget>& game,
+                                std::span<const core::ProcInfo> processes) {
+  if (!installed) return std::nullopt;
+  if (game && base::ascii_iequals(game->exe, kBf6ImageSuffix)) return std::nullopt;
+  Bf6Idle idle;
+  idle.anticheat_running = ea_anticheat_running(processes);
+  // A followed game has the trace of its own process.
+  idle.trace_ahead = !idle.anticheat_running && !game;
+  return idle;
+}
+
 }  // namespace vq::engine

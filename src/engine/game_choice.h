@@ -2,6 +2,7 @@
 // the processes, the comparison with the watched game and the records and lines that follow from it.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -57,5 +58,20 @@ std::string process_change_line(const CaptureTarget& old_game, const CaptureTarg
 
 // Whether Battlefield 6's anti-cheat service is among the processes.
 bool ea_anticheat_running(std::span<const core::ProcInfo> processes);
+
+// Whether Battlefield 6 is installed: the path it last ran from was remembered (`bf6_ruta.json` in
+// the data folder), else its settings profile is found.
+bool bf6_installed(const std::filesystem::path& data_dir, const std::function<bool()>& profile_found);
+
+// Battlefield 6 installed and not the game followed: whether its anti-cheat service runs, and
+// whether the network trace is to run ahead of the game, which it never does beside that service.
+struct Bf6Idle {
+  bool anticheat_running = false;
+  bool trace_ahead = false;
+  bool operator==(const Bf6Idle&) const = default;
+};
+// Nothing while the game is not installed or is the one followed.
+std::optional<Bf6Idle> bf6_idle(bool installed, const std::optional<CaptureTarget>& game,
+                                std::span<const core::ProcInfo> processes);
 
 }  // namespace vq::engine

@@ -1,5 +1,7 @@
 #include "engine/game_mode_step.h"
 
+#include <tuple>
+
 #include "base/json_lookup.h"
 #include "engine/backend_status.h"
 #include "engine/engine_state.h"
@@ -48,7 +50,14 @@ void game_mode_tick(EngineState& state) {
   gamemode::stream_affinity_upkeep(game_running);
 }
 
+void slim_play_features(tweaks::SlimState& slim, PlayFeatures& play) {
+  std::tie(play.services_paused_on, play.services_paused) = tweaks::slim_pause_state(slim);
+  play.pause_mode = tweaks::slim_pause_mode(slim);
+  play.close_apps_on = tweaks::slim_close_on(slim);
+}
+
 void game_mode_play_features(EngineState& state, PlayFeatures& play) {
+  slim_play_features(tweaks::slim_state(), play);
   play.notif_quiet_on = gamemode::notif_quiet_pref();
   const base::Json boost = gamemode::liveboost_status();
   play.timer_on = base::json_get_bool(boost, "timer", false);

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace vq::tweaks {
+struct SlimState;
+}
+
 namespace vq::engine {
 
 struct EngineState;
@@ -15,5 +19,7 @@ void game_mode_game_closed(EngineState& state);
 // Every tick: the live boost's timer and periodic purge, and the streaming apps' affinity.
 void game_mode_tick(EngineState& state);
 void game_mode_play_features(EngineState& state, PlayFeatures& play);
+// The part Windows ligero owns: pausing services and closing apps while playing.
+void slim_play_features(tweaks::SlimState& slim, PlayFeatures& play);
 
 }  // namespace vq::engine

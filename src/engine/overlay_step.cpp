@@ -1,5 +1,8 @@
 #include "engine/overlay_step.h"
 
+#include <algorithm>
+#include <array>
+
 #include "base/json_lookup.h"
 #include "engine/game_display.h"
 #include "engine/game_targets.h"
@@ -11,6 +14,8 @@ namespace vq::engine {
 namespace {
 
 constexpr double kWatchedAfterFetchSecs = 6.0;
+constexpr double kEnginesWatchedAfterFetchSecs = 10.0;
+constexpr std::array<std::string_view, 3> kGpuEngineItems{"gpu3d", "gpuenc", "gpudec"};
 
 // The refresh rate of the game's monitor, else of the primary display at start-up.
 std::optional<double> monitor_max_hz(const EngineState& state) {
@@ -33,13 +38,18 @@ std::vector<double> frame_time_trace(const base::Json& snapshot) {
   return trace;
 }
 
-// Keeps the key order of the snapshot: `ov` comes between `overlay` and `app`.
-void put_rows_before_app(base::Json& snapshot, base::Json rows) {
-  base::Json app = snapshot.contains("app") ? snapshot["app"] : base::Json();
-  const bool had_app = snapshot.contains("app");
-  snapshot.erase("app");
-  snapshot["ov"] = std::move(rows);
-  if (had_app) snapshot["app"] = std::move(app);
+// Keeps the key order of the snapshot: `ov` comes right after `overlay`, or last without it.
+void put_rows_after_overlay(base::Json& snapshot, base::Json rows) {
+  if (!snapshot.contains("overlay") || snapshot.contains("ov")) {
+    snapshot["ov"] = std::move(rows);
+    return;
+  }
+  base::Json ordered = base::Json::object();
+  for (auto& [key, value] : snapshot.items()) {
+    ordered[key] = std::move(value);
+    if (key == "overlay") ordered["ov"] = std::move(rows);
+  }
+  snapshot = std::move(ordered);
 }
 
 }  // namespace
@@ -60,10 +70,24 @@ std::vector<std::string> overlay_plan_items() {
   return items;
 }
 
+bool overlay_shows_gpu_engines() {
+  const overlay::SharedOverlayState shown = overlay::overlay_state();
+  if (!shown) return false;
+  // The flags first: the items are read only while the overlay is on or watched.
+  if (!overlay::overlay_on(*shown) && !overlay::overlay_polled_within(kEnginesWatchedAfterFetchSecs))
+    return false;
+  const base::Json items = overlay::overlay_items();
+  if (!items.is_array()) return false;
+  return std::any_of(items.begin(), items.end(), [](const base::Json& item) {
+    const auto id = base::json_text(&item);
+    return id && std::find(kGpuEngineItems.begin(), kGpuEngineItems.end(), *id) != kGpuEngineItems.end();
+  });
+}
+
 void overlay_feed_step(EngineState& state, const Tick& tick, base::Json& snapshot) {
   const overlay::SharedOverlayState shown = overlay::overlay_state();
   if (!shown) {
-    put_rows_before_app(snapshot, base::Json::array());
+    put_rows_after_overlay(snapshot, base::Json::array());
     return;
   }
   shown->measured_pid.store(measured_pid(state.targets));
@@ -72,7 +96,7 @@ void overlay_feed_step(EngineState& state, const Tick& tick, base::Json& snapsho
   const base::Json config = overlay::overlay_config(*shown);
   std::vector<overlay::OverlayRow> rows =
       overlay::overlay_model(snapshot, config.value("items", base::Json::array()), monitor_max_hz(state));
-  put_rows_before_app(snapshot, overlay::rows_json(rows));
+  put_rows_after_overlay(snapshot, overlay::rows_json(rows));
   *shown->spark.lock() = frame_time_trace(snapshot);
   *shown->rows.lock() = std::move(rows);
   if (shown->hooks.repaint) shown->hooks.repaint();

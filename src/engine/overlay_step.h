@@ -17,7 +17,12 @@ void overlay_watch_step(Tick& tick);
 // The configured items, for the sampling plan; none before the overlay exists.
 std::vector<std::string> overlay_plan_items();
 
-// Sets `overlay` and `ov` (before `app`) on the full snapshot and hands the rows to the window.
+// The overlay is switched on or its picture was fetched within 10 s, and one of its items is a GPU
+// engine's: "gpu3d", "gpuenc" or "gpudec".
+bool overlay_shows_gpu_engines();
+
+// Sets `overlay` and `ov` (right after `overlay`) on the full snapshot, which by then carries the back
+// end's status too, and hands the rows to the window.
 void overlay_feed_step(EngineState& state, const Tick& tick, base::Json& snapshot);
 
 }  // namespace vq::engine

@@ -47,9 +47,9 @@ base::Json gpu_block(SensorProbes& probes, const SensorRequest& request, const b
       if (!monitor_gpu.empty()) gpu = hw_monitor_gpu_block(monitor_gpu);
     }
   }
-  // With an NVIDIA card the counters would only add the engine split that the overlay's GPU-engine
-  // items show; without one they are a source of their own.
-  if (!nvml_gpu) {
+  // Without an NVIDIA card the counters are a source of their own; with one they add only the
+  // engine split, so they are read only while the overlay shows it.
+  if (!nvml_gpu || request.gpu_engines_shown) {
     if (const std::optional<base::Json> counters = probes.gpu_counters(request.game_adapter_luid)) {
       merge_gpu_counters(gpu, *counters, nvml_gpu);
     }

@@ -56,7 +56,10 @@ struct SensorRequest {
   std::uint16_t lhm_port = 8085;
   std::string cpu_name;
   std::optional<double> nominal_mhz;
-  const sys::Nvml* nvml = nullptr;               // the NVIDIA state, when it exists
+  const sys::Nvml* nvml = nullptr;  // the NVIDIA state, when it exists
+  // The overlay shows a GPU engine item (3D, encoder, decoder) while it is on or watched: with an
+  // NVIDIA card the counters are then read for their engine split alone.
+  bool gpu_engines_shown = false;
   std::optional<std::string> game_adapter_luid;  // the game display object's `luid`
   const std::optional<CaptureTarget>* game = nullptr;
   std::span<const core::ProcInfo> processes;

@@ -6,6 +6,7 @@
 #include "core/own_process.h"
 #include "engine/engine_state.h"
 #include "engine/lhm_query.h"
+#include "engine/overlay_step.h"
 #include "engine/own_suite.h"
 #include "engine/process_rows.h"
 #include "engine/sensor_probes.h"
@@ -128,6 +129,7 @@ base::Json sensor_step(EngineState& state, Tick& tick) {
   if (state.start.cpu_mhz) request.nominal_mhz = static_cast<double>(*state.start.cpu_mhz);
   const std::optional<sys::Nvml> nvml = nvidia_state_copy();
   request.nvml = nvml ? &*nvml : nullptr;
+  request.gpu_engines_shown = request.gpu && nvml && nvml->loaded && overlay_shows_gpu_engines();
   request.game_adapter_luid = game_adapter_luid(state.display);
   request.game = &state.targets.game;
   request.processes = processes.list;

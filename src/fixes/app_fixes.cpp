@@ -145,10 +145,18 @@ FixOutcome run_edge(FixContext& context) {
     (void)history::save_change_backup(*backup);
   }
   if (refused) return base::failure(reg_write_error_text(*refused));
-  const EdgeEnableOutcome outcome =
-      context.services.edge_enable ? context.services.edge_enable() : EdgeEnableOutcome{};
-  if (outcome.error) return reason(*outcome.error);
-  if (outcome.item) context.history.add_item(*outcome.item);
+  // Edge's file is recorded before it changes, and the record taken back when the write fails.
+  std::optional<base::Json> recorded;
+  const EdgeEnableOutcome outcome = context.services.edge_enable
+                                        ? context.services.edge_enable([&](const base::Json& item) {
+                                            context.history.add_item(item);
+                                            recorded = item;
+                                          })
+                                        : EdgeEnableOutcome{};
+  if (outcome.error) {
+    if (recorded) context.history.retract_item(*recorded);
+    return reason(*outcome.error);
+  }
   return fix_reply(true, kEdgeDone);
 }
 
@@ -174,12 +182,22 @@ FixOutcome run_driver_fix(FixContext& context, std::string_view requested) {
     gamesettings::dlss_mark_preset_applied(id);
   }
   if (driver::find_driver_fix(id) == nullptr) return fix_reply(false, kUnknownFix);
-  const driver::DriverFixOutcome outcome = driver::apply_driver_fix(id, context.services.driver_blocked_file);
+  // Each setting is recorded before it is written, so that a program ended between the two leaves its
+  // way back; a fix that fails puts its settings back itself, and its records are taken back.
+  base::Json recorded = base::Json::array();
+  const driver::DriverFixOutcome outcome =
+      driver::apply_driver_fix(id, context.services.driver_blocked_file, [&](const base::Json& undo) {
+        context.history.record_nvdrs_change(base::Json::array({undo}));
+        recorded.push_back(undo);
+      });
   if (const auto* applied = std::get_if<driver::DriverFixApplied>(&outcome)) {
-    context.history.record_nvdrs_change(applied->undo);
     // The user's own preset choice is kept only once the driver has it.
     if (id.starts_with(kDlssPresetPrefix)) gamesettings::dlss_set_manual_preset(id);
     return fix_reply(true, applied->message + " Reinicia el juego si está abierto.");
+  }
+  for (base::Json item : recorded) {
+    item["k"] = "nv";
+    context.history.retract_item(item);
   }
   const auto& error = std::get<sys::DriverWriteError>(outcome);
   if (error.kind == sys::DriverWriteError::Kind::refused) {
@@ -201,9 +219,12 @@ base::Json backup_records(const std::vector<gamesettings::Bf6Backup>& backups) {
 
 FixOutcome run_bf6(FixContext& context, std::string_view id) {
   const std::string ids[] = {std::string(id)};
-  const gamesettings::Bf6FixOutcome outcome = gamesettings::apply_bf6_fixes(ids);
-  // Backups made before a failure are recorded too, so that the revert can put those files back.
-  if (!outcome.backups.empty()) context.history.record_gamecfg_backup(backup_records(outcome.backups));
+  // Each file is recorded before it is written, so that a failure or a program ended part way leaves
+  // the revert what it needs to put them back.
+  const gamesettings::Bf6FixOutcome outcome =
+      gamesettings::apply_bf6_fixes(ids, [&](const gamesettings::Bf6Backup& backup) {
+        context.history.record_gamecfg_backup(backup_records({backup}));
+      });
   if (outcome.error) return base::failure(*outcome.error);
   if (outcome.changed > 0)
     return fix_reply(true, "Listo: cambiado en el archivo de Battlefield 6 (con respaldo).");

@@ -8,7 +8,6 @@
 #include "base/json_lookup.h"
 #include "base/powershell_quote.h"
 #include "base/text_lines.h"
-#include "base/unicode.h"
 #include "checks/defender_exclusions.h"
 #include "core/environment.h"
 #include "fixes/fix_reply.h"
@@ -20,12 +19,6 @@ constexpr std::uint64_t kReadSecs = 8;
 constexpr std::uint64_t kAddSecs = 10;
 constexpr std::string_view kReadExclusions =
     "try { (Get-MpPreference -ErrorAction Stop).ExclusionPath | Where-Object { $_ } } catch { exit 1 }";
-
-std::string normalised(std::string_view path) {
-  std::string text = trimmed(path);
-  while (!text.empty() && text.back() == '\\') text.pop_back();
-  return base::to_lower_utf8(text);
-}
 
 std::vector<std::string> output_lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -46,19 +39,6 @@ std::vector<std::string> defender_candidate_folders(const base::Json& info) {
   });
 }
 
-bool exclusion_covers(const std::vector<std::string>& exclusions, const std::string& folder) {
-  const std::string candidate = normalised(folder);
-  for (const std::string& exclusion : exclusions) {
-    const std::string excluded = normalised(exclusion);
-    if (candidate == excluded) return true;
-    if (candidate.size() > excluded.size() && candidate.starts_with(excluded) &&
-        candidate[excluded.size()] == '\\') {
-      return true;
-    }
-  }
-  return false;
-}
-
 std::optional<DefenderExclusionPlan> defender_exclusion_candidates(FixContext& context,
                                                                    const base::Json& info) {
   DefenderExclusionPlan plan;
@@ -67,10 +47,7 @@ std::optional<DefenderExclusionPlan> defender_exclusion_candidates(FixContext& c
   const core::CmdOutput out =
       context.services.run("powershell", {"-NoProfile", "-Command", std::string(kReadExclusions)}, kReadSecs);
   if (out.code != 0) return std::nullopt;
-  const std::vector<std::string> exclusions = output_lines(out.text);
-  for (const std::string& folder : plan.candidates) {
-    if (!exclusion_covers(exclusions, folder)) plan.missing.push_back(folder);
-  }
+  plan.missing = checks::missing_exclusions(plan.candidates, output_lines(out.text));
   return plan;
 }
 

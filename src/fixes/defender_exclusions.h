@@ -19,9 +19,6 @@ struct DefenderExclusionPlan {
 // LOCALAPPDATA that exist.
 std::vector<std::string> defender_candidate_folders(const base::Json& info);
 
-// Whether one of the exclusions covers the folder: the same folder, or one it lies in.
-bool exclusion_covers(const std::vector<std::string>& exclusions, const std::string& folder);
-
 // The plan, or nothing when Defender's exclusion list cannot be read.
 std::optional<DefenderExclusionPlan> defender_exclusion_candidates(FixContext& context,
                                                                    const base::Json& info);

@@ -92,13 +92,11 @@ base::Json qos_item(const std::vector<std::string>& names) {
 
 FixOutcome run_qos_dscp(FixContext& context) {
   // A script that stopped part way, or a program ended while it ran, may have made some policies: all
-  // five are recorded before it runs, so that the revert removes whatever exists.
-  const base::Json ahead = qos_item(qos_policy_names());
-  context.history.add_item(ahead);
+  // five are recorded before it runs, so that the revert removes whatever exists. A whole run makes
+  // the same five, so the record stands as it is.
+  context.history.add_item(qos_item(qos_policy_names()));
   const QosApplyOutcome outcome = qos_policies_apply(context);
   if (outcome.error) return base::failure(*outcome.error);
-  context.history.retract_item(ahead);
-  context.history.add_item(qos_item(outcome.names));
   return fix_reply(
       true, "Políticas QoS de Windows (DSCP 46 · UDP) creadas para los juegos (con respaldo para deshacer).");
 }
@@ -123,8 +121,11 @@ FixOutcome run_defender_exclusions(FixContext& context) {
   const base::Json ahead = exclusions_item(plan->missing);
   context.history.add_item(ahead);
   const DefenderAddOutcome added = add_defender_exclusions(context, plan->missing);
-  context.history.retract_item(ahead);
-  if (!added.added.empty()) context.history.add_item(exclusions_item(added.added));
+  if (added.added.empty()) {
+    context.history.retract_item(ahead);
+  } else if (added.added != plan->missing) {
+    context.history.replace_item(ahead, exclusions_item(added.added));
+  }
   if (added.error) return base::failure(*added.error);
   return fix_reply(true,
                    fmt::format("Listo: {} carpeta(s) del juego y cachés de shaders excluidas en Windows "

@@ -84,7 +84,9 @@ struct FixServices {
   std::function<std::optional<std::string>(const std::string& file, std::string_view app_id,
                                            std::string& error)>
       backup_app_file;
-  std::function<EdgeEnableOutcome()> edge_enable;
+  // Hands the item to its argument before Edge's file changes.
+  std::function<EdgeEnableOutcome(const std::function<void(const base::Json& item)>& before_write)>
+      edge_enable;
 
   // Where the driver settings the driver refused are listed.
   std::filesystem::path driver_blocked_file = driver::blocked_settings_file();

@@ -342,6 +342,18 @@ std::optional<std::string> revert_change_backup(FixContext& context, Reverter& r
   return std::nullopt;
 }
 
+// After everything was undone, no point may be left counting as active: one the walk passed over
+// (without an id it could compare) is marked too.
+void mark_every_point_reverted(Json& document) {
+  Json* events = base::json_member(document, "events");
+  if (events == nullptr || !events->is_array()) return;
+  for (Json& event : *events) {
+    if (!event.is_object()) continue;
+    const Json* reverted = base::json_member(event, "reverted");
+    if (reverted == nullptr || reverted->is_null()) event["reverted"] = now_or_null();
+  }
+}
+
 std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_t error_count) {
   std::string msg =
       walk.undone > 0
@@ -430,10 +442,14 @@ Json revert_change_point(FixContext& context, const Json& body) {
   }
   context.history.save();
 
-  if (*point == 0 && !walk.stopped_by_game && history::has_pending_changes(context.backup)) {
-    if (auto error = revert_change_backup(context, reverter, game_running)) {
-      walk.errors.push_back(fmt::format("Error al revertir: {}", *error));
+  if (*point == 0 && !walk.stopped_by_game) {
+    if (history::has_pending_changes(context.backup)) {
+      if (auto error = revert_change_backup(context, reverter, game_running)) {
+        walk.errors.push_back(fmt::format("Error al revertir: {}", *error));
+      }
     }
+    mark_every_point_reverted(*context.history.document().lock());
+    context.history.save();
   }
   if (context.services.tweaks.clear_status_cache) context.services.tweaks.clear_status_cache();
   if (context.services.start_analysis) context.services.start_analysis();

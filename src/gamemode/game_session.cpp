@@ -121,6 +121,8 @@ base::Json gsession_status(GameSessionState& state) {
       {"active", state.active.load()}, {"n", count}, {"apps", std::move(apps)}, {"ecores", ecores}};
 }
 
+bool gsession_has_game(GameSessionState& state) { return !state.control.lock()->game_pids.empty(); }
+
 void gsession_start(GameSessionState& state) {
   if (!base::json_get_bool(gsession_settings(*state.view), "on", true)) return;
   const std::lock_guard guard(state.rules_mutex);
@@ -130,7 +132,12 @@ void gsession_start(GameSessionState& state) {
   if (state.rules.joinable()) state.rules.join();
   state.control.lock()->stop = false;
   state.active = true;
-  state.rules = core::start_thread("modo juego", [&state] { rules_loop(state); });
+  try {
+    state.rules = core::start_thread("modo juego", [&state] { rules_loop(state); });
+  } catch (const std::system_error& error) {
+    state.active = false;
+    core::log_line(std::string("modo juego: no se pudo empezar: ") + error.what());
+  }
 }
 
 void gsession_stop(GameSessionState& state) {

@@ -71,6 +71,10 @@ base::Json gsession_settings(const common::LiveView& view);
 // {active, n, apps, ecores}.
 base::Json gsession_status(GameSessionState& state);
 
+// Whether the engine has told the session of a running game. The routes' running flag comes from the
+// live snapshot, published at the end of the tick that started the game, so it can lag behind this.
+bool gsession_has_game(GameSessionState& state);
+
 // Starts the rules thread when the `on` setting is set and it is not running.
 void gsession_start(GameSessionState& state);
 // Stops the rules; the braked apps are put back on the rules thread.

@@ -94,12 +94,12 @@ base::Json api_play_notif(common::LiveView& view, const std::filesystem::path& d
     (*preferences)["notif_quiet"] = on;
   }
   (void)common::save_settings(view);
-  if (game_running) {
-    if (on) {
-      notif_mute(data_dir, true);
-    } else {
-      notif_restore(data_dir);
-    }
+  // Off puts the setting back whether or not a game is seen to run: nothing to put back does nothing.
+  if (!on) {
+    notif_restore(data_dir);
+  } else if (const SharedGameSession session = game_session();
+             game_running || (session && gsession_has_game(*session))) {
+    notif_mute(data_dir, true);
   }
   base::Json reply = base::Json::object();
   reply["ok"] = true;

@@ -30,7 +30,8 @@ void notif_mute();
 void notif_restore(const std::filesystem::path& data_dir);
 void notif_restore();
 
-// POST /api/play/notif: saves the preference and, while the game runs, mutes or restores at once.
+// POST /api/play/notif: saves the preference; off puts the toasts back at once, on mutes them while
+// the game runs.
 base::Json api_play_notif(common::LiveView& view, const std::filesystem::path& data_dir, bool on,
                           bool game_running);
 

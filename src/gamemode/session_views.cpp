@@ -89,12 +89,10 @@ base::Json api_gsession(GameSessionState& state, const base::Json& body, bool ga
   }
   if (!changed) return base::Json{{"ok", false}, {"msg", kNothing}, {"cfg", settings}};
   const bool saved = !common::save_settings(*state.view);
-  if (game_running) {
-    if (base::json_get_bool(settings, "on", true))
-      gsession_start(state);
-    else
-      gsession_stop(state);
-  }
+  if (!base::json_get_bool(settings, "on", true))
+    gsession_stop(state);
+  else if (game_running || gsession_has_game(state))
+    gsession_start(state);
   return base::Json{
       {"ok", saved}, {"msg", saved ? kSaved : "No se pudo guardar el ajuste."}, {"cfg", settings}};
 }

@@ -21,7 +21,8 @@ base::Json gsession_view(GameSessionState& state);
 // GET /api/gsession/procs: {procs}, the running processes that a session would brake.
 base::Json gsession_procs_view(GameSessionState& state);
 
-// POST /api/gsession: saves any of on, trim and keep; while the game runs the session follows the switch.
+// POST /api/gsession: saves any of on, trim and keep. Off stops a running session at once; on starts
+// one while the game runs.
 base::Json api_gsession(GameSessionState& state, const base::Json& body, bool game_running);
 
 }  // namespace vq::gamemode

@@ -43,11 +43,13 @@ std::optional<std::string> running_game_folder() {
 
 std::vector<fs::path> settings_folders() {
   std::vector<fs::path> folders;
-  const fs::path documents = base::path_from_utf8(documents_dir());
-  folders.push_back(documents / "Battlefield 6" / "settings");
-  folders.push_back(documents / "Battlefield REDSEC" / "settings");
-  if (const auto home = core::env_var("USERPROFILE")) {
-    const fs::path profile = base::path_from_utf8(*home);
+  if (const std::string documents_text = documents_dir(); !documents_text.empty()) {
+    const fs::path documents = base::path_from_utf8(documents_text);
+    folders.push_back(documents / "Battlefield 6" / "settings");
+    folders.push_back(documents / "Battlefield REDSEC" / "settings");
+  }
+  if (const std::optional<fs::path> home = core::env_folder("USERPROFILE")) {
+    const fs::path& profile = *home;
     folders.push_back(profile / "Documents" / "Battlefield 6" / "settings");
     folders.push_back(profile / "OneDrive" / "Documents" / "Battlefield 6" / "settings");
     folders.push_back(profile / "OneDrive" / "Documentos" / "Battlefield 6" / "settings");

@@ -42,10 +42,10 @@ struct FilePart {
 };
 
 // Writes an edited file with its backup; false ends the call.
-bool write_part(const FilePart& part, Bf6FixOutcome& outcome) {
+bool write_part(const FilePart& part, Bf6FixOutcome& outcome, const Bf6BackupMade& backup_made) {
   if (part.edit.changed == 0) return true;
   auto backup = backup_and_write_bf6_file(part.file, part.edit.text, part.encoding,
-                                          core::data_dir() / "respaldos_juego");
+                                          core::data_dir() / "respaldos_juego", backup_made);
   if (!backup) {
     outcome.error = backup.error();
     return false;
@@ -74,7 +74,8 @@ fs::path free_bf6_backup_name(const fs::path& folder, std::string_view name, std
 
 base::Result<Bf6Backup> backup_and_write_bf6_file(const fs::path& file, std::string_view text,
                                                   SettingsFileEncoding encoding,
-                                                  const fs::path& backup_folder) {
+                                                  const fs::path& backup_folder,
+                                                  const Bf6BackupMade& backup_made) {
   std::error_code error;
   fs::create_directories(backup_folder, error);
   if (error) return base::failure(error.message());
@@ -82,6 +83,8 @@ base::Result<Bf6Backup> backup_and_write_bf6_file(const fs::path& file, std::str
   const fs::path backup = free_bf6_backup_name(backup_folder, base::path_to_utf8(file.filename()), stamp);
   if (const base::Status copied = copy_keeping_times(file, backup); !copied)
     return base::failure(fmt::format("no se pudo respaldar: {}", copied.error()));
+  const Bf6Backup made{base::path_to_utf8(file), base::path_to_utf8(backup)};
+  if (backup_made) backup_made(made);
 
   const bool was_read_only = read_only(file);
   if (was_read_only) set_writable(file, true);
@@ -89,10 +92,10 @@ base::Result<Bf6Backup> backup_and_write_bf6_file(const fs::path& file, std::str
   if (!written) (void)copy_keeping_times(backup, file);  // a half-written file is worse than the old one
   if (was_read_only) set_writable(file, false);
   if (!written) return base::failure(written.error());
-  return Bf6Backup{base::path_to_utf8(file), base::path_to_utf8(backup)};
+  return made;
 }
 
-Bf6FixOutcome apply_bf6_fixes(std::span<const std::string> fix_ids) {
+Bf6FixOutcome apply_bf6_fixes(std::span<const std::string> fix_ids, const Bf6BackupMade& backup_made) {
   std::vector<std::string> keys;
   bool user_cfg = false;
   for (const std::string& id : fix_ids) {
@@ -112,7 +115,8 @@ Bf6FixOutcome apply_bf6_fixes(std::span<const std::string> fix_ids) {
       outcome.error = read.error();
       return outcome;
     }
-    if (!write_part({file, edit_bf6_profile(read->text, keys), read->encoding}, outcome)) return outcome;
+    if (!write_part({file, edit_bf6_profile(read->text, keys), read->encoding}, outcome, backup_made))
+      return outcome;
   }
   if (user_cfg) {
     if (const auto file = first_user_cfg()) {
@@ -121,7 +125,8 @@ Bf6FixOutcome apply_bf6_fixes(std::span<const std::string> fix_ids) {
         outcome.error = read.error();
         return outcome;
       }
-      if (!write_part({*file, switch_off_thread_lines(read->text), read->encoding}, outcome)) return outcome;
+      if (!write_part({*file, switch_off_thread_lines(read->text), read->encoding}, outcome, backup_made))
+        return outcome;
     }
   }
   return outcome;

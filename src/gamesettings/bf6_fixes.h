@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,13 +30,18 @@ struct Bf6FixOutcome {
   std::vector<Bf6Backup> backups;
 };
 
-Bf6FixOutcome apply_bf6_fixes(std::span<const std::string> fix_ids);
+// Called with each backup once it is made and before its file is written, so that the way back can be
+// on disk before the change.
+using Bf6BackupMade = std::function<void(const Bf6Backup& backup)>;
+
+Bf6FixOutcome apply_bf6_fixes(std::span<const std::string> fix_ids, const Bf6BackupMade& backup_made = {});
 
 // Copies the file into the backup folder, then writes the new text in the file's encoding. A write
 // that fails puts the backup's bytes back.
 base::Result<Bf6Backup> backup_and_write_bf6_file(const std::filesystem::path& file, std::string_view text,
                                                   SettingsFileEncoding encoding,
-                                                  const std::filesystem::path& backup_folder);
+                                                  const std::filesystem::path& backup_folder,
+                                                  const Bf6BackupMade& backup_made = {});
 
 // "bf6_{name}.{stamp}.bak", else the first free "bf6_{name}.{stamp}-{n}.bak".
 std::filesystem::path free_bf6_backup_name(const std::filesystem::path& folder, std::string_view name,

@@ -124,7 +124,7 @@ std::vector<std::string> config_folder_candidates(const ConfigSearchPlaces& plac
       folders.push_back(join_all(cache, {"Roaming", "Activision", "Call of Duty", kPlayers}));
     }
   }
-  folders.push_back(players_of(places.documents));
+  if (!places.documents.empty()) folders.push_back(players_of(places.documents));
   std::vector<std::string> roots;
   const auto add_roots = [&roots](std::string_view owner) {
     roots.push_back(path_join(owner, "Documents"));

@@ -89,14 +89,16 @@ Json split_options(std::string_view listed) {
   return options;
 }
 
-base::Result<Json> range_bound(std::string_view text) {
+std::optional<Json> range_bound(std::string_view text) {
   const base::Result<double> bound = parse_float_text(text);
-  if (!bound) return base::failure(bound.error());
+  if (!bound) return std::nullopt;
   return std::isfinite(*bound) ? Json(*bound) : Json(nullptr);
 }
 
 // The options or range a trailing comment states; a comment that states neither stays a description.
-base::Result<Constraint> comment_constraint(const std::string& comment) {
+// So does one whose bounds only look like numbers ("0.1.2 to 1"): one odd comment must not hide the
+// rest of the file.
+Constraint comment_constraint(const std::string& comment) {
   Constraint constraint{Json(nullptr), Json(nullptr)};
   if (base::to_lower_utf8(comment).starts_with(kOptionsPrefix)) {
     constraint.options = split_options(std::string_view(comment).substr(kOptionsPrefix.size()));
@@ -107,11 +109,9 @@ base::Result<Constraint> comment_constraint(const std::string& comment) {
   const std::string_view low = std::string_view(comment).substr(0, to);
   const std::string_view high = std::string_view(comment).substr(to + kRangeWord.size());
   if (!is_number_text(low) || !is_number_text(high)) return constraint;
-  base::Result<Json> first = range_bound(low);
-  if (!first) return base::failure(first.error());
-  base::Result<Json> second = range_bound(high);
-  if (!second) return base::failure(second.error());
-  constraint.range = Json::array({*first, *second});
+  std::optional<Json> first = range_bound(low);
+  std::optional<Json> second = range_bound(high);
+  if (first && second) constraint.range = Json::array({std::move(*first), std::move(*second)});
   return constraint;
 }
 
@@ -125,12 +125,11 @@ std::string description(const std::vector<std::string>& pending) {
   return desc;
 }
 
-base::Result<Json> build_entry(const ConfigAssignment& line, std::vector<std::string>& pending) {
+Json build_entry(const ConfigAssignment& line, std::vector<std::string>& pending) {
   const std::u32string comment_chars = base::decode_utf8(line.comment.value_or(""));
   const std::string comment = utf8(strip(comment_chars));
-  base::Result<Constraint> constraint = comment_constraint(comment);
-  if (!constraint) return base::failure(constraint.error());
-  if (constraint->options.is_null() && constraint->range.is_null() && !comment.empty()) {
+  Constraint constraint = comment_constraint(comment);
+  if (constraint.options.is_null() && constraint.range.is_null() && !comment.empty()) {
     pending.push_back(comment);
   }
   const std::u32string value = base::decode_utf8(line.value);
@@ -140,8 +139,8 @@ base::Result<Json> build_entry(const ConfigAssignment& line, std::vector<std::st
   entry["uid"] = config_uid(line.key, line.idx);
   entry["value"] = utf8(drop_quotes(strip(value)));
   entry["desc"] = description(pending);
-  entry["options"] = std::move(constraint->options);
-  entry["range"] = std::move(constraint->range);
+  entry["options"] = std::move(constraint.options);
+  entry["range"] = std::move(constraint.range);
   return entry;
 }
 
@@ -248,7 +247,7 @@ std::string config_uid(std::string_view key, const std::optional<std::string>& i
   return fmt::format("{}@{}", key, *idx);
 }
 
-base::Result<std::vector<Json>> parse_game_config_lines(std::string_view text) {
+std::vector<Json> parse_game_config_lines(std::string_view text) {
   const std::u32string characters = base::decode_utf8(text);
   std::vector<Json> entries;
   std::vector<std::string> pending;
@@ -259,9 +258,7 @@ base::Result<std::vector<Json>> parse_game_config_lines(std::string_view text) {
     } else if (line.starts_with(U"//") || line.front() == '#') {
       append_comment_line(line, pending);
     } else if (const std::optional<ConfigAssignment> assignment = parse_config_assignment(utf8(line))) {
-      base::Result<Json> entry = build_entry(*assignment, pending);
-      if (!entry) return base::failure(entry.error());
-      entries.push_back(std::move(entry).value());
+      entries.push_back(build_entry(*assignment, pending));
       pending.clear();
     }
   }

@@ -39,8 +39,9 @@ std::optional<ConfigAssignment> parse_config_assignment(std::string_view line);
 std::string config_uid(std::string_view key, const std::optional<std::string>& idx);
 
 // The entries of a settings text, one object per assignment line in line order: {key, idx, uid,
-// value, desc, options, range}. Fails only on a range bound that looks like a number and is none.
-base::Result<std::vector<base::Json>> parse_game_config_lines(std::string_view text);
+// value, desc, options, range}. A comment whose range does not read as numbers is an ordinary
+// comment, so no line keeps the others from being read.
+std::vector<base::Json> parse_game_config_lines(std::string_view text);
 
 // Not empty, not a lone '-', and after one leading '-' only points and decimal digits of any script.
 bool is_number_text(std::string_view text);

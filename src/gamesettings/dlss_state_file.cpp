@@ -43,16 +43,15 @@ std::optional<double> number_of(const base::Json& object, std::string_view key) 
 std::optional<PresetMeasurement> measurement_from(const base::Json& member) {
   const auto cpu = number_of(member, "cpu");
   const auto gpu = number_of(member, "gpu");
-  const auto ft = number_of(member, "ft");
-  if (!cpu || !gpu || !ft) return std::nullopt;
+  if (!cpu || !gpu) return std::nullopt;
   PresetMeasurement m;
   m.cpu = *cpu;
   m.gpu = *gpu;
-  m.ft = *ft;
+  m.ft = number_of(member, "ft").value_or(0.0);
   m.frames = base::json_uint(base::json_member(member, "frames")).value_or(0);
   m.ts = number_of(member, "ts").value_or(0.0);
   m.assumed = base::json_bool(base::json_member(member, "assumed")).value_or(false);
-  m.gshare = number_of(member, "gshare").value_or(*gpu >= 0.9 * *ft ? 1.0 : 0.0);
+  m.gshare = number_of(member, "gshare").value_or(m.ft * 0.9 <= *gpu ? 1.0 : 0.0);
   m.flat = number_of(member, "flat").value_or(0.0);
   m.p99 = number_of(member, "p99").value_or(0.0);
   m.spm = number_of(member, "spm").value_or(0.0);

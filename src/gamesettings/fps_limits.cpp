@@ -55,7 +55,8 @@ std::optional<double> leading_percent(const Json& entry) {
   std::size_t digits = 0;
   while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
   if (digits == 0 || digits >= text.size() || text[digits] != '%') return std::nullopt;
-  return std::stod(text.substr(0, digits));
+  // The file's own digits, however many: a run beyond the double range reads as infinity.
+  return common::parse_cfg_number(std::string_view(text).substr(0, digits));
 }
 
 }  // namespace

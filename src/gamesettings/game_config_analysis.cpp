@@ -95,15 +95,11 @@ Json analyze_game_config(const Json& configuration, const Json& check_context,
     analysis["error"] = text.error();
     return analysis;
   }
-  base::Result<std::vector<Json>> entries = parse_game_config_lines(*text);
-  if (!entries) {
-    analysis["error"] = entries.error();
-    return analysis;
-  }
+  std::vector<Json> entries = parse_game_config_lines(*text);
   if (const std::optional<double> mtime = file_mtime_unix(*choice.path)) {
     analysis["mtime"] = core::format_local_time(*mtime, kShownTime);
   }
-  judge_config_entries(std::move(entries).value(), check_context, dlss_mode_advice, analysis);
+  judge_config_entries(std::move(entries), check_context, dlss_mode_advice, analysis);
   return analysis;
 }
 

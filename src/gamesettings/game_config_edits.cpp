@@ -125,9 +125,8 @@ std::optional<WriteFailure> write_and_check(const Variant& variant, const std::v
   }
   base::Result<SettingsText> read_back = read_text_with_encoding(as_path(variant.path));
   if (!read_back) return WriteFailure{read_back.error()};
-  base::Result<std::vector<Json>> entries = parse_game_config_lines(read_back->text);
-  if (!entries) return WriteFailure{entries.error()};
-  const std::vector<std::string> mismatches = mismatched_uids(edits, *entries);
+  const std::vector<std::string> mismatches =
+      mismatched_uids(edits, parse_game_config_lines(read_back->text));
   if (!mismatches.empty()) {
     return WriteFailure{joined_uids(mismatches), true};
   }
@@ -147,7 +146,8 @@ Json restore_backups(const Json& backups) {
 }
 
 base::Result<GameConfigEditDone> apply_game_config_edits(const std::string& path, const Json& edits,
-                                                         const fs::path& backup_folder) {
+                                                         const fs::path& backup_folder,
+                                                         const GameConfigBackupsMade& backups_made) {
   std::error_code error;
   fs::create_directories(backup_folder, error);
   if (error) return base::failure(fmt::format("{}: {}", base::path_to_utf8(backup_folder), error.message()));
@@ -162,6 +162,7 @@ base::Result<GameConfigEditDone> apply_game_config_edits(const std::string& path
 
   base::Result<Json> backups = back_up(*variants, backup_folder);
   if (!backups) return base::failure(backups.error());
+  if (backups_made) backups_made(*backups);
   for (std::size_t i = 0; i < variants->size(); ++i) {
     if (std::optional<WriteFailure> failed = write_and_check((*variants)[i], lines, i == chosen, edit_map)) {
       return undone(*failed, *backups);

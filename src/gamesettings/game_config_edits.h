@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "base/json.h"
@@ -18,9 +19,14 @@ struct GameConfigEditDone {
   base::Json backups = base::Json::array();
 };
 
+// Called with the backups {path, backup} once they are made and before any file is written, so that
+// the way back can be on disk before the change.
+using GameConfigBackupsMade = std::function<void(const base::Json& backups)>;
+
 // `edits` lists {uid, to}; `backup_folder` is the data folder's respaldos_juego.
 base::Result<GameConfigEditDone> apply_game_config_edits(const std::string& path, const base::Json& edits,
-                                                         const std::filesystem::path& backup_folder);
+                                                         const std::filesystem::path& backup_folder,
+                                                         const GameConfigBackupsMade& backups_made = {});
 
 // Copies every backup over its file, in list order; the files that could not be put back are
 // returned, as {path, backup}.

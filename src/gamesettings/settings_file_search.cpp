@@ -84,10 +84,11 @@ GameFolderCache& game_folder_cache() {
   return cache;
 }
 
+// A folder variable that is set to an absolute path; a relative one would search the program's folder.
 std::optional<std::string> set_env(std::string_view name) {
-  std::optional<std::string> value = core::env_var(name);
-  if (value && value->empty()) return std::nullopt;
-  return value;
+  const std::optional<fs::path> folder = core::env_folder(name);
+  if (!folder) return std::nullopt;
+  return base::path_to_utf8(*folder);
 }
 
 ConfigSearchPlaces search_places() {
@@ -134,15 +135,14 @@ std::string documents_dir() {
     const std::string* text = nullptr;
     if (const auto* sz = std::get_if<core::RegSz>(&*value)) text = &sz->text;
     if (const auto* expand = std::get_if<core::RegExpandSz>(&*value)) text = &expand->text;
-    if (text && !text->empty()) return core::expand_env_vars(*text);
+    if (text && !text->empty()) {
+      if (const std::optional<fs::path> folder = core::expand_env_path(*text))
+        return base::path_to_utf8(*folder);
+    }
   }
-  std::string home = "~";
-  if (const std::optional<std::string> profile = core::env_var("USERPROFILE")) {
-    home = *profile;
-  } else if (const std::optional<std::string> home_path = core::env_var("HOMEPATH")) {
-    home = core::env_var("HOMEDRIVE").value_or("") + *home_path;
-  }
-  return path_join(home, "Documents");
+  std::optional<fs::path> home = core::env_folder("USERPROFILE");
+  if (!home) home = core::expand_env_path("%HOMEDRIVE%%HOMEPATH%");
+  return home ? path_join(base::path_to_utf8(*home), "Documents") : std::string();
 }
 
 std::vector<std::string> list_dir_names(std::string_view folder, bool dirs_only) {

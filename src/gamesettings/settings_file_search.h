@@ -12,7 +12,8 @@
 
 namespace vq::gamesettings {
 
-// The user's Documents folder: the shell's "Personal" folder, else the home folder's "Documents".
+// The user's Documents folder: the shell's "Personal" folder, else the home folder's "Documents";
+// empty when neither names an absolute path.
 std::string documents_dir();
 
 // The entry names of a folder in listing order (only its subfolders with `dirs_only`); empty when

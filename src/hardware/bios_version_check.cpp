@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "base/pattern.h"
@@ -183,7 +185,10 @@ bool is_intel_13_14_gen(std::string_view cpu_name) {
   if (!match) return false;
   const std::string& series = *(*match)[1];
   if (series == "7" || series == "9") return true;
-  return series == "5" && std::stoi(*(*match)[3]) > 599;
+  const std::string& model = *(*match)[3];  // three digits, by the pattern
+  int number = 0;
+  std::from_chars(model.data(), model.data() + model.size(), number);
+  return series == "5" && number > 599;
 }
 
 std::string normalize_bios_version(std::string_view version) {

@@ -9,6 +9,7 @@
 #include "base/rounding.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
+#include "common/job_start.h"
 #include "hardware/disk_rating.h"
 
 namespace vq::hardware {
@@ -46,7 +47,7 @@ std::optional<std::string> bench_letter(const base::Json& body) {
 }
 
 base::Json start_disk_bench_with(SysinfoState& state, const base::Json& body, bool game_running,
-                                 const std::function<void(std::string letter)>& run) {
+                                 const std::function<bool(std::string letter)>& run) {
   const auto letter = bench_letter(body);
   if (!letter) return refusal(kInvalidDrive);
   if (game_running) return refusal(kCloseTheGame);
@@ -56,7 +57,10 @@ base::Json start_disk_bench_with(SysinfoState& state, const base::Json& body, bo
     *drive = *letter;
   }
   state.bench_error.lock()->reset();
-  run(*letter);
+  if (!run(*letter)) {
+    state.bench_drive.lock()->reset();
+    return common::job_not_started();
+  }
   return {{"ok", true}, {"msg", fmt::format(fmt::runtime(kStarted), *letter)}};
 }
 
@@ -67,9 +71,11 @@ std::string bench_folder(std::string_view letter, const std::optional<std::strin
   const bool is_system_drive =
       letter.size() == 1 && !drive.empty() && ascii_upper(drive[0]) == ascii_upper(letter[0]);
   if (!is_system_drive || !temp) return root;
-  // A TEMP on another drive would measure that drive instead.
-  const bool temp_on_drive =
-      temp->size() >= 2 && (*temp)[1] == ':' && ascii_upper((*temp)[0]) == ascii_upper(letter[0]);
+  // A TEMP on another drive would measure that drive instead, and "C:Temp" names a folder under the
+  // drive's working folder.
+  const bool temp_on_drive = temp->size() >= 3 && (*temp)[1] == ':' &&
+                             ((*temp)[2] == '\\' || (*temp)[2] == '/') &&
+                             ascii_upper((*temp)[0]) == ascii_upper(letter[0]);
   return temp_on_drive ? *temp : root;
 }
 

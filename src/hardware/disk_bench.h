@@ -23,9 +23,10 @@ inline constexpr double kRandomPhaseSecs = 2.0;
 // POST /api/sysinfo/bench: validates, claims the drive and starts the test. {ok, msg}.
 base::Json start_disk_bench(SysinfoState& state, const base::Json& body, bool game_running);
 
-// The same with the test run by `run`, which is handed the claimed letter and must start it.
+// The same with the test run by `run`, which is handed the claimed letter and starts it: false when
+// the system would not.
 base::Json start_disk_bench_with(SysinfoState& state, const base::Json& body, bool game_running,
-                                 const std::function<void(std::string letter)>& run);
+                                 const std::function<bool(std::string letter)>& run);
 
 // The test's thread body on this PC.
 void disk_bench_thread(const std::string& letter, SysinfoState& state);

@@ -110,9 +110,8 @@ void disk_bench_thread(const std::string& letter, SysinfoState& state) {
 
 base::Json start_disk_bench(SysinfoState& state, const base::Json& body, bool game_running) {
   return start_disk_bench_with(state, body, game_running, [&state](std::string letter) {
-    const bool started = core::start_detached_thread("prueba de disco",
-                                                     [&state, letter] { disk_bench_thread(letter, state); });
-    if (!started) state.bench_drive.lock()->reset();
+    return core::start_detached_thread("prueba de disco",
+                                       [&state, letter] { disk_bench_thread(letter, state); });
   });
 }
 

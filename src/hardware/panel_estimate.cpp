@@ -103,11 +103,6 @@ constexpr std::array kModelRules{
 constexpr std::string_view kTvOledPattern = "^LG TV|SSCR";
 constexpr std::string_view kTvLcdPattern = "\\bTV\\b|SAMSUNG$|SONY TV|HISENSE|TCL";
 
-// Names are one line: "^" and "$" stand for the ends of the whole name, and the classes are ASCII.
-base::Pattern whole_text_pattern(std::string_view pattern) {
-  return base::Pattern("(?-m)" + std::string(pattern));
-}
-
 struct PanelPatterns {
   std::vector<base::Pattern> models;
   base::Pattern tv_oled;
@@ -117,9 +112,8 @@ struct PanelPatterns {
 const PanelPatterns& panel_patterns() {
   static const PanelPatterns patterns = [] {
     std::vector<base::Pattern> models;
-    for (const ModelRule& rule : kModelRules) models.push_back(whole_text_pattern(rule.pattern));
-    return PanelPatterns{std::move(models), whole_text_pattern(kTvOledPattern),
-                         whole_text_pattern(kTvLcdPattern)};
+    for (const ModelRule& rule : kModelRules) models.emplace_back(rule.pattern);
+    return PanelPatterns{std::move(models), base::Pattern(kTvOledPattern), base::Pattern(kTvLcdPattern)};
   }();
   return patterns;
 }

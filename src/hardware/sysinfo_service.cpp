@@ -56,8 +56,10 @@ void adopt_saved_profile(SysinfoState& state, const SysinfoServices& services) {
   state.background_busy = true;
   adopt_system_profile(state, services, *saved);
   state.loaded = true;
-  services.start_thread(
-      [&state, services, previous = std::move(*saved)] { sysinfo_thread(state, services, previous); });
+  // Without its thread the saved profile stays as it is, and nothing says a collection runs.
+  if (!services.start_thread(
+          [&state, services, previous = std::move(*saved)] { sysinfo_thread(state, services, previous); }))
+    state.background_busy = false;
 }
 
 void add_panel_estimates(Json& monitors, const SysinfoServices& services) {
@@ -96,7 +98,18 @@ void add_bios_check(Json& reply, const SysinfoServices& services) {
 
 Json optional_text(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
-Json reply_of(SysinfoState& state, const SysinfoServices& services, Json reply) {
+// What the disk test says, read before the profile is copied: the test attaches its result to the
+// profile before it clears its drive, so a reply that tells it ended also carries the result.
+struct BenchFlags {
+  Json running;
+  Json error;
+};
+
+BenchFlags bench_flags(SysinfoState& state) {
+  return {optional_text(state.bench_drive.snapshot()), optional_text(state.bench_error.snapshot())};
+}
+
+Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, bool background_busy) {
   if (!reply.is_object()) reply = Json::object();
   if (!reply.contains("monitors")) reply["monitors"] = nullptr;
   if (reply["monitors"].is_array()) {
@@ -104,9 +117,9 @@ Json reply_of(SysinfoState& state, const SysinfoServices& services, Json reply) 
     reply["panel_types"] = panel_type_names();
   }
   add_bios_check(reply, services);
-  reply["bench_running"] = optional_text(state.bench_drive.snapshot());
-  reply["bench_error"] = optional_text(state.bench_error.snapshot());
-  reply["bg"] = state.background_busy.load();
+  reply["bench_running"] = std::move(bench.running);
+  reply["bench_error"] = std::move(bench.error);
+  reply["bg"] = background_busy;
   return reply;
 }
 
@@ -150,6 +163,7 @@ Json sysinfo_status(SysinfoState& state) {
 }
 
 Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool refresh) {
+  BenchFlags bench = bench_flags(state);
   std::optional<Json> cached;
   if (!refresh) {
     cached = cached_sysinfo(state);
@@ -166,9 +180,11 @@ Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool ref
       ~RefreshDone() { flag = false; }
     } done{state.refresh_running};
     refresh_system_profile(state, services);
+    bench = bench_flags(state);
     cached = cached_sysinfo(state);
   }
-  return reply_of(state, services, cached ? std::move(*cached) : Json::object());
+  const bool background_busy = state.background_busy.load();
+  return reply_of(services, cached ? std::move(*cached) : Json::object(), std::move(bench), background_busy);
 }
 
 }  // namespace vq::hardware

@@ -51,7 +51,7 @@ struct SysinfoServices {
   std::function<base::Json()> panel_types;                         // the user's choices, or null
   std::function<base::Json()> bios_check;                          // the analysis' BiosCheck, or null
   PanelEstimator estimate_panel;                                   // optional
-  std::function<void(std::function<void()> body)> start_thread;
+  std::function<bool(std::function<void()> body)> start_thread;    // false: the system would not start it
 };
 
 // The reply of GET /api/sysinfo: the profile with panel estimates, the BIOS verdict, the disk test

@@ -46,7 +46,7 @@ SysinfoServices pc_sysinfo_services(std::function<void()> profile_adopted) {
   services.bios_check = analysis_bios_check;
   services.estimate_panel = estimate_panel;
   services.start_thread = [](std::function<void()> body) {
-    (void)core::start_detached_thread("perfil del equipo", std::move(body));
+    return core::start_detached_thread("perfil del equipo", std::move(body));
   };
   return services;
 }

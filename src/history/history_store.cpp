@@ -31,6 +31,15 @@ bool non_empty_array(const Json& point, const char* key) {
   return found != point.end() && found->is_array() && !found->empty();
 }
 
+// Where the last item of the point equal to `item` stands, or nothing.
+std::optional<std::size_t> last_item_equal_to(const Json& point, const Json& item) {
+  const Json& items = point["items"];
+  for (std::size_t i = items.size(); i-- > 0;) {
+    if (items[i] == item) return i;
+  }
+  return std::nullopt;
+}
+
 bool is_reverted(const Json& point) {
   if (!point.is_object()) return false;
   auto found = point.find("reverted");
@@ -91,8 +100,8 @@ Json empty_history() {
   return document;
 }
 
-HistoryStore::HistoryStore(std::filesystem::path path, ChangeBackup& backup)
-    : path_(std::move(path)), backup_(backup) {
+HistoryStore::HistoryStore(std::filesystem::path path, ChangeBackup& backup, HistoryFileWriter write_file)
+    : path_(std::move(path)), backup_(backup), write_file_(std::move(write_file)) {
   std::optional<Json> stored = core::read_json_file(path_);
   *document_.lock() = stored && stored->is_object() ? std::move(*stored) : empty_history();
 }
@@ -130,13 +139,19 @@ void HistoryStore::retract_item(const Json& item) {
   {
     auto entry = entry_.lock();
     if (!entry->open_point) return;
-    Json& items = (*entry->open_point)["items"];
-    for (auto it = items.end(); it != items.begin();) {
-      --it;
-      if (*it != item) continue;
-      items.erase(it);
-      break;
-    }
+    if (const auto at = last_item_equal_to(*entry->open_point, item))
+      (*entry->open_point)["items"].erase(*at);
+  }
+  save();
+}
+
+void HistoryStore::replace_item(const Json& ahead, Json now) {
+  {
+    auto entry = entry_.lock();
+    if (!entry->open_point) return;
+    const auto at = last_item_equal_to(*entry->open_point, ahead);
+    if (!at) return;
+    (*entry->open_point)["items"][*at] = std::move(now);
   }
   save();
 }
@@ -182,7 +197,7 @@ void HistoryStore::save() {
       store_point(copy, *entry->open_point);
   }
   // The temporary file is the history file's staging name; a failure leaves the file as it was.
-  (void)core::write_file_atomic(path_, base::json_indented(copy, 2));
+  (void)write_file_(path_, base::json_indented(copy, 2));
 }
 
 void HistoryStore::record_gamecfg_backup(const Json& backups) {
@@ -227,6 +242,9 @@ HistoryStore& history_store() {
 void history_begin(std::string_view title, std::string_view source) { history_store().begin(title, source); }
 void history_add_item(Json item) { history_store().add_item(std::move(item)); }
 void history_retract_item(const Json& item) { history_store().retract_item(item); }
+void history_replace_item(const Json& ahead, Json now) {
+  history_store().replace_item(ahead, std::move(now));
+}
 void history_add_label(std::string_view label) { history_store().add_label(label); }
 void history_commit() { history_store().commit(); }
 void record_gamecfg_backup(const Json& backups) { history_store().record_gamecfg_backup(backups); }

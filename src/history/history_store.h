@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "base/guarded.h"
 #include "base/json.h"
+#include "core/state_files.h"
 #include "history/change_backup.h"
 
 namespace vq::history {
@@ -21,11 +23,15 @@ namespace vq::history {
 // At most this many points are kept, as long as reverted ones can be dropped to get there.
 inline constexpr std::size_t kMaxKeptPoints = 200;
 
+// How a save reaches the file: through a staging file and a rename, so that the file is always whole.
+using HistoryFileWriter = std::function<std::error_code(const std::filesystem::path&, std::string_view)>;
+
 // Lock order: the change backup's lock, then the entry lock, then the document lock.
 class HistoryStore {
  public:
   // Reads the history file; anything but a JSON object gives the empty history.
-  HistoryStore(std::filesystem::path path, ChangeBackup& backup);
+  HistoryStore(std::filesystem::path path, ChangeBackup& backup,
+               HistoryFileWriter write_file = core::write_file_atomic);
 
   void begin(std::string_view title, std::string_view source);
   // The item is dropped when no point is open. The file is saved with the open point in it as it
@@ -34,6 +40,9 @@ class HistoryStore {
   // Takes back the last item equal to `item` from the open point, for a change recorded ahead that
   // was then refused.
   void retract_item(const base::Json& item);
+  // Puts `now` in the place of the last item equal to `ahead`, in one save: for a change recorded
+  // ahead in full whose outcome names less. The file never lacks both.
+  void replace_item(const base::Json& ahead, base::Json now);
   void add_label(std::string_view label);
   void commit();
 
@@ -64,6 +73,7 @@ class HistoryStore {
 
   std::filesystem::path path_;
   ChangeBackup& backup_;
+  HistoryFileWriter write_file_;
   base::Guarded<Entry> entry_;
   base::Guarded<base::Json> document_;
   std::mutex save_mutex_;  // taken before the document lock
@@ -79,6 +89,7 @@ HistoryStore& history_store();
 void history_begin(std::string_view title, std::string_view source);
 void history_add_item(base::Json item);
 void history_retract_item(const base::Json& item);
+void history_replace_item(const base::Json& ahead, base::Json now);
 void history_add_label(std::string_view label);
 void history_commit();
 void record_gamecfg_backup(const base::Json& backups);

@@ -89,7 +89,9 @@ base::Json home_notices(common::Backend& backend, const HomeSources& sources, co
   facts.dismiss_driver = checks::optimize_state_get(backend, "dismiss_driver");
   facts.dismiss_game = checks::optimize_state_get(backend, "dismiss_game");
   NoticeOutcome outcome = judge_notices(facts);
-  if (outcome.seen_changed) checks::optimize_state_set(backend, {{"seen", std::move(outcome.seen)}});
+  if (outcome.seen_changed && sources.records_seen) {
+    checks::optimize_state_set(backend, {{"seen", std::move(outcome.seen)}});
+  }
   return std::move(outcome.notices);
 }
 

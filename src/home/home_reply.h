@@ -1,7 +1,7 @@
 // The data of the start page: the readiness score and its headline, the three most useful pending
 // improvements, what turned bad again since the last optimisation, the notices, the expected frame
 // rate, the last play session, the hardware and the game's settings files. Built fresh on each call;
-// the only thing it stores is which driver and game versions have been seen.
+// the only thing it stores is which driver and game versions have been seen, and only for the page.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +22,9 @@ struct HomeSources {
   std::function<bool()> is_game_running;
   std::function<std::optional<std::string>()> driver;  // the installed NVIDIA driver version
   std::function<base::Json()> game_process;            // {name, exe, path} or null
+  // The start page records the driver and game versions it meets, so that each notice shows once;
+  // a reading for the report records nothing, or it would use up a notice Inicio never showed.
+  bool records_seen = true;
 };
 
 // The three optimisation profiles, {name, desc} by key.

@@ -40,9 +40,9 @@ void apply_bf6_steps(const PlanChangeServices& services, const base::Json& steps
   std::vector<std::string> ids;
   for (const base::Json& step : steps) ids.push_back(base::json_get_text(step, "id"));
   if (ids.empty()) return;
-  const Bf6WriteOutcome outcome = services.apply_bf6(ids);
-  // Files backed up before a failure are recorded too, so that the revert can put them back.
-  if (!outcome.backups.empty()) services.record_backups(outcome.backups);
+  // Each file is recorded before it is written, so that a failure or a program ended part way leaves
+  // the revert what it needs to put them back.
+  const Bf6WriteOutcome outcome = services.apply_bf6(ids, services.record_backups);
   if (outcome.error) {
     report.errors.push_back(fmt::format("Battlefield 6: {}", *outcome.error));
   } else if (outcome.changed > 0) {
@@ -61,12 +61,18 @@ bool reset_driver_limit(common::Backend& backend, const PlanChangeServices& serv
   const std::uint32_t setting = low_32_bits(nv, "sid");
   const std::uint32_t value = low_32_bits(nv, "value");
   const std::string name = base::json_get_text(nv, "name");
-  base::Result<base::Json> undo = services.set_driver_setting(setting, value);
+  // Recorded before the driver gets it, so that a program ended between the two leaves its way back;
+  // a write that fails changed nothing, and its record is taken back.
+  base::Json recorded = base::Json::array();
+  base::Result<base::Json> undo = services.set_driver_setting(setting, value, [&](const base::Json& before) {
+    recorded.push_back(before);
+    services.record_driver_change(recorded);
+  });
   if (!undo) {
+    if (!recorded.empty()) services.retract_driver_change(recorded);
     report.errors.push_back(fmt::format("{}: {}", name, undo.error()));
     return false;
   }
-  services.record_driver_change(base::Json::array({*undo}));
   report.done.push_back(name);
   checks::optimize_state_set(backend, {{"frl_by_app", value != 0}});
   return true;

@@ -21,11 +21,11 @@
 
 namespace vq::home {
 
-// What the Battlefield 6 writer did: the settings written and the files it backed up first.
+// What the Battlefield 6 writer did: the settings written and the error that stopped it. Each file's
+// backup {path, backup} is handed over before the file is written.
 struct Bf6WriteOutcome {
   std::optional<std::string> error;
   std::size_t changed = 0;
-  base::Json backups = base::Json::array();  // {path, backup}
 };
 
 // Windows ligero's switch-off: the names of the items applied and the failures "name: error".
@@ -40,18 +40,27 @@ struct PlanChangeServices {
   PlanSources plan;
   std::function<std::string()> cpu_name;  // the processor's name the fixes recognise models by
   std::function<base::Json(const std::string& fix_id, const std::string& cpu_name)> run_fix;
-  std::function<Bf6WriteOutcome(const std::vector<std::string>& step_ids)> apply_bf6;
+  std::function<Bf6WriteOutcome(const std::vector<std::string>& step_ids,
+                                const gamesettings::GameConfigBackupsMade& backups_made)>
+      apply_bf6;
   // Writes one setting into the driver's global profile and saves it; the undo record
-  // {sid, value, global_set, app} of what it held before, or the driver's text.
-  std::function<base::Result<base::Json>(std::uint32_t setting_id, std::uint32_t value)> set_driver_setting;
+  // {sid, value, global_set, app} of what it held before, or the driver's text. The record is handed
+  // to the last argument before the write.
+  std::function<base::Result<base::Json>(std::uint32_t setting_id, std::uint32_t value,
+                                         const std::function<void(const base::Json& undo)>& before_write)>
+      set_driver_setting;
   std::filesystem::path backup_folder;  // respaldos_juego of the data folder
+  // Calls the last argument with the backups before it writes.
   std::function<base::Result<gamesettings::GameConfigEditDone>(
-      const std::string& path, const base::Json& edits, const std::filesystem::path& backup_folder)>
+      const std::string& path, const base::Json& edits, const std::filesystem::path& backup_folder,
+      const gamesettings::GameConfigBackupsMade& backups_made)>
       apply_edits;
   std::function<void()> upscaler_mode_written;  // the DLSS measurements follow a new upscaler mode
   std::function<TweaksOffOutcome(const std::vector<std::string>& ids)> switch_off_tweaks;
   std::function<void(const base::Json& backups)> record_backups;
   std::function<void(const base::Json& records)> record_driver_change;
+  // Takes back records of a driver change that did not happen.
+  std::function<void(const base::Json& records)> retract_driver_change;
   std::function<void(std::string_view title, std::string_view source)> begin_change;
   std::function<void(std::string_view label)> add_label;
   std::function<void()> commit_change;

@@ -45,10 +45,11 @@ base::Result<std::size_t> write_game_changes(const PlanChangeServices& services,
   const base::Json ctx =
       services.plan.game_config_context ? services.plan.game_config_context() : base::Json();
   const std::string path = text_or_empty(ctx, "path");
-  auto written = services.apply_edits(path, changes, services.backup_folder);
+  // The backups are recorded before the file changes, so that a program ended during the write still
+  // puts the file back.
+  auto written = services.apply_edits(path, changes, services.backup_folder, services.record_backups);
   if (!written) return base::failure(written.error());
   if (written->changed == 0) return base::failure(kNoLineMatched);
-  services.record_backups(written->backups);
   return changes.size();
 }
 

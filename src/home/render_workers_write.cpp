@@ -61,7 +61,9 @@ std::optional<std::string> write_value(const RwcWriter& writer, const std::strin
                                        const std::string& uid, std::int64_t value, const std::string& file) {
   const base::Json edits = base::Json::array({base::Json{{"uid", uid}, {"to", std::to_string(value)}}});
   writer.begin_change(fmt::format("Hilos de render → {}", value), "correccion");
-  auto done = writer.apply_edits(path, edits, writer.backup_folder);
+  // The backups are recorded before the file changes, so that a program ended during the write still
+  // puts the file back.
+  auto done = writer.apply_edits(path, edits, writer.backup_folder, writer.record_backups);
   std::optional<std::string> error;
   if (!done) {
     error = done.error();
@@ -69,7 +71,6 @@ std::optional<std::string> write_value(const RwcWriter& writer, const std::strin
     // Nothing was rewritten: saying it was saved would be false.
     error = kNoLineMatched;
   } else {
-    writer.record_backups(done->backups);
     writer.add_label(fmt::format("Juego · RendererWorkerCount → {} ({})", value, file));
   }
   writer.commit_change();

@@ -17,8 +17,10 @@ namespace vq::home {
 // Where the write goes and what it records.
 struct RwcWriter {
   std::filesystem::path backup_folder;  // respaldos_juego of the data folder
+  // Calls the last argument with the backups before it writes.
   std::function<base::Result<gamesettings::GameConfigEditDone>(
-      const std::string& path, const base::Json& edits, const std::filesystem::path& backup_folder)>
+      const std::string& path, const base::Json& edits, const std::filesystem::path& backup_folder,
+      const gamesettings::GameConfigBackupsMade& backups_made)>
       apply_edits;
   std::function<void(const base::Json& backups)> record_backups;
   std::function<void(std::string_view title, std::string_view source)> begin_change;

@@ -44,15 +44,37 @@ bool write_whole_file(const std::filesystem::path& file, std::string_view text) 
   return static_cast<bool>(out);
 }
 
-// A store file that could not be read keeps its content under a name of its own, so that the
-// first save does not destroy matches a user may still recover by hand.
-bool move_unreadable_aside(MainState& state, double now) {
+constexpr int kAsideNameTries = 100;
+
+std::filesystem::path staging_file(const std::filesystem::path& file) {
+  std::filesystem::path staging = file;
+  return staging += ".tmp";
+}
+
+// A name for the set-aside copy that no earlier one holds.
+std::optional<std::filesystem::path> free_aside_name(const std::filesystem::path& folder, double now) {
+  const auto secs = static_cast<std::int64_t>(std::floor(now));
+  for (int n = 1; n <= kAsideNameTries; ++n) {
+    const auto name = n == 1 ? fmt::format("partidas.ilegible-{}.json", secs)
+                             : fmt::format("partidas.ilegible-{}-{}.json", secs, n);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, error))) return folder / name;
+  }
+  return std::nullopt;
+}
+
+// A store file that could not be read keeps its content under a name of its own, so that a save
+// does not destroy matches a user may still recover by hand. One that another program holds open
+// cannot be renamed, but can still be copied.
+bool set_unreadable_aside(MainState& state, double now) {
   std::error_code error;
-  if (!std::filesystem::exists(state.file, error)) return true;
-  const auto aside = state.file.parent_path() /
-                     fmt::format("partidas.ilegible-{}.json", static_cast<std::int64_t>(std::floor(now)));
-  std::filesystem::rename(state.file, aside, error);
-  return !error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(state.file, error))) return true;
+  const std::optional<std::filesystem::path> aside = free_aside_name(state.file.parent_path(), now);
+  if (!aside) return false;
+  std::filesystem::rename(state.file, *aside, error);
+  if (!error) return true;
+  error.clear();
+  return std::filesystem::copy_file(state.file, *aside, error) && !error;
 }
 
 }  // namespace
@@ -99,7 +121,15 @@ SharedMatchStore load_match_store(const std::filesystem::path& data_dir, std::sh
     state->file = data_dir / kMatchesFile;
     const std::optional<std::string> text = read_whole_file(state->file);
     std::optional<base::Json> document = text ? store_document_from(*text) : std::nullopt;
-    state->set_aside_unreadable = text && !document;
+    std::error_code error;
+    state->set_aside_unreadable =
+        !document && std::filesystem::exists(std::filesystem::symlink_status(state->file, error));
+    // A staged store that parses whole is the last save, whose rename over the file did not happen;
+    // one cut off while it was written does not parse.
+    const std::optional<std::string> staged = read_whole_file(staging_file(state->file));
+    if (std::optional<base::Json> newer = staged ? store_document_from(*staged) : std::nullopt) {
+      document = std::move(newer);
+    }
     state->document = document ? std::move(*document) : empty_store_document();
   }
   const auto analyzer = store->analyzer.lock();
@@ -119,13 +149,12 @@ std::string matches_file_text(const base::Json& document) {
 }
 
 bool save_matches_file(MainState& state) {
+  const std::filesystem::path staging = staging_file(state.file);
+  if (!write_whole_file(staging, matches_file_text(state.document))) return false;
   if (state.set_aside_unreadable) {
-    if (!move_unreadable_aside(state, base::now_unix_secs())) return false;
+    if (!set_unreadable_aside(state, base::now_unix_secs())) return false;
     state.set_aside_unreadable = false;
   }
-  std::filesystem::path staging = state.file;
-  staging += ".tmp";
-  if (!write_whole_file(staging, matches_file_text(state.document))) return false;
   std::error_code error;
   std::filesystem::rename(staging, state.file, error);
   return !error;

@@ -85,7 +85,8 @@ struct MainState {
   std::optional<TrackedServer> server;
   std::uint64_t discarded = 0;
   std::optional<NoisyKeyCache> noisy_keys;
-  // The file on disk could not be read as a store: it is moved aside before the first save.
+  // The file on disk could not be read as a store: it is set aside before a save replaces it, and
+  // every save tries again until that has happened.
   bool set_aside_unreadable = false;
 };
 
@@ -131,7 +132,9 @@ std::optional<base::Json> store_document_from(std::string_view text);
 SharedMatchStore load_match_store(const std::filesystem::path& data_dir, std::shared_ptr<BackendHost> host,
                                   Clock clock = {}, TimeText time_text = {});
 
-// Writes partidas.json through partidas.json.tmp and a rename; called with the main lock held.
+// Writes partidas.json through partidas.json.tmp and a rename; called with the main lock held. When
+// partidas.json cannot be replaced (held open by another program, or not yet set aside), the store
+// stays saved beside it in partidas.json.tmp, which the next start reads first; false then.
 // False when the file could not be written (the document in memory stays as it is).
 bool save_matches_file(MainState& state);
 

@@ -238,7 +238,7 @@ NettestIo machine_nettest_io(const NetworkSettings& settings) {
     };
   };
   io.start_thread = [](std::function<void()> body) {
-    core::start_detached_thread("nettest_thread", std::move(body));
+    return core::start_detached_thread("nettest_thread", std::move(body));
   };
   return io;
 }

@@ -8,6 +8,7 @@
 
 #include "base/json_lookup.h"
 #include "base/rounding.h"
+#include "base/saturate.h"
 
 namespace vq::network {
 namespace {
@@ -90,18 +91,6 @@ base::Json copy_of(const base::Json& object, std::string_view key) {
 }
 
 bool located(const base::Json* place) { return place && number(*place, "lat") && number(*place, "lon"); }
-
-std::string grouped_thousands(double value) {
-  const auto whole = static_cast<long long>(value);
-  std::string digits = std::to_string(whole < 0 ? -whole : whole);
-  std::string out;
-  const std::size_t lead = digits.size() % 3;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (i - lead) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return whole < 0 ? "-" + out : out;
-}
 
 base::Json no_data() {
   base::Json rating = base::Json::object();
@@ -307,6 +296,20 @@ std::string label_of(const std::string& level) {
 }
 
 }  // namespace
+
+std::string grouped_thousands(double value) {
+  const std::int64_t whole = base::saturate_to_i64(value);
+  // The magnitude in unsigned arithmetic, where the most negative number has one too.
+  const std::uint64_t magnitude =
+      whole < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+  const std::string digits = std::to_string(magnitude);
+  std::string out = whole < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
 
 double great_circle_km(double lat1, double lon1, double lat2, double lon2) {
   const double p1 = lat1 * kRadiansPerDegree;

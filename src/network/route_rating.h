@@ -25,6 +25,9 @@ base::Json route_analysis(base::Json& hops, const std::optional<base::Json>& own
 double geo_distance_km(double lat1, double lon1, double lat2, double lon2, const base::Json& via);
 double great_circle_km(double lat1, double lon1, double lat2, double lon2);
 
+// A whole number (the fraction cut) with "," between groups of three digits: 1,234 and -10,612.
+std::string grouped_thousands(double value);
+
 std::string as_number(std::string_view org);
 std::string as_org_name(std::string_view org);
 std::string hop_place_label(const base::Json& org, const base::Json& city);

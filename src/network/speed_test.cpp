@@ -9,6 +9,7 @@
 #include "base/clock.h"
 #include "base/json_lookup.h"
 #include "base/rounding.h"
+#include "common/job_start.h"
 #include "network/local_clock.h"
 
 namespace vq::network {
@@ -159,7 +160,10 @@ base::Json start_nettest(NettestState& state, const NettestIo& io) {
       return base::Json{{"ok", false}, {"msg", std::string(kBusy)}};
     *current = base::Json{{"running", true}, {"phase", std::string(kRestText)}, {"progress", 0}};
   }
-  io.start_thread([&state, io] { nettest_thread(state, io); });
+  if (!io.start_thread([&state, io] { nettest_thread(state, io); })) {
+    *state.lock() = base::Json{{"running", false}};
+    return common::job_not_started();
+  }
   return base::Json{{"ok", true}};
 }
 

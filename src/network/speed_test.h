@@ -41,7 +41,7 @@ struct NettestIo {
   std::function<TransferOutcome(const TransferRequest&)> transfer;
   // An echo function of a fresh ICMP handle, empty when none opens.
   std::function<EchoFn()> open_echo;
-  std::function<void(std::function<void()>)> start_thread;
+  std::function<bool(std::function<void()>)> start_thread;  // false: the system would not start it
 };
 
 struct NettestPhaseResult {

@@ -6,12 +6,15 @@
 #include "core/foreground_monitor.h"
 #include "core/layered_window.h"
 #include "core/overlay_panel.h"
+#include "overlay/overlay_state.h"
 
 namespace vq::overlay {
 namespace {
 
-constexpr std::uint32_t kNoticePeriodMs = 250;
-constexpr std::uint32_t kProgressPeriodMs = 500;
+// About thirty looks a second for a notice and ten for the progress card, whose seconds then never
+// lag by more than a tenth. A card is drawn only when its picture or its place changed (ShownCard).
+constexpr std::uint32_t kNoticePeriodMs = 33;
+constexpr std::uint32_t kProgressPeriodMs = 100;
 constexpr std::int32_t kTopMargin = 40;
 
 using base::monotonic_secs;
@@ -52,62 +55,82 @@ base::Guarded<std::optional<ProgressShown>>& progress_shown() {
   return shown;
 }
 
+// What a card window shows now. A layered window keeps its picture, so the same card at the same
+// place is not drawn again: drawing it with GDI+ thirty times a second cost several percent of a core.
+struct ShownCard {
+  core::CardPicture picture;
+  core::ScreenRect area;
+  bool operator==(const ShownCard&) const = default;
+};
+
+void hide_card(core::LayeredContext& context, std::optional<ShownCard>& shown) {
+  shown.reset();
+  core::hide_layered(context);
+}
+
 // Centred at the top of the work area, `below` pixels further down: on the game's monitor while the
 // game is in front, else on the primary one.
-void present_card(core::LayeredContext& context, core::LayeredSurface& surface, std::int32_t below) {
-  const core::ScreenRect area =
-      core::foreground_work_area_of(notice_game_pid().load()).value_or(core::primary_work_area());
-  const core::ScreenPoint at{area.left + (area.right - area.left - surface.width()) / 2,
-                             area.top + kTopMargin + below};
-  if (surface.present(context, at, 255)) {
+void show_card(core::LayeredContext& context, std::optional<ShownCard>& shown, core::CardPicture picture,
+               std::int32_t below) {
+  ShownCard now{std::move(picture),
+                core::foreground_work_area_of(notice_game_pid().load()).value_or(core::primary_work_area())};
+  if (context.shown && shown == now) return;
+  const auto surface = core::draw_card(context, now.picture);
+  if (!surface->valid()) return;
+  const core::ScreenPoint at{now.area.left + (now.area.right - now.area.left - surface->width()) / 2,
+                             now.area.top + kTopMargin + below};
+  if (surface->present(context, at, 255)) {
     core::show_layered(context);
     ++context.paint_count;
+    shown = std::move(now);
+  } else {
+    shown.reset();
   }
 }
 
-void paint_notice(core::LayeredContext& context) {
-  const std::optional<Notice> notice = notice_queue().lock()->current(monotonic_secs());
-  if (!notice) {
-    core::hide_layered(context);
-    return;
-  }
-  const auto surface =
-      core::draw_card(context, core::CardPicture{notice->title, notice->lines, notice->colour});
-  if (surface->valid()) present_card(context, *surface, 0);
+void paint_notice(core::LayeredContext& context, std::optional<ShownCard>& shown) {
+  std::optional<Notice> notice = notice_queue().lock()->current(monotonic_secs());
+  if (!notice) return hide_card(context, shown);
+  notice = notice_in_language(std::move(*notice), english_wanted());
+  show_card(context, shown, core::CardPicture{notice->title, notice->lines, notice->colour}, 0);
 }
 
-void paint_progress(core::LayeredContext& context) {
-  const std::optional<ProgressShown> shown = *progress_shown().lock();
-  if (!shown) {
-    core::hide_layered(context);
-    return;
-  }
+void paint_progress(core::LayeredContext& context, std::optional<ShownCard>& shown) {
+  const std::optional<ProgressShown> progress = *progress_shown().lock();
+  if (!progress) return hide_card(context, shown);
+  const ProgressNotice notice = progress_in_language(progress->notice, english_wanted());
   const ProgressValues& values = progress_values();
   const std::uint32_t target = values.target_s.load();
   const std::uint32_t elapsed = values.elapsed_s.load();
-  core::CardPicture card{shown->notice.title,
-                         {shown->notice.text, progress_line(target, elapsed, values.capture.load(),
-                                                            monotonic_secs() - shown->started)},
-                         shown->notice.colour};
+  core::CardPicture card{notice.title,
+                         {notice.text, progress_line(target, elapsed, values.capture.load(),
+                                                     monotonic_secs() - progress->started)},
+                         notice.colour};
   card.progress = progress_share(target, elapsed).value_or(-1.0F);
-  const auto surface = core::draw_card(context, card);
   // Below a notice that may be on screen at the same time.
   constexpr std::int32_t kBelowNotice = 120;
-  if (surface->valid()) present_card(context, *surface, kBelowNotice);
+  show_card(context, shown, std::move(card), kBelowNotice);
+}
+
+// A paint callback of its own for each window, keeping what that window shows.
+core::PaintCallback card_painter(void (*paint)(core::LayeredContext&, std::optional<ShownCard>&)) {
+  return [paint, shown = std::optional<ShownCard>()](core::LayeredContext& context) mutable {
+    paint(context, shown);
+  };
 }
 
 }  // namespace
 
 void push_notice(Notice notice) {
   if (!notice_queue().lock()->push(std::move(notice))) return;
-  notice_window().ensure(kNoticeTitle, kNoticePeriodMs, paint_notice);
+  notice_window().ensure(kNoticeTitle, kNoticePeriodMs, card_painter(paint_notice));
   notice_window().repaint();
 }
 
 void show_progress_notice(std::optional<ProgressNotice> notice) {
   if (notice) {
     *progress_shown().lock() = ProgressShown{std::move(*notice), monotonic_secs()};
-    progress_window().ensure(kProgressTitle, kProgressPeriodMs, paint_progress);
+    progress_window().ensure(kProgressTitle, kProgressPeriodMs, card_painter(paint_progress));
   } else {
     *progress_shown().lock() = std::nullopt;
   }

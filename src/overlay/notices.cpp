@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/translation.h"
+
 namespace vq::overlay {
 
 bool NoticeQueue::push(Notice notice) {
@@ -23,6 +25,20 @@ std::optional<Notice> NoticeQueue::current(double now) {
       shown_->seconds > 0 && std::isfinite(shown_->seconds) ? shown_->seconds : kDefaultNoticeSecs;
   shown_until_ = now + seconds;
   return shown_;
+}
+
+Notice notice_in_language(Notice notice, bool english) {
+  if (!english) return notice;
+  notice.title = common::translate_text(notice.title);
+  for (std::string& line : notice.lines) line = common::translate_text(line);
+  return notice;
+}
+
+ProgressNotice progress_in_language(ProgressNotice notice, bool english) {
+  if (!english) return notice;
+  notice.title = common::translate_text(notice.title);
+  notice.text = common::translate_text(notice.text);
+  return notice;
 }
 
 std::string progress_line(std::uint32_t target_s, std::uint32_t elapsed_s, bool capture, double shown_for) {

@@ -55,6 +55,11 @@ struct ProgressValues {
   std::atomic<bool> capture{false};         // the activity is a capture
 };
 
+// What a window draws, in the player's language: with English chosen every text goes through the
+// translation table (a text written in English already comes back as it is).
+Notice notice_in_language(Notice notice, bool english);
+ProgressNotice progress_in_language(ProgressNotice notice, bool english);
+
 // The progress line under the text: "45 / 90 s" toward a target, "12 s" for a capture, else the
 // time since the notice appeared.
 std::string progress_line(std::uint32_t target_s, std::uint32_t elapsed_s, bool capture, double shown_for);

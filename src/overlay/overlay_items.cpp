@@ -12,7 +12,7 @@ namespace {
 
 using enum LevelRule;
 
-const base::Json* at_path(const base::Json& snapshot, const std::array<std::string_view, 3>& path) {
+const base::Json* at_path(const base::Json& snapshot, const ItemPath& path) {
   const base::Json* node = &snapshot;
   for (const std::string_view step : path) {
     if (step.empty()) break;
@@ -110,14 +110,14 @@ const std::vector<OverlayItem>& item_catalogue() {
       {"gpuenc", "Codificador", "%", {"gpu", "eng", "encode"}, 0},
       {"gpudec", "Decodificador", "%", {"gpu", "eng", "decode"}, 0},
       {"gputemp", "GPU temp.", "°C", {"gpu", "temp"}, 0, lower_better, 80, 88},
-      {"ping", "Ping", "ms", {"server", "ping", "avg"}, 0, lower_better, 50, 100},
-      {"jitter", "Jitter", "ms", {"server", "ping", "jitter"}, 1, lower_better, 5, 15},
-      {"loss", "Pérdida", "%", {"server", "ping", "loss"}, 1, lower_better, 0.5, 2},
+      {"ping", "Ping", "ms", {"server", "server", "ping", "avg"}, 0, lower_better, 50, 100},
+      {"jitter", "Jitter", "ms", {"server", "server", "ping", "jitter"}, 1, lower_better, 5, 15},
+      {"loss", "Pérdida", "%", {"server", "server", "ping", "loss"}, 1, lower_better, 0.5, 2},
       {"dl", "Descargas", "MB/s", {"server", "dl", "mbs"}, 1, lower_better, 1, 5},
-      {"srvloc", "Servidor", "", {"server", "geo"}, -1},
-      {"route", "Ruta", "", {"net", "route", "rating"}, -1, from_snapshot},
+      {"srvloc", "Servidor", "", {"server", "server", "geo"}, -1},
+      {"route", "Ruta", "", {"server", "route"}, -1, from_snapshot},
       {"diag", "Diagnóstico", "", {"interf", "summary"}, -1, from_snapshot},
-      {"svc", "Servicios en pausa", "", {"play", "slim"}, -1, from_snapshot},
+      {"svc", "Servicios en pausa", "", {"play", "svc", "n"}, 0},
       {"bgapps", "Apps de fondo", "", {"pollers"}, 0, lower_better, 0, 2},
       {"match", "Partida", "", {"match_ov"}, -1, from_snapshot},
   };

@@ -15,12 +15,15 @@ namespace vq::overlay {
 // How a reading becomes a level: lower or higher is better, with the green and yellow limits.
 enum class LevelRule { none, lower_better, higher_better, from_snapshot };
 
+// Where an item's value sits in the live snapshot: its keys from the top; empty steps end it.
+using ItemPath = std::array<std::string_view, 4>;
+
 struct OverlayItem {
   std::string_view id;
   std::string_view label;  // Spanish
   std::string_view unit;
-  std::array<std::string_view, 3> path;  // where the value sits in the snapshot; empty steps end it
-  int decimals = 0;                      // -1: the value is a text
+  ItemPath path;
+  int decimals = 0;  // -1: the value is a text
   LevelRule rule = LevelRule::none;
   double green = 0;
   double yellow = 0;

@@ -14,7 +14,7 @@ namespace vq::overlay {
 
 inline constexpr std::string_view kSaved = "Overlay guardado.";
 inline constexpr std::string_view kUnavailable = "El overlay no está disponible.";
-inline constexpr std::string_view kWindowFailed = "No se pudo crear la ventana del overlay.";
+inline constexpr std::string_view kWindowFailed = "No se pudo crear el overlay.";
 inline constexpr std::string_view kHotkeyOPref = "ov_hk_o_ok";
 
 base::Json overlay_config(OverlayState& state);

@@ -44,9 +44,12 @@ core::Argb level_colour(std::string_view level) {
 core::PanelPicture panel_picture(OverlayState& state, const base::Json& config) {
   core::PanelPicture picture;
   const bool english = state.hooks.english && state.hooks.english();
+  const auto shown = [english](const std::string& text) {
+    return english ? common::translate_text(text) : text;
+  };
   for (const OverlayRow& row : *state.rows.lock()) {
-    core::PanelLine line{english ? common::translate_text(row.label) : row.label, row.value, row.unit,
-                         level_colour(row.level), row.id == "ftgraph"};
+    core::PanelLine line{shown(row.label), shown(row.value), shown(row.unit), level_colour(row.level),
+                         row.id == "ftgraph"};
     picture.lines.push_back(std::move(line));
   }
   picture.trace = *state.spark.lock();

@@ -1,5 +1,6 @@
 #include "report/report_pdf.h"
 
+#include <atomic>
 #include <system_error>
 
 #include "base/file_path.h"
@@ -83,7 +84,7 @@ PrintOutcome print_to_pdf(const PdfExportIo& io, const fs::path& browser, const 
                                       "--print-to-pdf=" + base::path_to_utf8(target),
                                       address};
   const auto [code, output] = io.run(browser, args, kBrowserLimitSecs);
-  fs::remove_all(profile, ignored);
+  if (io.remove_tree) (void)io.remove_tree(profile);
 
   const bool written = path_exists(target);
   if (code == -1 && !written) {
@@ -99,7 +100,22 @@ PrintOutcome print_to_pdf(const PdfExportIo& io, const fs::path& browser, const 
   return {PrintOutcome::Kind::printed, target, {}};
 }
 
+std::atomic<int> exports_running{0};
+
 }  // namespace
+
+PdfExportPlace::PdfExportPlace() : held_(exports_running.fetch_add(1) < kPdfExportsAtOnce) {
+  if (!held_) exports_running.fetch_sub(1);
+}
+
+PdfExportPlace::~PdfExportPlace() {
+  if (held_) exports_running.fetch_sub(1);
+}
+
+Json pdf_exports_busy(bool english) {
+  return failure(english ? "Other PDFs are being created; opening printable view."
+                         : "Ya se están creando otros PDF; se abrirá la versión imprimible.");
+}
 
 std::string report_pc_tag(const Json& report) {
   const Json* name = report_at(report, {"sysinfo", "pc", "name"});

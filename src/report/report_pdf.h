@@ -27,6 +27,8 @@ struct PdfExportIo {
                                             const std::vector<std::string>& args, std::uint64_t limit_secs)>
       run;
   std::function<void(std::string_view arguments)> show_in_explorer;
+  // Removes the browser's profile folder without entering a link in it; none given: it stays.
+  std::function<bool(const std::filesystem::path& tree)> remove_tree;
 };
 
 inline constexpr std::uint64_t kBrowserLimitSecs = 90;
@@ -35,6 +37,27 @@ inline constexpr std::uintmax_t kSmallestPdf = 2000;
 // The computer's name made safe for a file name: ASCII letters, digits and "-" kept, the rest "_",
 // "_" trimmed from both ends, at most 28 characters; "PC" when nothing is left.
 std::string report_pc_tag(const base::Json& report);
+
+// How many PDFs are made at once. Each export holds a server worker while the browser prints, and the
+// browser asks the same server for the page: the workers beyond these stay free for those pages and
+// for every other request.
+inline constexpr int kPdfExportsAtOnce = 2;
+
+// One of the places of a PDF export, held while it runs; empty when every place is taken.
+class PdfExportPlace {
+ public:
+  PdfExportPlace();
+  ~PdfExportPlace();
+  PdfExportPlace(const PdfExportPlace&) = delete;
+  PdfExportPlace& operator=(const PdfExportPlace&) = delete;
+  explicit operator bool() const { return held_; }
+
+ private:
+  bool held_;
+};
+
+// The reply to an export asked for while every place is taken: the printable page instead, at once.
+base::Json pdf_exports_busy(bool english);
 
 // POST /api/report/pdf: {ok, path, file, msg} or {ok: false, fallback: true, msg}.
 base::Json report_pdf(const PdfExportIo& io, std::string_view lang, std::string_view base_url);

@@ -4,7 +4,9 @@
 #include "base/clock.h"
 #include "base/file_path.h"
 #include "core/child_process.h"
+#include "core/data_folder.h"
 #include "core/environment.h"
+#include "core/folder_tree.h"
 #include "core/local_time.h"
 #include "core/own_process.h"
 #include "core/shell_folders.h"
@@ -27,24 +29,25 @@ bool is_folder(const fs::path& path) {
 
 std::optional<fs::path> find_msedge() {
   for (const auto pattern : kBrowserPaths) {
-    const fs::path path = base::path_from_utf8(core::expand_env_vars(pattern));
+    const std::optional<fs::path> path = core::expand_env_path(pattern);
     std::error_code error;
-    if (fs::exists(path, error)) return path;
+    if (path && fs::exists(*path, error)) return path;
   }
   return std::nullopt;
 }
 
 fs::path downloads_dir() {
   if (const auto known = core::known_downloads_folder(); known && is_folder(*known)) return *known;
-  const fs::path profile = base::path_from_utf8(core::env_var("USERPROFILE").value_or(""));
-  if (!profile.empty() && is_folder(profile / "Downloads")) return profile / "Downloads";
-  return profile;
+  const std::optional<fs::path> profile = core::env_folder("USERPROFILE");
+  if (profile && is_folder(*profile / "Downloads")) return *profile / "Downloads";
+  // Never a relative folder, which would be the program's: the data folder holds the PDF then.
+  return profile ? *profile : core::data_dir();
 }
 
 fs::path temp_dir() {
   std::error_code error;
   fs::path folder = fs::temp_directory_path(error);
-  return error ? fs::path(".") : folder;
+  return error || !folder.is_absolute() ? core::data_dir() : folder;
 }
 
 }  // namespace
@@ -65,6 +68,7 @@ PdfExportIo machine_pdf_io(std::function<base::Json()> gather) {
     return std::pair<int, std::string>{out.code, out.text};
   };
   io.show_in_explorer = [](std::string_view arguments) { core::start_explorer_raw(arguments); };
+  io.remove_tree = [](const fs::path& tree) { return core::remove_tree(tree); };
   return io;
 }
 

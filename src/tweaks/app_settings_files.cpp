@@ -37,7 +37,8 @@ constexpr std::string_view kStoreSpotifyPrefix = "SpotifyAB.SpotifyMusic";
 constexpr std::string_view kStoreSpotifyFile = "LocalState\\Spotify\\prefs";
 constexpr std::string_view kEdgeLabel = "Microsoft Edge";
 
-fs::path env_folder(std::string_view name) { return base::path_from_utf8(core::env_var(name).value_or("")); }
+// The folder a variable names; an unset or relative one names none.
+std::optional<fs::path> env_folder(std::string_view name) { return core::env_folder(name); }
 
 bool is_file(const fs::path& path) {
   std::error_code error;
@@ -46,7 +47,9 @@ bool is_file(const fs::path& path) {
 
 // Spotify from the Microsoft Store keeps its prefs inside its package folder.
 std::optional<fs::path> store_spotify_prefs() {
-  const fs::path packages = env_folder("LOCALAPPDATA") / "Packages";
+  const std::optional<fs::path> local = env_folder("LOCALAPPDATA");
+  if (!local) return std::nullopt;
+  const fs::path packages = *local / "Packages";
   core::FolderCursor cursor(packages);
   while (const std::optional<std::string> name = cursor.next()) {
     if (name->starts_with(kStoreSpotifyPrefix))
@@ -67,9 +70,10 @@ std::optional<fs::path> hwacc_targets(std::string_view fix_id) {
   const auto row =
       std::find_if(kAppFiles.begin(), kAppFiles.end(), [fix_id](const AppFile& f) { return f.id == fix_id; });
   if (row == kAppFiles.end()) return std::nullopt;
-  std::optional<fs::path> file =
-      env_folder(row->root == Root::local ? "LOCALAPPDATA" : "APPDATA") / base::path_from_utf8(row->file);
-  if (row->id == "hwacc_spotify" && !is_file(*file)) file = store_spotify_prefs();
+  const std::optional<fs::path> root = env_folder(row->root == Root::local ? "LOCALAPPDATA" : "APPDATA");
+  std::optional<fs::path> file;
+  if (root) file = *root / base::path_from_utf8(row->file);
+  if (row->id == "hwacc_spotify" && (!file || !is_file(*file))) file = store_spotify_prefs();
   if (!file || !is_file(*file)) return std::nullopt;
   return file;
 }
@@ -111,7 +115,8 @@ bool which_processes_run(std::span<const std::string_view> names, const SuiteFil
   return which_processes_run(names, list, suite);
 }
 
-EdgeFixOutcome hwacc_edge_enable(const SuiteFilter& suite) {
+EdgeFixOutcome hwacc_edge_enable(const SuiteFilter& suite,
+                                 const std::function<void(const base::Json& item)>& before_write) {
   const std::optional<fs::path> file = hwacc_targets("hwacc_edge");
   if (!file) return NothingToDo{};
   const std::optional<std::string> text = core::read_file_bytes(*file);
@@ -132,14 +137,15 @@ EdgeFixOutcome hwacc_edge_enable(const SuiteFilter& suite) {
   (*state)["hardware_acceleration_mode"]["enabled"] = true;
   const base::Result<fs::path> backup = backup_app_file(*file, "hwacc_edge");
   if (!backup) return base::failure(backup.error());
-  if (const std::error_code error = core::write_file_atomic(*file, base::json_compact(*state))) {
-    return base::failure(error.message());
-  }
   base::Json item = base::Json::object();
   item["k"] = "file";
   item["path"] = base::path_to_utf8(*file);
   item["backup"] = base::path_to_utf8(backup.value());
   item["label"] = kEdgeLabel;
+  if (before_write) before_write(item);
+  if (const std::error_code error = core::write_file_atomic(*file, base::json_compact(*state))) {
+    return base::failure(error.message());
+  }
   return item;
 }
 

@@ -45,6 +45,8 @@ struct NothingToDo {};
 using EdgeFixOutcome = std::variant<NothingToDo, base::Failure, base::Json>;
 
 // Switches Microsoft Edge's hardware acceleration back on when its Local State has it off.
-EdgeFixOutcome hwacc_edge_enable(const SuiteFilter& suite);
+// `before_write` gets the item {k: "file", ...} once the copy is made and before the file changes.
+EdgeFixOutcome hwacc_edge_enable(const SuiteFilter& suite,
+                                 const std::function<void(const base::Json& item)>& before_write = {});
 
 }  // namespace vq::tweaks

@@ -4,6 +4,7 @@
 
 #include "base/file_path.h"
 #include "core/environment.h"
+#include "core/folder_tree.h"
 
 namespace vq::tweaks {
 namespace fs = std::filesystem;
@@ -24,18 +25,23 @@ struct SizeWalk {
   bool full() const { return files > kMaxCountedFiles; }
 };
 
-std::uint64_t entry_size(const fs::directory_entry& entry) {
+// A link counts as an entry of no size: what it points to is not this folder's.
+std::uint64_t entry_size(const fs::path& path) {
+  if (!core::is_plain_file(path)) return 0;
   std::error_code error;
-  const auto status = entry.symlink_status(error);
-  if (error || fs::is_symlink(status)) return 0;
-  const std::uintmax_t size = entry.file_size(error);
+  const std::uintmax_t size = fs::file_size(path, error);
   return error ? 0 : static_cast<std::uint64_t>(size);
 }
 
-bool is_real_folder(const fs::path& path) {
+// A folder the walk enters: a real one, never a link or a junction.
+bool is_real_folder(const fs::path& path) { return core::is_real_folder(path); }
+
+// A folder a pattern names may be a link to the folder meant; the walk starts inside it.
+bool is_named_folder(const fs::path& path) {
+  const core::EntryKind kind = core::entry_kind(path);
+  if (kind == core::EntryKind::folder) return true;
   std::error_code error;
-  const auto status = fs::symlink_status(path, error);
-  return !error && fs::is_directory(status);
+  return kind == core::EntryKind::link && fs::is_directory(path, error);
 }
 
 void walk_folder(const fs::path& folder, SizeWalk& walk) {
@@ -46,7 +52,7 @@ void walk_folder(const fs::path& folder, SizeWalk& walk) {
       continue;
     }
     ++walk.files;
-    walk.bytes += entry_size(entry);
+    walk.bytes += entry_size(entry.path());
   }
 }
 
@@ -56,21 +62,15 @@ std::uint64_t tree_size(const fs::path& folder) {
   return walk.bytes;
 }
 
-// Deletes a file or link; its size when it went.
+// Deletes a file or link (never what the link points to); its size when it went.
 std::uint64_t delete_entry(const fs::path& path) {
-  std::error_code error;
-  const auto status = fs::symlink_status(path, error);
-  std::uint64_t size = 0;
-  if (!error && fs::is_regular_file(status)) size = static_cast<std::uint64_t>(fs::file_size(path, error));
-  if (error) size = 0;
-  return fs::remove(path, error) && !error ? size : 0;
+  const std::uint64_t size = entry_size(path);
+  return core::remove_tree(path) ? size : 0;
 }
 
 std::uint64_t delete_subfolder(const fs::path& folder) {
   const std::uint64_t before = tree_size(folder);
-  std::error_code error;
-  fs::remove_all(folder, error);
-  if (!fs::exists(folder, error)) return before;
+  if (core::remove_tree(folder)) return before;
   const std::uint64_t left = tree_size(folder);
   return left < before ? before - left : 0;
 }
@@ -86,18 +86,19 @@ std::uint64_t empty_folder(const fs::path& folder) {
 }  // namespace
 
 std::vector<fs::path> expand_path_pattern(std::string_view pattern) {
-  const std::string text = core::expand_env_vars(pattern);
   std::vector<fs::path> found;
-  std::error_code error;
+  // A clean-up path that is not absolute after expansion is no path: it would be the program's folder.
+  const std::optional<fs::path> expanded = core::expand_env_path(pattern);
+  if (!expanded) return found;
+  const std::string text = base::path_to_utf8(*expanded);
   const std::size_t star = text.find('*');
   if (star == std::string::npos) {
-    const fs::path path = base::path_from_utf8(text);
-    if (fs::exists(fs::symlink_status(path, error))) found.push_back(path);
+    if (core::entry_exists(*expanded)) found.push_back(*expanded);
     return found;
   }
   const std::string prefix = text.substr(0, star);
   const std::string suffix = text.substr(star + 1);
-  const fs::path parent = base::path_from_utf8(text).parent_path();
+  const fs::path parent = expanded->parent_path();
   for (const fs::directory_entry& entry : folder_entries(parent)) {
     const std::string full = base::path_to_utf8(entry.path());
     if (full.size() >= prefix.size() + suffix.size() && full.starts_with(prefix) && full.ends_with(suffix)) {
@@ -112,10 +113,10 @@ std::uint64_t paths_size(std::span<const std::string_view> patterns) {
   for (const std::string_view pattern : patterns) {
     for (const fs::path& path : expand_path_pattern(pattern)) {
       if (walk.full()) return walk.bytes;
-      if (is_real_folder(path)) {
+      if (is_named_folder(path)) {
         walk_folder(path, walk);
       } else {
-        walk.bytes += entry_size(fs::directory_entry(path));
+        walk.bytes += entry_size(path);
       }
     }
   }
@@ -126,8 +127,7 @@ std::uint64_t clean_paths(std::span<const std::string_view> patterns) {
   std::uint64_t freed = 0;
   for (const std::string_view pattern : patterns) {
     for (const fs::path& path : expand_path_pattern(pattern)) {
-      std::error_code error;
-      freed += fs::is_directory(path, error) ? empty_folder(path) : delete_entry(path);
+      freed += is_named_folder(path) ? empty_folder(path) : delete_entry(path);
     }
   }
   return freed;

@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "base/json_lookup.h"
+#include "common/job_start.h"
 #include "core/powershell.h"
 #include "core/program_log.h"
 #include "core/thread.h"
@@ -91,6 +92,7 @@ base::Json api_restorepoint(RestorePointState& state) {
   }
   if (!core::start_detached_thread("punto de restauración", [&state] { create_restore_point(state); })) {
     state.lock()->busy = false;
+    return common::job_not_started();
   }
   return base::Json{{"ok", true},
                     {"running", true},

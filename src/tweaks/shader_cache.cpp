@@ -9,6 +9,7 @@
 #include "base/rounding.h"
 #include "core/environment.h"
 #include "core/folder_listing.h"
+#include "core/folder_tree.h"
 #include "core/program_log.h"
 
 namespace vq::tweaks {
@@ -36,9 +37,11 @@ bool is_folder(const fs::path& path) {
 }  // namespace
 
 std::vector<std::pair<std::string_view, fs::path>> shader_cache_dirs() {
-  const fs::path root = base::path_from_utf8(core::env_var("LOCALAPPDATA").value_or(""));
   std::vector<std::pair<std::string_view, fs::path>> dirs;
-  for (const CacheRow& row : kCaches) dirs.emplace_back(row.label, root / base::path_from_utf8(row.folder));
+  // Without an absolute LOCALAPPDATA the caches' paths would fall under the program's folder.
+  const std::optional<fs::path> root = core::env_folder("LOCALAPPDATA");
+  if (!root) return dirs;
+  for (const CacheRow& row : kCaches) dirs.emplace_back(row.label, *root / base::path_from_utf8(row.folder));
   return dirs;
 }
 
@@ -47,12 +50,11 @@ std::uint64_t dir_tree_size(const fs::path& folder) {
   core::FolderCursor cursor(folder);
   while (const std::optional<std::string> name = cursor.next()) {
     const fs::path entry = folder / base::path_from_utf8(*name);
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(entry, error);
-    if (error) continue;
-    if (fs::is_directory(status)) {
+    const core::EntryKind kind = core::entry_kind(entry);
+    if (kind == core::EntryKind::folder) {
       total += dir_tree_size(entry);
-    } else if (!fs::is_symlink(status)) {
+    } else if (kind == core::EntryKind::file) {
+      std::error_code error;
       const std::uintmax_t size = fs::file_size(entry, error);
       if (!error) total += static_cast<std::uint64_t>(size);
     }

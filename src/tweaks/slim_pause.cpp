@@ -217,14 +217,17 @@ void slim_pause_start(SlimState& state, common::SharedLiveView view) {
   if (!pause_on) return;
   const std::uint64_t generation = ++state.pause_generation;
   state.pausing_flag = true;
-  core::start_detached_thread("pausa de servicios", [&state, view = std::move(view), generation] {
-    const std::vector<std::string> paused = pause_services_now(state, generation);
-    if (state.pause_generation.load() != generation) return;
-    state.pausing_flag = false;
-    if (paused.empty() || !view) return;
-    view->events.lock()->push_back(common::LiveEvent{
-        "info", "info", fmt::format("Servicios en pausa mientras juegas: {}", fmt::join(paused, ", "))});
-  });
+  const bool started =
+      core::start_detached_thread("pausa de servicios", [&state, view = std::move(view), generation] {
+        const std::vector<std::string> paused = pause_services_now(state, generation);
+        if (state.pause_generation.load() != generation) return;
+        state.pausing_flag = false;
+        if (paused.empty() || !view) return;
+        view->events.lock()->push_back(common::LiveEvent{
+            "info", "info", fmt::format("Servicios en pausa mientras juegas: {}", fmt::join(paused, ", "))});
+      });
+  // Nothing was paused, so nothing is pausing.
+  if (!started && state.pause_generation.load() == generation) state.pausing_flag = false;
 }
 
 void slim_game_closed(SlimState& state) {
@@ -232,14 +235,16 @@ void slim_game_closed(SlimState& state) {
   state.pausing_flag = false;
   call_hook(&PlayHooks::onedrive_reopen);
   call_hook(&PlayHooks::closeapps_reopen);
-  core::start_detached_thread("reanudar servicios", [&state, generation] {
+  const auto resume = [&state, generation] {
     std::lock_guard hold(state.pause_lock);
     if (state.pause_generation.load() != generation) return;
     const PausedRecord record = paused_record(state);
     if (record.empty()) return;
     resume_services(record);
     clear_paused_record(state, record);
-  });
+  };
+  // Paused services come back after the game, on this thread when no other can be started.
+  if (!core::start_detached_thread("reanudar servicios", resume)) resume();
 }
 
 void repair_leftover_changes(SlimState& state) {

@@ -93,8 +93,11 @@ std::vector<StartupEntry> startup_entries() {
     }
   }
   for (const StartupFolder& source : startup_folders()) {
-    const std::string folder = core::expand_env_vars(source.folder);
-    core::FolderCursor cursor(base::path_from_utf8(folder));
+    // A Startup folder whose variable is unset or relative is no folder: it would list the program's.
+    const std::optional<std::filesystem::path> path = core::expand_env_path(source.folder);
+    if (!path) continue;
+    const std::string folder = base::path_to_utf8(*path);
+    core::FolderCursor cursor(*path);
     while (const std::optional<std::string> name = cursor.next()) {
       std::string lower = *name;
       std::transform(lower.begin(), lower.end(), lower.begin(),

@@ -8,10 +8,13 @@
 #include <thread>
 
 #include "base/file_path.h"
+#include "base/sha1.h"
 #include "base/unicode.h"
 #include "core/detached_process.h"
 #include "core/file_move.h"
+#include "core/folder_tree.h"
 #include "core/local_time.h"
+#include "core/named_lock.h"
 #include "core/state_files.h"
 #include "update/zip_package.h"
 #include "updater/update_check.h"
@@ -67,15 +70,9 @@ bool is_one_of(std::string_view name, const std::string_view (&names)[N]) {
   return std::find(std::begin(names), std::end(names), lower) != std::end(names);
 }
 
-bool is_real_folder(const fs::path& path) {
-  std::error_code error;
-  return !fs::is_symlink(path, error) && fs::is_directory(path, error);
-}
-
-void remove_all_quietly(const fs::path& path) {
-  std::error_code ignored;
-  fs::remove_all(path, ignored);
-}
+// A link in the program's folder (ui\enlace pointing at a folder of the user's) goes aside and comes back
+// as an entry, and a tree that holds one is removed without entering it.
+void remove_tree_quietly(const fs::path& path) { (void)core::remove_tree(path); }
 
 // A source that is the program's folder, its data or a parent of either must never be emptied: its
 // files would be the ones moved aside, and deleting it afterwards would take the user's data along.
@@ -88,8 +85,7 @@ std::optional<std::string> refuse_new_version(const fs::path& source, const Upda
   if (endangers_install(source, paths)) {
     return "la carpeta de la versión nueva es la del programa o la contiene: " + base::path_to_utf8(source);
   }
-  std::error_code error;
-  if (!fs::is_regular_file(source / kProgramFileName, error)) {
+  if (!core::is_plain_file(source / kProgramFileName)) {
     return "la versión nueva no trae " + std::string{kProgramFileName};
   }
   return std::nullopt;
@@ -156,10 +152,7 @@ std::optional<std::string> move_old_version_aside(const UpdatePaths& paths,
   return std::nullopt;
 }
 
-bool exists_quietly(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
+bool exists_quietly(const fs::path& path) { return core::entry_exists(path); }
 
 std::optional<std::string> put_new_version_in_place(const UpdatePaths& paths, const fs::path& source,
                                                     const std::vector<std::string>& new_names, Moves& moves) {
@@ -261,6 +254,16 @@ void relaunch(const UpdatePaths& paths, bool quiet) {
   }
 }
 
+// Another install of the folder kept its lock the whole wait: nothing moves and the outcome says why.
+// Whoever holds the lock brings the program back (an installer at its end, a start as it goes on);
+// a copy started now would hold the program's files while they move.
+Json refuse_install(const UpdatePaths& paths, Json result) {
+  result["error"] = std::string{kInstallUnderWay};
+  update_log_line(paths.log, "ERROR: " + std::string{kInstallUnderWay} + ".");
+  (void)core::write_json_atomic(paths.result_file, result);
+  return result;
+}
+
 // The new version's source and its file count, or why it cannot be used.
 struct PreparedSource {
   fs::path folder;
@@ -268,14 +271,12 @@ struct PreparedSource {
 };
 
 base::Result<PreparedSource> prepare_source(const fs::path& given, const UpdatePaths& paths) {
-  std::error_code error;
-  const bool package = !fs::is_symlink(given, error) && fs::is_regular_file(given, error);
-  if (package) {
-    base::Result<std::size_t> files = update::extract_update_zip(given, paths.staging);
+  if (core::is_plain_file(given)) {
+    base::Result<std::size_t> files = update::extract_update_zip(given, paths.staging, core::remove_tree);
     if (!files) return base::failure(files.error());
     return PreparedSource{paths.staging, *files};
   }
-  if (!is_real_folder(given)) {
+  if (!core::is_real_folder(given)) {
     return base::failure("no existe la carpeta de la versión nueva: " + base::path_to_utf8(given));
   }
   return PreparedSource{given, count_files(given)};
@@ -284,12 +285,20 @@ base::Result<PreparedSource> prepare_source(const fs::path& given, const UpdateP
 // The source goes at the end either way, but never when it holds the program or its data, and never
 // through a link.
 void remove_source(const fs::path& source, const UpdatePaths& paths) {
-  std::error_code error;
-  if (source.empty() || fs::is_symlink(source, error) || endangers_install(source, paths)) return;
-  remove_all_quietly(source);
+  if (source.empty() || core::is_link(source) || endangers_install(source, paths)) return;
+  remove_tree_quietly(source);
 }
 
 }  // namespace
+
+std::string install_lock_name(const fs::path& install) {
+  std::error_code error;
+  fs::path folder = fs::absolute(install, error);
+  if (error) folder = install;
+  std::string text = base::to_lower_utf8(base::path_to_utf8(folder.lexically_normal()));
+  while (!text.empty() && (text.back() == '\\' || text.back() == '/')) text.pop_back();
+  return "VQControl-instalacion-" + base::sha1_hex(text);
+}
 
 bool is_same_or_ancestor(const fs::path& folder, const fs::path& protected_path) {
   std::error_code error;
@@ -332,9 +341,7 @@ std::size_t count_files(const fs::path& folder) {
   if (error) return 0;
   std::size_t count = 0;
   for (const fs::directory_entry& entry : entries) {
-    std::error_code entry_error;
-    const bool folder_entry = !entry.is_symlink(entry_error) && entry.is_directory(entry_error);
-    count += folder_entry && !entry_error ? count_files(entry.path()) : 1;
+    count += core::is_real_folder(entry.path()) ? count_files(entry.path()) : 1;
   }
   return count;
 }
@@ -362,8 +369,11 @@ Json apply_update(const ApplyUpdateArgs& args) {
   result["time"] = std::isfinite(started) ? Json(started) : Json(nullptr);
   update_log_line(paths.log, "Instalando v" + args.version + " sobre v" + args.from + " en " +
                                  base::path_to_utf8(paths.install));
+  const std::optional<core::NamedLock> lock =
+      core::NamedLock::take(install_lock_name(paths.install), kInstallLockWaitMs);
+  if (!lock) return refuse_install(paths, std::move(result));
   wait_for_old_program(args.pid);
-  remove_all_quietly(paths.backup);
+  remove_tree_quietly(paths.backup);
 
   Moves moves;
   fs::path source;
@@ -371,7 +381,7 @@ Json apply_update(const ApplyUpdateArgs& args) {
   base::Result<PreparedSource> prepared = prepare_source(args.new_version, paths);
   if (!prepared) {
     failure = prepared.error();
-    source = is_real_folder(args.new_version) ? args.new_version : paths.staging;
+    source = core::is_real_folder(args.new_version) ? args.new_version : paths.staging;
   } else {
     source = prepared->folder;
     failure = refuse_new_version(source, paths);
@@ -408,7 +418,7 @@ Json apply_update(const ApplyUpdateArgs& args) {
     update_log_line(paths.log, "Listo: instalación limpia, " + std::to_string(prepared->files) +
                                    " archivo(s); se quitaron " + std::to_string(moves.moved.size()) +
                                    " elemento(s) de la versión anterior.");
-    remove_all_quietly(paths.backup);
+    remove_tree_quietly(paths.backup);
   } else {
     result["error"] = *failure;
     update_log_line(paths.log, "ERROR: " + *failure + ". Restaurando la versión anterior…");
@@ -429,6 +439,9 @@ bool recover_interrupted_install(const fs::path& install) {
   const UpdatePaths paths = resolve_paths(install);
   std::error_code ignored;
   if (!fs::exists(paths.journal, ignored)) return false;
+  // An installer at work holds the lock, and its journal is its own; a killed one's is free.
+  const std::optional<core::NamedLock> lock = core::NamedLock::take(install_lock_name(paths.install), 0);
+  if (!lock) return false;
   const std::optional<Json> journal = core::read_json_file(paths.journal);
   const auto text = [&](const char* key) {
     if (!journal || !journal->is_object()) return std::string();
@@ -469,7 +482,7 @@ bool recover_interrupted_install(const fs::path& install) {
     update_log_line(paths.log,
                     "La instalación de v" + args.version +
                         " se interrumpió con la versión nueva ya en su lugar: se terminó al abrir.");
-    remove_all_quietly(paths.backup);
+    remove_tree_quietly(paths.backup);
   } else {
     result["error"] = failure ? *failure : std::string{kInterruptedInstall};
     update_log_line(paths.log, "La instalación de v" + args.version +

@@ -32,13 +32,24 @@ inline constexpr std::string_view kJournalFileName = "en_curso.json";
 inline constexpr std::string_view kInterruptedInstall =
     "la instalación se interrumpió antes de terminar; se restauró la versión anterior";
 
+inline constexpr std::string_view kInstallUnderWay =
+    "otra instalación de VQ Control sigue en curso en esta carpeta";
+// How long an install waits for the folder's lock, which a start finishing a cut-off install holds
+// for a few seconds at most.
+inline constexpr std::uint32_t kInstallLockWaitMs = 60'000;
+
+// The name of the lock an install of the folder holds for its whole run, and a start holds while
+// it finishes or rolls back a cut-off one: two movers never work on one folder at once.
+std::string install_lock_name(const std::filesystem::path& install);
+
 // The outcome, as written to resultado.json. Before the first entry moves, the journal is written;
 // it goes once the install is done or rolled back.
 base::Json apply_update(const ApplyUpdateArgs& args);
 
 // What an install left in `install` when it was ended part way (a crash, a kill, a power cut):
 // finished when the new program was already in place, rolled back otherwise, with its outcome in
-// resultado.json as an install's. False when no install was under way.
+// resultado.json as an install's. False when no install was under way, and while an installer
+// still runs: its journal is its own.
 bool recover_interrupted_install(const std::filesystem::path& install);
 
 void update_log_line(const std::filesystem::path& log, std::string_view text);

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "base/json_tree.h"
-#include "core/thread.h"
+#include "common/job_start.h"
 #include "updater/update_check.h"
 #include "updater/update_install.h"
 #include "updater/update_status.h"
@@ -39,7 +39,8 @@ Json set_automatic_check(const Json& body, UpdaterState& state) {
 }
 
 Json start_check(const SharedUpdater& state) {
-  core::start_detached_thread("buscar actualizaciones", [state] { update_check_thread(state); });
+  if (!state->start_thread("buscar actualizaciones", [state] { update_check_thread(state); }))
+    return merge_reply(update_status(*state), common::job_not_started());
   std::this_thread::sleep_for(kCheckStartWait);
   return update_status(*state);
 }
@@ -68,7 +69,10 @@ Json start_install(const SharedUpdater& state) {
     fields->pct = 0;
     fields->msg = "Descargando…";
   }
-  core::start_detached_thread("instalar actualización", [state] { install_update_thread(state); });
+  if (!state->start_thread("instalar actualización", [state] { install_update_thread(state); })) {
+    set_update_phase(*state, "idle", 0, "");
+    return merge_reply(update_status(*state), common::job_not_started());
+  }
   return merge_reply(update_status(*state), {{"ok", true}});
 }
 

@@ -8,7 +8,6 @@
 #include "base/json_tree.h"
 #include "core/environment.h"
 #include "core/http_client.h"
-#include "core/thread.h"
 #include "updater/update_status.h"
 
 namespace vq::updater {
@@ -92,7 +91,7 @@ void start_startup_check(const SharedUpdater& state) {
   const bool due = startup_check_due(*state->fields.lock(), unix_now());
   if (!due) return;
   if (state->view && !base::json_truthy(update_check_enabled(*state->view))) return;
-  core::start_detached_thread("actualizaciones", [state] { update_check_thread(state); });
+  (void)state->start_thread("actualizaciones", [state] { update_check_thread(state); });
 }
 
 }  // namespace vq::updater

@@ -13,6 +13,7 @@
 #include "core/data_folder.h"
 #include "core/detached_process.h"
 #include "core/file_move.h"
+#include "core/folder_tree.h"
 #include "core/http_client.h"
 #include "core/own_process.h"
 #include "update/canonical_json.h"
@@ -106,9 +107,11 @@ std::optional<std::string> download_package(UpdaterState& state, const std::stri
     failure = std::string{kPackageGone};
   } else if (reply->status >= kFirstErrorStatus) {
     failure = "HTTP Error " + std::to_string(reply->status);
-  } else if (size > 0 && received != size) {
-    // A transfer cut short still ends "complete"; the digest would catch it too, but this says why.
-    failure = "la descarga se cortó (" + std::to_string(received) + " de " + std::to_string(size) + " bytes)";
+  } else if (reply->cut_short()) {
+    // The connection ended before the length the server announced; a whole file of another size
+    // than the published one is the digest's to refuse.
+    failure = "la descarga se cortó (" + std::to_string(reply->received) + " de " +
+              std::to_string(*reply->announced_length) + " bytes)";
   } else if (!out.good() && !out.eof()) {
     failure = "no se pudo escribir el archivo descargado";
   }
@@ -154,7 +157,7 @@ void run_install(UpdaterState& state, fs::path& part_file) {
     return fail_install(state, part_file, failure->text);
   }
   const fs::path staging = folder / "nuevo";
-  base::Result<std::size_t> extracted = update::extract_update_zip(package, staging);
+  base::Result<std::size_t> extracted = update::extract_update_zip(package, staging, core::remove_tree);
   if (!extracted) return fail_install(state, part_file, extracted.error());
 
   set_update_phase(state, "installing", 100,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "analysis_fixture.h"
@@ -101,6 +102,27 @@ TEST(AnalysisWorker, TheWorkerRunsOnItsOwnThreadOneRunAtATime) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(analysis_running(*fixture.backend));
   EXPECT_EQ(passes, 2);
+}
+
+// A pass that throws (a game file the checks could not read) ends its run on its thread: the process
+// goes on, the run is logged as cut short and no longer pending, and the next request runs again.
+TEST(AnalysisWorker, APassThatThrowsEndsItsRunAndNotTheProcess) {
+  AnalysisFixture fixture;
+  auto setup = std::make_shared<const AnalysisSetup>(fixture.setup);
+  std::atomic<int> passes{0};
+  auto pass = [&](common::Backend&, const AnalysisSetup&) {
+    if (++passes == 1) throw std::out_of_range("stod");
+  };
+  ASSERT_TRUE(start_analysis_worker(fixture.backend, setup, pass));
+  for (int i = 0; i < 400 && analysis_running(*fixture.backend); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(analysis_running(*fixture.backend));
+  EXPECT_NE(fixture.revision_log().find("revisión interrumpida: stod"), std::string::npos)
+      << fixture.revision_log();
+  ASSERT_TRUE(try_begin_analysis(*fixture.backend));
+  run_analysis(*fixture.backend, fixture.setup, pass);
+  EXPECT_EQ(passes, 2);
+  EXPECT_FALSE(analysis_running(*fixture.backend));
 }
 
 }  // namespace

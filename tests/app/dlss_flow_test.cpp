@@ -12,6 +12,7 @@
 #include "gamesettings/dlss_recommendation.h"
 #include "gamesettings/dlss_state_file.h"
 #include "router_test_context.h"
+#include "test_folder.h"
 
 namespace vq::app {
 namespace {
@@ -43,9 +44,7 @@ class MatchFrames {
 class DlssFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / "vq_dlss_flow";
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = test::fresh_test_folder("vq_dlss_flow");
     // The driver holds an explicit override to preset K.
     std::ofstream(folder_ / "profiles.txt") << "global 0x10E41E01 1\nglobal 0x10E41DF3 11\n";
     _putenv_s("VQ_NVAPI_STANDIN_FILE", (folder_ / "profiles.txt").string().c_str());

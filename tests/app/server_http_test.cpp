@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/http_server.h"
+#include "eventually.h"
 #include "router_test_context.h"
 #include "server_test_client.h"
 
@@ -117,8 +118,7 @@ TEST_F(ServerTest, ASlowRouteHoldsOnlyItsOwnWorker) {
     slow.push_back(std::make_unique<LoopbackClient>(test_port(3)));
     slow.back()->send(request("GET", "/api/autostart"));
   }
-  for (int i = 0; i < 500 && waiting < kServerWorkers - 1; ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(waiting, kServerWorkers - 1);
+  EXPECT_TRUE(test::eventually([&] { return waiting == kServerWorkers - 1; }));
   const auto reply = fetch(test_port(3), "/api/version");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
@@ -288,7 +288,7 @@ TEST_F(ServerTest, QuitIsCalledOnlyAfterTheReplyWasSent) {
   reply_seen = true;
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->body, "{\"ok\":true}");
-  for (int i = 0; i < 500 && recorded->quits == 0; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(test::eventually([&] { return recorded->quits != 0; }));
   EXPECT_EQ(recorded->quits, 1);
 }
 

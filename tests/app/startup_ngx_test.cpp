@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
 
 #include "app/ngx_restore.h"
+#include "core/registry.h"
+#include "core/state_files.h"
 
 namespace vq::app {
 namespace {
@@ -68,6 +73,22 @@ TEST(StartupNgx, ValueThatDoesNotConvertStopsTheRestore) {
   restore_ngx_logging(*view, recording(calls));
   EXPECT_EQ(calls.done, (std::vector<std::string>{"open"}));
   EXPECT_TRUE(view->preferences.snapshot().contains("ngx_log_prev"));
+}
+
+// On the PC: a driver that never made its NGX key still gets the saved values, and the markers go
+// for good instead of waiting for a key that will not appear.
+TEST(StartupNgx, AMissingKeyIsCreatedAndTheMarkersLeaveTheFile) {
+  const NgxKey key{"HKCU", "Software\\VQControlTests\\NGXCore"};
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\VQControlTests\\NGXCore");
+  ASSERT_FALSE(core::reg_open(key.root, key.path, core::kRegRead).key.valid());
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "vq-ngx-ajustes.json";
+  auto view = std::make_shared<common::LiveView>(file);
+  *view->preferences.lock() = Json::parse(R"({"a":1,"ngx_log_on":true,"ngx_log_prev":{"LogLevel":[3,4]}})");
+
+  restore_ngx_logging(*view, machine_ngx_steps(*view, key));
+  EXPECT_EQ(core::reg_read_value(key.root, key.path, "LogLevel"), core::RegValue(core::RegDword{3}));
+  EXPECT_EQ(core::read_json_file(file), (Json{{"a", 1}}));
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\VQControlTests\\NGXCore");
 }
 
 }  // namespace

@@ -271,6 +271,20 @@ TEST(Uninstall, AScriptThatCannotBeWrittenLeavesTheFolderToThePlayer) {
                            [](const std::string& call) { return call.starts_with("start "); }));
 }
 
+TEST(Uninstall, AFolderWithALinkThatStayedIsLeftToThePlayer) {
+  FakeMachine machine;
+  UninstallSteps steps = machine.steps();
+  std::vector<fs::path> cleared;
+  steps.clear_program_folder = [&](const fs::path& folder) {
+    cleared.push_back(folder);
+    return false;
+  };
+  run_uninstall(steps);
+  EXPECT_EQ(cleared, std::vector<fs::path>{steps.program_dir});
+  EXPECT_FALSE(contains(machine.calls, "write vqcontrol_desinstalar.cmd"));
+  EXPECT_TRUE(has(machine.final_message(), "\n\nBorra a mano la carpeta C:\\Apps\\VQ Control\\."));
+}
+
 TEST(Uninstall, AFolderThatHoldsMoreThanTheProgramIsLeftToThePlayer) {
   FakeMachine machine;
   UninstallSteps steps = machine.steps();

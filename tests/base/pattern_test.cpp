@@ -24,5 +24,16 @@ TEST(Pattern, FindsGroupsReplacesAndTakesInlineFlags) {
   EXPECT_EQ(Pattern("a").replace_all("banana", "$1"), "b$1n$1n$1");
 }
 
+// Outside texts are one value each, however many lines they hold: "^" and "$" stand for the ends of
+// the whole text, never for a line's.
+TEST(Pattern, AnchorsHoldTheWholeText) {
+  const Pattern version(R"(^\d{3,5}$)");
+  EXPECT_TRUE(version.found_in("3602"));
+  for (const char* text : {"3602\n9999", "abc\n3602", "3602\n", "\n3602", "3602\r\nx"})
+    EXPECT_FALSE(version.found_in(text)) << text;
+  EXPECT_FALSE(Pattern("(?i)^vsync$|^maxfps$").found_in("x\nVSYNC"));
+  EXPECT_EQ(Pattern("^a").replace_all("ab\nab", "-"), "-b\nab");
+}
+
 }  // namespace
 }  // namespace vq::base

@@ -5,7 +5,6 @@
 // Prints one JSON object: the best time of each loop in seconds and the allocations of a warm pass.
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "bare_fields.h"
 #include "frames/capture_handle.h"
 #include "frames/csv_lines.h"
 #include "frames/csv_run.h"
@@ -77,15 +77,9 @@ double bare_split_and_parse(std::string_view csv) {
   double sum = 0;
   while (!csv.empty()) {
     const std::size_t lf = csv.find('\n');
-    std::string_view line = csv.substr(0, lf);
+    const std::string_view line = csv.substr(0, lf);
     csv.remove_prefix(lf == std::string_view::npos ? csv.size() : lf + 1);
-    while (!line.empty()) {
-      const std::size_t comma = line.find(',');
-      const std::string_view field = line.substr(0, comma);
-      line.remove_prefix(comma == std::string_view::npos ? line.size() : comma + 1);
-      double value = 0;
-      if (std::from_chars(field.data(), field.data() + field.size(), value).ec == std::errc()) sum += value;
-    }
+    sum += vq::bench::sum_of_fields(line);
   }
   return sum;
 }

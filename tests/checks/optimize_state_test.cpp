@@ -10,6 +10,7 @@
 
 #include "checks/optimize_rows.h"
 #include "core/state_files.h"
+#include "test_folder.h"
 
 namespace vq::checks {
 namespace {
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 
 class OptimizeStateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / "vq_optimize_state";
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = test::fresh_test_folder("vq_optimize_state"); }
   void TearDown() override {
     std::error_code ignored;
     fs::permissions(file(), fs::perms::owner_write, fs::perm_options::add, ignored);

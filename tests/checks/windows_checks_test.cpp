@@ -112,6 +112,14 @@ TEST(WindowsChecks, DefenderExclusions) {
   EXPECT_EQ(wanted,
             (std::vector<std::string>{"C:\\Juegos\\COD", "C:\\Users\\pc\\AppData\\Local\\NVIDIA\\DXCache",
                                       "C:\\Users\\pc\\AppData\\Local\\D3DSCache"}));
+  // A relative LOCALAPPDATA or install path names no folder, even where the working folder holds one.
+  for (const std::string_view relative : {"loose", "C:Users\\pc\\AppData\\Local", ""}) {
+    const Json relative_install{{"installs", Json{{"cod", Json::array({Json{{"path", "Juegos\\COD"}}})}}}};
+    EXPECT_TRUE(
+        exclusion_candidates(relative_install, std::string(relative), [](const std::string&) { return true; })
+            .empty())
+        << relative;
+  }
   const auto missing = missing_exclusions(wanted, {" c:\\juegos\\cod\\\\ ", "C:\\Otro"});
   EXPECT_EQ(missing.size(), 2u);
 
@@ -121,6 +129,24 @@ TEST(WindowsChecks, DefenderExclusions) {
   EXPECT_EQ(defender_row(DefenderState{wanted, {}})["value"], "Excluidas (3 carpeta(s))");
   EXPECT_EQ(defender_row(DefenderState{})["value"], "Sin carpetas detectadas");
   EXPECT_EQ(defender_row(std::nullopt)["status"], "gray");
+}
+
+// A folder inside an excluded one is excluded: the check says so, as the fix does before it adds
+// anything, so a whole games folder excluded turns the row green.
+TEST(WindowsChecks, AnExclusionCoversItsFolderAndWhatLiesInIt) {
+  const std::vector<std::string> exclusions{"C:\\Games\\", "d:\\cache"};
+  EXPECT_TRUE(exclusion_covers(exclusions, "c:\\games"));
+  EXPECT_TRUE(exclusion_covers(exclusions, "C:\\Games\\Call of Duty"));
+  EXPECT_FALSE(exclusion_covers(exclusions, "C:\\GamesX\\Call of Duty"));
+  EXPECT_FALSE(exclusion_covers({"C:\\Game"}, "C:\\Games\\Call of Duty"));
+
+  const std::vector<std::string> wanted{"C:\\Games\\Call of Duty", "D:\\Cache\\DXCache", "E:\\Otro"};
+  EXPECT_EQ(missing_exclusions(wanted, exclusions), std::vector<std::string>{"E:\\Otro"});
+  EXPECT_EQ(defender_row(DefenderState{wanted, missing_exclusions(wanted, {"c:\\games", "D:\\"})})["status"],
+            "yellow");
+  EXPECT_EQ(
+      defender_row(DefenderState{wanted, missing_exclusions(wanted, {"C:\\", "D:\\", "E:\\"})})["status"],
+      "green");
 }
 
 TEST(WindowsChecks, InterruptModeListsLegacyDevices) {

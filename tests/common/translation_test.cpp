@@ -122,7 +122,7 @@ TEST(Translation, FinalFullStops) {
   EXPECT_EQ(tr("Sin datos..."), "No data.");
 }
 
-TEST(Translation, FaultSevenManyFinalFullStopsStayAsTheyAre) {
+TEST(Translation, ManyFinalFullStopsStayAsTheyAre) {
   // Past eight final full stops none is set aside; the known piece at the start is still replaced.
   const std::string dots(100000, '.');
   EXPECT_EQ(tr(join("Sin datos", dots)), join("No data", dots));
@@ -151,6 +151,19 @@ TEST(Translation, Templates) {
   EXPECT_EQ(tr("Cuadros de 50 ms o más (lo normal fue 7 ms); el peor duró 120 ms. Por origen: GPU."),
             "Frames of 50 ms or more (normal was 7 ms); the worst lasted 120 ms. By source: GPU.");
   EXPECT_EQ(tr("Temperatura de GPU"), "GPU temperature");
+}
+
+// The letters the table accounts for: all of them when every word is covered, none of an unknown
+// word or of a value too short to be translated.
+TEST(Translation, LettersTellWhatTheTableLeftAsItWas) {
+  const auto letters = [](std::string_view text) { return translator().translate(text).letters; };
+  EXPECT_EQ(letters("Alto: Bajo"), letter_count("Alto: Bajo"));
+  EXPECT_EQ(letters("  Listo."), 5U);
+  EXPECT_EQ(letters("Temperatura de 12"), letter_count("Temperatura de 12"));
+  EXPECT_EQ(letters("Temperatura de alto"), letter_count("Temperatura de alto"));
+  EXPECT_EQ(letters("Temperatura de ab"), letter_count("Temperatura de"));
+  EXPECT_EQ(letters("Perfil Desconocido hoy"), letter_count("Desconocido"));
+  EXPECT_EQ(letters("texto ajeno"), 0U);
 }
 
 TEST(Translation, AnchoredPieces) {
@@ -275,6 +288,27 @@ TEST(ShippedTable, IsEmbeddedAndUsed) {
   EXPECT_EQ(out["msg"], "Done.");
 }
 
+// Rows the pages and the reports are written around, exactly as the table must hold them: each
+// Spanish text, placeholders and blanks included, gives its English text.
+TEST(ShippedTable, HoldsItsCornerstoneRows) {
+  const std::pair<std::string_view, std::string_view> rows[] = {
+      {"Menos jalones: {0} % menos tirones notorios por minuto.",
+       "Fewer hitches: {0} % fewer noticeable stutters per minute."},
+      {"Cuadros de {0} ms o más (lo normal fue {1} ms); el peor duró {2} ms. Por origen: {3}.",
+       "Frames of {0} ms or more (normal was {1} ms); the worst lasted {2} ms. By source: {3}."},
+      {" (monitor {0})", " (monitor {0})"},
+      {"Desconocido", "Unknown"},
+      {"Sin datos", "No data"},
+      {"Listo", "Done"},
+      {"Alto", "High"},
+      {"Sí", "Yes"},
+      {"GPU", "GPU"},
+      {" y ", " and "},
+      {"Driver NVIDIA", "NVIDIA driver"},
+  };
+  for (const auto& [spanish, english] : rows) EXPECT_EQ(translate_text(spanish), english) << spanish;
+}
+
 // Texts the program composes from pieces, as they reach an English page: each comes out whole in
 // English, with no Spanish piece left between the translated ones.
 TEST(ShippedTable, ComposedTextsReadWhole) {
@@ -325,6 +359,40 @@ TEST(ShippedTable, ComposedTextsReadWhole) {
        "equipo.",
        "With DLSS at 67% (render 1281×720) CPU and GPU are even (≈ 192 FPS): it is where your PC performs "
        "best."},
+  };
+  for (const auto& [spanish, english] : cases) EXPECT_EQ(translate_text(spanish), english) << spanish;
+}
+
+// The failures of the lower layers as the replies carry them: a web request that failed (alone and
+// inside the connection test's message), the NVIDIA library on a PC without the card, start with
+// Windows switched.
+TEST(ShippedTable, FailuresOfWebRequestsAndDevicesReadWhole) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"error de red 12007 (no se encontró el servidor (DNS): revisa tu internet o el DNS)",
+       "network error 12007 (the server was not found (DNS): check your internet or your DNS)"},
+      {"error de red 12175 (conexión segura rechazada: la fecha y hora de tu PC están mal: corrígelas en "
+       "Configuración → Hora e idioma → Sincronizar ahora)",
+       "network error 12175 (secure connection refused: your PC's date and time are wrong: correct them in "
+       "Settings → Time & language → Sync now)"},
+      {"error de red 12152", "network error 12152"},
+      {"No se pudo conectar con los servidores de prueba (error de red 12029 (no se pudo conectar: un "
+       "firewall, antivirus o VPN lo está bloqueando)). Revisa que el antivirus o el firewall no bloqueen a "
+       "VQ Control.",
+       "Could not connect to the test servers (network error 12029 (could not connect: a firewall, antivirus "
+       "or VPN is blocking it)). Check that the antivirus or the firewall does not block VQ Control."},
+      {"NVML no disponible (no hay tarjeta NVIDIA o falta el driver)",
+       "NVML not available (no NVIDIA card, or its driver is missing)"},
+      {"NVML no inició (código 9)", "NVML did not start (code 9)"},
+      {"VQ Control ya no se abrirá al iniciar Windows.",
+       "VQ Control will no longer open when Windows starts."},
+      {"No se pudo activar el inicio con Windows (requiere ejecutar VQ Control como administrador). Access "
+       "is "
+       "denied.",
+       "Could not make VQ Control open when Windows starts (it needs to run as administrator). Access is "
+       "denied."},
+      {"Cuadros de 25 ms o más (lo normal fue 7 ms); el peor duró 80 ms. Por origen: 3 de GPU, 1 de espera.",
+       "Frames of 25 ms or more (normal was 7 ms); the worst lasted 80 ms. By source: 3 from the GPU, 1 from "
+       "waiting."},
   };
   for (const auto& [spanish, english] : cases) EXPECT_EQ(translate_text(spanish), english) << spanish;
 }

@@ -37,6 +37,22 @@ TEST(ExpandEnvVars, AnEmptyValueIsCopiedAsEmpty) {
   EXPECT_TRUE(expanded == "[]" || expanded == "[%VQ_TEST_EMPTY%]") << expanded;
 }
 
+TEST(ExpandEnvPath, NamesOnlyAbsolutePaths) {
+  SetEnvironmentVariableW(L"VQ_TEST_DIR", L"C:\\Temp");
+  SetEnvironmentVariableW(L"VQ_TEST_UNC", L"\\\\pc\\compartida");
+  EXPECT_EQ(expand_env_path("%VQ_TEST_DIR%\\x"), std::filesystem::path(L"C:\\Temp\\x"));
+  EXPECT_EQ(env_folder("VQ_TEST_UNC"), std::filesystem::path(L"\\\\pc\\compartida"));
+  // Each of these would name a place under the working folder, the program's own.
+  for (const wchar_t* relative : {L"loose", L".", L"..\\up", L"\\Temp", L"C:Temp"}) {
+    SetEnvironmentVariableW(L"VQ_TEST_DIR", relative);
+    EXPECT_FALSE(expand_env_path("%VQ_TEST_DIR%")) << std::filesystem::path(relative);
+    EXPECT_FALSE(env_folder("VQ_TEST_DIR")) << std::filesystem::path(relative);
+  }
+  EXPECT_FALSE(expand_env_path("%VQ_NO_SUCH_VARIABLE%\\x"));
+  EXPECT_FALSE(env_folder("VQ_NO_SUCH_VARIABLE"));
+  EXPECT_FALSE(expand_env_path(""));
+}
+
 TEST(FirmwareType, IsOneOfTheTwoOrNothing) {
   const auto type = firmware_type();
   if (type) {

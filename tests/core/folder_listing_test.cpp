@@ -55,36 +55,6 @@ TEST_F(FolderTest, AMissingFolderListsNothing) {
   EXPECT_FALSE(cursor.next());
 }
 
-TEST_F(FolderTest, EmptiesTheTreeAndCountsWhatStayed) {
-  write(folder_ / "a.bin", 1000);
-  write(folder_ / "sub" / "b.bin", 24);
-  write(folder_ / "locked.bin", 5);
-  write(folder_ / "readonly.bin", 7);
-  SetFileAttributesW((folder_ / "readonly.bin").c_str(), FILE_ATTRIBUTE_READONLY);
-  // Held open without delete sharing, the file cannot go.
-  const HANDLE locked = CreateFileW((folder_ / "locked.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
-  std::uint64_t freed = 0;
-  std::uint64_t failed = 0;
-  delete_tree_contents(folder_, freed, failed);
-  CloseHandle(locked);
-  EXPECT_EQ(freed, 1031u);
-  EXPECT_EQ(failed, 1u);
-  EXPECT_TRUE(std::filesystem::exists(folder_));
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "sub"));
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "readonly.bin"));
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "locked.bin"));
-}
-
-TEST_F(FolderTest, AMissingFolderFreesNothing) {
-  std::uint64_t freed = 5;
-  std::uint64_t failed = 6;
-  delete_tree_contents(folder_ / "missing", freed, failed);
-  EXPECT_EQ(freed, 5u);
-  EXPECT_EQ(failed, 6u);
-}
-
 TEST(LocalTime, FollowsTheSystemZoneAndFormatsItsFields) {
   // The test PC may be in any zone; the local time differs from UTC by whole quarter hours at most a day.
   const double now = 1767225600;  // 2026-01-01 00:00:00 UTC

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/hotkeys.h"
+#include "eventually.h"
 
 namespace vq::core {
 namespace {
@@ -95,8 +96,7 @@ void press(std::initializer_list<WORD> keys) {
 }
 
 bool wait_for(const std::atomic<int>& counter, int value) {
-  for (int i = 0; i < 200 && counter.load() < value; ++i) std::this_thread::sleep_for(10ms);
-  return counter.load() >= value;
+  return test::eventually([&] { return counter.load() >= value; });
 }
 
 TEST(GuiHotkeysSlot, ARegisteredCombinationRunsTheActionOncePerPress) {

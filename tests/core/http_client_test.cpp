@@ -120,6 +120,32 @@ TEST(HttpRequest, ASinkThatStopsLeavesAnEmptyBody) {
   EXPECT_EQ(result->status, 200);
 }
 
+TEST(HttpRequest, TellsABodyCutShortFromAWholeOneOfAnyLength) {
+  // The server announces 1000 bytes and ends the connection after 400; then it sends 300 whole.
+  LoopbackServer cut([](const ReceivedRequest&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + std::string(400, 'x');
+  });
+  const auto ended =
+      http_request("GET", cut.url("/p"), {}, std::nullopt, 5000, [](std::string_view) { return true; });
+  // The system may report the early end as a failure of its own; when it does not, the reply says so.
+  if (ended) {
+    EXPECT_TRUE(ended->cut_short());
+    EXPECT_EQ(ended->received, 400u);
+    EXPECT_EQ(ended->announced_length, 1000u);
+  }
+  LoopbackServer whole([](const ReceivedRequest&) { return testing::reply(200, std::string(300, 'y')); });
+  const auto sent =
+      http_request("GET", whole.url("/p"), {}, std::nullopt, 5000, [](std::string_view) { return true; });
+  ASSERT_TRUE(sent) << sent.error();
+  EXPECT_FALSE(sent->cut_short());
+  EXPECT_EQ(sent->received, 300u);
+  // A sink that stops on its own cut nothing.
+  const auto stopped =
+      http_request("GET", whole.url("/p"), {}, std::nullopt, 5000, [](std::string_view) { return false; });
+  ASSERT_TRUE(stopped) << stopped.error();
+  EXPECT_FALSE(stopped->cut_short());
+}
+
 TEST(HttpRequest, StopsHoldingABodyPast64MiB) {
   LoopbackServer server(
       [](const ReceivedRequest&) { return testing::reply(200, std::string(70u << 20, 'y')); });

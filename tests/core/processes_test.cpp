@@ -10,6 +10,7 @@
 #include "core/child_process.h"
 #include "core/desktop.h"
 #include "core/elevation.h"
+#include "eventually.h"
 
 namespace vq::core {
 namespace {
@@ -185,14 +186,14 @@ TEST(ProcessQueries, ReadAnotherProcesssCommandLineAndEndIt) {
     run_command(self_path, {"--vq-child", "sleep:20000", R"(--user-data-dir=C:\VQ\Data\Ventana)"});
   });
   std::optional<std::uint32_t> found;
-  for (int attempt = 0; attempt < 100 && !found; ++attempt) {
+  (void)test::eventually([&] {
     for (const ProcEntry& entry : list_processes()) {
       if (entry.pid == GetCurrentProcessId() || entry.name != "vq_core_tests.exe") continue;
       const auto line = process_command_line(entry.pid);
       if (line && line->find("--vq-child") != std::string::npos) found = entry.pid;
     }
-    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+    return found.has_value();
+  });
   ASSERT_TRUE(found);
   EXPECT_TRUE(is_profile_command_line(*process_command_line(*found),
                                       normalize_profile_dir(R"(c:/vq/data/ventana)"), true));

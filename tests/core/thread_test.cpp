@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "core/data_folder.h"
+#include "eventually.h"
 
 namespace vq::core {
 namespace {
@@ -28,8 +31,41 @@ TEST(Thread, AnEscapedExceptionIsLoggedAndTheProcessGoesOn) {
 TEST(Thread, RunsTheBodyDetached) {
   std::atomic<bool> ran{false};
   ASSERT_TRUE(start_detached_thread("detached", [&] { ran = true; }));
-  for (int i = 0; i < 200 && !ran; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(test::eventually([&] { return ran.load(); }));
+}
+
+// A busy start-up: several threads each start many short detached ones at once, as the server's
+// workers and the start-up side tasks do. Every body runs once, with what it was given.
+TEST(Thread, DetachedThreadsStartedAtOnceEachRunTheirOwnBody) {
+  constexpr int kStarters = 4;
+  constexpr int kEach = 600;
+  struct Tally {
+    std::vector<std::atomic<int>> runs = std::vector<std::atomic<int>>(kStarters * kEach);
+    std::atomic<int> done{0};
+    std::atomic<int> refused{0};
+  };
+  const auto tally = std::make_shared<Tally>();
+  std::vector<std::thread> starters;
+  for (int starter = 0; starter < kStarters; ++starter) {
+    starters.push_back(start_thread("arranque", [tally, starter] {
+      for (int i = 0; i < kEach; ++i) {
+        const int slot = starter * kEach + i;
+        const std::string label(40, 'x');  // a body that owns memory of its own
+        const bool started = start_detached_thread("corto", [tally, slot, label] {
+          if (label.size() == 40) ++tally->runs[static_cast<std::size_t>(slot)];
+          ++tally->done;
+        });
+        if (!started) ++tally->refused;
+      }
+    }));
+  }
+  for (std::thread& starter : starters) starter.join();
+  EXPECT_EQ(tally->refused.load(), 0);
+  ASSERT_TRUE(
+      test::eventually([&] { return tally->done.load() + tally->refused.load() == kStarters * kEach; }));
+  for (std::size_t slot = 0; slot < tally->runs.size(); ++slot) {
+    ASSERT_EQ(tally->runs[slot].load(), 1) << "body " << slot;
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { TestPc } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
-const pc = new TestPc("accented_folder", 18);
+const pc = new TestPc("accented_folder", 31);
 pc.folder = path.join(pc.home, "Mis juegos", "VQ Contról ñ");
 pc.recordPath = path.join(pc.folder, "data", "instancia.json");
 let program;

@@ -6,9 +6,9 @@ import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 import { shootBothSizes } from "./lib/page_shots.mjs";
 import { TestPc, launchChromium, root, shots } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("analysis", 19);
 let serving;
@@ -40,15 +40,11 @@ const post = async (pathname, body = {}, headers = {}) =>
     })
   ).json();
 
-async function finishedAnalysis(timeoutMs = 60000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await get("/api/checks");
-    if (!last.pending && !last.never && last.bg !== true) return last;
-    await sleep(1000);
-  }
-  assert.fail(`no finished analysis within ${timeoutMs} ms: ${JSON.stringify(last)}`);
+async function finishedAnalysis() {
+  return waitFor(async () => {
+    const checks = await get("/api/checks");
+    return !checks.pending && !checks.never && checks.bg !== true && checks;
+  }, "finished analysis");
 }
 
 const savedFile = () => path.join(pc.folder, "data", "analisis_guardado.json");
@@ -143,28 +139,48 @@ test("the checks panel shows the analysis by category, with its progress while i
   await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
   const askFirst = page.getByRole("button", { name: "Revisar mi PC" });
   const askAgain = page.getByRole("button", { name: "Revisar de nuevo" }).first();
-  await askFirst.or(askAgain).waitFor({ timeout: 30000 });
+  await askFirst.or(askAgain).waitFor();
   if (await askFirst.isVisible()) {
     await shoot("empty");
     await askFirst.click();
   } else {
     await askAgain.click();
   }
-  await page.getByRole("progressbar").first().waitFor({ timeout: 10000 });
+  await page.getByRole("progressbar").first().waitFor();
   await shoot("running");
   await page.waitForFunction(() => !document.querySelector('[aria-busy="true"], .progress'), null, { timeout: 90000 });
-  await askAgain.waitFor({ timeout: 10000 });
+  await askAgain.waitFor();
   await shoot("result");
   if (checksBuilt) {
     const categories = await page.locator(".checks-category h2").allTextContents();
     assert.ok(categories.includes("Windows y modo juego"), categories.join(" | "));
+    // The FPS table's advice: the resolution to play at, how the monitor is filled, the processor's
+    // ceiling. A card that keeps up with the processor is told what an overclock would give, never
+    // shown as a problem.
+    await page.getByText(/^Resolución recomendada para tu equipo: .+ FPS con gráficos mínimos\.$/).waitFor();
+    await page.getByText(/^En tu monitor \(1920×1080\) /).waitFor();
+    const ceiling = page.getByText(/^Tu procesador puede preparar ≈ \d+ FPS en VQ con gráficos mínimos/);
+    await ceiling.waitFor();
+    const card = page.locator("section.panel", {
+      has: page.getByRole("heading", { name: "Escalado y margen de la tarjeta", exact: true }),
+    });
+    await card.locator(".badge", { hasText: "Un overclock ayudaría poco" }).waitFor();
+    assert.equal(await card.locator(".badge", { hasText: "Problema" }).count(), 0);
+    await ceiling.scrollIntoViewIfNeeded();
+    await shootBothSizes(page, "analysis-fps-advice", { focus: ceiling });
   }
 
   // English.
   await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
   await page.reload();
-  await page.getByRole("button", { name: "Check again" }).first().waitFor({ timeout: 60000 });
+  await page.getByRole("button", { name: "Check again" }).first().waitFor();
   await shoot("english");
+  if (checksBuilt) {
+    const ceiling = page.getByText(/^Your processor can prepare ≈ \d+ FPS in VQ at minimum graphics/);
+    await ceiling.waitFor();
+    await page.locator(".badge", { hasText: "An overclock would help a little" }).waitFor();
+    await shootBothSizes(page, "analysis-fps-advice-en", { focus: ceiling });
+  }
   assert.deepEqual(errors, []);
 });
 
@@ -186,7 +202,7 @@ test("a saved analysis shows its rows by category with every kind of action", as
   });
   await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
   const hags = page.locator('[data-check="hags"]');
-  await hags.waitFor({ timeout: 30000 });
+  await hags.waitFor();
   await shootBothSizes(page, "analysis-rows", { fullPage: true });
   const categories = await page.locator(".checks-category h2").allTextContents();
   assert.deepEqual(categories.slice(0, 3), ["Windows y modo juego", "Gráficos y pantalla", "Panel de control de NVIDIA (configuración 3D)"]);
@@ -204,3 +220,30 @@ test("a saved analysis shows its rows by category with every kind of action", as
   await page.close();
 });
 
+
+// The game writes its own numbers: a V-Sync share of endless digits once ended the program from the
+// analysis's thread, a path only a PC that tells its refresh rate takes.
+test("a game file with a number too long for any reading is analysed, and the program goes on", async () => {
+  const { readdirSync, writeFileSync } = await import("node:fs");
+  const users = path.join(pc.prefix, "drive_c/users");
+  for (const user of readdirSync(users)) {
+    const players = path.join(users, user, "Documents/Call of Duty/players");
+    if (!existsSync(players)) continue;
+    const lines = [
+      "// Call of Duty settings file",
+      `VSync@0;40104;16640 = ${"9".repeat(400)}% // one of [Disabled, Enabled]`,
+      "MaxFpsInGame@0;19765;44032 = 141 // 0 to 1000",
+      "RendererWorkerCount@0;51989;59387 = 16 // -1 to 16",
+    ];
+    writeFileSync(path.join(players, "s.1.0.cod25.txt0"), `${lines.join("\r\n")}\r\n`);
+  }
+  assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
+  const result = await finishedAnalysis(120000);
+  assert.equal((await pc.fetch(serving.port, "/api/version")).status, 200, "the program ended");
+  const hints = result.info?.fps_cap_hints ?? [];
+  assert.deepEqual(
+    hints.find((hint) => hint.src === "el V-Sync del juego"),
+    { fps: null, src: "el V-Sync del juego" },
+    JSON.stringify(hints),
+  );
+});

@@ -4,9 +4,9 @@
 // ./dev hammer is the long form of this test.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 import { bodyKeys, describe, hammer, queryKeys, quickPass, routeTables, termsDate } from "./lib/bad_requests.mjs";
 import { TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("bad_input", 16);
 let program;
@@ -17,13 +17,7 @@ before(async () => {
   await pc.installTools();
   ({ program, serving } = await pc.startServing());
   pc.startStandInGame();
-  const end = Date.now() + 60000;
-  while (Date.now() < end) {
-    const metrics = await (await pc.fetch(serving.port, "/api/metrics")).json().catch(() => ({}));
-    if (metrics.game?.running === true) return;
-    await sleep(500);
-  }
-  assert.fail("the stand-in game was not seen running");
+  await waitFor(async () => (await (await pc.fetch(serving.port, "/api/metrics")).json()).game?.running === true, "the stand-in game running");
 });
 
 after(() => pc.down());
@@ -51,5 +45,5 @@ test("quit with a body that is not JSON still ends the program cleanly", async (
   const token = await pc.token(serving.port);
   const reply = await pc.fetch(serving.port, "/api/quit", { method: "POST", headers: { "X-Token": token }, body: "[1,{" });
   assert.equal(reply.status, 200);
-  assert.equal(await pc.exited(program, 30000), 0);
+  assert.equal(await pc.exited(program), 0);
 });

@@ -2,8 +2,8 @@
 // program still runs, follows the game and says what is missing.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 import { TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("bare", 5);
 let program;
@@ -21,14 +21,10 @@ after(() => pc.down());
 
 test("the game is followed and what is missing is said", async () => {
   pc.startStandInGame();
-  const end = Date.now() + 60000;
-  let live = {};
-  while (Date.now() < end) {
-    live = await (await pc.fetch(serving.port, "/api/metrics?tab=live")).json();
-    if (live.game?.running && typeof live.fps?.capture === "string") break;
-    await sleep(500);
-  }
-  assert.equal(live.game?.running, true, JSON.stringify(live).slice(0, 400));
+  const live = await waitFor(async () => {
+    const snapshot = await (await pc.fetch(serving.port, "/api/metrics?tab=live")).json();
+    return snapshot.game?.running && typeof snapshot.fps?.capture === "string" && snapshot;
+  }, "the game followed with its capture status");
   assert.equal(live.fps.active, false);
   assert.match(live.fps.capture, /PresentMon/);
   assert.equal(typeof live.sensor_hint, "string", "the sensors say what is missing");

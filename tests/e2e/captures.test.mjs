@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("captures", 3);
 let program;
@@ -110,11 +111,3 @@ test("the program exits with code 0 after recording", async () => {
   assert.equal(pc.instanceRecord(), null);
 });
 
-async function waitFor(check, what, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    if (await check()) return;
-    await sleep(200);
-  }
-  assert.fail(`no ${what} within ${timeoutMs} ms`);
-}

@@ -4,10 +4,11 @@
 // every section and each of its panels is walked as a player would, and every reply the page got,
 // every GET route, the overlay's rows and the replies of the common actions are read for Spanish.
 import assert from "node:assert/strict";
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
+import { assertNoSpanish, looksSpanish, spanishIn, withoutNames } from "./lib/spanish.mjs";
 import { launchChromium, root, shots, TestPc } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
@@ -19,81 +20,8 @@ let serving;
 let browser;
 let game;
 
-// Spanish shows through as its accented letters, ñ, ¿ and ¡, as endings English words do not have,
-// and as its common words. The words are ones English does not use on its own.
-const spanishMark = /[áéíóúñ¿¡]/i;
-const spanishEnding = /\b[a-z]{2,}(idad|idades|ción|ciones|mente)\b/i;
-const spanishWords = new RegExp(
-  `\\b(${[
-    "el los las del la de que por con sin una uno unos para es está son más tu tus su sus se y en al hay ya",
-    "aún muy pero cuando desde hasta ahora nada todo todos cada otro otra otros entre sobre también menos",
-    "poco mucho puede mejor peor bueno buena malo mala nuevo nueva doble canal canales excelente",
-    "juego partida partidas captura capturas cuadros tirones ajustes ajuste servicios hilos núcleos perfil",
-    "activado activada desactivado desactivada apagado apagada encendido listo bajo alto medio ninguno",
-    "ninguna esperando cargando revisar probar medir guardar borrar abrir cerrar calidad rendimiento",
-    "equipo tarjeta procesador memoria prueba hace segundos minutos horas días cambiar aplicar restaurar",
-    "desconocido recomendado actual ahorro energía estado archivo carpeta ventana pantalla sube",
-  ]
-    .join(" ")
-    .replaceAll(" ", "|")})\\b`,
-  "i",
-);
-
-function looksSpanish(text) {
-  return spanishMark.test(text) || spanishEnding.test(text) || spanishWords.test(text);
-}
-
-// What stays as it is in English: names of things, not texts of the program. A text is judged with
-// these names taken out.
-const names = [
-  /^Español$/, // the language switch names each language in its own
-  // The test PC's Windows names its services in Spanish; a player's Windows names them in its own.
-  /Experiencias del usuario y telemetría asociadas|Servicio de informes de errores de Windows/g,
-  // The game server's network, as the geolocation service names it.
-  /Servidores de Juego/g,
-  // Addresses, such as the overlay's for a stream.
-  /https?:\/\/\S+/g,
-  // The program's own files and folders, as they are called on disk.
-  /aceptaciones\.log|data\\capturas|Instalar\.bat/g,
-  // The tray menu's entries, which the program shows in Spanish only; the manual names them as shown.
-  /^(Mostrar VQ Control \/ Ocultar la ventana|Overlay en el juego|Mostrar el overlay en ventana|Abrir al iniciar Windows|Salir de VQ Control)\b/,
-];
-const withoutNames = (text) => names.reduce((rest, pattern) => rest.replace(pattern, ""), text);
-
-// As the program's table has it (its fragments beside the code): values under a skip key are names,
-// paths and ids, and a value of a code key made of a-z and "_" is a code the page reads; neither is
-// translated.
-const skipKeys = new Set();
-const codeKeys = new Set();
-for (const folder of readdirSync(path.join(root, "src"))) {
-  const fragment = path.join(root, "src", folder, "i18n_en.json");
-  if (!existsSync(fragment)) continue;
-  const table = JSON.parse(readFileSync(fragment, "utf8"));
-  for (const key of table.skip_keys ?? []) skipKeys.add(key);
-  for (const key of table.code_keys ?? []) codeKeys.add(key);
-}
-
 // Replies the program sends as they are, never through the table.
 const untranslated = new Set(["/api/manual", "/api/manual/pdf", "/api/report/pdf"]);
-
-// Every Spanish-looking string of a JSON reply, with where it stands.
-function spanishIn(value, where, found, key = null) {
-  if (typeof value === "string") {
-    if (codeKeys.has(key) && /^[a-z_]+$/.test(value)) return found;
-    if (looksSpanish(withoutNames(value))) found.add(`${where}: ${value}`);
-  } else if (Array.isArray(value)) {
-    for (const item of value) spanishIn(item, `${where}[]`, found, key);
-  } else if (value && typeof value === "object") {
-    for (const [name, item] of Object.entries(value)) {
-      if (!skipKeys.has(name)) spanishIn(item, `${where}.${name}`, found, name);
-    }
-  }
-  return found;
-}
-
-function assertNoSpanish(found, what) {
-  assert.deepEqual([...found], [], `Spanish left in ${what}:\n${[...found].join("\n")}`);
-}
 
 const get = async (pathname, headers = english) => {
   const reply = await pc.fetch(serving.port, pathname, { headers });
@@ -101,8 +29,10 @@ const get = async (pathname, headers = english) => {
   return reply.json();
 };
 
+// An action may change the whole PC (the plan, undoing everything): seconds, not the reads' five.
 async function post(pathname, body = {}) {
   const reply = await pc.fetch(serving.port, pathname, {
+    signal: AbortSignal.timeout(60000),
     method: "POST",
     headers: { "Content-Type": "application/json", "X-Token": await pc.token(serving.port), ...english },
     body: JSON.stringify(body),
@@ -199,7 +129,7 @@ test("every section and panel of the English page, and every reply it got, hold 
 
   await page.goto(`${serving.url}#inicio`);
   const sections = page.locator("nav .nav-item");
-  await sections.first().waitFor({ timeout: 15000 });
+  await sections.first().waitFor();
   const count = await sections.count();
   for (let index = 0; index < count; index++) {
     const section = sections.nth(index);
@@ -233,14 +163,14 @@ test("every section and panel of the English page, and every reply it got, hold 
 
   // The overlay's page as an English player's stream source shows it.
   await page.goto(`${serving.url}overlay?lang=en`);
-  await page.locator(".row .label").first().waitFor({ timeout: 15000 });
+  await page.locator(".row .label").first().waitFor();
   await collect("Overlay page");
 
   // The saved capture judged in words, with its deep scan and its context.
   const captures = await get("/api/captures");
   assert.ok(captures.length > 0, "no capture saved");
   await page.goto(`${serving.url}#analizador/capture/${encodeURIComponent(captures[0].id)}`);
-  await page.getByRole("heading", { name: "Context" }).waitFor({ timeout: 15000 });
+  await page.getByRole("heading", { name: "Context" }).waitFor();
   await collect("Analyzer / capture");
   await context.close();
 
@@ -336,4 +266,55 @@ test("with the game closed, the plan applied, its history and undoing everything
   await act("/api/revert", { accept: TERMS });
   spanishIn(await get("/api/history"), "/api/history after the revert", found);
   assertNoSpanish(found, "the plan's and the history's replies");
+});
+
+// The tasks of the test PC's Task Scheduler that it refuses to change, as an administrator's policy
+// would.
+const refusedTasks = () => path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/services/refuse.txt");
+
+test("start with Windows switched on and off, and both of its failures, answer in English", async () => {
+  const found = new Set();
+  const autostart = async (on) => {
+    const reply = await post("/api/autostart", { on });
+    spanishIn(reply, `/api/autostart on=${on}`, found);
+    return reply;
+  };
+  const refuse = (refused) => {
+    mkdirSync(path.dirname(refusedTasks()), { recursive: true });
+    writeFileSync(refusedTasks(), refused ? "VQ Control\n" : "");
+  };
+  try {
+    const on = await autostart(true);
+    assert.deepEqual(
+      [on.ok, on.enabled, on.msg],
+      [true, true, "VQ Control will open in the system tray when Windows starts."],
+    );
+    spanishIn(await get("/api/autostart"), "/api/autostart", found);
+    const off = await autostart(false);
+    assert.deepEqual(
+      [off.ok, off.enabled, off.msg],
+      [true, false, "VQ Control will no longer open when Windows starts."],
+    );
+
+    refuse(true);
+    const refusedOn = await autostart(true);
+    assert.equal(refusedOn.ok, false);
+    assert.match(
+      refusedOn.msg,
+      /^Could not make VQ Control open when Windows starts \(it needs to run as administrator\)\. .*Access is denied/,
+    );
+    refuse(false);
+    assert.equal((await autostart(true)).ok, true);
+    refuse(true);
+    const refusedOff = await autostart(false);
+    assert.deepEqual([refusedOff.ok, refusedOff.enabled], [false, true]);
+    assert.match(
+      refusedOff.msg,
+      /^Could not stop VQ Control from opening when Windows starts: ERROR: Access is denied\.$/,
+    );
+  } finally {
+    refuse(false);
+    await autostart(false);
+  }
+  assertNoSpanish(found, "start with Windows' replies");
 });

@@ -7,6 +7,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const run = promisify(execFile);
 const pc = new TestPc("fixes", 14);
@@ -69,17 +70,13 @@ test("a fix needs the terms, and the running game refuses it", async () => {
   assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
 
   const game = pc.startStandInGame();
-  const end = Date.now() + 40000;
-  while (Date.now() < end && (await (await pc.fetch(serving.port, "/api/metrics")).json()).game?.running !== true) {
-    await new Promise((resolve) => setTimeout(resolve, 500));
-  }
+  const gameRunning = async () => (await (await pc.fetch(serving.port, "/api/metrics")).json()).game?.running === true;
+  await waitFor(gameRunning, "the game running");
   const running = await post("/api/fix", { id: "game_mode", accept: TERMS });
   assert.equal(running.game_running, true);
   game.child.kill("SIGKILL");
   pc.killWindowsProgram("cod25-cod.exe");
-  while ((await (await pc.fetch(serving.port, "/api/metrics")).json()).game?.running === true) {
-    await new Promise((resolve) => setTimeout(resolve, 500));
-  }
+  await waitFor(async () => !(await gameRunning()), "the game's end");
   assert.equal((await history()).events.length, 0);
 });
 

@@ -6,8 +6,8 @@ import { spawn } from "node:child_process";
 import { cpSync, existsSync, mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 import { TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("gamemode", 8);
 const NORMAL = 0x20;
@@ -24,17 +24,6 @@ function startBackgroundApp(name) {
   cpSync(path.join(path.dirname(new URL(import.meta.url).pathname), "../../build/windows/tests/pc/standins/game/cod25-cod.exe"), exe);
   const child = spawn("wine", [exe], { cwd: folder, env: pc.env, stdio: "ignore" });
   pc.processes.push({ child, output: "", exit: new Promise((resolve) => child.on("exit", resolve)) });
-}
-
-async function waitFor(check, what, timeoutMs = 40000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await check().catch(() => null);
-    if (last) return last;
-    await sleep(500);
-  }
-  assert.fail(`no ${what} within ${timeoutMs} ms`);
 }
 
 const stateFile = () => path.join(pc.folder, "data", "apps_frenadas.json");
@@ -97,15 +86,16 @@ test("switching game mode off while playing puts the priority back", async () =>
   await waitFor(prioIs("spotify.exe", BELOW_NORMAL), "Spotify braked again");
 });
 
+// With the program down: the game is gone from the PC before the next start looks for it.
 async function killGame() {
   game.child.kill("SIGKILL");
   pc.killWindowsProgram("cod25-cod.exe");
-  await sleep(1000);
+  await waitFor(async () => pc.programsMatching(/cod25-cod\.exe/i).length === 0, "the game's end");
 }
 
 test("quitting puts the priority back and leaves no record", async () => {
   await pc.quit(serving.port);
-  assert.equal(await pc.exited(program, 30000), 0);
+  assert.equal(await pc.exited(program), 0);
   assert.equal(existsSync(stateFile()), false, "the exit left its record");
   await killGame();
   ({ program, serving } = await pc.startServing());
@@ -123,5 +113,5 @@ test("after a kill the next start puts the priority back", async () => {
   await waitFor(prioIs("spotify.exe", NORMAL), "Spotify's priority back after the restart");
   assert.equal(existsSync(stateFile()), false);
   await pc.quit(serving.port);
-  assert.equal(await pc.exited(program, 30000), 0);
+  assert.equal(await pc.exited(program), 0);
 });

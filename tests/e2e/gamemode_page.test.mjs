@@ -74,7 +74,7 @@ test("an app is marked to close and one of the player's own is added", async () 
 
 test("with the game running the panel names what is braked", async () => {
   pc.startStandInGame();
-  await page.getByText("Frenadas ahora").waitFor({ timeout: 60000 });
+  await page.getByText("Frenadas ahora").waitFor();
   await page
     .locator(".chip")
     .filter({ hasText: /spotify/i })

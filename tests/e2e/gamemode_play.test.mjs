@@ -94,7 +94,7 @@ test("notifications are muted while the game runs and come back as they were", a
   const play = (await json("/api/metrics")).play;
   assert.equal(play.notif.on, true);
   // Something was changed for the game, so its notice comes over it a few seconds after the start.
-  const notice = await pc.waitWindow((w) => w.title === "VQ Control Avisos" && w.visible, "game-mode notice", 20000);
+  const notice = await pc.waitWindow((w) => w.title === "VQ Control Avisos" && w.visible, "game-mode notice");
   await pc.screenshot("notice-start", { x: 0, y: 0, width: 1280, height: 300 });
   assert.ok(notice.layered);
 
@@ -106,9 +106,9 @@ test("notifications are muted while the game runs and come back as they were", a
 
   // The start notice has had its five seconds before the game ends, so the next one shown is the exit's,
   // which stays five seconds from the game's end: it is looked for at once, not after the toasts.
-  await pc.waitWindow((w) => w.title === "VQ Control Avisos" && !w.visible, "start notice gone", 20000);
+  await pc.waitWindow((w) => w.title === "VQ Control Avisos" && !w.visible, "start notice gone");
   await endGame();
-  const exitNotice = pc.waitWindow((w) => w.title === "VQ Control Avisos" && w.visible, "game-mode exit notice", 20000);
+  const exitNotice = pc.waitWindow((w) => w.title === "VQ Control Avisos" && w.visible, "game-mode exit notice");
   await waitFor(async () => (await toasts()) === 1, "toasts back after the game");
   await exitNotice;
   await pc.screenshot("notice-exit", { x: 0, y: 0, width: 1280, height: 300 });
@@ -145,7 +145,7 @@ test("quitting opens an app closed for the game again, and waits for it", async 
   );
 
   await pc.quit(serving.port);
-  assert.equal(await pc.exited(program, 60000), 0);
+  assert.equal(await pc.exited(program), 0);
   assert.equal(existsSync(data("cerrar_al_jugar.json")), false);
   await waitFor(async () => pc.programsMatching(/vqnotas\.exe/i).length > 0, "the closed app reopened");
   pc.killWindowsProgram("vqnotas.exe");
@@ -168,5 +168,5 @@ test("after a kill the next start puts the notifications back and consumes the s
   assert.equal(existsSync(data("notificaciones_estado.json")), false);
   assert.equal(existsSync(data("stream_afinidad.json")), false);
   await pc.quit(serving.port);
-  assert.equal(await pc.exited(program, 60000), 0);
+  assert.equal(await pc.exited(program), 0);
 });

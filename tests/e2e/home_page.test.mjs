@@ -12,10 +12,10 @@ import { execFile } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("home_page", 30);
 let program;
@@ -96,16 +96,16 @@ test("a first start offers the analysis, shows its progress, then the score and 
   });
   await page.goto(`${serving.url}`);
   const ask = page.getByRole("button", { name: "Revisar mi PC" });
-  await ask.waitFor({ timeout: 30000 });
+  await ask.waitFor();
   await page.getByText("Bienvenido a VQ Control").waitFor();
   await shoot("first-start");
   held = 3;
   await ask.click();
-  await page.getByRole("progressbar", { name: "Revisando tu PC…" }).waitFor({ timeout: 10000 });
+  await page.getByRole("progressbar", { name: "Revisando tu PC…" }).waitFor();
   await page.getByText("Ahora: monitores").waitFor();
   await shoot("checking");
 
-  await ring().waitFor({ timeout: 60000 });
+  await ring().waitFor();
   await page.unroute("**/api/checks");
   const reply = await home();
   assert.equal(await figure(), reply.score.score);
@@ -146,7 +146,7 @@ test("what turned bad since the last optimization is listed with its re-apply, a
   const state = JSON.parse(readFileSync(path.join(data, "optimizacion.json"), "utf8"));
   assert.equal(state.dismiss_driver, "581.57");
   await page.reload();
-  await ring().waitFor({ timeout: 30000 });
+  await ring().waitFor();
   assert.equal(await page.getByText("Driver de video nuevo").count(), 0);
 });
 
@@ -161,18 +161,17 @@ test("a fix among the first three asks first, takes the terms, and raises the sc
   const terms = page.getByRole("dialog", { name: "Confirma los cambios" });
   await terms.getByRole("button", { name: "Acepto y aplico" }).click();
   const told = page.locator(".toast").first();
-  await told.waitFor({ timeout: 20000 });
+  await told.waitFor();
   assert.match(await told.getAttribute("class"), /lv-good/, await told.innerText());
   await page.waitForFunction(
     (old) => Number(document.querySelector(".score-ring")?.getAttribute("aria-label")?.split(" ")[0]) > old,
     before,
-    { timeout: 60000 },
   );
-  await power.waitFor({ state: "detached", timeout: 10000 });
+  await power.waitFor({ state: "detached" });
   // In order again, so it is no longer listed as turned bad; game mode still is.
   await page
     .getByText("Un ajuste que quedó bien en la última optimización ya no lo está", { exact: false })
-    .waitFor({ timeout: 20000 });
+    .waitFor();
   assert.deepEqual(
     (await home()).changed.map((row) => row.id),
     ["game_mode"],
@@ -195,12 +194,11 @@ test("the re-apply writes again what turned bad since the last optimization", as
   const title = page.getByRole("heading", { name: "Desde la última vez cambiaron", exact: true });
   await page.locator(".finding", { has: title }).getByRole("button", { name: "Reaplicar ajustes" }).click();
   await page.getByRole("dialog", { name: "Confirma los cambios" }).getByRole("button", { name: "Acepto y aplico" }).click();
-  await page.getByRole("heading", { name: "Listo: 1 ajuste(s) cambiados se reaplicaron." }).waitFor({ timeout: 30000 });
+  await page.getByRole("heading", { name: "Listo: 1 ajuste(s) cambiados se reaplicaron." }).waitFor();
   assert.equal(await gameModeValue(), "0x1");
   await shoot("reapplied");
   // Once the analysis that follows has stored what is green, nothing is listed as turned bad.
-  const end = Date.now() + 60000;
-  while (Date.now() < end && (await home()).changed?.length) await sleep(1000);
+  await waitFor(async () => !(await home()).changed?.length, "no setting listed as turned bad");
   assert.deepEqual((await home()).changed, []);
 });
 
@@ -230,39 +228,39 @@ test("the last session is judged, the kept ones listed, and one of them deleted"
 
 test("the game is launched from the summary through the player's launcher", async () => {
   await page.getByRole("button", { name: "Lanzar VQ" }).click();
-  await page.locator(".toast", { hasText: /Battle\.net|Steam/ }).waitFor({ timeout: 15000 });
+  await page.locator(".toast", { hasText: /Battle\.net|Steam/ }).waitFor();
 });
 
 test("the summary in English, switched from the side bar without a reload", async () => {
   const spanish = await home();
   await page.getByRole("button", { name: "English", exact: true }).click();
-  await page.getByText("Your PC's score for competing").waitFor({ timeout: 30000 });
+  await page.getByText("Your PC's score for competing").waitFor();
   await page.getByRole("heading", { name: "What is worth changing first" }).waitFor();
   await page.getByRole("button", { name: "Launch VQ" }).waitFor();
   // The program's own texts are asked for again in English.
   const english = await (await pc.fetch(serving.port, "/api/home", { headers: { "x-lang": "en" } })).json();
   assert.notEqual(english.score.label, spanish.score.label);
-  await page.getByRole("heading", { name: english.score.label }).waitFor({ timeout: 10000 });
+  await page.getByRole("heading", { name: english.score.label }).waitFor();
   await shoot("english");
   await page.getByRole("button", { name: "Español", exact: true }).click();
-  await page.getByRole("heading", { name: spanish.score.label }).waitFor({ timeout: 10000 });
+  await page.getByRole("heading", { name: spanish.score.label }).waitFor();
 });
 
 test("the DLSS preset is measured in the next match when asked, and game mode tells what it would do now", async () => {
   await page.goto(`${serving.url}#optimizar/revision`);
   const dlss = page.locator('[data-check="nv_dlss_sr"]');
-  await dlss.getByRole("button", { name: "Analizar mi partida" }).click({ timeout: 30000 });
-  await page.locator(".toast", { hasText: "en tu próxima partida se analizará" }).waitFor({ timeout: 10000 });
+  await dlss.getByRole("button", { name: "Analizar mi partida" }).click();
+  await page.locator(".toast", { hasText: "en tu próxima partida se analizará" }).waitFor();
   await dlss.getByRole("button", { name: "Se medirá tu próxima partida" }).waitFor();
   const state = JSON.parse(readFileSync(path.join(data, "dlss_analisis.json"), "utf8"));
   assert.equal(state.armed, true);
 
   await page.goto(`${serving.url}#optimizar/modo-juego`);
-  await page.getByText("Qué haría con las apps abiertas ahora").click({ timeout: 30000 });
+  await page.getByText("Qué haría con las apps abiertas ahora").click();
   await page
     .getByText(/^Ninguna app abierta ahora es de las que el modo juego frena\.$/)
     .or(page.locator(".game-mode-cat").first())
-    .waitFor({ timeout: 15000 });
+    .waitFor();
   assert.equal(await page.getByText("No se pudo leer la lista de apps").count(), 0);
 });
 
@@ -272,10 +270,10 @@ test("start with Windows is switched on in Ayuda, and quitting from the side bar
   const startup = page.getByRole("switch", {
     name: /Abrir VQ Control al iniciar Windows/,
   });
-  await startup.waitFor({ timeout: 20000 });
+  await startup.waitFor();
   const was = await startup.isChecked();
   await page.locator("label.switch", { hasText: "Abrir VQ Control al iniciar Windows" }).click();
-  await page.locator(".toast", { hasText: /iniciar Windows/ }).waitFor({ timeout: 30000 });
+  await page.locator(".toast", { hasText: /iniciar Windows/ }).waitFor();
   const status = await (await pc.fetch(serving.port, "/api/autostart")).json();
   assert.equal(status.enabled, !was);
   assert.equal(await startup.isChecked(), !was);
@@ -284,6 +282,6 @@ test("start with Windows is switched on in Ayuda, and quitting from the side bar
 
   await page.getByRole("button", { name: "Salir de VQ Control" }).click();
   await page.getByRole("dialog", { name: "¿Salir de VQ Control?" }).getByRole("button", { name: "Salir" }).click();
-  await page.getByRole("heading", { name: "VQ Control se cerró" }).waitFor({ timeout: 10000 });
+  await page.getByRole("heading", { name: "VQ Control se cerró" }).waitFor();
   assert.equal(await pc.exited(program), 0);
 });

@@ -6,8 +6,10 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("live", 4);
+const TERMS = "2026-12-03";
 let program;
 let serving;
 
@@ -22,16 +24,6 @@ after(() => pc.down());
 
 const metrics = async () => (await pc.fetch(serving.port, "/api/metrics?tab=live")).json();
 
-async function waitFor(check, what, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await check();
-    if (last) return last;
-    await sleep(500);
-  }
-  assert.fail(`no ${what} within ${timeoutMs} ms`);
-}
 
 let game;
 
@@ -137,7 +129,7 @@ test("a PresentMon that is killed is started again and the frames come back", as
   await waitFor(async () => {
     const now = pc.programsMatching(/PresentMon\.exe/i);
     return now.length === 1 && (await metrics()).fps?.capture === "Capturando cuadros" && now;
-  }, "a new PresentMon", 45000);
+  }, "a new PresentMon");
   assert.equal(before.length, 1);
 });
 
@@ -145,12 +137,40 @@ test("the game's end is followed and its PresentMon ends with it", async () => {
   game.child.kill("SIGKILL");
   pc.killWindowsProgram("cod25-cod.exe");
   await waitFor(async () => (await metrics()).game?.running === false, "game end");
-  await waitFor(async () => pc.programsMatching(/PresentMon\.exe/i).length === 0, "PresentMon's end", 30000);
+  await waitFor(async () => pc.programsMatching(/PresentMon\.exe/i).length === 0, "PresentMon's end");
+});
+
+// What the live page and Optimizar send from their panels that no other test sends; the run holds their
+// replies against the page's types at its end (contract/check.mjs).
+test("the actions the page sends from its panels answer", async () => {
+  const token = await pc.token(serving.port);
+  const actions = [
+    ["/api/spiketest", { action: "cancel" }],
+    ["/api/stream/suggest", { upload_mbps: "12.5" }],
+    ["/api/overlay/window", {}],
+    ["/api/slim/uses", { uses: [] }],
+    ["/api/slim/pause", { on: false }],
+    ["/api/gpuoc", { action: "power_default" }],
+    ["/api/rwc_apply", { value: null, accept: TERMS }],
+    ["/api/pm/free", {}],
+  ];
+  for (const [pathname, body] of actions) {
+    const reply = await pc.fetch(serving.port, pathname, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Token": token },
+      body: JSON.stringify(body),
+    });
+    assert.equal(reply.status, 200, pathname);
+    const answer = await reply.json();
+    assert.ok(answer && typeof answer === "object" && !Array.isArray(answer), `${pathname}: ${JSON.stringify(answer)}`);
+  }
 });
 
 test("quitting leaves no child of the program behind", async () => {
   await pc.quit(serving.port);
   assert.equal(await pc.exited(program), 0);
-  await sleep(1500);
-  assert.deepEqual(pc.programsMatching(/PresentMon|LibreHardwareMonitor|vqcontrol/i), []);
+  // The children end as Wine takes their parent's end to them.
+  const left = () => pc.programsMatching(/PresentMon|LibreHardwareMonitor|vqcontrol/i);
+  await waitFor(async () => left().length === 0, "the children's end").catch(() => null);
+  assert.deepEqual(left(), []);
 });

@@ -1,16 +1,26 @@
 // Inicio's machine panel on the real program of the test PC: the profile saved by an earlier run shown
 // at once and the parts that changed since, each part rated, a disk test with its progress and one on
 // a drive that is not there, a monitor's panel type chosen, the controller measured at the stand-in's
-// rate and chosen for the input lag, the BIOS guide opened and closed, and the English page.
+// rate and chosen for the input lag, the BIOS guide opened and closed, its restart into the firmware
+// setup asked for, done and refused, and the English page.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, readFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, root, TestPc, watchedPage } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("machine", 22);
+const shutdownState = path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/shutdown");
+const biosCheck = {
+  status: "yellow",
+  value: "7C91v1A (2023-02-10)",
+  url: "https://www.msi.com/Motherboard/MAG-B550-TOMAHAWK/support",
+  latest: { version: "7C91v1D", date: "2024-11-05" },
+  rec: "Actualizar a 7C91v1D",
+  detail: "Hay una BIOS más nueva para tu placa.",
+};
 
 let serving;
 let browser;
@@ -25,6 +35,8 @@ before(async () => {
     path.join(root, "tests/e2e/fixtures/machine_equipo_guardado.json"),
     path.join(pc.folder, "data", "equipo_guardado.json"),
   );
+  // What the last analysis found of the BIOS: the board's maker lists a newer release.
+  writeFileSync(path.join(pc.folder, "data", "analisis_guardado.json"), JSON.stringify({ info: { bios_check: biosCheck } }));
   await pc.installTools();
   ({ serving } = await pc.startServing());
   browser = await launchChromium();
@@ -43,7 +55,7 @@ const shoot = (name, focus) => shootBothSizes(page, `machine-${name}`, { focus }
 const panel = (name) => page.getByRole("region", { name, exact: true });
 
 test("the saved profile shows at once, then the parts that changed since and each part of the PC rated", async () => {
-  await panel("Procesador").getByText("Intel(R) Core(TM) i5-9600K CPU @ 3.70GHz").waitFor({ timeout: 20000 });
+  await panel("Procesador").getByText("Intel(R) Core(TM) i5-9600K CPU @ 3.70GHz").waitFor();
   const changes = panel("Qué cambió en tu PC");
   const cpuRow = changes.locator("tr", { hasText: "Procesador" });
   await cpuRow.waitFor({ timeout: 120000 });
@@ -56,6 +68,11 @@ test("the saved profile shows at once, then the parts that changed since and eac
     assert.match(badge, /\d+(,\d)? de 10/, `${part}: ${badge}`);
   }
   await panel("Memoria").getByText("Capacidad").waitFor();
+  // The newest release the maker lists, with its date, beside the link to the board's support page.
+  const board = panel("Placa base y BIOS");
+  await board.getByText("BIOS más reciente: 7C91v1D (2024-11-05)").waitFor();
+  await board.getByRole("link", { name: "Página de soporte de tu placa" }).waitFor();
+  await shoot("board", board);
   await page.getByText(/^(Lo que más frena a tu PC: |Tu PC está bien equipada para jugar)/).waitFor();
   await shoot("profile");
 });
@@ -63,13 +80,13 @@ test("the saved profile shows at once, then the parts that changed since and eac
 test("a disk test shows its progress and its result, and one on a missing drive says why it failed", async () => {
   const disks = panel("Discos");
   await disks.getByRole("button", { name: "Medir la velocidad de C:" }).click();
-  await disks.getByRole("progressbar", { name: "Midiendo C: …" }).waitFor({ timeout: 10000 });
+  await disks.getByRole("progressbar", { name: "Midiendo C: …" }).waitFor();
   await shoot("disk-running", disks);
   await disks.getByText(/^Medido el \d{4}-\d\d-\d\d \d\d:\d\d$/).waitFor({ timeout: 120000 });
   assert.match(await disks.locator(".disk-bench strong").first().innerText(), /\d.* MB\/s/);
   // The profile lists a second drive, D:, that the test PC does not have.
   await disks.getByRole("button", { name: "Medir la velocidad de D:" }).click();
-  await disks.getByText("La prueba de disco falló").waitFor({ timeout: 60000 });
+  await disks.getByText("La prueba de disco falló").waitFor();
   await disks.getByText(/^D: /).waitFor();
   await shoot("disk-failed", disks);
 });
@@ -78,13 +95,13 @@ test("a monitor's panel type is chosen, and the controller is measured at the st
   const monitors = panel("Monitores");
   await monitors.getByRole("combobox").first().selectOption("oled");
   await page.getByText(/: OLED · ~[\d.]+ ms del monitor\.$/).waitFor();
-  await monitors.getByText("elegido por ti", { exact: false }).first().waitFor({ timeout: 10000 });
+  await monitors.getByText("elegido por ti", { exact: false }).first().waitFor();
 
   const pads = panel("Prueba del control");
-  await pads.getByText("Control Microsoft (XInput 1)").waitFor({ timeout: 20000 });
+  await pads.getByText("Control Microsoft (XInput 1)").waitFor();
   await pads.getByRole("button", { name: "Medir los controles" }).click();
   await pads.getByRole("progressbar").waitFor();
-  await pads.locator(".pad-result .badge", { hasText: "500 Hz" }).waitFor({ timeout: 30000 });
+  await pads.locator(".pad-result .badge", { hasText: "500 Hz" }).waitFor();
   await pads.getByRole("button", { name: "Usarlo para el input lag" }).first().click();
   await page.getByText(/^Input lag con Control Microsoft \(XInput 1\) \(500 Hz\)\.$/).waitFor();
   await pads.getByText("usado para el input lag").waitFor();
@@ -101,6 +118,8 @@ test("the BIOS guide opens for a topic and closes", async () => {
   // offers the search for the board's manual.
   await dialog.getByText(/Información no encontrada con el fabricante|Los nombres pueden variar/).waitFor();
   await dialog.getByRole("link", { name: /Buscar el manual de/ }).waitFor();
+  // Without an analysis that saw the PC start through UEFI there is no restart into the setup.
+  assert.equal(await dialog.getByRole("button", { name: "Reiniciar a la BIOS" }).count(), 0);
   await shoot("bios-guide");
   await dialog.getByRole("button", { name: "Cerrar" }).click();
   await dialog.waitFor({ state: "detached" });
@@ -147,6 +166,52 @@ test("a guide for a known board shows its steps, menu paths and values, its warn
   await page.unroute("**/api/guide*");
 });
 
+test("the guide's restart into the firmware setup asks first, and then tells what the program answered", async () => {
+  await page.route("**/api/guide*", (route) => route.fulfill({ json: writtenGuide }));
+  const opened = [];
+  const watch = (request) => request.url().endsWith("/api/open") && opened.push(request.postDataJSON());
+  page.on("request", watch);
+  await page.getByRole("button", { name: "XMP / EXPO", exact: true }).click();
+  const guide = page.getByRole("dialog", { name: writtenGuide.title });
+  const restart = guide.getByRole("button", { name: "Reiniciar a la BIOS" });
+  // Below the steps, as the first step says.
+  assert.ok((await restart.boundingBox()).y > (await guide.locator(".guide-steps").boundingBox()).y);
+  await restart.click();
+  const asked = page.getByRole("dialog", { name: "¿Reiniciar a la BIOS ahora?" });
+  await asked.getByText("La PC se reiniciará en 5 segundos y entrará directo a la configuración de la BIOS.").waitFor();
+  await shoot("bios-restart-asked");
+  await asked.getByRole("button", { name: "Cancelar" }).click();
+  await asked.waitFor({ state: "detached" });
+  assert.deepEqual(opened, [], "nothing is sent until the restart is confirmed");
+
+  await restart.click();
+  await asked.getByRole("button", { name: "Reiniciar ahora" }).click();
+  // The test PC's shutdown program takes the restart, logs it and restarts nothing.
+  await guide.getByText("Reiniciando a la BIOS en 5 s…").waitFor({ timeout: 30000 });
+  assert.deepEqual(opened, [{ target: "uefi" }]);
+  const calls = readFileSync(path.join(shutdownState, "calls.log"), "utf8").split(/\r?\n/).filter(Boolean);
+  assert.deepEqual(calls, ["/r /fw /t 5"]);
+  assert.equal(await restart.isDisabled(), true, "a restart under way is not asked for twice");
+  await shoot("bios-restart-sent");
+  await guide.getByRole("button", { name: "Cerrar" }).click();
+
+  // Without administrator rights Windows refuses: the page tells the program's answer and the way in
+  // by the key.
+  writeFileSync(path.join(shutdownState, "mode"), "fail\n");
+  await page.getByRole("button", { name: "XMP / EXPO", exact: true }).click();
+  await guide.getByRole("button", { name: "Reiniciar a la BIOS" }).click();
+  await asked.getByRole("button", { name: "Reiniciar ahora" }).click();
+  await guide
+    .getByText("No se pudo: Acceso denegado.(5) (requiere administrador y arranque UEFI).")
+    .waitFor({ timeout: 30000 });
+  await guide.getByText("Reinicia la PC y pulsa la tecla del primer paso repetidamente al encender.").waitFor();
+  assert.equal(await guide.getByRole("button", { name: "Reiniciar a la BIOS" }).isDisabled(), false, "it can be tried again");
+  await shoot("bios-restart-failed");
+  await guide.getByRole("button", { name: "Cerrar" }).click();
+  page.off("request", watch);
+  await page.unroute("**/api/guide*");
+});
+
 test("in English the panel and the program's ratings speak English, and the page logged no error", async () => {
   await page.getByRole("button", { name: "English", exact: true }).click();
   await panel("Controller test").waitFor();
@@ -154,5 +219,15 @@ test("in English the panel and the program's ratings speak English, and the page
   await panel("Disks").waitFor();
   await page.getByText(/ of 10$/).first().waitFor();
   await shoot("english");
+  await shoot("english-board", panel("Motherboard and BIOS"));
+  await page.route("**/api/guide*", (route) => route.fulfill({ json: writtenGuide }));
+  await page.getByRole("button", { name: "XMP / EXPO", exact: true }).click();
+  const guide = page.getByRole("dialog", { name: writtenGuide.title });
+  await guide.getByRole("button", { name: "Restart into the BIOS" }).click();
+  await page.getByRole("dialog", { name: "Restart into the BIOS now?" }).getByRole("button", { name: "Restart now" }).waitFor();
+  await shoot("english-bios-restart");
+  await page.getByRole("dialog", { name: "Restart into the BIOS now?" }).getByRole("button", { name: "Cancel" }).click();
+  await guide.getByRole("button", { name: "Close" }).click();
+  await page.unroute("**/api/guide*");
   assert.deepEqual(errors, []);
 });

@@ -1,22 +1,24 @@
 // The network and match pages as a player uses them, on the real program of the test PC: the
 // connection test with its progress and grade, and one whose services fail; En vivo's connection
 // figures and route while the game runs; the kept matches listed, compared, marked with their map,
-// filtered and deleted, with their configurations ranked; the English page; no request from a hidden
-// section and no console error. Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
+// filtered and deleted, with their configurations ranked and the render threads beside them; the
+// English page; a recent match's map asked for; no request from a hidden section and no console error. Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, readFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { startNetServices } from "../pc/standins/netservices/net_services.mjs";
 import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, root, TestPc, watchedPage } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("netpages", 21);
 const ports = { geo: pc.firstPort + 5, geoFallback: pc.firstPort + 6, speed: pc.firstPort + 7, speedFallback: pc.firstPort + 8 };
 const fixtures = path.join(root, "tests/e2e/fixtures");
 
 let services;
+let program;
 let serving;
 let browser;
 let page;
@@ -40,7 +42,7 @@ before(async () => {
   copyFileSync(path.join(fixtures, "netpages_partidas.json"), path.join(pc.folder, "data", "partidas.json"));
   copyFileSync(path.join(fixtures, "netpages_servidores.json"), path.join(pc.folder, "data", "servidores.json"));
   await pc.installTools();
-  ({ serving } = await pc.startServing());
+  ({ program, serving } = await pc.startServing());
   browser = await launchChromium();
   page = await watchedPage(browser, errors);
   page.on("request", (request) => requests.push({ url: request.url(), at: Date.now() }));
@@ -65,10 +67,10 @@ test("the connection test shows its phases and its grade, and a failing one says
   const progress = box.getByRole("progressbar");
   await progress.waitFor();
   assert.match(await progress.getAttribute("aria-label"), /^Midiendo/);
-  await box.getByText("Midiendo bajada (y el ping mientras baja)…").waitFor({ timeout: 20000 });
+  await box.getByText("Midiendo bajada (y el ping mientras baja)…").waitFor();
   await shoot("nettest-running", box);
   const grade = box.getByText(/^Nota bajo carga: (A\+|A|B|C|D|F)$/);
-  await grade.waitFor({ timeout: 60000 });
+  await grade.waitFor();
   for (const figure of ["Bajada", "Subida"]) {
     const value = await box.locator(".tile", { hasText: figure }).locator(".tile-value").innerText();
     assert.match(value, /\d/, `${figure}: ${value}`);
@@ -78,7 +80,7 @@ test("the connection test shows its phases and its grade, and a failing one says
   services.setMode("speed", 503);
   services.setMode("speedFallback", 500);
   await box.getByRole("button", { name: "Probar otra vez" }).click();
-  await box.getByText("La prueba no pudo medir tu conexión").waitFor({ timeout: 60000 });
+  await box.getByText("La prueba no pudo medir tu conexión").waitFor();
   await box.getByText(/No se pudo conectar con los servidores de prueba \(HTTP 503\)/).waitFor();
   assert.equal(await grade.count(), 0, "a failed test shows no grade");
   await shoot("nettest-failed", box);
@@ -131,11 +133,11 @@ const gameRoute = {
 test("while the game runs, En vivo shows the connection's figures, the recent servers and the route hop by hop", async () => {
   game = pc.startStandInGame();
   const connection = panel("Conexión con el servidor");
-  await connection.waitFor({ timeout: 60000 });
+  await connection.waitFor();
   // What the program itself says on the test PC: why it cannot see the game's traffic, and the
   // Internet ping to loopback.
-  await connection.getByText(/No se pudo observar el tráfico de red/).waitFor({ timeout: 20000 });
-  await connection.getByText("127.0.0.1").waitFor({ timeout: 20000 });
+  await connection.getByText(/No se pudo observar el tráfico de red/).waitFor();
+  await connection.getByText("127.0.0.1").waitFor();
   await panel("Ruta hasta el servidor").getByText("Sin servidor, sin ruta").waitFor();
   const test = panel("Prueba de conexión");
   assert.equal(await test.getByRole("button", { name: "Probar otra vez" }).isDisabled(), true);
@@ -152,7 +154,7 @@ test("while the game runs, En vivo shows the connection's figures, the recent se
     if (snapshot.server) snapshot.server = { ...snapshot.server, server: gameServer, route: gameRoute };
     await route.fulfill({ response, json: snapshot });
   });
-  await connection.getByText("Conexión estable, ping de 31 ms").waitFor({ timeout: 10000 });
+  await connection.getByText("Conexión estable, ping de 31 ms").waitFor();
   await connection.getByText("Servidor en Santiago · CL · Servidores de Juego").waitFor();
   const routePanel = panel("Ruta hasta el servidor");
   await routePanel.getByText("Ruta Regular").waitFor();
@@ -193,6 +195,17 @@ test("the kept matches are listed, compared, marked with their map, filtered and
   assert.equal(await configs.locator("td.cfg-best").first().innerText(), "108");
   await shoot("matches");
 
+  // The render threads beside the matches: the game looked at and why, what held its recent matches
+  // back (the card, in all four), and each game's file.
+  const threads = panel("Hilos de render");
+  // The stand-in game runs since the step before, so it is the game looked at.
+  await threads.getByText("Black Ops 7 · detectado: cod25-cod.exe está abierto").waitFor();
+  await threads
+    .getByText("Tus últimas partidas de Black Ops 7 las limitó la tarjeta gráfica", { exact: false })
+    .waitFor();
+  for (const game of ["Black Ops 7", "Modern Warfare 4"]) await threads.locator(".check", { hasText: game }).first().waitFor();
+  await shoot("matches-threads", threads);
+
   await page.getByRole("button", { name: "Comparar la partida del 2026-12-23 17:20" }).click();
   await chosen.getByText("Comparada con la partida que elegiste.").waitFor();
   await chosen.getByText(/^(Mejor que|Peor que|Parecida a) la partida del 2026-12-23 17:20$/).waitFor();
@@ -223,14 +236,90 @@ test("in English the pages and the program's own texts speak English", async () 
   // The program's own texts come in English from the next answer on.
   await panel("Comparison of configurations")
     .getByText(/^The configurations have different mixes of maps/)
-    .waitFor({ timeout: 30000 });
+    .waitFor();
   await panel("Chosen match").getByRole("heading", { name: "Match of 2026-12-23 20:40" }).waitFor();
+  const threads = panel("Render threads");
+  await threads.getByRole("heading", { name: "Render threads (RendererWorkerCount)" }).waitFor();
+  await shoot("english-threads", threads);
   await navTo("Live");
   await panel("Connection test").waitFor();
-  await panel("Connection to the server").getByText(/Could not observe|network traffic/i).waitFor({ timeout: 10000 });
+  await panel("Connection to the server").getByText(/Could not observe|network traffic/i).waitFor();
   await panel("Recent servers").waitFor();
   await shoot("english", panel("Connection to the server"));
   await page.getByRole("button", { name: "Español", exact: true }).click();
+});
+
+// A match of Modern Warfare 4 that ended minutes ago, kept without its map.
+function recentMatch(kept) {
+  const now = Date.now() / 1000;
+  const when = new Date((now - 1500) * 1000);
+  const pad = (n) => String(n).padStart(2, "0");
+  return {
+    ...kept,
+    id: Math.floor(now - 1500),
+    start: now - 1500,
+    dur_s: 720,
+    when: `${when.getFullYear()}-${pad(when.getMonth() + 1)}-${pad(when.getDate())} ${pad(when.getHours())}:${pad(when.getMinutes())}`,
+    game: "Modern Warfare 4",
+    gid: "mw4",
+    map: null,
+    map_skip: null,
+  };
+}
+
+test("a match that ended without its map is asked for by its game's maps, and the answer is kept", async () => {
+  // The page leaves first, so that it never asks a program that is gone; the new run's page then
+  // comes with its own token.
+  await page.goto("about:blank");
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program), 0);
+  const kept = JSON.parse(readFileSync(path.join(fixtures, "netpages_partidas.json"), "utf8"));
+  const recent = recentMatch(kept.matches[0]);
+  kept.matches.unshift(recent);
+  writeFileSync(path.join(pc.folder, "data", "partidas.json"), JSON.stringify(kept));
+  ({ program, serving } = await pc.startServing());
+  await page.goto(`${serving.url}#analizador/matches`);
+
+  const question = panel("Mapa de tu última partida");
+  await question.getByRole("heading", { name: "¿En qué mapa jugaste tu última partida?" }).waitFor({ timeout: 20000 });
+  await question.getByText(`Modern Warfare 4 · Partida del ${recent.when} · 12:00`).waitFor();
+  const maps = await question.getByRole("button").allInnerTexts();
+  assert.deepEqual(maps, ["Hajin", "Verdansk", "Rebirth Island", "Zodiac", "Vondel", "Otro mapa grande", "Otro mapa chico (Resurgence)", "No lo sé"]);
+  await shoot("matches-map-question", question);
+  await page.getByRole("button", { name: "English", exact: true }).click();
+  await panel("Map of your last match").getByRole("button", { name: "I don't know" }).waitFor();
+  await shoot("matches-map-question-en", panel("Map of your last match"));
+  await page.getByRole("button", { name: "Español", exact: true }).click();
+  await question.getByRole("button", { name: "Hajin" }).click();
+  await page.getByText("Mapa guardado: Hajin.").waitFor();
+  await question.waitFor({ state: "detached" });
+  assert.equal(matchesFile().matches[0].map, "hajin");
+  await panel("Partida elegida").getByText("Modern Warfare 4 · Hajin", { exact: false }).waitFor();
+  // Named once, it is not asked for again.
+  await page.reload();
+  await page.getByText("5 partidas guardadas").waitFor();
+  await page.waitForTimeout(1500);
+  assert.equal(await question.count(), 0);
+});
+
+test("once the PC is analysed, the render threads show the processor, the file's value and each game's advice", async () => {
+  const checks = (query = "") => pc.fetch(serving.port, `/api/checks${query}`).then((reply) => reply.json());
+  await checks("?refresh=1");
+  await waitFor(async () => {
+    const last = await checks();
+    return !last.pending && !last.never && last.bg !== true;
+  }, "a finished analysis");
+  await page.reload();
+  const threads = panel("Hilos de render");
+  // The game's file on the test PC asks for 16 threads on a processor of 15 cores.
+  await threads.getByText("Black Ops 7 usa 16 hilos de render.").waitFor({ timeout: 20000 });
+  await threads.getByText("15 núcleos físicos · 15 hilos", { exact: true }).waitFor();
+  const bo7 = threads.locator(".check", { hasText: "Black Ops 7 (elegido en Optimizar)" });
+  assert.match(await bo7.getAttribute("class"), /\blv-bad\b/);
+  await bo7.getByText("16 en el archivo").waitFor();
+  await bo7.getByText(/^Recomendado: 14 \(tus 15 núcleos físicos menos 1\) · el archivo admite de -?\d+ a 16/).waitFor();
+  await threads.locator(".check", { hasText: "Modern Warfare 4" }).getByText(/^Abre Modern Warfare 4 una vez/).waitFor();
+  await shoot("matches-threads-analysed", threads);
 });
 
 test("a section that is not shown asks nothing, and the page logged no error", async () => {

@@ -7,6 +7,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { place, startNetServices } from "../pc/standins/netservices/net_services.mjs";
 import { TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("network", 7);
 const ports = { geo: pc.firstPort + 5, geoFallback: pc.firstPort + 6, speed: pc.firstPort + 7, speedFallback: pc.firstPort + 8 };
@@ -65,16 +66,7 @@ async function finishedTest(limitMs) {
 
 test("the user's own place comes from the second service when the first answers rubbish", async () => {
   const cacheFile = path.join(pc.folder, "data", "geoip_cache.json");
-  let cache;
-  for (let i = 0; i < 40 && !cache; i++) {
-    await sleep(500);
-    try {
-      cache = JSON.parse(readFileSync(cacheFile, "utf-8"));
-    } catch {
-      cache = undefined;
-    }
-  }
-  assert.ok(cache, "geoip_cache.json was not written");
+  const cache = await waitFor(async () => JSON.parse(readFileSync(cacheFile, "utf-8")), "geoip_cache.json written");
   assert.deepEqual(Object.keys(cache), ["self"]);
   assert.equal(cache.self.city, place.city);
   assert.equal(cache.self.country, "Chile");

@@ -26,11 +26,11 @@ const background = (page) => page.evaluate(() => getComputedStyle(document.body)
 test("overlay.html shows the overlay's rows, transparent as a source and opaque with ?win=1", async () => {
   const page = await browser.newPage({ viewport: { width: 400, height: 300 } });
   await page.goto(`${serving.url}overlay`);
-  await page.locator(".row .label", { hasText: "FPS" }).waitFor({ timeout: 15000 });
+  await page.locator(".row .label", { hasText: "FPS" }).waitFor();
   assert.deepEqual(await page.locator(".row .label").allTextContents(), ["FPS", "1% bajo", "Frametime", "Ping"]);
   assert.equal(await background(page), "rgba(0, 0, 0, 0)");
   await page.goto(`${serving.url}overlay?win=1&s=ping,fps`);
-  await page.locator(".row .label", { hasText: "Ping" }).waitFor({ timeout: 15000 });
+  await page.locator(".row .label", { hasText: "Ping" }).waitFor();
   assert.deepEqual(await page.locator(".row .label").allTextContents(), ["FPS", "Ping"]);
   assert.equal(await background(page), "rgb(17, 24, 20)");
   await page.screenshot({ path: path.join(shots, "overlay-window.png") });
@@ -42,7 +42,7 @@ test("En vivo switches the overlay on over the game and saves its readings", asy
   await page.goto(serving.url);
   await page.getByRole("button", { name: "En vivo" }).click();
   const panel = page.locator("section.overlay-settings");
-  await panel.waitFor({ timeout: 15000 });
+  await panel.waitFor();
   await panel.getByRole("switch", { name: /Mostrar el overlay/ }).check();
   await panel.getByRole("checkbox", { name: /Tirones/ }).check();
   const settings = async () => (await pc.fetch(serving.port, "/api/overlay")).json();
@@ -59,7 +59,7 @@ test("En vivo switches the overlay on over the game and saves its readings", asy
 test("as a streaming source, ?pic=1 shows the overlay's own painted picture", async () => {
   const page = await browser.newPage({ viewport: { width: 600, height: 400 } });
   await page.goto(`${serving.url}overlay?pic=1`);
-  await page.waitForFunction(() => document.querySelector("#picture")?.width > 0, null, { timeout: 15000 });
+  await page.waitForFunction(() => document.querySelector("#picture")?.width > 0, null);
   const drawn = await page.evaluate(() => {
     const canvas = document.querySelector("#picture");
     const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
@@ -70,5 +70,27 @@ test("as a streaming source, ?pic=1 shows the overlay's own painted picture", as
   assert.ok(drawn.height > 0 && drawn.opaque > 0, JSON.stringify(drawn));
   assert.equal(await page.locator("#panel").isVisible(), false);
   await page.screenshot({ path: path.join(shots, "overlay-picture.png") });
+  await page.close();
+});
+
+test("the paused-services row counts what Windows ligero pauses while playing", async () => {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await page.goto(serving.url);
+  await page.getByRole("button", { name: "En vivo" }).click();
+  const panel = page.locator("section.overlay-settings");
+  await panel.waitFor({ timeout: 15000 });
+  await panel.getByRole("checkbox", { name: /Servicios en pausa/ }).check();
+  let row;
+  for (let i = 0; i < 30 && !row; i++) {
+    const { rows } = await (await pc.fetch(serving.port, "/api/obs?s=svc")).json();
+    row = rows.find((shown) => shown.id === "svc");
+    if (!row) await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  assert.ok(row, "no paused-services row in the overlay's rows");
+  assert.match(row.value, /^\d+$/, JSON.stringify(row));
+  const preview = page.locator(".overlay-preview-row", { hasText: "Servicios en pausa" });
+  await preview.waitFor({ timeout: 15000 });
+  await preview.scrollIntoViewIfNeeded();
+  await page.screenshot({ path: path.join(shots, "overlay-preview-services.png") });
   await page.close();
 });

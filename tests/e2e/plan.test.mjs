@@ -10,10 +10,10 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, 
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, shots, TestPc, watchedPage } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const run = promisify(execFile);
 const pc = new TestPc("plan", 20);
@@ -31,17 +31,6 @@ async function post(pathname, body = {}, headers = {}) {
     body: JSON.stringify(body),
   });
   return reply.json();
-}
-
-async function waitFor(check, what, timeoutMs = 120000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await check().catch((error) => error);
-    if (last && !(last instanceof Error)) return last;
-    await sleep(1000);
-  }
-  assert.fail(`no ${what} within ${timeoutMs} ms (${last})`);
 }
 
 // An analysis, asked for or started by a change, run to its end.
@@ -184,7 +173,7 @@ test("a first start offers the analysis on Inicio, which finds a low score", asy
   firstScore = home.score.score;
   assert.ok(home.score.pending > 0, "the test PC has nothing to fix");
   assert.ok(firstScore < 100, `score ${firstScore}`);
-  await page.getByRole("img", { name: `${firstScore} de 100` }).waitFor({ timeout: 60000 });
+  await page.getByRole("img", { name: `${firstScore} de 100` }).waitFor();
   await shoot("low-score");
   originalSettings = readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0"));
   before_ = await pcState();
@@ -246,7 +235,7 @@ test("the score is higher once the analysis after the optimisation has run", asy
   assert.equal(typeof home.optimized_at, "string");
   assert.deepEqual(home.changed, []);
   await page.goto(`${serving.url}#inicio`);
-  await page.getByRole("img", { name: `${home.score.score} de 100` }).waitFor({ timeout: 60000 });
+  await page.getByRole("img", { name: `${home.score.score} de 100` }).waitFor();
   await shoot("higher-score");
   applied = await pcState();
   assert.ok(changedPlaces(before_, applied).length > 0);
@@ -266,7 +255,7 @@ test("a game patch that resets its settings shows on Inicio, whose button writes
   assert.equal((await post("/api/optimize/reapply_changed")).need_accept, true);
   await page.goto(`${serving.url}#inicio`);
   await page.reload();
-  await page.getByText("Desde la última vez cambiaron").waitFor({ timeout: 60000 });
+  await page.getByText("Desde la última vez cambiaron").waitFor();
   await shoot("patched");
   await page.getByRole("button", { name: "Reaplicar ajustes" }).click();
   await page.getByRole("button", { name: "Acepto y aplico" }).click();
@@ -274,7 +263,7 @@ test("a game patch that resets its settings shows on Inicio, whose button writes
   await shoot("reapplied");
   assert.notDeepEqual(readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0")), originalSettings);
   const point = (await get("/api/history", { "X-Lang": "en" })).events[0];
-  assert.equal(point.title, "Reaplicar ajustes tras parche");
+  assert.equal(point.title, "Re-apply settings after a patch");
   assert.ok(point.labels.some((text) => /game setting\(s\) re-applied in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(point));
   await finishedAnalysis();
   await waitFor(async () => (await get("/api/home")).changed.length === 0, "no setting turned bad again");

@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import {
 	existsSync,
+	mkdirSync,
 	readdirSync,
 	readFileSync,
 	rmSync,
@@ -22,8 +23,14 @@ const edgeFolder = () =>
 // A gathering may run a whole analysis on the PC before it answers.
 const slowMs = 240000;
 
+// The test PC's graphics driver is 581.57; the run before saw an older one, so Inicio has a notice
+// to show.
+const optimizeFile = () => path.join(pc.folder, "data", "optimizacion.json");
+
 before(async () => {
 	await pc.up();
+	mkdirSync(path.dirname(optimizeFile()), { recursive: true });
+	writeFileSync(optimizeFile(), JSON.stringify({ seen: { driver: "576.88" } }));
 	({ serving } = await pc.startServing());
 });
 
@@ -180,6 +187,39 @@ test("the manual's PDF export goes through the PC's browser into Downloads", asy
 	rmSync(path.join(edgeFolder(), "msedge.mode"));
 });
 
+// Each export holds a server worker while the browser prints, and the browser asks the same server for
+// the page: eight at once once took every worker, and nothing answered until they timed out.
+test("eight PDF exports at once leave the server answering", { timeout: 120000 }, async () => {
+	const token = await pc.token(serving.port);
+	const started = Date.now();
+	const exports = Array.from({ length: 8 }, (_, i) =>
+		pc
+			.fetch(serving.port, "/api/manual/pdf", {
+				method: "POST",
+				headers: { "Content-Type": "application/json", "X-Token": token },
+				body: JSON.stringify({ lang: i % 2 ? "en" : "es" }),
+				signal: AbortSignal.timeout(100000),
+			})
+			.then((reply) => reply.json()),
+	);
+	for (let i = 0; i < 5; ++i) {
+		const asked = Date.now();
+		const version = await pc.fetch(serving.port, "/api/version", { signal: AbortSignal.timeout(10000) });
+		assert.equal(version.status, 200);
+		assert.ok(Date.now() - asked < 5000, `/api/version took ${Date.now() - asked} ms beside the exports`);
+	}
+	const replies = await Promise.all(exports);
+	assert.ok(Date.now() - started < 60000, `the exports took ${Date.now() - started} ms`);
+	const printed = replies.filter((reply) => reply.ok);
+	const refused = replies.filter((reply) => !reply.ok);
+	assert.ok(printed.length >= 1, JSON.stringify(replies));
+	assert.ok(printed.length <= 2, JSON.stringify(replies));
+	for (const reply of refused) {
+		assert.equal(reply.fallback, true);
+		assert.match(reply.msg, /^(Ya se están creando otros PDF; se abrirá la versión imprimible\.|Other PDFs are being created; opening printable view\.)$/);
+	}
+});
+
 test("the report is filled from the PC in Spanish and English", {
 	timeout: slowMs * 2,
 }, async () => {
@@ -195,6 +235,17 @@ test("the report is filled from the PC in Spanish and English", {
 	assert.match(
 		english,
 		/window\.print\(\),350\)\);<\/script><\/div><\/body><\/html>$/,
+	);
+	// Reading the home data for the report used up no notice: Inicio still has the new driver's.
+	assert.equal(
+		JSON.parse(readFileSync(optimizeFile(), "utf8")).seen.driver,
+		"576.88",
+	);
+	const home = await (await pc.fetch(serving.port, "/api/home")).json();
+	assert.deepEqual(
+		home.notices?.map((notice) => notice.title),
+		["Driver de video nuevo (576.88 → 581.57)"],
+		JSON.stringify(home),
 	);
 });
 

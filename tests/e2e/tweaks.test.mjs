@@ -116,7 +116,7 @@ test("the page shows the presets, the items by section with a search, the clean-
   browser = await launchChromium();
   page = await watchedPage(browser, errors);
   await page.goto(`${serving.url}#optimizar/ligero`);
-  await page.getByRole("heading", { name: "Windows ligero" }).waitFor({ timeout: 60000 });
+  await page.getByRole("heading", { name: "Windows ligero" }).waitFor();
   await page.getByText(/Se pueden apagar \d+ cosas de Windows/).waitFor();
   await page.getByText("Temporales de tu usuario").waitFor();
   await page.getByText("Esta PC no tiene puntos de restauración. Crea uno antes de optimizar.").waitFor();
@@ -133,7 +133,7 @@ test("the page shows the presets, the items by section with a search, the clean-
   await page.getByRole("button", { name: "Crear punto de restauración" }).click();
   await page.getByText("Creando el punto de restauración…").first().waitFor();
   await shoot("restore-running");
-  await page.getByText(/El último es del .*VQ Control - antes de optimizar/).waitFor({ timeout: 60000 });
+  await page.getByText(/El último es del .*VQ Control - antes de optimizar/).waitFor();
 
   // Clean-up with its sizes, and the shader caches emptied.
   const temporary = page.locator(".slim-clean", { hasText: "Temporales de tu usuario" });
@@ -141,15 +141,15 @@ test("the page shows the presets, the items by section with a search, the clean-
   await page.getByText("NVIDIA (DirectX)").waitFor();
   await page.getByRole("button", { name: "Limpiar caché" }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Limpiar caché" }).click();
-  await page.getByText(/Caché de sombreadores limpiada: 5 MB liberados/).first().waitFor({ timeout: 30000 });
+  await page.getByText(/Caché de sombreadores limpiada: 5 MB liberados/).first().waitFor();
   await page.getByText("En total 0 MB").waitFor();
   assert.equal(existsSync(path.join(localAppData(), "NVIDIA", "DXCache")), true, "the cache folder itself went");
   await page.locator(".slim-clean", { hasText: "Temporales de tu usuario" }).scrollIntoViewIfNeeded();
   await shoot("cleanup");
   await page.getByRole("button", { name: "Limpiar", exact: true }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Limpiar", exact: true }).click();
-  await page.getByRole("button", { name: "Acepto y aplico" }).click({ timeout: 30000 });
-  await page.getByText(/Se liberaron 1[23] MB \(Temporales de tu usuario, /).first().waitFor({ timeout: 60000 });
+  await page.getByRole("button", { name: "Acepto y aplico" }).click();
+  await page.getByText(/Se liberaron 1[23] MB \(Temporales de tu usuario, /).first().waitFor();
   assert.equal(existsSync(path.join(userFolder(), "Temp", "instalador")), false);
   assert.equal(existsSync(path.join(userFolder(), "Temp")), true, "the temporary folder itself went");
 
@@ -157,14 +157,14 @@ test("the page shows the presets, the items by section with a search, the clean-
   await tile.getByRole("button", { name: "Aplicar" }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Aplicar" }).click();
   // The terms were accepted by the requests above, but not by this page: it asks for them once.
-  await page.getByRole("button", { name: "Acepto y aplico" }).click({ timeout: 30000 });
+  await page.getByRole("button", { name: "Acepto y aplico" }).click();
   await page.getByText(/cambio\(s\) aplicados/).first().waitFor({ timeout: 90000 });
   assert.equal(serviceState("DiagTrack"), "STOPPED");
   await shoot("applied");
 
   await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
   await page.reload();
-  await page.getByRole("heading", { name: "Lightweight Windows" }).waitFor({ timeout: 60000 });
+  await page.getByRole("heading", { name: "Lightweight Windows" }).waitFor();
   await page.getByText("Disk clean-up").waitFor();
   await shoot("english");
   assert.deepEqual(errors, []);
@@ -172,6 +172,6 @@ test("the page shows the presets, the items by section with a search, the clean-
 
 test("quitting leaves nothing paused", async () => {
   await pc.quit(serving.port);
-  assert.equal(await pc.exited(program, 30000), 0);
+  assert.equal(await pc.exited(program), 0);
   assert.equal(serviceState("WSearch"), "RUNNING");
 });

@@ -10,6 +10,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { TestPc } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const run = promisify(execFile);
 const TERMS = "2026-12-03";
@@ -48,16 +49,14 @@ async function applyFix(port) {
 }
 
 async function folderGone() {
-  const end = Date.now() + 30000;
-  while (existsSync(pc.folder) && Date.now() < end) await sleep(500);
-  assert.ok(!existsSync(pc.folder), "the deletion script left the program folder");
+  await waitFor(async () => !existsSync(pc.folder), "the program folder deleted by the script");
 }
 
 after(() => pc.down());
 
 // Answers the next box of the uninstaller with a key (its buttons' letters, or Return for OK).
 async function answer(key) {
-  await pc.waitWindow((w) => w.visible && w.title === caption, "uninstall box", 30000);
+  await pc.waitWindow((w) => w.visible && w.title === caption, "uninstall box");
   const id = (await pc.xdotool("search", "--name", caption)).split("\n")[0];
   await pc.xdotool("windowactivate", "--sync", id).catch(() => pc.xdotool("windowfocus", "--sync", id));
   await sleep(300);
@@ -68,7 +67,7 @@ test("Cancel leaves the program, its folder and its running copy as they were", 
   const { program } = await pc.startServing();
   const uninstaller = pc.start(["--uninstall", "--no-elevate"]);
   await answer("Escape");
-  assert.equal(await pc.exited(uninstaller, 30000), 0);
+  assert.equal(await pc.exited(uninstaller), 0);
   assert.equal(program.code, undefined, "the running program was ended");
   assert.ok(existsSync(path.join(pc.folder, "vqcontrol.exe")));
   assert.equal(readLog("logman"), "", "trace sessions were stopped");
@@ -80,8 +79,8 @@ test("No ends what runs from the folder, keeps the changes, stops the trace sess
   const uninstaller = pc.start(["--uninstall", "--no-elevate"]);
   await answer("n");
   // The final message waits for the player; by then the running copy has been ended.
-  await pc.waitWindow((w) => w.visible && w.title === caption, "final message", 30000);
-  assert.notEqual(await pc.exited(running, 20000), undefined);
+  await pc.waitWindow((w) => w.visible && w.title === caption, "final message");
+  assert.notEqual(await pc.exited(running), undefined);
   const logman = readLog("logman");
   for (const session of ["VQControl-Net", "VQControlCPU", "VQControlPM"]) {
     assert.match(logman, new RegExp(`stop ${session} -ets`), `${session} was not stopped`);
@@ -89,7 +88,7 @@ test("No ends what runs from the folder, keeps the changes, stops the trace sess
   assert.match(readLog("powershell"), /VQ Control\.lnk|WScript\.Shell/, "the shortcuts were not asked for");
   assert.ok(existsSync(pc.folder), "the folder went before the uninstaller ended");
   await answer("Return");
-  assert.equal(await pc.exited(uninstaller, 30000), 0);
+  assert.equal(await pc.exited(uninstaller), 0);
   await folderGone();
   assert.equal(await transparency(), "0x0", "No undid an optimisation");
 });
@@ -107,6 +106,6 @@ test("Yes undoes the change history before the folder goes", async () => {
   await pc.waitWindow((w) => w.visible && w.title === caption, "final message", 60000);
   assert.equal(await transparency(), "0x1", "the change point was not undone");
   await answer("Return");
-  assert.equal(await pc.exited(uninstaller, 30000), 0);
+  assert.equal(await pc.exited(uninstaller), 0);
   await folderGone();
 });

@@ -5,7 +5,7 @@
 // working, and the program says why.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { existsSync, lstatSync, mkdirSync, readFileSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -20,6 +20,7 @@ import {
 } from "../pc/standins/updates/update_source.mjs";
 import { root, TestPc } from "./lib/test_pc.mjs";
 import { updateRoute, waitRelaunched } from "./update_pc.mjs";
+import { SAFETY_NET_MS } from "./lib/wait.mjs";
 
 const pc = new TestPc("update", 25);
 const sourcePort = pc.firstPort + 1;
@@ -129,12 +130,23 @@ test("a package with a damaged file or a path that climbs out is refused before 
   assert.ok(!existsSync(path.join(updates, "nuevo", "vqcontrol.exe")), "the refused package was extracted");
 });
 
+test("a whole package of another size than the published one is refused by its digest", async () => {
+  const document = await signPackage(key.privateKey, newer, source.url("otro-largo/paquete.zip"));
+  // Sent whole, with its own length: nothing was cut, the file is simply not the published one.
+  source.serve("otro-largo/paquete.zip", readFileSync(newer).subarray(9));
+  assert.equal(await failedInstall(document), "No se pudo actualizar: el archivo descargado no coincide con el publicado (SHA-256 distinto)");
+});
+
 test("a download cut short is not installed", async () => {
   const document = await signPackage(key.privateKey, newer, source.url("cortado/paquete.zip"));
-  source.serve("cortado/paquete.zip", readFileSync(newer), { cutShort: true });
+  const whole = readFileSync(newer);
+  source.serve("cortado/paquete.zip", whole, { cutShort: true });
   const msg = await failedInstall(document);
   assert.match(msg, /^No se pudo actualizar: \S/);
   assert.doesNotMatch(msg, /SHA-256|CRC/, "the cut was only noticed by its consequences");
+  // The server announced the whole length and ended the connection halfway: that, and only that, is a cut.
+  const cut = msg.match(/la descarga se cortó \((\d+) de (\d+) bytes\)/);
+  if (cut) assert.equal(Number(cut[2]), whole.length);
 });
 
 // The program's folder as the old version left it, to compare after a rolled-back install.
@@ -151,7 +163,7 @@ test("a file held open by another program rolls the install back and the old ver
     const oldPid = serving.record.pid;
     assert.equal((await route.post({ action: "install" })).ok, true);
     await installerTookOver(route);
-    assert.equal(await pc.exited(program, 60000), 0);
+    assert.equal(await pc.exited(program), 0);
     serving = await waitRelaunched(pc, oldPid);
   } finally {
     locker.kill();
@@ -173,14 +185,14 @@ test("a file held open by another program rolls the install back and the old ver
 // Waits until the running program has handed over to the installer and ended; fails with the
 // program's own message when the install stopped before that.
 async function installerTookOver(route) {
-  const end = Date.now() + 60000;
+  const end = Date.now() + SAFETY_NET_MS;
   while (Date.now() < end) {
     const status = await route.status().catch(() => null);
     if (!status) return;
     assert.notEqual(status.phase, "error", status.msg);
     await sleep(200);
   }
-  throw new Error("the program did not end for the installer within 60 s");
+  throw new Error(`the program did not end for the installer within ${SAFETY_NET_MS} ms`);
 }
 
 // Holds `file` open from another program of the PC until the returned child is ended.
@@ -209,6 +221,13 @@ test("a newer signed package is installed and the program comes back as the new 
   assert.equal(offered.latest.version, next);
   assert.match(offered.latest.changes[0].notes_html, /<h2[^>]*>Novedades<\/h2>[^]*<li>El programa se actualiza solo\.<\/li>/);
 
+  // The old version's ui holds a link to a folder of the player's (Wine shows a Unix link as Windows
+  // shows a junction); the backup that takes it aside is deleted after the install.
+  const captures = path.join(pc.home, "Mis capturas");
+  mkdirSync(captures, { recursive: true });
+  writeFileSync(path.join(captures, "partida.mp4"), "mía");
+  symlinkSync(captures, path.join(pc.folder, "ui", "capturas"));
+
   const oldPid = serving.record.pid;
   assert.equal((await route.post({ action: "install" })).ok, true);
   await installerTookOver(route);
@@ -216,6 +235,7 @@ test("a newer signed package is installed and the program comes back as the new 
   route = updateRoute(pc, serving.port);
   const status = await route.status();
   assert.equal(status.current, next);
+  assert.equal(readFileSync(path.join(captures, "partida.mp4"), "utf8"), "mía", "the update emptied a linked folder");
   assert.deepEqual(
     { ok: status.result?.ok, version: status.result?.version, from: status.result?.from, clean: status.result?.clean },
     { ok: true, version: next, from: version, clean: true },
@@ -223,7 +243,16 @@ test("a newer signed package is installed and the program comes back as the new 
   assert.equal(readFileSync(userFile, "utf8"), "mis datos\n");
   assert.equal(readFileSync(path.join(pc.folder, "clave_actualizaciones.pub"), "utf8"), key.publicKeyText);
   assert.equal(JSON.parse(readFileSync(path.join(pc.folder, "config.json"), "utf8")).port, pc.firstPort);
-  assert.ok(!existsSync(path.join(updates, "respaldo")) && !existsSync(path.join(updates, "nuevo")));
+  // Wine cannot remove a Unix link to a folder that holds something, so there the link and the
+  // folder above it stay in the backup; Windows removes a junction.
+  const backup = path.join(updates, "respaldo");
+  const leftLink = path.join(backup, "ui", "capturas");
+  assert.ok(
+    !existsSync(backup) ||
+      (readdirSync(backup).join() === "ui" && readdirSync(path.dirname(leftLink)).join() === "capturas" && lstatSync(leftLink).isSymbolicLink()),
+    "the backup kept more than the link",
+  );
+  assert.ok(!existsSync(path.join(updates, "nuevo")));
   assert.ok(!existsSync(path.join(updates, "resultado.json")), "the result was not taken in");
   const downloads = source.requests.filter((r) => r.name === "paquetes/nuevo.zip");
   assert.equal(downloads.length, 1);

@@ -117,7 +117,7 @@ test("an install asks first, then shows its progress up to the install step", as
   await dialog.getByRole("button", { name: "Instalar y reiniciar" }).click();
   const bar = panel().getByRole("progressbar");
   await bar.waitFor();
-  await panel().getByText("Instalando: VQ Control se cerrará y volverá a abrir en unos segundos…").first().waitFor({ timeout: 30000 });
+  await panel().getByText("Instalando: VQ Control se cerrará y volverá a abrir en unos segundos…").first().waitFor();
   await page.waitForFunction(() => document.querySelector(".update-panel [role=progressbar]")?.getAttribute("aria-valuenow") === "100");
   assert.equal(await panel().getByRole("button", { name: "Buscar actualizaciones" }).count(), 0, "a check is offered during the install");
   await shoot("installing");

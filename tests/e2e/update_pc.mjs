@@ -1,6 +1,7 @@
 // What the update and uninstall tests share: the program's update route as the page drives it, and
 // waiting for the copy that an update or its rollback starts again.
 import { setTimeout as sleep } from "node:timers/promises";
+import { SAFETY_NET_MS } from "./lib/wait.mjs";
 
 // The update route of the program that serves on `port`.
 export function updateRoute(pc, port) {
@@ -22,7 +23,7 @@ export function updateRoute(pc, port) {
       return reply.json();
     },
     // Polls the status until `done` holds; fails with the last status after `timeoutMs`.
-    async waitFor(done, what, timeoutMs = 30000) {
+    async waitFor(done, what, timeoutMs = SAFETY_NET_MS) {
       const end = Date.now() + timeoutMs;
       let last;
       while (Date.now() < end) {

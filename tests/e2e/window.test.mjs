@@ -7,6 +7,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("window", 6);
 // A developer who shares the machine can move this file's display and ports out of the common slots.
@@ -30,6 +31,8 @@ before(async () => {
   await pc.up();
   await pc.installTools();
   pc.env.VQ_PM_SCENARIO = "stutter";
+  // The game draws an overlay of its own on a second surface.
+  pc.env.VQ_PM_SURFACES = "2";
   ({ program, serving } = await pc.startServing());
   browser = await launchChromium();
   page = await watchedPage(browser, errors);
@@ -60,11 +63,24 @@ test("without a game En vivo says what to do, and an empty Analizador says how t
 test("the game is watched live: figures, limiter, sensors and stutter causes", async () => {
   pc.startStandInGame();
   await navTo("En vivo");
-  await page.getByText("Qué limita los FPS").waitFor({ timeout: 60000 });
+  await page.getByText("Qué limita los FPS").waitFor();
   await page.getByText("Black Ops 7").first().waitFor();
-  await page.getByText("Por qué hubo tirones").waitFor({ timeout: 60000 });
+  await page.getByText("Por qué hubo tirones").waitFor();
   const fps = await page.locator(".tile-big .tile-value").first().textContent();
   assert.ok(Number(fps) > 50 && Number(fps) < 150, `FPS shown: ${fps}`);
+  // What the measured frames are: the game's own surface, told at the level of an information.
+  const surfaces = page.locator(".check", { hasText: "El juego tiene 2 superficies de dibujo" });
+  await surfaces.waitFor({ timeout: 20000 });
+  assert.equal(
+    await surfaces.locator(".check-name").innerText(),
+    "El juego tiene 2 superficies de dibujo; se mide la que más cuadros presenta (la del juego).",
+  );
+  assert.match(await surfaces.getAttribute("class"), /\blv-info\b/);
+  // What the input lag is made of, each part with what it assumed: no controller was measured on
+  // this PC, and its monitor's panel type was never chosen.
+  const chain = page.locator("dl.lag-chain");
+  await chain.getByText("supuesto 250 Hz (mide tu control en Inicio)", { exact: false }).waitFor({ timeout: 20000 });
+  assert.match(await chain.innerText(), /Control\s+2,0 ms[\s\S]*PC\s+[\d,]+ ms[\s\S]*Pantalla\s+[\d,]+ ms · .*supuesto: elige el tipo en Inicio/);
   await shoot("live");
 });
 
@@ -93,11 +109,12 @@ test("only the shown section polls, at its own pace, and a hidden window asks no
     Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
     document.dispatchEvent(new Event("visibilitychange"));
   });
-  await sleep(1500);
-  assert.ok(apiCalls(since, /\/api\/metrics\?tab=live/).length >= 1, "polls again once shown");
+  await waitFor(async () => apiCalls(since, /\/api\/metrics\?tab=live/).length >= 1, "a poll once shown again");
 });
 
 test("a capture recorded from the page opens with its charts, and its name stays text", async () => {
+  // The machine profile is read, as Inicio reads it, so the capture keeps the PC's memory.
+  await pc.fetch(serving.port, "/api/sysinfo");
   await page.getByLabel("Duración").selectOption("0");
   await page.getByLabel("Nombre (opcional)").fill(trickyName);
   await page.getByRole("button", { name: "Grabar", exact: true }).click();
@@ -105,7 +122,7 @@ test("a capture recorded from the page opens with its charts, and its name stays
   await shoot("live-recording");
   await sleep(4000);
   await page.getByRole("button", { name: "Detener y guardar" }).click();
-  await page.getByText("Última captura:").waitFor({ timeout: 15000 });
+  await page.getByText("Última captura:").waitFor();
   await page.getByRole("button", { name: "Abrir en Analizador" }).click();
 
   const title = page.locator(".capture-head h2");
@@ -118,6 +135,24 @@ test("a capture recorded from the page opens with its charts, and its name stays
   const verdict = page.locator(".verdict .verdict-title");
   await verdict.waitFor();
   assert.ok((await verdict.textContent()).trim().length > 0, "the verdict has its label");
+
+  // Where it was recorded: the memory as the profile describes it, and the DLSS preset in words.
+  const panelTitled = (title) => page.locator("section.panel", { has: page.getByRole("heading", { name: title, exact: true }) });
+  const context = panelTitled("Contexto");
+  assert.match(await context.innerText(), /Memoria\s+\d+ GB/);
+  const deep = panelTitled("Análisis a fondo");
+  const preset = deep.locator("h3", { hasText: "Preset de DLSS" }).locator("xpath=following-sibling::p[1]");
+  assert.match(
+    await preset.innerText(),
+    /^(Se grabó con el preset [A-Z]\.|La captura es corta para medir el preset|La captura no se atribuyó a un preset|Esta captura no trae el preset)/,
+  );
+  await shootBothSizes(page, "window-capture-context", { focus: context });
+  await page.getByRole("button", { name: "English" }).click();
+  const englishContext = panelTitled("Context");
+  await englishContext.getByText("Memory", { exact: true }).waitFor();
+  await shootBothSizes(page, "window-capture-context-en", { focus: englishContext });
+  await page.getByRole("button", { name: "Español" }).click();
+  await context.waitFor();
 
   // Zoom by keyboard: + twice, then back to the whole capture.
   const chart = page.locator("figure.chart").first();
@@ -155,7 +190,7 @@ test("two captures are compared side by side, and all are deleted at once", asyn
     await page.getByRole("button", { name: "Grabar", exact: true }).click();
     await sleep(2500);
     await page.getByRole("button", { name: "Detener y guardar" }).click();
-    await page.getByText(`Última captura: ${name}`).waitFor({ timeout: 15000 });
+    await page.getByText(`Última captura: ${name}`).waitFor();
   }
   await navTo("Analizador");
   await page.getByLabel("Comparar Antes").check();
@@ -190,15 +225,13 @@ test("an hour-long capture of 540,000 frames keeps its one spike at every zoom",
   await page.route("**/api/capture?id=hora", (route) => route.fulfill({ body, contentType: "application/json" }));
   await page.goto(`${serving.url}#analizador/capture/hora`);
   await page.locator("figure.chart canvas").first().waitFor();
-  await sleep(500);
-  assert.ok((await amberHigh()) > 0, "the spike is drawn in the whole hour");
+  await waitFor(async () => (await amberHigh()) > 0, "the spike drawn in the whole hour");
   const chart = page.locator("figure.chart").first();
   await chart.focus();
   for (let i = 0; i < 5; i++) await page.keyboard.press("+");
   await sleep(300);
   await page.keyboard.press("0");
-  await sleep(500);
-  assert.ok((await amberHigh()) > 0, "the spike is back in the whole hour");
+  await waitFor(async () => (await amberHigh()) > 0, "the spike back in the whole hour");
   await page.unroute("**/api/capture?id=hora");
   await navTo("Analizador");
 });
@@ -207,10 +240,11 @@ test("in English the page and the program's answers are English, and every reque
   await page.getByRole("button", { name: "English" }).click();
   const since = Date.now();
   await navTo("Live");
-  await page.getByText("What limits the FPS").waitFor({ timeout: 15000 });
-  await sleep(1500);
-  const asked = apiCalls(since, /\/api\//);
-  assert.ok(asked.length > 0);
+  await page.getByText("What limits the FPS").waitFor();
+  const asked = await waitFor(async () => {
+    const calls = apiCalls(since, /\/api\//);
+    return calls.length > 0 && calls;
+  }, "a request of the English page");
   assert.deepEqual(
     asked.filter((r) => r.lang !== "en").map((r) => r.url),
     [],
@@ -226,9 +260,10 @@ test("a fault of the page is written to the program's log", async () => {
   await page.evaluate(() => setTimeout(() => {
     throw new Error("fallo de prueba de la ventana");
   }));
-  const end = Date.now() + 5000;
-  while (!pc.programLog().includes("[ventana] error: fallo de prueba de la ventana") && Date.now() < end) await sleep(200);
-  assert.match(pc.programLog(), /\[ventana\] error: fallo de prueba de la ventana/);
+  await waitFor(
+    async () => pc.programLog().includes("[ventana] error: fallo de prueba de la ventana"),
+    "the page's fault in the program's log",
+  );
   // The fault made on purpose is not one of the page's own.
   errors.splice(before);
 });

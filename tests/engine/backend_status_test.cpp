@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/json.h"
+#include "engine/game_mode_step.h"
+#include "tweaks/slim_state.h"
 
 namespace vq::engine {
 namespace {
@@ -43,6 +47,26 @@ TEST(BackendStatus, GameSessionValuesOfAnotherKindCountAsOffAndNone) {
   features.gsession_status = Json{{"n", -2}};
   EXPECT_EQ(play_status(features, true)["apps"], (Json{{"on", false}, {"state", "off"}, {"n", 0}}));
   EXPECT_EQ(play_status(PlayFeatures{}, true)["apps"], (Json{{"on", false}, {"state", "off"}, {"n", 0}}));
+}
+
+// Pausing services and closing apps are Windows ligero's settings, and `play` tells them as they stand.
+TEST(BackendStatus, ServicesAndClosingFollowWindowsLigerosPauseSettings) {
+  tweaks::SlimState slim(std::filesystem::temp_directory_path() / "vq-engine-no-slim.json");
+  *slim.doc.lock() = Json{{"pause_on", true},
+                          {"pause_mode", "aggressive"},
+                          {"close_on", false},
+                          {"paused_now", Json::array({"SysMain", "WSearch"})}};
+  PlayFeatures features;
+  slim_play_features(slim, features);
+  const Json play = play_status(features, true);
+  EXPECT_EQ(play["svc"], (Json{{"on", true}, {"state", "active"}, {"n", 2}, {"mode", "aggressive"}}));
+  EXPECT_EQ(play["close"], (Json{{"on", false}, {"state", "off"}, {"mode", "aggressive"}}));
+
+  *slim.doc.lock() = tweaks::default_slim_document();  // nothing chosen yet: both on, standard
+  slim_play_features(slim, features);
+  EXPECT_EQ(play_status(features, false)["svc"],
+            (Json{{"on", true}, {"state", "standby"}, {"n", 0}, {"mode", "standard"}}));
+  EXPECT_EQ(play_status(features, false)["close"]["on"], true);
 }
 
 TEST(BackendStatus, EventsAreTheNewestEightNewestFirstWithTheirAge) {

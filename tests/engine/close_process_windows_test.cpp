@@ -7,6 +7,7 @@
 #include "core/processes.h"
 #include "core/window_state.h"
 #include "engine/hardware_monitor.h"
+#include "eventually.h"
 #include "sys/game_window.h"
 #include "sys/program_start.h"
 
@@ -21,10 +22,7 @@ std::optional<std::uint32_t> start_editor() {
   const std::filesystem::path system = "C:\\windows\\system32";
   const std::optional<std::uint32_t> pid = sys::start_detached_program(system / "notepad.exe", system);
   if (!pid) return std::nullopt;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (sys::main_window_of_pid(*pid)) return pid;
-    std::this_thread::sleep_for(milliseconds(100));
-  }
+  if (test::eventually([&] { return sys::main_window_of_pid(*pid).has_value(); })) return pid;
   core::kill_process(*pid);
   return std::nullopt;
 }
@@ -41,7 +39,7 @@ TEST(CloseProcessWindows, TheCloseMessageReachesTheProgramsWindow) {
   ASSERT_TRUE(pid.has_value());
   EXPECT_EQ(core::post_close_to_windows(*pid), 1U);
   // Wine's editor takes about two seconds to go; it goes by itself.
-  EXPECT_TRUE(gone_within(*pid, milliseconds(8000)));
+  EXPECT_TRUE(test::eventually([&] { return !core::is_process_alive(*pid); }));
   if (core::is_process_alive(*pid)) core::kill_process(*pid);
 }
 

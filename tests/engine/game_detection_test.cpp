@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "base/json.h"
@@ -127,6 +129,40 @@ TEST(GameChoice, LogLinesAndBattlefieldFacts) {
   EXPECT_FALSE(is_bf6_image_path("D:\\EA\\bf6.exe.bak"));
   EXPECT_TRUE(ea_anticheat_running(std::vector{process("eaanticheat.gameservice.EXE", 3)}));
   EXPECT_FALSE(ea_anticheat_running(std::vector{process("EAAntiCheat.GameService.exe.old", 3)}));
+}
+
+// Installed means the game was seen running (its path remembered) or its settings profile exists.
+TEST(GameChoice, BattlefieldIsInstalledByItsRememberedPathElseByItsProfile) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "vq-engine-bf6";
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  int searches = 0;
+  const auto profile = [&searches](bool found) {
+    return [&searches, found] {
+      ++searches;
+      return found;
+    };
+  };
+  EXPECT_FALSE(bf6_installed(data, profile(false)));
+  EXPECT_TRUE(bf6_installed(data, profile(true)));
+  EXPECT_EQ(searches, 2);
+  std::ofstream(data / "bf6_ruta.json") << R"({"exe": "D:\Battlefield 6\bf6.exe"})";
+  EXPECT_TRUE(bf6_installed(data, profile(false)));
+  EXPECT_EQ(searches, 2) << "a remembered path needs no search";
+}
+
+// The anti-cheat service is looked for first; the idle trace never starts beside it.
+TEST(GameChoice, BattlefieldsIdleTraceWaitsForItsAntiCheatToBeGone) {
+  const std::vector<core::ProcInfo> anticheat{process("explorer.exe", 2),
+                                              process("EAAntiCheat.GameService.exe", 3)};
+  const std::vector<core::ProcInfo> quiet{process("explorer.exe", 2)};
+  const std::optional<CaptureTarget> none;
+  EXPECT_EQ(bf6_idle(false, none, quiet), std::nullopt);
+  EXPECT_EQ(bf6_idle(true, target("BF6.exe", 9), anticheat), std::nullopt);
+  EXPECT_EQ(bf6_idle(true, none, anticheat), (Bf6Idle{.anticheat_running = true, .trace_ahead = false}));
+  EXPECT_EQ(bf6_idle(true, none, quiet), (Bf6Idle{.anticheat_running = false, .trace_ahead = true}));
+  EXPECT_EQ(bf6_idle(true, target("cod.exe", 7), quiet),
+            (Bf6Idle{.anticheat_running = false, .trace_ahead = false}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/data_folder.h"
 #include "core/processes.h"
 #include "engine/lhm_query.h"
+#include "eventually.h"
 #include "sys/program_start.h"
 
 namespace vq::engine {
@@ -26,10 +27,7 @@ TEST(QueryHwMonitor, ReadsTheServedTreeIntoTheSamplersReadings) {
       sys::start_detached_program(exe, exe.parent_path(), {"--port", std::to_string(kMonitorPort)});
   ASSERT_TRUE(pid.has_value());
   std::optional<base::Json> reading;
-  for (int attempt = 0; attempt < 50 && !reading; ++attempt) {
-    reading = query_hw_monitor(kMonitorPort);
-    if (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  (void)test::eventually([&] { return (reading = query_hw_monitor(kMonitorPort)).has_value(); });
   core::kill_process(*pid);
   ASSERT_TRUE(reading.has_value());
 
@@ -40,9 +38,7 @@ TEST(QueryHwMonitor, ReadsTheServedTreeIntoTheSamplersReadings) {
   EXPECT_EQ((*reading)["gpu_hotspot"], 74.5);
 
   // Once it is gone, the port gives nothing.
-  for (int attempt = 0; attempt < 50 && core::is_process_alive(*pid); ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  (void)test::eventually([&] { return !core::is_process_alive(*pid); });
   EXPECT_FALSE(query_hw_monitor(kMonitorPort).has_value());
 }
 

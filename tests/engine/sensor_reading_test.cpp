@@ -143,6 +143,31 @@ TEST(SampleSensors, GpuFallsBackFromNvmlToTheMonitorToTheCounters) {
   EXPECT_EQ(reading["gpu"], base::Json({{"available", false}, {"hotspot", 80.0}}));
 }
 
+// With an NVIDIA card the counters add only the engine split, read while the overlay shows it.
+TEST(SampleSensors, AnNvidiaCardGetsTheEngineSplitOnlyWhileTheOverlayShowsIt) {
+  SensorSamplerState state;
+  FakeProbes probes;
+  probes.gpu_answer = base::Json{
+      {"util", 12.0}, {"vram_used", 1e9}, {"eng", {{"3d", 91.5}, {"encode", 14.0}, {"decode", 0.0}}}};
+  sys::Nvml card;
+  card.loaded = true;
+  card.gpu_name = "NVIDIA GeForce RTX 4070";
+  SensorRequest request = request_all();
+  request.nvml = &card;
+
+  base::Json gpu = sample_sensors(state, probes, request)["gpu"];
+  EXPECT_TRUE(probes.gpu_filters.empty());
+  EXPECT_FALSE(gpu.contains("eng"));
+
+  request.gpu_engines_shown = true;
+  gpu = sample_sensors(state, probes, request)["gpu"];
+  EXPECT_EQ(probes.gpu_filters.size(), 1u);
+  EXPECT_EQ(gpu["eng"], probes.gpu_answer->at("eng"));
+  EXPECT_EQ(gpu["name"], "NVIDIA GeForce RTX 4070");
+  EXPECT_TRUE(gpu["util"].is_null()) << "the card's own reading stays, not the counters'";
+  EXPECT_TRUE(gpu["vram_used"].is_null());
+}
+
 TEST(SampleSensors, TheRunningGameAndItsMemory) {
   SensorSamplerState state;
   FakeProbes probes;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "fix_test_pc.h"
@@ -50,6 +51,39 @@ TEST_F(DriverFixTest, ADriverFixIsRecordedAndTheRevertPutsTheProfileBack) {
   EXPECT_EQ(revert_to(0)["ok"], true);
   EXPECT_EQ(stored(), before);
   EXPECT_EQ(history::has_pending_changes(*backup_), false);
+}
+
+// Each setting is on disk with its way back before the driver gets it: a kill after any save of the
+// history leaves nothing the next run's "undo everything" cannot put back.
+TEST_F(DriverFixTest, ADriverFixEndedAtAnySaveIsUndoneExactly) {
+  bool killed = true;
+  for (int step = 1; killed; ++step) {
+    SCOPED_TRACE(step);
+    store("global 0x007BA09E 0 0\nbase 0x10835000 1 0\n");
+    const std::string before = stored();
+    std::filesystem::remove(folder() / "historial_cambios.json");
+    std::filesystem::remove(folder() / "respaldo_cambios.json");
+    restart();
+    kill_at(step);
+    killed = false;
+    try {
+      fix_point("nv_lowlat");
+    } catch (const Killed&) {
+      killed = true;
+    }
+    restart();
+    EXPECT_EQ(revert_to(0)["ok"], true);
+    EXPECT_EQ(stored(), before);
+  }
+}
+
+// A fix the driver refuses part way puts its settings back and leaves no record of them.
+TEST_F(DriverFixTest, ARefusedDriverFixLeavesNothingToUndo) {
+  store("global 0x007BA09E 0 0\n");
+  _putenv_s("VQ_NVAPI_STANDIN", "refuse=0x10835000");
+  EXPECT_EQ(fix_point("nv_lowlat")["ok"], false);
+  const Json events = history_->document().snapshot()["events"];
+  for (const Json& event : events) EXPECT_TRUE(event["items"].empty()) << event.dump();
 }
 
 TEST_F(DriverFixTest, APresetTheDriverRefusesIsNotKeptAsTheChoice) {

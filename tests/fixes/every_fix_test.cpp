@@ -280,8 +280,8 @@ class EveryFix : public FixTest {
       }
       return copy->string();
     };
-    services.edge_enable = [no_suite] {
-      const tweaks::EdgeFixOutcome outcome = tweaks::hwacc_edge_enable(no_suite);
+    services.edge_enable = [no_suite](const std::function<void(const Json&)>& before_write) {
+      const tweaks::EdgeFixOutcome outcome = tweaks::hwacc_edge_enable(no_suite, before_write);
       EdgeEnableOutcome result;
       if (const auto* failed = std::get_if<base::Failure>(&outcome)) result.error = failed->message;
       if (const auto* item = std::get_if<Json>(&outcome)) result.item = *item;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/registry_value.h"
+#include "core/state_files.h"
 #include "fixes/revert.h"
 #include "fixes/run_fix.h"
 
@@ -120,18 +121,44 @@ void FixTest::SetUp() {
             ("vq_fixes_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   fs::remove_all(folder_);
   fs::create_directories(folder_);
-  backup_ =
-      std::make_unique<history::ChangeBackup>(history::read_change_backup(folder_ / "respaldo_cambios.json"));
-  history_ = std::make_unique<history::HistoryStore>(folder_ / "historial_cambios.json", *backup_);
   FixServices services;
   services.run = [this](std::string_view program, const std::vector<std::string>& args, std::uint64_t) {
-    return machine_.run(program, args);
+    core::CmdOutput out = machine_.run(program, args);
+    step();
+    return out;
   };
   services.is_game_running = [this] { return game_running_; };
-  context_ = std::make_unique<FixContext>(FixContext{*history_, *backup_, std::move(services)});
+  open_stores(std::move(services));
 }
 
 void FixTest::TearDown() { fs::remove_all(folder_); }
+
+void FixTest::open_stores(FixServices services) {
+  context_.reset();
+  history_.reset();
+  backup_ =
+      std::make_unique<history::ChangeBackup>(history::read_change_backup(folder_ / "respaldo_cambios.json"));
+  history_ = std::make_unique<history::HistoryStore>(folder_ / "historial_cambios.json", *backup_,
+                                                     [this](const fs::path& path, std::string_view text) {
+                                                       step();
+                                                       return core::write_file_atomic(path, text);
+                                                     });
+  context_ = std::make_unique<FixContext>(FixContext{*history_, *backup_, std::move(services)});
+}
+
+void FixTest::step() {
+  if (kill_at_ > 0 && ++steps_ == kill_at_) throw Killed{};
+}
+
+void FixTest::kill_at(int step) {
+  kill_at_ = step;
+  steps_ = 0;
+}
+
+void FixTest::restart() {
+  kill_at(0);
+  open_stores(std::move(context_->services));
+}
 
 base::Json FixTest::fix_point(const std::string& id, const std::string& cpu) {
   history_->begin("Corrección: " + id, "correccion");

@@ -37,10 +37,20 @@ struct FakeMachine {
   std::string state() const;
 };
 
+// The program ended as a kill or a power cut ends it, thrown from the step it was ended at.
+struct Killed {};
+
 class FixTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // Ends the program at its `step`th step from now (1 is the next): a command, which has run by then
+  // as a child goes on without its program, or a save of the change history, which has not reached
+  // the file. 0 never ends it.
+  void kill_at(int step);
+  // The program started again: the change history and the change backup read from their files.
+  void restart();
 
   FixContext& context() { return *context_; }
   std::filesystem::path folder() const { return folder_; }
@@ -54,6 +64,13 @@ class FixTest : public ::testing::Test {
   std::unique_ptr<FixContext> context_;
   FakeMachine machine_;
   bool game_running_ = false;
+
+ private:
+  void open_stores(FixServices services);
+  void step();
+
+  int kill_at_ = 0;
+  int steps_ = 0;
 };
 
 // Every value of the keys, by name, with its data and type.

@@ -1,9 +1,11 @@
 // The fixes that go through powercfg and PowerShell, on a PC whose plans, QoS policies and Defender
 // exclusions are plain values: each fix changes them and its revert puts them back exactly.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "fix_test_pc.h"
 #include "fixes/defender_exclusions.h"
@@ -142,18 +144,24 @@ TEST(QosText, FailuresAreNamedByWhatPowerShellSaid) {
   EXPECT_EQ(qos_failure_text(text).size(), 360u);
 }
 
+// The game's folder and three shader caches under a LOCALAPPDATA of the test's own, none excluded
+// yet; the local folder.
+fs::path make_game_folders(const fs::path& folder, FixServices& services) {
+  const fs::path local = folder / "local";
+  for (const char* sub : {"Activision", "NVIDIA\\DXCache", "D3DSCache"}) fs::create_directories(local / sub);
+  fs::create_directories(folder / "Games" / "Call of Duty");
+  _putenv_s("LOCALAPPDATA", local.string().c_str());
+  const std::string install = (folder / "Games" / "Call of Duty").string();
+  Json info = {{"installs", {{"cod", Json::array({{{"path", install}}, {{"path", install}}})}}}};
+  services.analysis_info = [info] { return info; };
+  return local;
+}
+
 class DefenderFixTest : public FixTest {
  protected:
   void SetUp() override {
     FixTest::SetUp();
-    local_ = folder() / "local";
-    for (const char* sub : {"Activision", "NVIDIA\\DXCache", "D3DSCache"})
-      fs::create_directories(local_ / sub);
-    fs::create_directories(folder() / "Games" / "Call of Duty");
-    _putenv_s("LOCALAPPDATA", local_.string().c_str());
-    const std::string install = (folder() / "Games" / "Call of Duty").string();
-    Json info = {{"installs", {{"cod", Json::array({{{"path", install}}, {{"path", install}}})}}}};
-    context().services.analysis_info = [info] { return info; };
+    local_ = make_game_folders(folder(), context().services);
   }
   fs::path local_;
 };
@@ -186,12 +194,65 @@ TEST_F(DefenderFixTest, ExclusionsMadeBeforeARefusalAreRecordedAndReverted) {
   EXPECT_TRUE(machine_.exclusions.empty());
 }
 
-TEST(DefenderText, AnExclusionCoversItsFolderAndWhatLiesInIt) {
-  const std::vector<std::string> exclusions{"C:\\Games\\", "d:\\cache"};
-  EXPECT_TRUE(exclusion_covers(exclusions, "c:\\games"));
-  EXPECT_TRUE(exclusion_covers(exclusions, "C:\\Games\\Call of Duty"));
-  EXPECT_FALSE(exclusion_covers(exclusions, "C:\\GamesX\\Call of Duty"));
-  EXPECT_FALSE(exclusion_covers({"C:\\Game"}, "C:\\Games\\Call of Duty"));
+// A kill lands between any two steps of a fix or of its revert: whatever the fix had done by then is
+// in the history with its way back, and "undo everything" after the next start puts the PC back as
+// it was, also when it finishes a revert that was cut off.
+class KilledFixTest : public PowerFixTest {
+ protected:
+  void SetUp() override {
+    PowerFixTest::SetUp();
+    make_game_folders(folder(), context().services);
+    pristine_ = machine_;
+  }
+
+  // The PC as it was, with no history and no backup.
+  void start_afresh() {
+    machine_ = pristine_;
+    fs::remove(folder() / "historial_cambios.json");
+    fs::remove(folder() / "respaldo_cambios.json");
+    restart();
+  }
+
+  // The work, ended at its `step`th step: whether the kill came before it was done.
+  bool killed_during(int step, const std::function<void()>& work) {
+    kill_at(step);
+    bool killed = false;
+    try {
+      work();
+    } catch (const Killed&) {
+      killed = true;
+    }
+    restart();
+    return killed;
+  }
+
+  FakeMachine pristine_;
+};
+
+TEST_F(KilledFixTest, AFixOrItsRevertEndedAtAnyStepIsUndoneExactly) {
+  for (const char* id : {"power_plan", "cpu_max_state", "usb_suspend", "qos_dscp", "defender_excl"}) {
+    for (const bool during_revert : {false, true}) {
+      bool killed = true;
+      for (int step = 1; killed; ++step) {
+        SCOPED_TRACE(
+            fmt::format("{}, killed at step {} of the {}", id, step, during_revert ? "revert" : "fix"));
+        start_afresh();
+        const std::string before = machine_.state();
+        if (during_revert) {
+          fix_point(id);
+          killed = killed_during(step, [this] { revert_to(0); });
+        } else {
+          killed = killed_during(step, [this, id] { fix_point(id); });
+        }
+        const Json undone = revert_to(0);
+        EXPECT_EQ(undone["ok"], true) << undone.dump();
+        EXPECT_EQ(machine_.state(), before);
+      }
+    }
+  }
+}
+
+TEST(DefenderText, TheAddLineQuotesTheFolder) {
   EXPECT_EQ(defender_add_command("C:\\It's"),
             "Add-MpPreference -ExclusionPath 'C:\\It''s' -ErrorAction Stop");
 }

@@ -195,6 +195,22 @@ TEST_F(RevertTest, AServiceAlreadyOnIsSwitchedOnAgainToRunAsBefore) {
       << reply["msg"];
 }
 
+// "Deshacer todo" leaves no point counting as active, not even one the walk could not compare (its id
+// is not a whole number); going back to a chosen point leaves such a point alone.
+TEST_F(RevertTest, UndoingEverythingLeavesNoPointActive) {
+  set_point("uno", "a", 2);
+  history_->document().lock()->at("events").push_back(
+      Json{{"id", "7"}, {"title", "viejo"}, {"items", Json::array()}});
+  EXPECT_EQ(revert_to(1)["active"], 2);
+  const Json reply = revert_to(0);
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_EQ(reply["active"], 0);
+  EXPECT_EQ(reply["current"], 0);
+  EXPECT_EQ(value("a"), 1);
+  for (const Json& event : history_->document().snapshot()["events"])
+    EXPECT_TRUE(event["reverted"].is_number());
+}
+
 TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
   history_->begin("Muchas", "optimizar");
   for (int i = 0; i < 45; ++i) history_->add_label("cambio " + std::to_string(i));

@@ -83,9 +83,10 @@ TEST_F(AppFileTest, AFileThatIsNotAJsonObjectIsNeverWritten) {
 TEST_F(FixTest, EdgeLosesItsPolicyAndTheRevertBringsItBack) {
   const std::string policy = "Software\\Policies\\Microsoft\\Edge";
   ASSERT_FALSE(core::reg_write_value("HKCU", policy, "HardwareAccelerationModeEnabled", core::RegDword{0}));
-  context().services.edge_enable = [] {
-    return EdgeEnableOutcome{Json{{"k", "file"}, {"path", "x"}, {"backup", "y"}, {"label", "Microsoft Edge"}},
-                             {}};
+  context().services.edge_enable = [](const std::function<void(const Json&)>& before_write) {
+    const Json item{{"k", "file"}, {"path", "x"}, {"backup", "y"}, {"label", "Microsoft Edge"}};
+    before_write(item);
+    return EdgeEnableOutcome{item, {}};
   };
   const Json reply = fix_point("hwacc_edge");
   EXPECT_EQ(reply["ok"], true);

@@ -34,7 +34,12 @@ VQ_FUZZ_TARGET(zip) {
   const std::filesystem::path package = folder / "package.zip";
   std::ofstream(package, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   const std::filesystem::path destination = folder / "out";
-  (void)update::extract_update_zip(package, destination);
+  // No link is ever made here, and the library's removal does not follow one on this system.
+  (void)update::extract_update_zip(package, destination, [](const std::filesystem::path& tree) {
+    std::error_code ignored;
+    std::filesystem::remove_all(tree, ignored);
+    return !ignored;
+  });
   // Nothing may land outside the destination, whatever the names in the archive say.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     const std::filesystem::path& path = entry.path();

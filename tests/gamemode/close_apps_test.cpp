@@ -10,6 +10,7 @@
 #include "core/own_process.h"
 #include "core/processes.h"
 #include "core/state_files.h"
+#include "eventually.h"
 #include "gamemode/closed_apps.h"
 #include "gamemode/play_apps.h"
 #include "sleeper.h"
@@ -97,14 +98,11 @@ TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
   closeapps_reopen(folder_);  // a second call while the first runs starts nothing more
   EXPECT_TRUE(wait_for_reopen(20s));
   EXPECT_FALSE(std::filesystem::exists(folder_ / kClosedAppsFile));
-  std::uint32_t reopened = 0;
-  for (int attempt = 0; attempt < 100 && reopened == 0; ++attempt) {
-    for (const auto& entry : core::list_processes()) {
-      if (base::ascii_iequals(entry.name, "vqnotes.exe")) reopened = entry.pid;
-    }
-    if (reopened == 0) std::this_thread::sleep_for(100ms);
-  }
-  EXPECT_NE(reopened, 0U);
+  EXPECT_TRUE(test::eventually([] {
+    for (const auto& entry : core::list_processes())
+      if (base::ascii_iequals(entry.name, "vqnotes.exe")) return true;
+    return false;
+  }));
   int copies = 0;
   for (const auto& entry : core::list_processes())
     copies += base::ascii_iequals(entry.name, "vqnotes.exe") ? 1 : 0;

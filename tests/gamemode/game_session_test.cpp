@@ -2,21 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "core/data_folder.h"
 #include "core/own_process.h"
 #include "core/process_priority.h"
 #include "core/processes.h"
 #include "core/state_files.h"
+#include "eventually.h"
 #include "sleeper.h"
 #include "sys/program_start.h"
 
 namespace vq::gamemode {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr char kSelf[] = "vq_gamemode_tests.exe";
 
@@ -107,15 +103,10 @@ TEST_F(GameSessionTest, TheRulesThreadCatchesAppsAndStoppingPutsThemBack) {
   gsession_start(*state);
   Sleeper late;  // started after the session: caught by a later pass
   ASSERT_NE(late.pid(), 0u);
-  bool braked = false;
-  for (int i = 0; i < 120 && !braked; ++i) {
-    braked = core::process_priority_class(late.pid()) == core::kPriorityBelowNormal;
-    std::this_thread::sleep_for(100ms);
-  }
-  EXPECT_TRUE(braked);
+  EXPECT_TRUE(test::eventually(
+      [&] { return core::process_priority_class(late.pid()) == core::kPriorityBelowNormal; }));
   gsession_stop(*state);
-  for (int i = 0; i < 50 && state->active; ++i) std::this_thread::sleep_for(100ms);
-  EXPECT_FALSE(state->active);
+  EXPECT_TRUE(test::eventually([&] { return !state->active; }));
   EXPECT_EQ(core::process_priority_class(late.pid()), core::kPriorityNormal);
 }
 

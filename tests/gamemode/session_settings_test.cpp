@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "core/own_process.h"
 #include "core/state_files.h"
+#include "eventually.h"
 #include "gamemode/session_views.h"
 
 namespace vq::gamemode {
 namespace {
+
+using test::eventually;
 
 TEST(SessionSettings, DefaultsFillWhatIsMissingOrWrong) {
   const auto stored =
@@ -40,7 +42,24 @@ TEST(SessionSettings, ThePostSavesKnownKeysAndTheSwitchStopsARunningSession) {
   api_gsession(state, base::Json{{"on", true}}, true);
   EXPECT_TRUE(state.active);
   api_gsession(state, base::Json{{"on", false}}, true);
-  for (int i = 0; i < 50 && state.active; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(eventually([&] { return !state.active; }));
+
+  // The engine has started the session for a game, but the snapshot the route reads does not show
+  // the game yet: the switch is followed all the same, off and on again.
+  (*view->preferences.lock())["gsession"]["on"] = true;
+  state.control.lock()->game_pids.insert(4242);
+  gsession_start(state);
+  ASSERT_TRUE(state.active);
+  api_gsession(state, base::Json{{"on", false}}, false);
+  EXPECT_TRUE(eventually([&] { return !state.active; }));
+  api_gsession(state, base::Json{{"on", true}}, false);
+  EXPECT_TRUE(state.active);
+
+  // With no game at all, switching on starts nothing.
+  api_gsession(state, base::Json{{"on", false}}, false);
+  EXPECT_TRUE(eventually([&] { return !state.active; }));
+  state.control.lock()->game_pids.clear();
+  api_gsession(state, base::Json{{"on", true}}, false);
   EXPECT_FALSE(state.active);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

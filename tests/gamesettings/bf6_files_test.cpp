@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/file_path.h"
+#include "test_folder.h"
 
 namespace vq::gamesettings {
 namespace {
@@ -14,11 +15,7 @@ namespace fs = std::filesystem;
 
 class Bf6FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / "vq_bf6_files";
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
+  void SetUp() override { root_ = test::fresh_test_folder("vq_bf6_files"); }
   void TearDown() override { fs::remove_all(root_); }
   fs::path touch(const fs::path& relative) {
     const fs::path path = root_ / relative;

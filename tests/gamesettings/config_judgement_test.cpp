@@ -10,15 +10,14 @@ namespace {
 using base::Json;
 
 Json judged(std::string_view text, const char* context) {
-  base::Result<std::vector<Json>> entries = parse_game_config_lines(text);
-  EXPECT_TRUE(entries.ok());
+  std::vector<Json> entries = parse_game_config_lines(text);
   Json analysis = Json::object({{"entries", Json::array()},
                                 {"checks", Json::array()},
                                 {"worker", nullptr},
                                 {"snapshot", Json::object()},
                                 {"render", nullptr},
                                 {"facts", Json::object()}});
-  judge_config_entries(std::move(entries).value(), *base::parse_json(context), std::nullopt, analysis);
+  judge_config_entries(std::move(entries), *base::parse_json(context), std::nullopt, analysis);
   return analysis;
 }
 
@@ -87,7 +86,7 @@ TEST(ConfigJudgement, VendorRulesCountOnlyForTheirVendor) {
 }
 
 TEST(ConfigJudgement, TheFirstOccurrenceOfAKeyFeedsTheContext) {
-  const Json cfg = config_key_values(*parse_game_config_lines("A = 1\na = 2\nB = \n"));
+  const Json cfg = config_key_values(parse_game_config_lines("A = 1\na = 2\nB = \n"));
   EXPECT_EQ(cfg, *base::parse_json(R"({"a":"1","b":""})"));
   const Json empty = judged("", "{}");
   EXPECT_EQ(empty["checks"], Json::array());

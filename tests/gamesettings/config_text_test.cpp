@@ -11,12 +11,8 @@ using base::Json;
 using namespace std::string_literals;
 
 Json parse(std::string_view text) {
-  base::Result<std::vector<Json>> entries = parse_game_config_lines(text);
-  EXPECT_TRUE(entries.ok()) << entries.error();
   Json list = Json::array();
-  if (entries) {
-    for (Json& entry : *entries) list.push_back(std::move(entry));
-  }
+  for (Json& entry : parse_game_config_lines(text)) list.push_back(std::move(entry));
   return list;
 }
 
@@ -114,10 +110,19 @@ TEST(ConfigText, SplitsAtEveryLineBreak) {
   EXPECT_EQ(entries[4]["value"], "5");
 }
 
-TEST(ConfigText, AMalformedRangeBoundFailsTheWholeParse) {
-  EXPECT_EQ(parse_game_config_lines("A = 1\nB = 2 // 1.2.3 to 4\n").error(),
-            "could not convert string to float: '1.2.3'");
-  EXPECT_EQ(parse_game_config_lines("B = 2 // . to 5\n").error(), "could not convert string to float: '.'");
+TEST(ConfigText, ARangeThatDoesNotReadAsNumbersIsAnOrdinaryComment) {
+  const Json entries = parse(
+      "A = 1\n"
+      "VideoMemoryScale = 0.55 // 0.1.2 to 1\n"
+      "B = 2 // . to 5\n"
+      "TextureQuality = 3 // 0 to 4\n");
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[1]["value"], "0.55");
+  EXPECT_EQ(entries[1]["range"], nullptr);
+  EXPECT_EQ(entries[1]["options"], nullptr);
+  EXPECT_EQ(entries[1]["desc"], "0.1.2 to 1");
+  EXPECT_EQ(entries[2]["desc"], ". to 5");
+  EXPECT_EQ(entries[3]["range"], Json::array({0.0, 4.0}));
 }
 
 TEST(ConfigText, ReadsNumbersOfAnyScript) {

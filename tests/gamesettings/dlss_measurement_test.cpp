@@ -6,6 +6,7 @@
 #include "core/state_files.h"
 #include "gamesettings/dlss_state.h"
 #include "gamesettings/dlss_state_file.h"
+#include "test_folder.h"
 
 namespace vq::gamesettings {
 namespace {
@@ -98,9 +99,7 @@ TEST(DlssMeasurement, DriverPresetReading) {
 class DlssStateFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / "vq_dlss_state_file";
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = test::fresh_test_folder("vq_dlss_state_file");
     *dlss_state().lock() = DlssState{};
   }
   void TearDown() override {
@@ -161,6 +160,17 @@ TEST_F(DlssStateFileTest, SavedStateLoadsBackAndDamagedPartsFallBack) {
   EXPECT_FALSE(loaded.vram_peak);
   EXPECT_FALSE(loaded.manual);
   EXPECT_TRUE(loaded.armed);
+
+  // A measurement without its frame time keeps its CPU and GPU times, with a frame time of 0.
+  const auto no_frame_time = base::parse_json(R"({"meas":{"K":{"cpu":5,"gpu":8.9},"M":{"cpu":5,"ft":9}}})");
+  load_dlss_state_json(loaded, *no_frame_time, file());
+  ASSERT_EQ(loaded.meas.size(), 1u);
+  EXPECT_DOUBLE_EQ(loaded.meas.at('K').ft, 0.0);
+  EXPECT_DOUBLE_EQ(loaded.meas.at('K').gpu, 8.9);
+  EXPECT_DOUBLE_EQ(loaded.meas.at('K').gshare, 1.0);
+  const auto gpu_bound_below = base::parse_json(R"({"meas":{"K":{"cpu":5,"gpu":8.9,"ft":10}}})");
+  load_dlss_state_json(loaded, *gpu_bound_below, file());
+  EXPECT_DOUBLE_EQ(loaded.meas.at('K').gshare, 0.0);
 
   const auto old_format = base::parse_json(R"({"armed":true,"verify":true})");
   load_dlss_state_json(loaded, *old_format, file());

@@ -34,15 +34,20 @@ struct Play {
   DlssState state;
   FakeCapture capture{100};
   double now = 1000.0;
+  bool english = false;
   std::vector<std::string> titles;
+  std::vector<std::string> progress_titles;
   std::vector<std::string> logs;
 
   DlssTickResult tick(bool playing, const std::string& server, bool analysis_on = false) {
     capture.advance();
-    const DlssTickInputs in{playing, analysis_on, server, now, false};
+    const DlssTickInputs in{playing, analysis_on, server, now, english};
     DlssTickResult result = dlss_engine_tick(state, in, capture.source());
     now += 1.0;
     for (const DlssNotice& n : result.notices) titles.push_back(n.title);
+    for (const DlssProgress& p : result.progress) {
+      if (p.action == DlssProgress::Action::show) progress_titles.push_back(p.title);
+    }
     for (const std::string& line : result.log_lines) logs.push_back(line);
     return result;
   }
@@ -76,6 +81,30 @@ TEST(DlssPlayTick, AMatchLongEnoughClosesTheMeasurement) {
   ASSERT_FALSE(play.titles.empty());
   EXPECT_EQ(play.titles.front(), "PARTIDA ANALIZADA");
   EXPECT_TRUE(play.logs.empty());  // nothing is logged without the state's file
+}
+
+// With English chosen the progress window and every notice speak English; the log stays Spanish.
+TEST(DlssPlayTick, EnglishChosenShowsTheEnglishNotices) {
+  Play play = armed_play();
+  play.english = true;
+  for (int match = 0; match < 3; ++match) {
+    play.ticks(60, true, "10.0.0." + std::to_string(match + 1));
+    play.tick(false, "");
+  }
+  EXPECT_EQ(play.progress_titles, std::vector<std::string>(3, "ANALYZING YOUR CPU AND GPU"));
+  EXPECT_EQ(play.titles,
+            (std::vector<std::string>{"ANALYSIS NOT FINISHED", "ANALYSIS NOT FINISHED", "ANALYSIS STOPPED"}));
+  EXPECT_EQ(play.logs.back(), "dlss: 3 intentos sin completar: se deja de analizar");
+  std::filesystem::remove_all(play.state.state_path->parent_path());
+
+  Play closing = armed_play();
+  closing.english = true;
+  closing.state.state_path.reset();
+  closing.ticks(170, true, "10.0.0.1:3074");
+  closing.tick(true, "");
+  ASSERT_FALSE(closing.titles.empty());
+  EXPECT_EQ(closing.titles.front(), "MATCH ANALYZED");
+  (void)dlss_revision_requested().exchange(false);
 }
 
 TEST(DlssPlayTick, ShortStretchesCountAsFailsAndTheThirdStops) {

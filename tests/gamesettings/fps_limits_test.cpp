@@ -47,5 +47,16 @@ TEST(FpsLimits, HintsNameWhereEachLimitComesFrom) {
   EXPECT_EQ(fps_cap_hints(file, Json::object(), Json("144")).back()["fps"], 0.0);
 }
 
+// A V-Sync share too long for any number is the game's file speaking, not a reason to stop: the
+// hint is still made, its rate beyond every finite one.
+TEST(FpsLimits, AShareOfEndlessDigitsGivesAHintWithoutARate) {
+  const std::string digits(400, '9');
+  const std::vector<Json> file = {Json::object({{"key", "VSync"}, {"value", digits + "%"}})};
+  const Json hints = fps_cap_hints(file, Json::object(), Json(60));
+  ASSERT_EQ(hints.size(), 1u);
+  EXPECT_TRUE(hints[0]["fps"].is_null());
+  EXPECT_EQ(hints[0]["src"], "el V-Sync del juego");
+}
+
 }  // namespace
 }  // namespace vq::gamesettings

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/file_path.h"
+#include "test_folder.h"
 
 namespace vq::gamesettings {
 namespace {
@@ -15,11 +16,7 @@ using base::Json;
 
 class GameConfigAnalysisTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / "vq_game_config_analysis";
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = test::fresh_test_folder("vq_game_config_analysis"); }
   void TearDown() override {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
@@ -53,12 +50,17 @@ TEST_F(GameConfigAnalysisTest, AnalysesTheNamedFile) {
                                       "render", "facts", "mtime", "fps_cap", "fps_cap_hints"}));
 }
 
-TEST_F(GameConfigAnalysisTest, AFileThatDoesNotParseGivesItsError) {
-  const std::string path = write("s.1.0.cod25.txt0", "A = 1 // 1.2.3 to 4\n");
+TEST_F(GameConfigAnalysisTest, OneOddCommentHidesNoSettingOfTheFile) {
+  const std::string path = write("s.1.0.cod25.txt0",
+                                 "VideoMemoryScale = 0.55 // 0.1.2 to 1\n"
+                                 "VSync = Enabled // one of [Disabled, Enabled]\n");
   const Json analysis = analyze_game_config(Json::object({{"game_config_file", path}}), Json(nullptr));
-  EXPECT_EQ(analysis["error"], "could not convert string to float: '1.2.3'");
-  EXPECT_EQ(analysis["entries"], Json::array());
-  EXPECT_FALSE(analysis.contains("fps_cap"));
+  EXPECT_FALSE(analysis.contains("error"));
+  ASSERT_EQ(analysis["entries"].size(), 2u) << base::json_compact(analysis);
+  EXPECT_EQ(analysis["entries"][0]["value"], "0.55");
+  std::vector<std::string> judged;
+  for (const Json& row : analysis["checks"]) judged.push_back(row["id"].get<std::string>());
+  EXPECT_NE(std::find(judged.begin(), judged.end(), "cfg_VSync"), judged.end()) << base::json_compact(judged);
 }
 
 // The test PC holds the player's settings files in Documents: the newer UTF-16 one is judged.

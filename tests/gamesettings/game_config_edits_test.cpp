@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "base/file_path.h"
+#include "test_folder.h"
 
 namespace vq::gamesettings {
 namespace {
@@ -20,9 +21,7 @@ using namespace std::string_literals;
 class GameConfigEditsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / "vq_game_config_edits";
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = test::fresh_test_folder("vq_game_config_edits");
     backups_ = folder_ / "respaldos_juego";
   }
   void TearDown() override {
@@ -93,6 +92,23 @@ TEST_F(GameConfigEditsTest, ASecondEditInTheSameSecondKeepsTheFirstBackup) {
   EXPECT_EQ(bytes_of(first->backups[0]["backup"].get<std::string>()), original);
   EXPECT_EQ(bytes_of(second->backups[0]["backup"].get<std::string>()), utf16("A = 2\n", false));
   EXPECT_EQ(bytes_of(path), utf16("A = 3\n", false));
+}
+
+// The backups are handed over while the file still holds what they hold, so that they can be on disk
+// as the way back before the file changes.
+TEST_F(GameConfigEditsTest, TheBackupsAreGivenBeforeTheFileChanges) {
+  const std::string path = write("s.txt0", "A = 1\n");
+  Json given;
+  std::string file_then;
+  const base::Result<GameConfigEditDone> done =
+      apply_game_config_edits(path, edits(R"([{"uid":"A","to":"2"}])"), backups_, [&](const Json& backups) {
+        given = backups;
+        file_then = bytes_of(path);
+      });
+  ASSERT_TRUE(done.ok()) << done.error();
+  EXPECT_EQ(given, done->backups);
+  EXPECT_EQ(file_then, "A = 1\n");
+  EXPECT_EQ(bytes_of(path), "A = 2\n");
 }
 
 TEST_F(GameConfigEditsTest, NothingToChangeWritesNothing) {

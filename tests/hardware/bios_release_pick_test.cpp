@@ -43,6 +43,8 @@ TEST(NewestAsusRelease, VersionsOfThreeToFiveDigits) {
       {"Version":"36A2","ReleaseDate":"2025/01/01"},
       {"Version":"36","ReleaseDate":"2025/01/01"},
       {"Version":"3 602","ReleaseDate":"2025/01/01"},
+      {"Version":"3602\n9999","ReleaseDate":"2025/01/01"},
+      {"Version":"abc\n3902","ReleaseDate":"2025/01/01"},
       {"Version":"3702","ReleaseDate":"2025/01/01","Title":"BIOS","Description":"Beta version"},
       {"Version":"3502","ReleaseDate":"sin fecha"},
       {"Version":3501,"ReleaseDate":"2024/03/11"}]}]}})"));

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/json.h"
+#include "common/job_start.h"
 
 namespace vq::hardware {
 namespace {
@@ -14,7 +15,10 @@ using base::Json;
 TEST(DiskBench, StartChecksTheLetterThenTheGameThenARunningTest) {
   SysinfoState state;
   std::vector<std::string> started;
-  const auto run = [&](std::string letter) { started.push_back(std::move(letter)); };
+  const auto run = [&](std::string letter) {
+    started.push_back(std::move(letter));
+    return true;
+  };
   const Json invalid = {{"ok", false}, {"msg", "Unidad no válida."}};
   for (const Json& body :
        {Json({{"letter", ""}}), Json({{"letter", "1"}}), Json::object(), Json({{"letter", 4}}), Json("D")}) {
@@ -37,6 +41,17 @@ TEST(DiskBench, StartChecksTheLetterThenTheGameThenARunningTest) {
   EXPECT_EQ(bench_letter({{"letter", "ñ"}}), "Ñ");
 }
 
+TEST(DiskBench, ATestWhoseThreadCannotStartFailsAndLeavesTheDriveFree) {
+  SysinfoState state;
+  const Json reply =
+      start_disk_bench_with(state, {{"letter", "c"}}, false, [](std::string) { return false; });
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["msg"], std::string(common::kJobNotStarted));
+  EXPECT_EQ(state.bench_drive.snapshot(), std::nullopt);
+  EXPECT_EQ(start_disk_bench_with(state, {{"letter", "c"}}, false, [](std::string) { return true; })["ok"],
+            true);
+}
+
 TEST(DiskBench, TheSystemDriveIsMeasuredInTempOnlyWhenTempLiesOnIt) {
   EXPECT_EQ(bench_folder("C", "C:", "C:\\Users\\x\\AppData\\Local\\Temp"),
             "C:\\Users\\x\\AppData\\Local\\Temp");
@@ -46,6 +61,8 @@ TEST(DiskBench, TheSystemDriveIsMeasuredInTempOnlyWhenTempLiesOnIt) {
   EXPECT_EQ(bench_folder("C", std::nullopt, "C:\\Temp"), "C:\\Temp");
   EXPECT_EQ(bench_folder("D", "C:", "D:\\Temp"), "D:\\");
   EXPECT_EQ(bench_folder("C", "", "C:\\Temp"), "C:\\");
+  EXPECT_EQ(bench_folder("C", "C:", "C:Temp"), "C:\\");
+  EXPECT_EQ(bench_folder("C", "C:", "C:"), "C:\\");
 }
 
 TEST(DiskBench, RandomOffsetsAreAlignedAndWithinTheFile) {

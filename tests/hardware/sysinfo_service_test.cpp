@@ -25,6 +25,7 @@ struct FakeWorld {
   std::vector<Json> panel_calls;
   Json panel_types = nullptr;
   Json bios_check = nullptr;
+  bool thread_starts = true;  // false: the system refuses every new thread
 
   SysinfoServices services() {
     SysinfoServices s;
@@ -46,7 +47,10 @@ struct FakeWorld {
       panel_calls.push_back(call);
       return call;
     };
-    s.start_thread = [this](std::function<void()> body) { threads.push_back(std::move(body)); };
+    s.start_thread = [this](std::function<void()> body) {
+      threads.push_back(std::move(body));
+      return thread_starts;
+    };
     return s;
   }
 };
@@ -82,6 +86,18 @@ TEST(SysinfoService, TheSavedProfileAnswersAtOnceAndTheBackgroundCollectionRepor
                                                                    {"new", "AMD Ryzen 5 7600"}}})}}));
   EXPECT_EQ(sysinfo_status(state), Json({{"busy", false}, {"changes", Json::array()}}));
   EXPECT_EQ(sysinfo_json(state, services, false)["bg"], false);
+}
+
+// A collection whose thread the system refused is not running: nothing may wait for it for ever.
+TEST(SysinfoService, ABackgroundCollectionThatCannotStartIsNotBusy) {
+  SysinfoState state;
+  FakeWorld world;
+  world.saved_file = Json{{"cpu", {{"name", "Intel(R) Core(TM) i5-12400F"}}}};
+  world.thread_starts = false;
+  const Json reply = sysinfo_json(state, world.services(), false);
+  EXPECT_EQ(reply["cpu"]["name"], "Intel(R) Core(TM) i5-12400F");
+  EXPECT_EQ(reply["bg"], false);
+  EXPECT_EQ(sysinfo_status(state), Json({{"busy", false}, {"changes", Json::array()}}));
 }
 
 TEST(SysinfoService, FirstRequestsArrivingTogetherAdoptTheSavedProfileOnce) {
@@ -192,6 +208,26 @@ TEST(SysinfoService, TheDiskTestShowsItsDriveAndItsFailure) {
   const Json reply = sysinfo_json(state, world.services(), false);
   EXPECT_EQ(reply["bench_running"], "D");
   EXPECT_EQ(reply["bench_error"], "E: No se pudo crear el archivo de prueba (permiso o disco lleno).");
+}
+
+// The disk test ends while a reply is being built (here: while the board's verdict is asked for). The
+// reply that says the test no longer runs must carry its result, or the page stops asking with the
+// old figures.
+TEST(SysinfoService, AReplyThatTellsTheDiskTestEndedCarriesItsResult) {
+  SysinfoState state;
+  FakeWorld world;
+  world.collected = {{"cpu", {{"name", "x"}}}, {"board", Json::object()}, {"disks", Json::array()}};
+  ASSERT_TRUE(sysinfo_json(state, world.services(), false).is_object());
+  *state.bench_drive.lock() = "C";
+  SysinfoServices services = world.services();
+  services.bios_check = [&state] {
+    // What the test's thread does as it ends: the result goes into the profile, then the drive is cleared.
+    if (auto profile = state.profile.lock(); profile->has_value()) (**profile)["bench_result"] = "C: 2 GB/s";
+    state.bench_drive.lock()->reset();
+    return Json(nullptr);
+  };
+  const Json reply = sysinfo_json(state, services, false);
+  EXPECT_TRUE(!reply["bench_running"].is_null() || reply.contains("bench_result")) << reply.dump();
 }
 
 }  // namespace

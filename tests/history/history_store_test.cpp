@@ -120,6 +120,28 @@ TEST_F(HistoryStoreTest, AnOpenPointIsOnDiskAsFarAsItGoes) {
   EXPECT_EQ(saved_history()["events"].size(), 2u) << "a point whose only change was refused is gone";
 }
 
+// A change recorded ahead in full is narrowed to what its outcome names in one save, in its place:
+// no file written in between lacks both, which a kill could otherwise leave behind.
+TEST_F(HistoryStoreTest, AnItemRecordedAheadIsNarrowedInOneSave) {
+  std::vector<Json> written;
+  HistoryStore store(history_path(), *backup_, [&](const fs::path& path, std::string_view text) {
+    written.push_back(base::parse_json(text).value_or(Json()));
+    return core::write_file_atomic(path, text);
+  });
+  const Json ahead{{"k", "defender_excl"}, {"paths", {"C:\\A", "C:\\B"}}};
+  const Json narrowed{{"k", "defender_excl"}, {"paths", {"C:\\A"}}};
+  store.begin("Corrección: defender_excl", "correccion");
+  store.add_item(reg_item("a"));
+  store.add_item(ahead);
+  store.add_item(reg_item("c"));
+  written.clear();
+  store.replace_item(ahead, narrowed);
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0]["events"][0]["items"], Json::array({reg_item("a"), narrowed, reg_item("c")}));
+  store.replace_item(ahead, reg_item("x"));
+  EXPECT_EQ(saved_history()["events"][0]["items"][1], narrowed) << "nothing equal to it is left";
+}
+
 TEST_F(HistoryStoreTest, InitialIsSetOnceAndFileIsIndented) {
   write(history_path(), R"({"initial": {"time": 5.5}, "events": [], "next": 7, "extra": true})");
   HistoryStore store(history_path(), *backup_);

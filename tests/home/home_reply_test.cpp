@@ -110,6 +110,21 @@ TEST_F(HomeReplyTest, DriverNoticeFollowsTheStoredVersions) {
   EXPECT_EQ(home_json(*fx.backend, sources())["notices"], Json::array());
 }
 
+TEST_F(HomeReplyTest, AReadingForTheReportUsesUpNoNotice) {
+  set_rows(Json::array({fix_row("a", "red")}));
+  driver = "561.09";
+  home_json(*fx.backend, sources());
+  driver = "566.14";
+  HomeSources report = sources();
+  report.records_seen = false;
+  EXPECT_EQ(home_json(*fx.backend, report)["notices"].size(), 1u);
+  EXPECT_EQ(home_json(*fx.backend, report)["notices"].size(), 1u);
+  EXPECT_EQ(checks::optimize_state_get(*fx.backend, "seen"), json(R"({"driver": "561.09"})"));
+  // Inicio still shows the notice, once.
+  EXPECT_EQ(home_json(*fx.backend, sources())["notices"].size(), 1u);
+  EXPECT_EQ(home_json(*fx.backend, sources())["notices"], Json::array());
+}
+
 TEST_F(HomeReplyTest, DismissalsOfEveryKindStay) {
   EXPECT_EQ(api_home_dismiss(*fx.backend, json(R"({"kind": "driver", "key": "1"})")),
             json(R"({"ok": true})"));

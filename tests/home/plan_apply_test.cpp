@@ -55,26 +55,38 @@ struct PlanChangeTest : ::testing::Test {
       const auto found = fix_replies.find(id);
       return found != fix_replies.end() ? found->second : json(R"({"ok": true, "msg": "hecho"})");
     };
-    services.apply_bf6 = [this](const std::vector<std::string>& ids) {
+    services.apply_bf6 = [this](const std::vector<std::string>& ids,
+                                const gamesettings::GameConfigBackupsMade& backups_made) {
+      // As the writer does: each backup is handed over before its file is written.
+      for (const Json& backup : bf6_backups) backups_made(Json::array({backup}));
       std::string line = "bf6";
       for (const std::string& id : ids) line += " " + id;
       log(line);
       return bf6;
     };
-    services.set_driver_setting = [this](std::uint32_t sid, std::uint32_t value) -> base::Result<Json> {
+    services.set_driver_setting =
+        [this](std::uint32_t sid, std::uint32_t value,
+               const std::function<void(const Json&)>& before_write) -> base::Result<Json> {
+      const Json undo{{"sid", sid}, {"value", 60}, {"global_set", true}, {"app", nullptr}};
+      // As the driver's writer does: the record is handed over before the write.
+      before_write(undo);
       log("driver " + std::to_string(sid) + " " + std::to_string(value));
       if (!driver_error.empty()) return base::failure(driver_error);
-      return Json{{"sid", sid}, {"value", 60}, {"global_set", true}, {"app", nullptr}};
+      return undo;
     };
-    services.apply_edits =
-        [this](const std::string& path, const Json& edits,
-               const std::filesystem::path&) -> base::Result<gamesettings::GameConfigEditDone> {
+    services.apply_edits = [this](const std::string& path, const Json& edits, const std::filesystem::path&,
+                                  const gamesettings::GameConfigBackupsMade& backups_made)
+        -> base::Result<gamesettings::GameConfigEditDone> {
+      gamesettings::GameConfigEditDone done;
+      done.changed = lines_changed;
+      // As the writer does: the backups are handed over before the file is written.
+      if (lines_changed) {
+        done.backups = json(R"([{"path": "C:\\Juego\\s.txt", "backup": "bak"}])");
+        backups_made(done.backups);
+      }
       std::string line = "edit " + path;
       for (const Json& edit : edits) line += " " + edit["uid"].get<std::string>();
       log(line);
-      gamesettings::GameConfigEditDone done;
-      done.changed = lines_changed;
-      if (lines_changed) done.backups = json(R"([{"path": "C:\\Juego\\s.txt", "backup": "bak"}])");
       return done;
     };
     services.upscaler_mode_written = [this] { log("dlss"); };
@@ -86,6 +98,9 @@ struct PlanChangeTest : ::testing::Test {
     };
     services.record_backups = [this](const Json& backups) { log("backups " + base::json_compact(backups)); };
     services.record_driver_change = [this](const Json& records) { log("nv " + base::json_compact(records)); };
+    services.retract_driver_change = [this](const Json& records) {
+      log("retract nv " + base::json_compact(records));
+    };
     services.begin_change = [this](std::string_view title, std::string_view source) {
       log("begin " + std::string(title) + " " + std::string(source));
     };
@@ -114,6 +129,7 @@ struct PlanChangeTest : ::testing::Test {
                             {"uid": "fsr", "label": "Modo FSR", "from": 1, "to": 2, "rule": "fsrmode"}])j");
   std::map<std::string, Json> fix_replies;
   Bf6WriteOutcome bf6;
+  Json bf6_backups = Json::array();  // handed over by the writer before it writes
   std::string driver_error;
   std::size_t lines_changed = 3;
   std::vector<std::string> tweak_errors;
@@ -126,9 +142,9 @@ TEST_F(PlanChangeTest, AnEmptyBodyAppliesTheWholePlanAsOneChangePoint) {
   EXPECT_EQ(
       calls,
       (std::vector<std::string>{
-          "begin Optimizar PC optimizar", "fix a Ryzen 7", "fix b Ryzen 7", "driver 277041154 0",
-          R"(nv [{"sid":277041154,"value":60,"global_set":true,"app":null}])",
-          R"(edit C:\Juego\s.txt rwc up fsr)", R"(backups [{"path":"C:\\Juego\\s.txt","backup":"bak"}])",
+          "begin Optimizar PC optimizar", "fix a Ryzen 7", "fix b Ryzen 7",
+          R"(nv [{"sid":277041154,"value":60,"global_set":true,"app":null}])", "driver 277041154 0",
+          R"(backups [{"path":"C:\\Juego\\s.txt","backup":"bak"}])", R"(edit C:\Juego\s.txt rwc up fsr)",
           "dlss",  // once, for two mode changes
           "tweaks t1 t2", "refresh", "label N a: hecho", "label N b: hecho",
           "label Quitar el tope de FPS anterior del driver", "label 3 ajuste(s) del juego en s.txt",
@@ -183,7 +199,8 @@ TEST_F(PlanChangeTest, FailuresManualFixesAndRestart) {
 }
 
 // A write that matched no line of the file, or a driver that refused, is an error and changes no
-// record: nothing is backed up, and the driver's old limit stays remembered.
+// record: nothing is backed up, the driver's record made ahead is taken back, and its old limit
+// stays remembered.
 TEST_F(PlanChangeTest, NothingWrittenIsNeverReportedAsDone) {
   lines_changed = 0;
   driver_error = "NvAPI_DRS_SaveSettings devolvió -3";
@@ -194,7 +211,9 @@ TEST_F(PlanChangeTest, NothingWrittenIsNeverReportedAsDone) {
                      "Archivo del juego: ninguna línea del archivo coincidió con los ajustes"])"));
   EXPECT_EQ(reply["done"], Json::array());
   EXPECT_FALSE(called("backups"));
-  EXPECT_FALSE(called("nv "));
+  const std::string record = R"([{"sid":277041154,"value":60,"global_set":true,"app":null}])";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "nv " + record), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "retract nv " + record), 1);
   EXPECT_FALSE(called("dlss"));
   EXPECT_EQ(state("frl_by_app"), true);
 
@@ -227,10 +246,10 @@ TEST_F(PlanChangeTest, Battlefield6StepsGoToItsWriterOnce) {
                         fix_row("bf6_usercfg", "red", "Battlefield 6 / REDSEC: archivo de configuración"),
                         fix_row("bf6")}));
   bf6.changed = 2;
-  bf6.backups = json(R"([{"path": "PROFSAVE_profile", "backup": "b1"}])");
+  bf6_backups = json(R"([{"path": "PROFSAVE_profile", "backup": "b1"}])");
   Json reply = optimize_apply(*fx.backend, services, json(R"({"slim_ids": []})"));
-  EXPECT_EQ(calls[1], "bf6 bf6:Shadows bf6_usercfg");
-  EXPECT_EQ(calls[2], R"(backups [{"path":"PROFSAVE_profile","backup":"b1"}])");
+  EXPECT_EQ(calls[1], R"(backups [{"path":"PROFSAVE_profile","backup":"b1"}])");
+  EXPECT_EQ(calls[2], "bf6 bf6:Shadows bf6_usercfg");
   EXPECT_EQ(calls[3], "fix bf6 Ryzen 7");  // three bytes: an ordinary fix
   EXPECT_EQ(reply["done"][0], "2 ajuste(s) de Battlefield 6");
 
@@ -238,7 +257,7 @@ TEST_F(PlanChangeTest, Battlefield6StepsGoToItsWriterOnce) {
   calls.clear();
   bf6.error = "archivo bloqueado";
   reply = optimize_apply(*fx.backend, services, json(R"({"slim_ids": []})"));
-  EXPECT_EQ(calls[2], R"(backups [{"path":"PROFSAVE_profile","backup":"b1"}])");
+  EXPECT_EQ(calls[1], R"(backups [{"path":"PROFSAVE_profile","backup":"b1"}])");
   EXPECT_EQ(reply["errors"][0], "Battlefield 6: archivo bloqueado");
 }
 
@@ -257,11 +276,11 @@ TEST_F(PlanChangeTest, ReapplyWritesWhatTurnedBadAgain) {
   fix_replies["a"] = json(R"({"ok": true, "msg": "hecho", "reboot": true})");
   running = true;  // written all the same
   const Json reply = optimize_reapply_changed(*fx.backend, services);
-  EXPECT_EQ(calls, (std::vector<std::string>{
-                       "begin Reaplicar ajustes tras parche optimizar", "fix a Ryzen 7",
-                       R"(edit C:\Juego\s.txt rwc up)",
-                       R"(backups [{"path":"C:\\Juego\\s.txt","backup":"bak"}])", "label N a: hecho",
-                       "label 2 ajuste(s) del juego reaplicados en s.txt", "refresh", "commit"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"begin Reaplicar ajustes tras parche optimizar", "fix a Ryzen 7",
+                                             R"(backups [{"path":"C:\\Juego\\s.txt","backup":"bak"}])",
+                                             R"(edit C:\Juego\s.txt rwc up)", "label N a: hecho",
+                                             "label 2 ajuste(s) del juego reaplicados en s.txt", "refresh",
+                                             "commit"}));
   EXPECT_EQ(reply, json(R"({"ok": true, "done": ["N a: hecho", "2 ajuste(s) del juego reaplicados en s.txt"],
       "errors": [], "reboot": true,
       "msg": "Listo: 2 ajuste(s) cambiados se reaplicaron. Reinicia la PC para que todo tome efecto."})"));

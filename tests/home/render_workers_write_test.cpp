@@ -24,14 +24,18 @@ struct RwcApplyTest : ::testing::Test {
     };
     sources.is_game_running = [this] { return running; };
     writer.backup_folder = fx.folder / "respaldos_juego";
-    writer.apply_edits = [this](
-                             const std::string& path, const Json& edits,
-                             const std::filesystem::path&) -> base::Result<gamesettings::GameConfigEditDone> {
+    writer.apply_edits = [this](const std::string& path, const Json& edits, const std::filesystem::path&,
+                                const gamesettings::GameConfigBackupsMade& backups_made)
+        -> base::Result<gamesettings::GameConfigEditDone> {
+      gamesettings::GameConfigEditDone done;
+      done.changed = write_error.empty() ? changed : 0;
+      // As the writer does: the backups are handed over before the file is written.
+      if (done.changed) {
+        done.backups = json(R"([{"path": "p", "backup": "b"}])");
+        backups_made(done.backups);
+      }
       calls.push_back("write " + path + " " + base::json_compact(edits));
       if (!write_error.empty()) return base::failure(write_error);
-      gamesettings::GameConfigEditDone done;
-      done.changed = changed;
-      if (changed) done.backups = json(R"([{"path": "p", "backup": "b"}])");
       return done;
     };
     writer.record_backups = [this](const Json& backups) {
@@ -62,11 +66,10 @@ TEST_F(RwcApplyTest, WritesTheValueAsOneChangePoint) {
   EXPECT_EQ(reply["change"], false);
   EXPECT_EQ(reply["msg"],
             "Listo: RendererWorkerCount = 6 guardado en settings.txt (sin tocar otros ajustes).");
-  EXPECT_EQ(calls, (std::vector<std::string>{"begin Hilos de render → 6 correccion",
-                                             R"(write C:\Juego\settings.txt [{"uid":"rwc","to":"6"}])",
-                                             R"(backup [{"path":"p","backup":"b"}])",
-                                             "label Juego · RendererWorkerCount → 6 (settings.txt)", "commit",
-                                             "refresh"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "begin Hilos de render → 6 correccion", R"(backup [{"path":"p","backup":"b"}])",
+                       R"(write C:\Juego\settings.txt [{"uid":"rwc","to":"6"}])",
+                       "label Juego · RendererWorkerCount → 6 (settings.txt)", "commit", "refresh"}));
   EXPECT_EQ(checks::optimize_state_get(*fx.backend, "rwc_choice"), json(R"({"vq": 6})"));
 }
 

@@ -16,6 +16,7 @@ import {
   brokenCaptures,
   brokenStateFiles,
   captureIds,
+  HarnessError,
   historyFaults,
   pcSnapshot,
   snapshotDifferences,
@@ -46,6 +47,12 @@ const FIXES = [
   "msi_mode",
 ];
 
+// The outside programs the program waits for while it changes or undoes something. Killed with it as a
+// crash kills it, they go on and finish; a player starts the program again after that, not within the
+// second, so the next undo is made once they are done and sees what they did.
+const CHANGING_TOOLS = /\\(powershell|powercfg|sc|reg|schtasks|net)\.exe\b/i;
+const TOOLS_FINISH_MS = 30000;
+
 // A small seeded generator, so that a run can be repeated.
 function generator(seed) {
   let state = seed >>> 0 || 1;
@@ -75,6 +82,8 @@ class Bench {
     this.pc = new TestPc(`kills_${kind}`, slot);
     this.random = random;
     this.findings = [];
+    // What went wrong in the test machinery itself: said apart, and no finding of the program's.
+    this.harness = [];
     this.moments = [];
     this.cycle = 0;
   }
@@ -86,7 +95,7 @@ class Bench {
   // Five PCs at once on a shared machine: a start may take long.
   async start() {
     this.program = this.pc.start(["--no-window"]);
-    this.serving = await this.pc.waitServing(90000);
+    this.serving = await this.pc.waitServing(90000, this.program);
     this.token = await this.pc.token(this.serving.port);
   }
 
@@ -185,6 +194,8 @@ class ChangeBench extends Bench {
     await this.kill();
     await working;
     this.moments.push(wait);
+    const finished = await waitFor(async () => this.pc.programsMatching(CHANGING_TOOLS).length === 0, TOOLS_FINISH_MS);
+    if (!finished) this.find(`still running ${TOOLS_FINISH_MS} ms after the kill: ${this.pc.programsMatching(CHANGING_TOOLS).join("; ").slice(0, 300)}`);
   }
 
   async afterKill() {
@@ -497,7 +508,15 @@ async function runKind(kind, count, seed) {
       try {
         await bench.once();
       } catch (error) {
-        const output = bench.program?.output?.trim().slice(-400);
+        // A crash's backtrace follows its first line by a moment.
+        if (bench.program?.output?.includes("Unhandled")) await sleep(3000);
+        const crashed = bench.program?.output?.includes("Unhandled");
+        const output = bench.program?.output?.trim().slice(crashed ? -6000 : -400);
+        if (error instanceof HarnessError) {
+          bench.harness.push(`kill ${bench.cycle}: ${error.message}`);
+          console.log(`kills: ${kind} kill ${bench.cycle}: the harness failed: ${error.message}`);
+          continue;
+        }
         bench.find(`the cycle failed: ${error.stack ?? error}${output ? `\nthe program said: ${output}` : ""}; it ended with ${bench.program?.code}`);
         await bench.kill().catch(() => null);
         await bench.start().catch(() => null);
@@ -527,6 +546,8 @@ let failed = 0;
 for (const bench of benches) {
   console.log(`\n${bench.kind}: ${bench.cycle - 1} kill(s), ${bench.findings.length} finding(s)`);
   for (const finding of bench.findings) console.log(`  ${finding}`);
+  if (bench.harness.length) console.log(`  ${bench.harness.length} cycle(s) not judged, the harness failed:`);
+  for (const problem of bench.harness) console.log(`    ${problem}`);
   if (bench.findings.length) ++failed;
 }
 console.log(`\n${benches.length - failed} passed, ${failed} failed`);

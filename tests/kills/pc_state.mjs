@@ -130,6 +130,31 @@ const NOISE = [
   /\\Software\\Microsoft\\Windows NT\\CurrentVersion\\(Perflib|Fonts)/i,
 ];
 
+// A failure of the test machinery, not of the program: said apart from the program's findings.
+export class HarnessError extends Error {}
+
+// Wine's reg now and then exits non-zero on a machine under load, with nothing wrong in the registry.
+const EXPORT_TRIES = 3;
+const EXPORT_PAUSE_MS = 2000;
+
+async function exportHive(pc, hive, file) {
+  let last;
+  for (let attempt = 1; attempt <= EXPORT_TRIES; ++attempt) {
+    try {
+      await run("wine", ["reg", "export", hive, `Z:${file.replaceAll("/", "\\")}`, "/y"], {
+        env: pc.env,
+        maxBuffer: 1 << 26,
+      });
+      return;
+    } catch (error) {
+      last = error;
+      if (attempt < EXPORT_TRIES) await new Promise((resolve) => setTimeout(resolve, EXPORT_PAUSE_MS));
+    }
+  }
+  const said = `${last.stderr ?? ""}${last.stdout ?? ""}`.trim().split("\n")[0];
+  throw new HarnessError(`wine reg export ${hive} failed ${EXPORT_TRIES} times (exit ${last.code})${said ? `: ${said}` : ""}`);
+}
+
 // The PC as the program's changes reach it: registry values and the stand-ins' stores (their call
 // logs apart), "where" → content.
 export async function pcSnapshot(pc) {
@@ -138,10 +163,7 @@ export async function pcSnapshot(pc) {
   try {
     for (const hive of HIVES) {
       const file = path.join(folder, "export.reg");
-      await run("wine", ["reg", "export", hive, `Z:${file.replaceAll("/", "\\")}`, "/y"], {
-        env: pc.env,
-        maxBuffer: 1 << 26,
-      });
+      await exportHive(pc, hive, file);
       const bytes = readFileSync(file);
       const text = bytes[0] === 0xff && bytes[1] === 0xfe ? bytes.subarray(2).toString("utf16le") : bytes.toString("utf8");
       for (const [where, value] of regValues(text)) {
@@ -154,7 +176,8 @@ export async function pcSnapshot(pc) {
   const stores = path.join(pc.prefix, "drive_c/ProgramData/VQStandIns");
   for (const file of filesBelow(stores)) {
     const name = path.relative(stores, file);
-    if (/log|calls/i.test(path.basename(name)) || statSync(file).size > 1 << 20) continue;
+    // A staging file a stand-in ended part way left behind is not its store.
+    if (/log|calls|\.new$/i.test(path.basename(name)) || statSync(file).size > 1 << 20) continue;
     // Line by line, so that a difference names the line: a service, a task, a plan's value.
     for (const line of readFileSync(file, "utf8").split(/\r?\n/)) {
       if (line.trim()) snapshot.set(`stand-in ${name}: ${line.trim()}`, "(line)");

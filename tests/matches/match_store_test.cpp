@@ -4,6 +4,10 @@
 
 #include "store_fixture.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vq::matches {
 namespace {
 
@@ -49,6 +53,46 @@ TEST_F(MatchStoreTest, AFileThatIsNoStoreIsSetAsideBeforeTheFirstSave) {
   EXPECT_EQ(aside, 1);
   EXPECT_EQ(file_text("partidas.json"), R"({"matches": [], "configs": {}, "fconfigs": {}})");
 }
+
+TEST_F(MatchStoreTest, AStagedStoreWhoseRenameDidNotHappenIsTheOneRead) {
+  put_file("partidas.json", R"({"matches": [{"id": 1}]})");
+  put_file("partidas.json.tmp", R"({"matches": [{"id": 2}, {"id": 1}]})");
+  EXPECT_EQ(store().main.lock()->document["matches"].size(), 2u);
+  store_.reset();
+  // One cut off while it was written is not.
+  put_file("partidas.json.tmp", R"({"matches": [{"id": 2}, {"id")");
+  EXPECT_EQ(store().main.lock()->document["matches"].size(), 1u);
+}
+
+#ifdef _WIN32
+TEST_F(MatchStoreTest, AStoreHeldOpenByAnotherProgramLosesNoClosedMatch) {
+  put_file("partidas.json", "no es un almacén");
+  // Another program holds the file open for reading only: it can be neither renamed nor replaced.
+  const HANDLE held = CreateFileW((dir_ / "partidas.json").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  {
+    auto state = store().main.lock();
+    state->document["matches"].push_back(Json{{"id", 7}});
+    EXPECT_FALSE(save_matches_file(*state));
+    state->document["matches"].push_back(Json{{"id", 8}});
+    EXPECT_FALSE(save_matches_file(*state));
+  }
+  store_.reset();
+  EXPECT_EQ(store().main.lock()->document["matches"], Json::parse(R"([{"id": 7}, {"id": 8}])"));
+  CloseHandle(held);
+
+  EXPECT_TRUE(save_matches_file(*store().main.lock()));
+  EXPECT_EQ(file_text("partidas.json"),
+            R"({"matches": [{"id": 7}, {"id": 8}], "configs": {}, "fconfigs": {}})");
+  int aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("partidas.ilegible-", 0) == 0) aside += file_text(name) == "no es un almacén";
+  }
+  EXPECT_GE(aside, 1);
+}
+#endif
 
 TEST_F(MatchStoreTest, AnalyzerStateDefaultsToInactiveAndTakesAnyParsedValue) {
   EXPECT_EQ(store().analyzer.lock()->state, (Json{{"active", false}}));

@@ -174,6 +174,20 @@ TEST(RouteRating, DetourNamesTheCityAndTheExtraKilometres) {
   EXPECT_NE(advice.find("La ruta parece pasar por Frankfurt (≈2,"), std::string::npos) << advice;
 }
 
+TEST(RouteRating, DetourKilometresGroupThousandsAtEveryWidth) {
+  struct Case {
+    double km;
+    const char* text;
+  };
+  for (const Case& c : {Case{7, "7"}, Case{42, "42"}, Case{612, "612"}, Case{1234, "1,234"},
+                        Case{10612, "10,612"}, Case{106123, "106,123"}, Case{1061234, "1,061,234"},
+                        Case{10612345, "10,612,345"}, Case{123456789, "123,456,789"}, Case{-10612, "-10,612"},
+                        Case{-999, "-999"}, Case{1234.9, "1,234"}, Case{0, "0"}}) {
+    EXPECT_EQ(grouped_thousands(c.km), c.text) << c.km;
+  }
+  EXPECT_EQ(grouped_thousands(-1e300), "-9,223,372,036,854,775,808");
+}
+
 TEST(RouteRating, PlaceTextsOfNetworks) {
   EXPECT_EQ(as_number("AS64500 Red Ejemplo"), "AS64500");
   EXPECT_EQ(as_number("Red Ejemplo"), "Red Ejemplo");

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "common/job_start.h"
+
 namespace vq::network {
 namespace {
 
@@ -112,6 +114,16 @@ struct ScriptedServices {
   }
 };
 
+TEST(SpeedTestRun, ATestWhoseThreadCannotStartFailsAndIsNotRunning) {
+  NettestState state{Json{{"running", false}}};
+  NettestIo io;
+  io.start_thread = [](std::function<void()>) { return false; };
+  EXPECT_EQ(start_nettest(state, io), common::job_not_started());
+  EXPECT_EQ(nettest_state(state)["running"], false);
+  io.start_thread = [](std::function<void()>) { return true; };
+  EXPECT_EQ(start_nettest(state, io), (Json{{"ok", true}}));
+}
+
 TEST(SpeedTestRun, ARefusedDownloadMovesToTheFallback) {
   NettestState state{Json{{"running", false}}};
   ScriptedServices services;
@@ -127,6 +139,7 @@ TEST(SpeedTestRun, ARefusedDownloadMovesToTheFallback) {
   };
   io.start_thread = [&test_thread](std::function<void()> body) {
     test_thread = std::thread(std::move(body));
+    return true;
   };
 
   EXPECT_EQ(start_nettest(state, io), (Json{{"ok", true}}));

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "base/json_lookup.h"
 #include "overlay/frame_bytes.h"
 
 namespace vq::overlay {
@@ -13,7 +19,7 @@ const base::Json kSnapshot = json(R"({
   "fps": {"now": 143.6, "low1": 38, "ft_now": 7.04, "stutters_min": null,
           "bottleneck": {"label": "GPU al límite", "level": "yellow"}},
   "gpu": {"vram_used": 3221225472, "eng": {"encode": 12}},
-  "server": {"ping": {"avg": 120.4}, "geo": {"city": "Madrid", "cc": "ES"}},
+  "server": {"server": {"ping": {"avg": 120.4}, "geo": {"city": "Madrid", "cc": "ES"}}},
   "pollers": [{"name": "HWiNFO"}],
   "match_ov": ["Modo análisis apagado", "gray"]
 })");
@@ -38,6 +44,48 @@ TEST(OverlayModel, RowsFollowTheConfiguredOrderWithValuesUnitsAndLevels) {
       {"match", "Partida", "Modo análisis apagado", "", "gray"},
   };
   EXPECT_EQ(base::json_compact(rows_json(rows)), base::json_compact(rows_json(expected)));
+}
+
+// The fullest live snapshot the program served on the test PC while the stand-in game ran. The
+// end-to-end tests leave it as build/e2e/live_snapshot.json (tests/e2e/contract/check.mjs picks it
+// from the replies they received); copy it here when what the snapshot holds changes.
+base::Json served_snapshot() {
+  std::ifstream file(VQ_TEST_DATA "/live_snapshot.json", std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return base::parse_json(text.str()).value_or(base::Json());
+}
+
+// Items whose block the program writes only once the PC gives its readings, which the test PC never does.
+constexpr std::array kNotOnTheTestPc{
+    std::string_view{"dl"},  // download samples: Wine's sockets never see the game's traffic
+    // With the test PC's NVIDIA card the engine counters are read only while the overlay shows one of
+    // these rows, which the snapshot's test run does not switch on.
+    std::string_view{"gpu3d"},
+    std::string_view{"gpuenc"},
+    std::string_view{"gpudec"},
+};
+
+// A member that is null, a reading this PC cannot give, ends the walk: what it would hold is not
+// known from this snapshot.
+TEST(OverlayModel, EveryItemReadsAPathOfTheSnapshotTheProgramServes) {
+  const base::Json snapshot = served_snapshot();
+  ASSERT_TRUE(snapshot.is_object());
+  for (const OverlayItem& item : item_catalogue()) {
+    if (std::ranges::find(kNotOnTheTestPc, item.id) != kNotOnTheTestPc.end()) continue;
+    const base::Json* node = &snapshot;
+    std::string walked;
+    for (const std::string_view step : item.path) {
+      if (step.empty() || node->is_null()) break;
+      walked += walked.empty() ? "" : ".";
+      walked += step;
+      node = base::json_member(node, step);
+      if (!node) {
+        ADD_FAILURE() << "the item " << item.id << " reads " << walked << ", which the snapshot lacks";
+        break;
+      }
+    }
+  }
 }
 
 TEST(OverlayModel, AnEmptySnapshotShowsADashForEveryItem) {

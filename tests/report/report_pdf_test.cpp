@@ -64,6 +64,11 @@ struct FakeMachine {
       return std::pair<int, std::string>{exit_code, output};
     };
     io.show_in_explorer = [this](std::string_view arguments) { explorer = arguments; };
+    io.remove_tree = [](const fs::path& tree) {
+      std::error_code ignored;
+      fs::remove_all(tree, ignored);
+      return !ignored;
+    };
     return io;
   }
 };

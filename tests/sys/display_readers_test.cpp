@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../core/folder_link.h"
 #include "core/registry.h"
 #include "core/wide.h"
 #include "sys/displays.h"
@@ -139,10 +140,9 @@ TEST(FolderSize, AddsFilesOfTheWholeTree) {
   const std::filesystem::path elsewhere = std::filesystem::temp_directory_path() / "vq_sys_folder_elsewhere";
   std::filesystem::create_directories(elsewhere);
   std::ofstream(elsewhere / "big.bin", std::ios::binary) << std::string(5000, 'z');
-  const bool linked = CreateSymbolicLinkW((root / "link").c_str(), elsewhere.c_str(),
-                                          SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2 /* unprivileged */) != FALSE;
-  if (linked) EXPECT_EQ(folder_size(root), 1234U);
-  RemoveDirectoryW((root / "link").c_str());
+  ASSERT_TRUE(testing::make_folder_link(root / "link", elsewhere));
+  EXPECT_EQ(folder_size(root), 1234U);
+  testing::remove_folder_link(root / "link");
   std::filesystem::remove_all(elsewhere);
   std::filesystem::remove_all(root);
 }

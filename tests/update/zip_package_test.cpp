@@ -90,6 +90,13 @@ std::string make_zip(const std::vector<ZipItem>& items, const std::string& stub 
   return out;
 }
 
+// The tests' folders hold no links.
+bool remove_earlier(const fs::path& tree) {
+  std::error_code ignored;
+  fs::remove_all(tree, ignored);
+  return !ignored;
+}
+
 class ZipPackage : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,7 +113,7 @@ class ZipPackage : public ::testing::Test {
   base::Result<std::size_t> extract(const std::string& archive) {
     const fs::path package = root_ / "paquete.zip";
     std::ofstream(package, std::ios::binary) << archive;
-    return extract_update_zip(package, destination());
+    return extract_update_zip(package, destination(), remove_earlier);
   }
 
   std::string read(const fs::path& relative) const {
@@ -197,7 +204,7 @@ TEST_F(ZipPackage, FailuresSayWhy) {
     ASSERT_FALSE(written) << c.error;
     EXPECT_EQ(written.error(), c.error);
   }
-  EXPECT_FALSE(extract_update_zip(root_ / "missing.zip", destination()));
+  EXPECT_FALSE(extract_update_zip(root_ / "missing.zip", destination(), remove_earlier));
   EXPECT_EQ(inflate_entry("\x07", 0).error(), "Error -3 while decompressing data: invalid block type");
 }
 

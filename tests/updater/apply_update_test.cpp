@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <future>
+#include <thread>
 
+#include "../core/folder_link.h"
 #include "base/file_path.h"
+#include "core/folder_tree.h"
+#include "core/named_lock.h"
 #include "updater_fixture.h"
 
 namespace vq::updater {
@@ -202,6 +207,82 @@ TEST_F(ApplyUpdateTest, AnInstallCutOffIsFinishedOrRolledBackAtTheNextStart) {
     EXPECT_FALSE(fs::exists(backup / "vqcontrol.exe"));
     EXPECT_FALSE(recover_interrupted_install(install_)) << "nothing is left to do at the start after";
   }
+}
+
+// A folder of the user's that links in the program's folder and in the new version point to.
+class LinkedFolderTest : public ApplyUpdateTest {
+ protected:
+  void SetUp() override {
+    ApplyUpdateTest::SetUp();
+    users_ = folder_ / "Mis partidas";
+    write(users_ / "captura.mp4", "mía");
+    write(users_ / "sub" / "nota.txt", "mía");
+  }
+  // The links may have moved with the entries that held them: the folder goes without entering any.
+  void TearDown() override { vq::testing::remove_test_tree(folder_); }
+  void link(const fs::path& at, const fs::path& target) {
+    fs::create_directories(at.parent_path());
+    ASSERT_TRUE(vq::testing::make_folder_link(at, target)) << at;
+  }
+  void expect_users_folder_whole() {
+    EXPECT_EQ(read(users_ / "captura.mp4"), "mía");
+    EXPECT_EQ(read(users_ / "sub" / "nota.txt"), "mía");
+  }
+  fs::path users_;
+};
+
+TEST_F(LinkedFolderTest, AnUpdateNeverEmptiesAFolderALinkPointsTo) {
+  // The old version's ui holds a link; the backup that takes it is deleted after the install.
+  link(install_ / "ui" / "enlace", users_);
+  stage_new_version();
+  // The new version brings one too; the source goes at the end.
+  link(fresh_ / "ui" / "otro", users_);
+  EXPECT_EQ(apply(fresh_)["ok"], true);
+  expect_users_folder_whole();
+  EXPECT_EQ(read(install_ / "ui" / "app.js"), "nuevo");
+}
+
+TEST_F(LinkedFolderTest, ANewVersionGivenAsALinkIsNotUsedNorEmptied) {
+  link(folder_ / "nueva", users_);
+  const Json result = apply(folder_ / "nueva");
+  EXPECT_EQ(result["ok"], false);
+  expect_users_folder_whole();
+  expect_old_version_intact();
+}
+
+TEST_F(ApplyUpdateTest, AStartLeavesAnInstallerAtWorkAlone) {
+  stage_new_version();
+  const fs::path journal = update_folder_of_install() / "en_curso.json";
+  const Json record{{"version", "2.3.108"},       {"from", "2.3.107"},
+                    {"phase", "install"},         {"source", base::path_to_utf8(fresh_)},
+                    {"old", Json::array({"ui"})}, {"new", Json::array({"vqcontrol.exe", "ui"})}};
+  core::write_json_atomic(journal, record);
+  // The installer holds the folder's lock from another thread, as another process would.
+  std::promise<void> taken;
+  std::promise<void> release;
+  std::thread installer([&] {
+    const auto lock = core::NamedLock::take(install_lock_name(install_), 0);
+    taken.set_value();
+    release.get_future().wait();
+  });
+  taken.get_future().wait();
+  EXPECT_FALSE(recover_interrupted_install(install_));
+  EXPECT_TRUE(fs::exists(journal));
+  EXPECT_TRUE(fs::exists(fresh_ / "ui" / "app.js"));
+  expect_old_version_intact();
+  release.set_value();
+  installer.join();
+
+  // Once no installer holds it, the cut-off install is rolled back.
+  EXPECT_TRUE(recover_interrupted_install(install_));
+  EXPECT_FALSE(fs::exists(journal));
+  expect_old_version_intact();
+}
+
+TEST_F(ApplyUpdateTest, TheLockIsTheFoldersWhateverItsSpelling) {
+  EXPECT_EQ(install_lock_name("C:\\Juegos\\VQ Control"), install_lock_name("c:/juegos/vq control/"));
+  EXPECT_NE(install_lock_name("C:\\Juegos\\VQ Control"), install_lock_name("C:\\Juegos\\Otro"));
+  EXPECT_EQ(install_lock_name("C:\\x").find('\\'), std::string::npos);
 }
 
 TEST_F(ApplyUpdateTest, AnInstallLeavesNoJournalAndAnUnreadableOneIsDropped) {

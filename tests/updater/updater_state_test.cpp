@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/job_start.h"
 #include "updater/update_action.h"
 #include "updater/update_check.h"
 #include "updater/update_install.h"
@@ -94,6 +95,23 @@ TEST_F(UpdaterStateTest, InstallWhileBusyStartsNothing) {
   state->fields.lock()->phase = "verifying";
   EXPECT_EQ(update_action(Json{{"action", "install"}}, state)["ok"], true);
   EXPECT_EQ(state->fields.lock()->phase, "verifying");
+}
+
+TEST_F(UpdaterStateTest, AnInstallOrCheckWhoseThreadCannotStartFailsAndLeavesNothingBusy) {
+  write(folder_ / "vqcontrol.exe", "MZ");
+  const SharedUpdater state = make();
+  state->fields.lock()->latest = Json{{"version", "2.3.108"}, {"signed", true}};
+  state->start_thread = [](const std::string&, std::function<void()>) { return false; };
+  for (const std::string_view action : {"install", "check"}) {
+    const Json reply = update_action(Json{{"action", action}}, state);
+    EXPECT_EQ(reply["ok"], false) << action;
+    EXPECT_EQ(reply["msg"], common::kJobNotStarted) << action;
+    EXPECT_EQ(state->fields.lock()->phase, "idle") << action;
+  }
+  bool started = false;
+  state->start_thread = [&started](const std::string&, std::function<void()>) { return started = true; };
+  EXPECT_EQ(update_action(Json{{"action", "install"}}, state)["ok"], true);
+  EXPECT_TRUE(started);
 }
 
 // Without an address nothing is asked; the check says so and no check time is recorded.

@@ -23,7 +23,7 @@ TEST(VerdictEnglish, FindingsAndSummaryReadInEnglish) {
       "noticeable stutters (30.0 per minute); the stutters repeat every 2.0 s.");
   EXPECT_EQ(
       english["findings"][0]["detail"],
-      "Frames of 50 ms or more (normal was 10.0 ms); the worst lasted 60 ms. By origin: 30 from waiting.");
+      "Frames of 50 ms or more (normal was 10.0 ms); the worst lasted 60 ms. By source: 30 from waiting.");
   EXPECT_EQ(english["findings"][3]["title"], "Unstable connection: ping of 85 ms to the server");
   EXPECT_EQ(english["findings"][3]["area"], "Network");
   EXPECT_EQ(english["good"][0],

@@ -12,6 +12,7 @@ import { StatTile } from "../shared/StatTile";
 import { t } from "../shared/words";
 import { csvAddress } from "./CaptureList";
 import type { Capture } from "./capture";
+import { contextFacts } from "./capture_context";
 import { frameSeries, sensorLines, stutterMarks } from "./capture_series";
 import { DeepScanView } from "./DeepScanView";
 import { VerdictView } from "./VerdictView";
@@ -208,25 +209,11 @@ function CaptureDetail({ capture, id }: { capture: Capture; id: string }) {
   );
 }
 
-const contextRows: readonly { key: string; label: string }[] = [
-  { key: "game", label: "Juego" },
-  { key: "cpu", label: "Procesador" },
-  { key: "gpu", label: "Tarjeta gráfica" },
-  { key: "driver", label: "Driver" },
-  { key: "ram", label: "Memoria" },
-  { key: "os", label: "Windows" },
-  { key: "max_hz", label: "Frecuencia del monitor" },
-  { key: "vram_total_gb", label: "Memoria de vídeo (GB)" },
-  { key: "dlss_letter", label: "Preset de DLSS" },
-];
-
 // Where the capture was made: the PC, the game, its settings.
 function ContextPanel({ capture }: { capture: Capture }) {
   const context = capture.context ?? {};
   const settings = context.game_settings;
-  const rows = contextRows
-    .map((row) => ({ label: row.label, value: text(context[row.key]) }))
-    .filter((row) => row.value && row.value !== "0");
+  const rows = contextFacts(context);
   const settingRows =
     settings && typeof settings === "object" && !Array.isArray(settings)
       ? Object.entries(settings as Record<string, unknown>)

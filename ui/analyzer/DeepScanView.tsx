@@ -3,9 +3,10 @@ import { num } from "../shared/format";
 import { levelOf } from "../shared/level";
 import { t } from "../shared/words";
 import type { DeepScan } from "./capture";
+import { presetLines } from "./capture_context";
 
 // The deep scan: what set the frame rate, where the stutters came from, and the DLSS preset.
-export function DeepScanView({ deep }: { deep: DeepScan | undefined }) {
+export function DeepScanView({ deep }: { deep: DeepScan | null | undefined }) {
   if (!deep) return null;
   const bound = deep.bound;
   const stutter = deep.stutter;
@@ -55,7 +56,11 @@ export function DeepScanView({ deep }: { deep: DeepScan | undefined }) {
             <p class="muted">{t("Sin tirones que analizar.")}</p>
           )}
           <h3>{t("Preset de DLSS")}</h3>
-          <p class="muted">{deep.preset?.ok ? (deep.preset.text ?? deep.preset.title) : deep.preset?.why}</p>
+          {presetLines(deep.preset).map((line) => (
+            <p key={line} class="muted">
+              {line}
+            </p>
+          ))}
         </div>
       </div>
     </section>

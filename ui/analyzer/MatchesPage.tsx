@@ -8,9 +8,11 @@ import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { AnalyzerTabs } from "./AnalyzerTabs";
 import { ConfigTable } from "./ConfigTable";
+import { MapQuestion } from "./MapQuestion";
 import { MatchDetail } from "./MatchDetail";
 import { MatchList } from "./MatchList";
 import type { MatchesView } from "./match_types";
+import { RenderThreadsAnalysis } from "./RenderThreadsAnalysis";
 import "./matches.css";
 
 // While the matches are shown, the state of the match under way is asked for again now and then.
@@ -133,6 +135,10 @@ export function MatchesPage() {
           <p class="muted">{t("{0} partidas cortas no se guardaron en esta sesión.", num(view.discarded))}</p>
         )}
       </section>
+      <MapQuestion
+        newest={typeof list[0]?.id === "number" ? list[0].id : null}
+        onMap={(id, map) => act({ action: "map", id, map })}
+      />
       {list.length === 0 ? (
         <div class="panel">
           <EmptyState icon="game" title={t("Aún no hay partidas guardadas")}>
@@ -164,6 +170,7 @@ export function MatchesPage() {
           {view.cfgs && <ConfigTable comparison={view.cfgs} onFilter={(cmap) => choose({ cmap })} />}
         </>
       )}
+      {view.rwc && <RenderThreadsAnalysis rwc={view.rwc} />}
     </div>
   );
 }

@@ -19,7 +19,8 @@ test("stutter marks and sensor lines keep only readable values", () => {
     deep: { stutter: { list: [{ t: 1.5 }, { t: null }, { t: 4 }] } },
     sensors: [
       { t: 1, cpu_util: 20, gpu_temp: null },
-      { t: 2, cpu_util: "x" },
+      // A capture damaged outside the program: a reading that is not a number.
+      { t: 2, cpu_util: "x" as unknown as number },
       { t: null, cpu_util: 99 },
     ],
   };

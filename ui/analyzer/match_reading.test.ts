@@ -1,6 +1,15 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { isBest, mapChoices, mapName, metricText, valueText, verdictLevel } from "./match_reading";
+import {
+  isBest,
+  mapChoices,
+  mapName,
+  metricText,
+  processorLayout,
+  rwcHeadline,
+  valueText,
+  verdictLevel,
+} from "./match_reading";
 import type { ConfigComparison, MatchesView } from "./match_types";
 
 const view: MatchesView = {
@@ -39,4 +48,28 @@ test("map names, verdict levels and table cells read as the page shows them", ()
   assert.equal(isBest(comparison, "low1", { num: 1 }), false);
   assert.equal(isBest(comparison, "e2e", group), false, "a value every configuration shares is not marked");
   assert.deepEqual([null, "4", 4, true].map(valueText), ["–", "4", "4", "Sí"]);
+});
+
+test("the render-thread analyzer answers with the file's value, or says how to get one; the processor likewise", () => {
+  const rwc = {
+    cpu: "8 núcleos físicos · 16 hilos",
+    gid: "bo7",
+    game: "Black Ops 7",
+    game_how: "tu última partida analizada",
+    file: "s.1.0.cod25.txt0",
+    file_value: " 6 ",
+    has_file: true,
+    game_open: false,
+    playing: null,
+    playing_other: false,
+    gpu_bound: false,
+    manual: { games: [], sel: null, game_open: false, playing: null },
+  };
+  assert.equal(rwcHeadline(rwc), "Black Ops 7 usa 6 hilos de render.");
+  assert.equal(rwcHeadline({ ...rwc, file_value: null }), "Black Ops 7 usa – hilos de render.");
+  assert.match(rwcHeadline({ ...rwc, has_file: false, file: null }), /^Abre Black Ops 7 una vez/);
+  assert.match(rwcHeadline({ ...rwc, has_file: false, file: null, cpu: null }), /^Analiza tu PC en Optimizar/);
+  assert.equal(processorLayout(rwc.cpu), "8 núcleos físicos · 16 hilos");
+  assert.match(processorLayout(null), /^Analiza tu PC en Optimizar/);
+  assert.match(processorLayout(""), /^Windows no dio los núcleos/);
 });

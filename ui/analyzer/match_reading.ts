@@ -3,7 +3,15 @@
 import { isNumber, num } from "../shared/format";
 import type { Level } from "../shared/level";
 import { t } from "../shared/words";
-import type { ConfigComparison, ConfigGroup, MapRow, MatchesView, MatchRecord, MatchVerdict } from "./match_types";
+import type {
+  ConfigComparison,
+  ConfigGroup,
+  MapRow,
+  MatchesView,
+  MatchRecord,
+  MatchVerdict,
+  RwcAnalysis,
+} from "./match_types";
 
 export function mapName(view: MatchesView, map: unknown): string {
   if (map === "chico") return t("Mapa chico");
@@ -62,4 +70,23 @@ export function valueText(value: unknown): string {
   if (typeof value === "string") return value;
   if (typeof value === "boolean") return value ? t("Sí") : t("No");
   return JSON.stringify(value);
+}
+
+// The processor's layout as the analyzer wrote it, or what to do while it is not known.
+export function processorLayout(cpu: string | null | undefined): string {
+  if (cpu) return cpu;
+  if (cpu === "") return t("Windows no dio los núcleos de tu procesador.");
+  return t("Analiza tu PC en Optimizar para conocer sus núcleos.");
+}
+
+// The analyzer's answer in one sentence: the render threads the game's file sets, or why none is known.
+export function rwcHeadline(rwc: RwcAnalysis): string {
+  const game = rwc.game ?? t("el juego");
+  // Without an analysis neither the processor nor the game's file has been read yet.
+  if (!rwc.has_file && rwc.cpu === null)
+    return t("Analiza tu PC en Optimizar: así VQ Control lee el archivo de {0} y los núcleos de tu procesador.", game);
+  if (!rwc.has_file)
+    return t("Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos de render.", game);
+  const value = typeof rwc.file_value === "string" && rwc.file_value.trim() ? rwc.file_value.trim() : "–";
+  return t("{0} usa {1} hilos de render.", game, value);
 }

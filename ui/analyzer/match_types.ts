@@ -1,5 +1,6 @@
 // What GET /api/matches answers (and POST /api/matches under `state`): the stored matches, the picked
 // one, its comparison, what changed since the match before it, and the comparison of configurations.
+import type { Scalar } from "../shared/format";
 import type { Num } from "../shared/snapshot";
 
 export interface MatchRecord {
@@ -9,9 +10,10 @@ export interface MatchRecord {
   dur_s?: Num;
   game?: string | null;
   gid?: string | null;
-  city?: unknown;
+  city?: string | null;
   map?: string | null;
-  map_skip?: boolean;
+  // True once the player said they do not know the map; null until then.
+  map_skip?: boolean | null;
   fps_avg?: Num;
   low1?: Num;
   low01?: Num;
@@ -33,7 +35,7 @@ export interface LineItem {
   text?: string;
 }
 
-export type ChangeEntry = [string, unknown, unknown];
+export type ChangeEntry = [string, Scalar, Scalar];
 
 export interface MatchVerdict {
   lines?: LineItem[];
@@ -51,12 +53,13 @@ export interface ConfigGroup {
   ids?: (number | null)[];
   first?: string | null;
   last?: string | null;
-  rwc?: unknown;
+  rwc?: number | null;
   framegen?: boolean;
   changes?: ChangeEntry[];
   maps?: Record<string, number>;
   score?: Num;
-  [metric: string]: unknown;
+  // The configuration's figures by metric (fps_avg, low1 and the like).
+  [metric: string]: Scalar | undefined | (number | null)[] | ChangeEntry[] | Record<string, number>;
 }
 
 export interface CompareMetric {
@@ -84,6 +87,52 @@ export interface MapRow {
   size?: string;
 }
 
+// One game of the render-thread analyzer's manual block: the RendererWorkerCount value in its
+// settings file, how the program judges it, its recommendation and the range the file allows.
+export interface RwcManualGame {
+  id: string;
+  name: string;
+  // The settings file is known and holds the setting.
+  has: boolean;
+  file: string | null;
+  value: string | null;
+  // The level of the value in the file: "green", "yellow", "red" or "gray".
+  status: string | null;
+  rec: string | null;
+  rec_n: number | null;
+  detail: string | null;
+  min: number;
+  max: number;
+}
+
+// The RendererWorkerCount analyzer: the processor's layout in words, the game looked at and why,
+// the value in that game's file, and whether the card held back its recent matches.
+export interface RwcAnalysis {
+  active?: boolean;
+  // The processor's layout; empty when its cores are not known, null before any analysis.
+  cpu: string | null;
+  gid: string | null;
+  game: string | null;
+  // Why this game: the one being analysed, the one open, the last match's, the one chosen in Optimizar.
+  game_how: string;
+  file: string | null;
+  file_value: string | null;
+  has_file: boolean;
+  game_open: boolean;
+  playing: string | null;
+  playing_other: boolean;
+  gpu_bound: boolean;
+  manual: { games: RwcManualGame[]; sel: string | null; game_open: boolean; playing: string | null };
+}
+
+// POST /api/matches {action: "pending"}: the newest match when it ended within two hours and its map
+// is not known yet, with the maps of its game.
+export interface PendingMap {
+  ok: boolean;
+  match: MatchRecord | null;
+  maps: MapRow[];
+}
+
 export interface MatchesView {
   enabled?: boolean;
   current?: { state?: string; since?: Num; in_s?: Num };
@@ -102,4 +151,5 @@ export interface MatchesView {
   } | null;
   cfgs?: ConfigComparison | null;
   cmap?: string;
+  rwc?: RwcAnalysis;
 }

@@ -1,5 +1,41 @@
 // English for Analizador's matches and the comparison of configurations.
 export const matchesEnglish: Record<string, string> = {
+  "Hilos de render": "Render threads",
+  "Hilos de render (RendererWorkerCount)": "Render threads (RendererWorkerCount)",
+  "el juego": "the game",
+  "{0} (elegido en Optimizar)": "{0} (chosen in Optimize)",
+  "Sin archivo": "No file",
+  "Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos.":
+    "Open {0} once: the game creates its settings file and you will see its threads here.",
+  "{0} en el archivo": "{0} in the file",
+  "Recomendado: {0}": "Recommended: {0}",
+  "Por qué este valor": "Why this value",
+  "el archivo admite de {0} a {1}": "the file takes {0} to {1}",
+  "Tu procesador": "Your processor",
+  "Archivo de {0}": "File of {0}",
+  "No encontrado": "Not found",
+  "Tus últimas partidas de {0} las limitó la tarjeta gráfica: cambiar los hilos de render casi no moverá tus FPS.":
+    "Your latest matches of {0} were held back by the graphics card: changing the render threads will hardly move your FPS.",
+  "Ahora juegas {0}: sus partidas no cuentan para {1}.": "You are playing {0} now: its matches do not count for {1}.",
+  "Cada juego": "Each game",
+  "Elegir el valor en Optimizar": "Choose the value in Optimize",
+  "Cierra el juego antes de cambiarlo: al salir reescribe su archivo.":
+    "Close the game before changing it: it rewrites its file when it exits.",
+  "Windows no dio los núcleos de tu procesador.": "Windows did not give your processor's cores.",
+  "Analiza tu PC en Optimizar para conocer sus núcleos.": "Analyze your PC in Optimize to know its cores.",
+  "Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos de render.":
+    "Open {0} once: the game creates its settings file and you will see its render threads here.",
+  "{0} usa {1} hilos de render.": "{0} uses {1} render threads.",
+  "Analiza tu PC en Optimizar: así VQ Control lee el archivo de {0} y los núcleos de tu procesador.":
+    "Analyze your PC in Optimize: VQ Control then reads the file of {0} and your processor's cores.",
+  "Su archivo se lee con el análisis de tu PC en Optimizar.":
+    "Its file is read by the analysis of your PC in Optimize.",
+  "Mapa guardado: {0}.": "Map saved: {0}.",
+  "Mapa de tu última partida": "Map of your last match",
+  "¿En qué mapa jugaste tu última partida?": "Which map was your last match on?",
+  "Con el mapa, cada partida se compara con otras del mismo mapa.":
+    "With its map, each match is compared with others on the same map.",
+  "No lo sé": "I don't know",
   Capturas: "Captures",
   Partidas: "Matches",
   "Partidas en": "Matches on",

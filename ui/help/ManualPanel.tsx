@@ -6,7 +6,7 @@ import { Icon } from "../shared/Icon";
 import { lang } from "../shared/lang";
 import { Progress } from "../shared/Progress";
 import { t } from "../shared/words";
-import { linkTarget, type Manual, manualAddress, readManual } from "./manual_view";
+import { linkTarget, type Manual, type ManualReply, manualAddress, readManual } from "./manual_view";
 import { PdfActions } from "./PdfActions";
 
 // The manual's text is the program's own, written from its built-in markdown with every character
@@ -34,7 +34,7 @@ export function ManualPanel() {
     let current = true;
     setManual(null);
     setLost(false);
-    void get<unknown>(`/api/manual?lang=${language}`).then((reply) => {
+    void get<ManualReply>(`/api/manual?lang=${language}`).then((reply) => {
       if (!current) return;
       const read = reply.kind === "ok" ? readManual(reply.data) : null;
       setManual(read);

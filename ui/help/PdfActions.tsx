@@ -6,7 +6,7 @@ import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 
-interface PdfReply {
+export interface PdfReply {
   ok?: boolean;
   fallback?: boolean;
   msg?: string;

@@ -5,7 +5,7 @@ import { Switch } from "../shared/Switch";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 
-interface StartupState {
+export interface StartupState {
   enabled?: boolean | null;
   ok?: boolean;
   msg?: string;

@@ -1,5 +1,17 @@
 // What the manual panel reads from the program's manual reply, taken only where it has the expected
 // shape, and where a link in the manual leads.
+// The manual as GET /api/manual sends it.
+export interface ManualReply {
+  html: string;
+  toc?: { id: string; title: string; sub?: { id: string; title: string }[] }[];
+  version?: string;
+  date?: string;
+  txt?: { title?: string };
+  contact?: string;
+  donate?: string;
+  site?: string;
+}
+
 export interface ContentsEntry {
   id: string;
   title: string;

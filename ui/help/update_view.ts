@@ -4,26 +4,27 @@ import { dateTime, isNumber } from "../shared/format";
 import type { Level } from "../shared/level";
 import { t } from "../shared/words";
 
+// The offer comes from the version document as its author wrote it: the panel reads each field leniently.
 export interface UpdateChange {
-  version?: unknown;
-  md?: unknown;
-  notes_html?: unknown;
+  version?: string | number;
+  md?: string;
+  notes_html?: string;
 }
 
 export interface UpdateOffer {
-  version?: unknown;
-  date?: unknown;
-  size?: unknown;
-  page?: unknown;
-  changes?: unknown;
+  version?: string | number;
+  date?: string | number;
+  size?: number | string;
+  page?: string;
+  changes?: UpdateChange[];
 }
 
 export interface UpdateResult {
-  ok?: unknown;
-  version?: unknown;
-  from?: unknown;
-  time?: unknown;
-  error?: unknown;
+  ok?: boolean;
+  version?: string;
+  from?: string;
+  time?: number | null;
+  error?: string | null;
 }
 
 export interface UpdateStatus {
@@ -31,14 +32,14 @@ export interface UpdateStatus {
   phase?: string;
   pct?: number;
   msg?: string;
-  auto?: unknown;
-  last_check?: unknown;
+  auto?: boolean;
+  last_check?: number | null;
   available?: boolean;
   latest?: UpdateOffer | null;
   can_install?: boolean;
   game_open?: boolean;
   result?: UpdateResult | null;
-  page?: unknown;
+  page?: string;
   ok?: boolean;
   msg2?: string;
 }

@@ -2,6 +2,7 @@ import { useState } from "preact/hooks";
 import { shown } from "../optimize/checks_view";
 import { post } from "../shared/api";
 import { FindingCard } from "../shared/FindingCard";
+import type { Scalar } from "../shared/format";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { afterChange } from "./home_data";
@@ -34,7 +35,7 @@ export function HomeNotices({ notices }: { notices: HomeNotice[] }) {
 }
 
 interface ChangedProps {
-  changed: { id?: string; name?: string; value?: unknown }[];
+  changed: { id?: string; name?: string; value?: Scalar }[];
   gameRunning: boolean;
 }
 

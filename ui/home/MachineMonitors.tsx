@@ -12,7 +12,7 @@ interface DeviceItem {
   tips?: string[];
 }
 
-interface Devices {
+export interface Devices {
   items?: DeviceItem[];
   windows_vrr?: boolean;
 }

@@ -57,7 +57,13 @@ function Board({ machine }: { machine: MachineProfile }) {
         <div class="row">
           <LevelBadge
             level={level}
-            label={check.latest ? t("BIOS más reciente: {0}", check.latest) : t("BIOS revisada")}
+            label={
+              check.latest?.version
+                ? check.latest.date
+                  ? t("BIOS más reciente: {0} ({1})", check.latest.version, check.latest.date)
+                  : t("BIOS más reciente: {0}", check.latest.version)
+                : t("BIOS revisada")
+            }
           />
           {check.url && (
             <a href={check.url} target="_blank" rel="noopener noreferrer">

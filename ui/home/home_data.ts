@@ -17,9 +17,13 @@ let followTimer: ReturnType<typeof setTimeout> | undefined;
 let watching = false;
 let endedWithoutRows = false;
 
+// The program serves sesiones.json as it finds it; an entry that is not a session is left out.
+const isSession = (entry: unknown): entry is PlaySession =>
+  typeof entry === "object" && entry !== null && !Array.isArray(entry);
+
 export async function loadSessions(): Promise<void> {
   const reply = await get<PlaySession[]>("/api/sessions");
-  if (reply.kind === "ok" && Array.isArray(reply.data)) sessions.value = reply.data;
+  if (reply.kind === "ok" && Array.isArray(reply.data)) sessions.value = reply.data.filter(isSession);
 }
 
 async function readStatus(refresh = false): Promise<ChecksReply | null> {

@@ -1,5 +1,9 @@
 // What GET /api/home and GET /api/sessions send, as the summary reads it. Every key may be missing.
+
 import type { CheckActionData, CheckData } from "../optimize/checks_view";
+import type { Scalar } from "../shared/format";
+import type { LevelName } from "../shared/level";
+import type { Num } from "../shared/snapshot";
 
 export interface HomeScore {
   score?: number;
@@ -10,16 +14,16 @@ export interface HomeScore {
   hw_notes?: number;
   req_missing?: boolean;
   label?: string;
-  level?: string;
+  level?: LevelName;
 }
 
 export interface HomeAction {
   id?: string;
   name?: string;
-  value?: unknown;
-  rec?: unknown;
+  value?: Scalar;
+  rec?: Scalar;
   detail?: string | null;
-  status?: string;
+  status?: LevelName;
   impact?: string;
   impact_n?: number;
   action?: CheckActionData | null;
@@ -28,7 +32,7 @@ export interface HomeAction {
 
 export interface HomeNotice {
   kind?: string;
-  key?: unknown;
+  key?: string;
   title?: string;
   text?: string;
 }
@@ -42,20 +46,20 @@ export interface FpsEstimate {
 }
 
 export interface SessionSummary {
-  level?: string;
+  level?: LevelName;
   text?: string;
   other?: string[];
 }
 
 export interface PlaySession {
   id?: string;
-  start?: unknown;
-  minutes?: unknown;
-  avg_fps?: unknown;
-  low1?: unknown;
-  ping_avg?: unknown;
-  stutters?: unknown;
-  game?: unknown;
+  start?: Num;
+  minutes?: Num;
+  avg_fps?: Num;
+  low1?: Num;
+  ping_avg?: Num;
+  stutters?: Num;
+  game?: string | null;
   summary?: SessionSummary;
 }
 
@@ -79,8 +83,9 @@ export interface HomeHardware {
   cpu?: string | null;
   gpu?: string | null;
   board?: string;
-  ram?: unknown;
-  ram_speed?: unknown;
+  // The analysis rows' values of the memory's size and speed.
+  ram?: Scalar;
+  ram_speed?: Scalar;
 }
 
 export interface HomeReply {
@@ -88,7 +93,7 @@ export interface HomeReply {
   saved?: HomeScore | null;
   score?: HomeScore;
   actions?: HomeAction[];
-  changed?: { id?: string; name?: string; value?: unknown }[];
+  changed?: { id?: string; name?: string; value?: Scalar }[];
   notices?: HomeNotice[];
   optimized_at?: string | null;
   expected?: FpsEstimate | null;

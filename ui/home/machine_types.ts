@@ -1,5 +1,8 @@
 // What GET /api/sysinfo answers: the machine profile with a rating for each part, the panel estimate of
 // each monitor, the disk test under way and why the last one failed; and the controller test's replies.
+
+import type { Scalar } from "../shared/format";
+import type { LevelName } from "../shared/level";
 import type { Num } from "../shared/snapshot";
 
 export interface PanelEstimate {
@@ -27,7 +30,7 @@ export interface Volume {
 }
 
 export interface Disk {
-  id?: unknown;
+  id?: string;
   name?: string;
   media?: string | null;
   bus?: string | null;
@@ -58,8 +61,8 @@ export interface Monitor {
 
 export interface MemoryNote {
   label?: string;
-  value?: unknown;
-  status?: string;
+  value?: Scalar;
+  status?: LevelName;
   text?: string;
 }
 
@@ -107,7 +110,13 @@ export interface MachineProfile {
     secure_boot?: boolean | null;
     tpm?: { spec?: string; on?: boolean } | null;
     rebar?: boolean | null;
-    check?: { status?: string | null; latest?: string | null; url?: string | null };
+    // The BIOS check of the last analysis: its level, the newest release the maker lists (its date
+    // when known) and the maker's support page.
+    check?: {
+      status?: string | null;
+      latest?: { version: string; date: string | null } | null;
+      url?: string | null;
+    };
   };
   disks?: Disk[];
   monitors?: Monitor[] | null;

@@ -107,4 +107,19 @@ export const machineEnglish: Record<string, string> = {
   "Buscar el manual de {0}": "Search for the manual of {0}",
   "tu placa base": "your motherboard",
   Cerrar: "Close",
+  "Reiniciar a la BIOS": "Restart into the BIOS",
+  "Pidiendo el reinicio…": "Asking for the restart…",
+  "¿Reiniciar a la BIOS ahora?": "Restart into the BIOS now?",
+  "Reiniciar ahora": "Restart now",
+  "La PC se reiniciará en 5 segundos y entrará directo a la configuración de la BIOS.":
+    "The PC will restart in 5 seconds and go straight into the BIOS setup.",
+  "Guarda tu trabajo y cierra el juego y los demás programas antes de seguir.":
+    "Save your work and close the game and your other programs before you go on.",
+  "Reiniciando a la BIOS en 5 s…": "Restarting into the BIOS in 5 s…",
+  "No se pudo reiniciar a la BIOS.": "The PC could not be restarted into the BIOS.",
+  "Reinicia la PC y pulsa la tecla del primer paso repetidamente al encender.":
+    "Restart the PC and press the key of the first step repeatedly as it starts.",
+  "VQ Control no ve que tu PC arranque en modo UEFI, así que no puede reiniciarla directo a la BIOS: usa la tecla del primer paso.":
+    "VQ Control does not see your PC starting in UEFI mode, so it cannot restart it straight into the BIOS: use the key of the first step.",
+  "BIOS más reciente: {0} ({1})": "Newest BIOS: {0} ({1})",
 };

@@ -48,7 +48,7 @@ export function LimiterPanel({ fps, measure, maxHz }: Props) {
         <CheckRow level="info" name={t("Frecuencia del monitor")} value={withUnit(maxHz, "Hz")} />
       )}
       {(measure?.warns ?? []).map((warn) => (
-        <CheckRow key={warn} level="warn" name={warn} />
+        <CheckRow key={warn.text} level={levelOf(warn.level)} name={warn.text} />
       ))}
     </section>
   );

@@ -5,7 +5,8 @@ import type { NetSnapshot, PingMonitors } from "./net_types";
 import { RoutePanel } from "./RoutePanel";
 import { ServerHistory } from "./ServerHistory";
 
-type WithNetwork = Snapshot & { server?: NetSnapshot | null; net?: PingMonitors };
+// The snapshot with its network blocks, which only this part of the page reads.
+export type WithNetwork = Snapshot & { server?: NetSnapshot | null; net?: PingMonitors };
 
 // En vivo's network part: the game server and its route while a game runs, the servers played on
 // lately, and the connection test, which runs only without the game.

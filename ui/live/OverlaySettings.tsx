@@ -9,7 +9,7 @@ import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { toggledItems } from "./overlay_items";
 
-interface OverlayConfig {
+export interface OverlayConfig {
   enabled?: boolean;
   hotkey?: string;
   items?: string[];
@@ -18,7 +18,7 @@ interface OverlayConfig {
   logo?: boolean;
 }
 
-interface OverlayView {
+export interface OverlayView {
   cfg?: OverlayConfig;
   items?: { id: string; label: string; unit: string }[];
   hotkey_ok?: boolean;

@@ -17,7 +17,7 @@ function lengthLabel(seconds: number): string {
   return seconds < 60 ? `${seconds} s` : `${Math.floor(seconds / 60)} min`;
 }
 
-interface Reply {
+export interface RecordReply {
   ok?: boolean;
   msg?: string;
   hotkey?: string | null;
@@ -45,7 +45,7 @@ export function RecordPanel({ s }: { s: Snapshot }) {
 
   const act = async (path: string, body: Record<string, unknown> = {}) => {
     setBusy(true);
-    const reply = await post<Reply>(path, body);
+    const reply = await post<RecordReply>(path, body);
     setBusy(false);
     if (reply.kind === "ok") toast(reply.data.msg ?? "", reply.data.ok === false ? "warn" : "good");
     pollSoon();

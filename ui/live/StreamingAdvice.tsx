@@ -22,7 +22,7 @@ interface Platform {
   hw?: boolean;
 }
 
-interface Advice {
+export interface StreamAdvice {
   summary?: string;
   platforms?: Platform[];
   general?: string[];
@@ -34,13 +34,13 @@ interface Advice {
 export function StreamingAdvice({ s }: { s: Snapshot }) {
   const apps = s.streaming?.apps ?? [];
   const [upload, setUpload] = useState("");
-  const [advice, setAdvice] = useState<Advice | null>(null);
+  const [advice, setAdvice] = useState<StreamAdvice | null>(null);
   const [busy, setBusy] = useState(false);
   const ask = async () => {
     setBusy(true);
     const body: Record<string, unknown> = {};
     if (upload.trim()) body.upload_mbps = upload.trim().replace(",", ".");
-    const reply = await post<Advice>("/api/stream/suggest", body);
+    const reply = await post<StreamAdvice>("/api/stream/suggest", body);
     setBusy(false);
     if (reply.kind === "ok") setAdvice(reply.data);
   };

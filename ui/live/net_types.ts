@@ -86,10 +86,10 @@ export interface ServerVisit {
   port?: Num;
   when?: string;
   minutes?: Num;
-  city?: unknown;
-  region?: unknown;
-  country?: unknown;
-  org?: unknown;
+  city?: string | null;
+  region?: string | null;
+  country?: string | null;
+  org?: string | null;
   ping?: Num;
   mode?: string | null;
 }

@@ -5,7 +5,7 @@ import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { type CheckActionData, type CheckData, type CheckItem, canIgnore } from "./checks_view";
 
-interface Reply {
+export interface CheckReply {
   ok?: boolean;
   msg?: string;
   reboot?: boolean;
@@ -28,7 +28,7 @@ interface PendingFix {
 // Applies one fix under the terms: the program asks for them the first time and refuses while the
 // game runs; either way the reply says what happened.
 async function applyFix(fix: PendingFix, onChanged: () => void): Promise<void> {
-  const reply = await post<Reply>("/api/fix", { id: fix.id }, { change: fix.label });
+  const reply = await post<CheckReply>("/api/fix", { id: fix.id }, { change: fix.label });
   if (reply.kind === "ok") {
     const ok = reply.data.ok !== false;
     toast(reply.data.msg || (ok ? t("Cambio aplicado.") : t("No se pudo aplicar.")), ok ? "good" : "bad");
@@ -40,12 +40,12 @@ async function applyFix(fix: PendingFix, onChanged: () => void): Promise<void> {
 }
 
 async function openTarget(target: string): Promise<void> {
-  const reply = await post<Reply>("/api/open", { target });
+  const reply = await post<CheckReply>("/api/open", { target });
   if (reply.kind === "ok" && reply.data.ok === false) toast(reply.data.msg || t("No se pudo abrir."), "warn");
 }
 
 async function setIgnored(id: string, on: boolean, onChanged: () => void): Promise<void> {
-  const reply = await post<Reply>("/api/checks/ignore", { id, on });
+  const reply = await post<CheckReply>("/api/checks/ignore", { id, on });
   if (reply.kind === "ok" && reply.data.ok !== false) {
     toast(on ? t("Ignorado: ya no cuenta como problema.") : t("Se vuelve a revisar."), "info");
     onChanged();

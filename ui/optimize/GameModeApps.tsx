@@ -5,7 +5,7 @@ import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { type AppGroup, appAction, groupApps, isExeName, type PlayApp } from "./game_mode_apps";
 
-interface AppsView {
+export interface AppsView {
   apps?: PlayApp[];
   ok?: boolean;
   msg?: string;

@@ -4,7 +4,7 @@ import { Switch } from "../shared/Switch";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 
-interface BoostStatus {
+export interface BoostStatus {
   timer?: boolean;
   timer_active?: boolean;
   standby?: boolean;

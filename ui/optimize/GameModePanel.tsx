@@ -9,13 +9,13 @@ import { GameModeApps } from "./GameModeApps";
 import { GameModeBoost } from "./GameModeBoost";
 import "./game_mode.css";
 
-interface SessionView {
+export interface SessionView {
   cfg?: { on?: boolean; trim?: boolean; keep?: string[] };
   status?: { active?: boolean; n?: number; apps?: string[]; ecores?: boolean };
   cats?: { name?: string; why?: string; procs?: { name?: string; pid?: number; braked?: boolean }[] }[];
 }
 
-interface Reply {
+export interface GameModeReply {
   ok?: boolean;
   msg?: string;
 }
@@ -44,7 +44,7 @@ export function GameModePanel() {
 
   const playing = snapshot.value.game?.running === true;
   const save = async (body: Record<string, unknown>) => {
-    const reply = await post<Reply & SessionView>("/api/gsession", body);
+    const reply = await post<GameModeReply & SessionView>("/api/gsession", body);
     if (reply.kind !== "ok") return;
     toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
     void load();
@@ -88,7 +88,7 @@ export function GameModePanel() {
           hint={t("Los avisos de Windows no salen encima del juego; vuelven al cerrarlo.")}
           checked={snapshot.value.play?.notif?.on !== false}
           onChange={async (on) => {
-            const reply = await post<Reply>("/api/play/notif", { on });
+            const reply = await post<GameModeReply>("/api/play/notif", { on });
             if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
             pollSoon();
           }}
@@ -103,7 +103,7 @@ export function GameModePanel() {
   );
 }
 
-interface OpenProcess {
+export interface OpenProcess {
   name?: string;
   pid?: number;
   cat?: string;

@@ -8,7 +8,7 @@ import { LevelBadge } from "../shared/LevelBadge";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
-import { type HistoryPoint, type HistoryView, readHistory, undoneBy } from "./history_points";
+import { type HistoryPoint, type HistoryReply, type HistoryView, readHistory, undoneBy } from "./history_points";
 import "./history.css";
 
 const sources: Record<string, string> = {
@@ -17,10 +17,10 @@ const sources: Record<string, string> = {
   windows: "Windows ligero",
 };
 
-interface RevertReply {
+export interface RevertReply {
   ok?: boolean;
   msg?: string;
-  errors?: unknown;
+  errors?: string[];
 }
 
 const shownLabels = 40;
@@ -81,7 +81,7 @@ export function HistoryPanel() {
   const [errors, setErrors] = useState<string[]>([]);
 
   const load = async () => {
-    const reply = await get<unknown>("/api/history");
+    const reply = await get<HistoryReply>("/api/history");
     const read = reply.kind === "ok" ? readHistory(reply.data) : null;
     setFailed(read === null);
     if (read) setView(read);

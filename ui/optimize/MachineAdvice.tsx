@@ -2,11 +2,12 @@ import { useEffect, useState } from "preact/hooks";
 import { get, post } from "../shared/api";
 import { FindingCard } from "../shared/FindingCard";
 import { isNumber, num } from "../shared/format";
-import { levelOf } from "../shared/level";
+import { type LevelName, levelOf } from "../shared/level";
 import { StatTile } from "../shared/StatTile";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { shown } from "./checks_view";
+import { type OverclockGain, overclockBadge } from "./overclock_gain";
 
 interface Cell {
   mode?: string;
@@ -34,14 +35,24 @@ interface Balance {
   cpu?: Part;
   gpu?: Part;
   display?: string | null;
-  overall?: { label?: string; level?: string };
-  tips?: unknown[];
+  overall?: { label?: string; level?: LevelName };
+  // Each tip as [level, text].
+  tips?: [LevelName, string][];
   note?: string;
-  resolutions?: { goal?: number; qualities?: Quality[]; note?: string; error?: string };
+  resolutions?: {
+    goal?: number;
+    qualities?: Quality[];
+    // Advice on the table, each [level, text]: the recommended resolution, how the monitor is
+    // filled, the processor's ceiling and what the memory costs.
+    tips?: [LevelName, string][];
+    note?: string;
+    error?: string;
+  };
 }
-interface GpuPower {
+export interface GpuPower {
   vendor?: string;
-  level?: string;
+  // How much an overclock of the card would help, from the analysis' verdict of what limits the FPS.
+  level?: OverclockGain;
   text?: string;
   power?: {
     current?: number | null;
@@ -59,7 +70,7 @@ function raisedLimit(power: GpuPower | null): boolean {
   if (!watts) return false;
   return watts.on === true || (isNumber(watts.current) && isNumber(watts.default) && watts.current > watts.default);
 }
-interface Advice {
+export interface HardwareAdvice {
   items?: { id?: string; title?: string; why?: string; impact?: number; cost?: string; kind?: string }[];
   analyzed?: boolean;
 }
@@ -115,9 +126,15 @@ function FpsTable({ quality, goal }: { quality: Quality; goal?: number }) {
 
 // What the analysis says of the hardware: how processor and card match, the FPS to expect, the
 // upscaler in use, the card's power headroom and what would be worth changing.
-export function MachineAdvice({ info }: { info: Record<string, unknown> }) {
+// What the analysis says about the balance of the processor and the card, and the game's upscaler.
+export interface CheckInfo {
+  balance?: Balance | null;
+  render?: { upscaler?: string | null; mode?: string | null; scale?: number } | null;
+}
+
+export function MachineAdvice({ info }: { info: CheckInfo }) {
   const [power, setPower] = useState<GpuPower | null>(null);
-  const [advice, setAdvice] = useState<Advice | null>(null);
+  const [advice, setAdvice] = useState<HardwareAdvice | null>(null);
   const readPower = () => void get<GpuPower>("/api/gpuoc").then((reply) => reply.kind === "ok" && setPower(reply.data));
   const restoreDefault = async () => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/gpuoc", { action: "power_default" });
@@ -128,12 +145,14 @@ export function MachineAdvice({ info }: { info: Record<string, unknown> }) {
   };
   useEffect(() => {
     readPower();
-    void get<Advice>("/api/asesor").then((reply) => reply.kind === "ok" && setAdvice(reply.data));
+    void get<HardwareAdvice>("/api/asesor").then((reply) => reply.kind === "ok" && setAdvice(reply.data));
   }, []);
-  const balance = (info.balance ?? null) as Balance | null;
-  const render = (info.render ?? null) as { upscaler?: string | null; mode?: string | null; scale?: number } | null;
+  const balance = info.balance ?? null;
+  const render = info.render ?? null;
   const qualities = balance?.resolutions?.qualities ?? [];
   const tips = (balance?.tips ?? []).map(tipOf).filter((tip) => tip !== null);
+  const tableTips = (balance?.resolutions?.tips ?? []).map(tipOf).filter((tip) => tip !== null);
+  const gain = overclockBadge(power?.level);
   const items = advice?.items ?? [];
   const watts = power?.power;
   return (
@@ -159,6 +178,9 @@ export function MachineAdvice({ info }: { info: Record<string, unknown> }) {
           ))}
           {qualities.map((quality) => (
             <FpsTable key={quality.name} quality={quality} goal={balance.resolutions?.goal} />
+          ))}
+          {tableTips.map((tip) => (
+            <FindingCard key={tip.text} level={levelOf(tip.level)} title={tip.text} />
           ))}
           {balance.resolutions?.note && <p class="muted">{balance.resolutions.note}</p>}
         </section>
@@ -188,7 +210,7 @@ export function MachineAdvice({ info }: { info: Record<string, unknown> }) {
               <StatTile label={t("Margen sin usar")} value={num(watts.extra_pct)} unit="%" />
             )}
           </div>
-          {power?.text && <FindingCard level={levelOf(power.level)} title={power.text} />}
+          {power?.text && <FindingCard level={gain.level} badge={gain.badge} title={power.text} />}
           {raisedLimit(power) && (
             <button type="button" class="btn btn-small" onClick={() => void restoreDefault()}>
               {t("Volver al límite de fábrica")}

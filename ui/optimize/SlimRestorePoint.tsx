@@ -5,7 +5,7 @@ import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 
-interface RestorePointView {
+export interface RestorePointView {
   running: boolean;
   last: { when: string; desc: string } | null;
   age_min: number | null;

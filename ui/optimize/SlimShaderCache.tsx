@@ -6,7 +6,7 @@ import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 
-interface ShaderCacheView {
+export interface ShaderCacheView {
   dirs: { name: string; mb: number }[];
   total_mb: number;
 }

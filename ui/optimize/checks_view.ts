@@ -1,7 +1,10 @@
 // The analysis as the checks panel shows it: rows grouped by category, worst first, and the counts
 // that head the panel. Only reads what GET /api/checks sends.
-import { noValue } from "../shared/format";
+
+import { noValue, type Scalar } from "../shared/format";
+import type { LevelName } from "../shared/level";
 import { t } from "../shared/words";
+import type { CheckInfo } from "./MachineAdvice";
 
 export interface CheckItem {
   id?: string;
@@ -25,9 +28,9 @@ export interface CheckData {
   id?: string;
   cat?: string;
   name?: string;
-  status?: string;
-  value?: unknown;
-  rec?: unknown;
+  status?: LevelName;
+  value?: Scalar;
+  rec?: Scalar;
   detail?: string;
   action?: CheckActionData | null;
   status_orig?: string;
@@ -40,7 +43,7 @@ export interface ChangeData {
   what?: string;
   old?: string;
   new?: string;
-  status?: string;
+  status?: LevelName;
 }
 
 export interface ChecksReply {
@@ -54,7 +57,7 @@ export interface ChecksReply {
   checks?: CheckData[];
   categories?: string[];
   changes?: ChangeData[];
-  info?: Record<string, unknown>;
+  info?: CheckInfo;
   time?: number;
   opt_game?: { id?: string; name?: string; bf6?: boolean };
 }

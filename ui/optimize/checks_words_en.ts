@@ -35,6 +35,10 @@ export const checksWords: Record<string, string> = {
   "Límite de potencia": "Power limit",
   "Margen sin usar": "Unused headroom",
   "Volver al límite de fábrica": "Back to the factory limit",
+  "Un overclock ayudaría": "An overclock would help",
+  "Un overclock ayudaría poco": "An overclock would help a little",
+  "Un overclock no vale la pena": "An overclock is not worth it",
+  "Falta analizar tu PC": "Your PC is not analyzed yet",
   Nativo: "Native",
   No: "No",
   "No cuentan como problema. Vuelve a revisarlos cuando quieras.":

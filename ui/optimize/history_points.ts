@@ -1,5 +1,23 @@
 // The change history as the program sends it (GET /api/history), read leniently: a point whose
 // fields are missing or of another kind still shows, with what it has.
+export interface HistoryReply {
+  events: {
+    id: number;
+    time?: number | null;
+    title?: string;
+    source?: string;
+    labels?: string[];
+    n?: number;
+    // The time it was reverted; an older file may hold true.
+    reverted?: number | boolean | null;
+    game?: boolean;
+  }[];
+  active?: number;
+  current?: number;
+  game_running?: boolean;
+  legacy?: boolean;
+}
+
 export interface HistoryPoint {
   id: number;
   time: number | null;

@@ -1,12 +1,13 @@
 // The optimisation plan as the program sends it, and what the page asks it to apply.
+import type { Scalar } from "../shared/format";
 import { t } from "../shared/words";
 
 export interface PlanStep {
   kind: "fix";
   id: string;
   name: string | null;
-  from: unknown;
-  to: unknown;
+  from: Scalar;
+  to: Scalar;
   detail: string | null;
   status: string | null;
   reboot: boolean;
@@ -16,8 +17,8 @@ export interface PlanStep {
 export interface GameChange {
   uid: string;
   label: string;
-  from: unknown;
-  to: unknown;
+  from: Scalar;
+  to: Scalar;
   files?: string[];
   detail?: string | null;
 }
@@ -68,7 +69,7 @@ export interface Plan {
   windows: WindowsStep[];
   ready_counts: { game: number; drv: number; win: number; net: number };
   rwc: RenderThreads;
-  hw_suggestions: { id: string; name: string | null; value: unknown; rec: unknown }[];
+  hw_suggestions: { id: string; name: string | null; value: Scalar; rec: Scalar }[];
   game_running: boolean;
 }
 

@@ -1,7 +1,9 @@
 import { useEffect, useRef, useState } from "preact/hooks";
-import { get } from "./api";
+import { get, post } from "./api";
+import { ConfirmDialog } from "./ConfirmDialog";
 import { EmptyState } from "./EmptyState";
 import { FindingCard } from "./FindingCard";
+import { type OpenReply, type RestartOutcome, restartOutcome } from "./firmware_restart";
 import { Progress } from "./Progress";
 import { t } from "./words";
 import "./BiosGuideDialog.css";
@@ -12,7 +14,7 @@ interface GuideStep {
   value?: string | null;
 }
 
-interface BiosGuide {
+export interface BiosGuide {
   topic?: string;
   title?: string;
   board?: string;
@@ -26,6 +28,8 @@ interface BiosGuide {
   note?: string;
   msg?: string;
   detail?: string;
+  // The PC starts through UEFI, so it can be restarted straight into the firmware setup.
+  can_reboot_fw: boolean;
 }
 
 export interface BiosGuideProps {
@@ -56,6 +60,46 @@ function Step({ step }: { step: GuideStep }) {
         </div>
       )}
     </li>
+  );
+}
+
+// The restart straight into the firmware setup that the guide's first step offers: asked for once
+// more, since it closes everything, then told as it went.
+function RestartToFirmware() {
+  const [asking, setAsking] = useState(false);
+  const [sending, setSending] = useState(false);
+  const [outcome, setOutcome] = useState<RestartOutcome | null>(null);
+  const restart = async () => {
+    setSending(true);
+    setOutcome(restartOutcome(await post<OpenReply>("/api/open", { target: "uefi" })));
+    setSending(false);
+  };
+  return (
+    <div class="guide-restart">
+      <button type="button" class="btn" disabled={sending || outcome?.started === true} onClick={() => setAsking(true)}>
+        {t("Reiniciar a la BIOS")}
+      </button>
+      {sending && <Progress label={t("Pidiendo el reinicio…")} />}
+      {outcome && (
+        <FindingCard level={outcome.level} title={outcome.text}>
+          {outcome.next && <p>{outcome.next}</p>}
+        </FindingCard>
+      )}
+      {asking && (
+        <ConfirmDialog
+          title={t("¿Reiniciar a la BIOS ahora?")}
+          confirm={t("Reiniciar ahora")}
+          danger
+          onAnswer={(yes) => {
+            setAsking(false);
+            if (yes) void restart();
+          }}
+        >
+          <p>{t("La PC se reiniciará en 5 segundos y entrará directo a la configuración de la BIOS.")}</p>
+          <p class="muted">{t("Guarda tu trabajo y cierra el juego y los demás programas antes de seguir.")}</p>
+        </ConfirmDialog>
+      )}
+    </div>
   );
 }
 
@@ -115,6 +159,14 @@ export function BiosGuideDialog({ topic, onClose }: BiosGuideProps) {
           <FindingCard level="info" title={guide.msg ?? ""}>
             {guide.detail && <p>{guide.detail}</p>}
           </FindingCard>
+        )}
+        {guide?.can_reboot_fw === true && <RestartToFirmware />}
+        {guide?.found === true && guide.can_reboot_fw !== true && (
+          <p class="muted">
+            {t(
+              "VQ Control no ve que tu PC arranque en modo UEFI, así que no puede reiniciarla directo a la BIOS: usa la tecla del primer paso.",
+            )}
+          </p>
         )}
         {guide?.manual_url && (
           <p>

@@ -4,6 +4,9 @@ import { lang } from "./lang";
 
 export const noValue = "—";
 
+// A value the program sends to be shown as it is: a setting's value, a figure, a switch, or nothing.
+export type Scalar = string | number | boolean | null;
+
 export function isNumber(value: unknown): value is number {
   return typeof value === "number" && Number.isFinite(value);
 }

@@ -4,7 +4,32 @@ import { t } from "./words";
 
 export type Level = "good" | "warn" | "bad" | "info" | "off";
 
-const aliases: Record<string, Level> = {
+// The level names the program's replies use, each read as one of the page's levels. A reply's level
+// is typed with these, so one the page would not know fails the check of the replies.
+export type LevelName =
+  | "green"
+  | "ok"
+  | "good"
+  | "bien"
+  | "yellow"
+  | "warn"
+  | "warning"
+  | "medium"
+  | "red"
+  | "bad"
+  | "error"
+  | "crit"
+  | "critical"
+  | "high"
+  | "info"
+  | "blue"
+  | "manual"
+  | "gray"
+  | "grey"
+  | "ignored"
+  | "off";
+
+const aliases: Record<LevelName, Level> = {
   green: "good",
   ok: "good",
   good: "good",
@@ -29,7 +54,7 @@ const aliases: Record<string, Level> = {
 };
 
 export function levelOf(value: unknown): Level {
-  return (typeof value === "string" && aliases[value.toLowerCase()]) || "info";
+  return (typeof value === "string" && (aliases as Record<string, Level | undefined>)[value.toLowerCase()]) || "info";
 }
 
 // A traffic light of the back end ("green", "yellow" or "red") as its level; any other value gives

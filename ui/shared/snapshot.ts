@@ -1,9 +1,11 @@
 // The parts of the live snapshot (GET /api/metrics) that the pages read. Every key may be missing:
 // the short form of an idle tick has no `fps`, and a reading the PC cannot give is null.
+import type { LevelName } from "./level";
+
 export type Num = number | null | undefined;
 
 export interface LevelText {
-  level?: string;
+  level?: LevelName;
   text?: string;
 }
 
@@ -20,7 +22,7 @@ export interface FpsBlock {
   capture?: string;
   bottleneck?: {
     label?: string;
-    level?: string;
+    level?: LevelName;
     hint?: string;
     who?: string;
     gpu_load?: Num;
@@ -28,9 +30,19 @@ export interface FpsBlock {
     gpu_fps?: Num;
     cpu_fps?: Num;
   };
-  present_mode?: { label?: string; level?: string };
+  present_mode?: { label?: string; level?: LevelName };
   pc_latency?: { value?: Num; src_label?: string } | null;
-  input_lag?: { value?: Num; device_txt?: string; display_txt?: string; pc?: Num } | null;
+  // The input lag from the controller to the screen, in its three parts, each with what it assumed.
+  input_lag?: {
+    value?: Num;
+    device?: Num;
+    pc?: Num;
+    display?: Num;
+    device_txt?: string;
+    display_txt?: string;
+    device_measured?: boolean;
+    est?: boolean;
+  } | null;
   gen_share?: Num;
   real?: Num;
   session?: { frames?: Num; duration?: Num; stutters?: Num } | null;
@@ -60,7 +72,7 @@ export interface SpikeTestStatus {
 }
 
 export interface DiagnosisItem {
-  level?: string;
+  level?: LevelName;
   app?: string;
   score?: Num;
   short?: string;
@@ -71,7 +83,7 @@ export interface DiagnosisItem {
 export interface LiveEvent {
   t?: Num;
   kind?: string;
-  level?: string;
+  level?: LevelName;
   text?: string;
   ago?: Num;
 }
@@ -86,7 +98,7 @@ export interface Snapshot {
     uptime?: Num;
   };
   admin?: boolean;
-  cpu?: { name?: string; util?: Num; temp?: Num; clock?: Num; power?: Num; per_core?: number[] };
+  cpu?: { name?: string; util?: Num; temp?: Num; clock?: Num; power?: Num; per_core?: number[] | null };
   gpu?: {
     available?: boolean;
     name?: string;
@@ -98,7 +110,7 @@ export interface Snapshot {
     power_limit?: Num;
     vram_used?: Num;
     vram_total?: Num;
-    throttle?: { level?: string; label?: string }[];
+    throttle?: { level?: LevelName; label?: string }[];
   };
   ram?: { used?: Num; total?: Num; pct?: Num };
   sensor_hint?: string | null;
@@ -109,7 +121,14 @@ export interface Snapshot {
   stutter_causes?: { n?: Num; list?: { key?: string; n?: Num; cause?: string; tip?: string }[] };
   alerts?: LevelText[];
   max_hz?: Num;
-  measure?: { monitor?: string; mode?: string; stats_gpu?: string | null; warns?: string[] } | null;
+  measure?: {
+    monitor?: string | null;
+    mode?: string | null;
+    stats_gpu?: string | null;
+    // What makes the figures mean something else than they seem (another card draws the picture,
+    // the desktop composes it), each at its own level.
+    warns?: { level: LevelName; text: string }[];
+  } | null;
   spiketest?: SpikeTestStatus;
   light?: { on?: boolean; active?: boolean };
   interf?: { summary?: LevelText; clean?: boolean; items?: DiagnosisItem[]; suite?: DiagnosisItem[] };
@@ -118,5 +137,5 @@ export interface Snapshot {
   prefs?: { alert_beep?: boolean; light_play?: boolean; rec_duration?: Num; rec_delay?: Num };
   events?: LiveEvent[];
   overlay?: { on?: boolean; hotkey?: string; err?: string | null };
-  ov?: { id?: string; label?: string; value?: string; unit?: string; level?: string }[];
+  ov?: { id?: string; label?: string; value?: string; unit?: string; level?: LevelName }[];
 }

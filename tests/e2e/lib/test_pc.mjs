@@ -3,12 +3,27 @@
 // own. Screenshots go to build/e2e/. Each checkout of the project claims a block of displays and ports
 // of its own, so that two checkouts on one machine can run their tests at the same time.
 import { execFile, spawn } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, cpSync, writeFileSync } from "node:fs";
+import {
+  closeSync,
+  cpSync,
+  existsSync,
+  mkdirSync,
+  openSync,
+  readFileSync,
+  readSync,
+  readdirSync,
+  rmSync,
+  statSync,
+  writeFileSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
+import { afterEach, beforeEach } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
+import { recordFetchReply, recordPageReplies } from "./replies.mjs";
+import { SAFETY_NET_MS } from "./wait.mjs";
 
 const run = promisify(execFile);
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
@@ -31,10 +46,11 @@ const FIRST_SLOTS = 30;
 export const SLOTS = 40;
 const BLOCKS = 40;
 
+const claims = path.join(tmpdir(), "vq-e2e-blocks");
+
 // The block of this checkout: the one whose claim names its folder, else the first unclaimed one. A
 // claim is a folder made atomically, so two checkouts starting at once cannot take the same block.
 function claimBlock() {
-  const claims = path.join(tmpdir(), "vq-e2e-blocks");
   mkdirSync(claims, { recursive: true });
   for (let block = 0; block < BLOCKS; ++block) {
     const owner = path.join(claims, String(block), "checkout");
@@ -61,10 +77,75 @@ const firstPortOf = (slot) =>
     ? 30000 + 10 * (FIRST_SLOTS * block + slot)
     : 30000 + 10 * (FIRST_SLOTS * BLOCKS + later * block + slot - FIRST_SLOTS);
 
+function processAlive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch (error) {
+    return error.code === "EPERM";
+  }
+}
+
+// A slot is one test file's alone: two PCs on one display and one set of ports would answer each
+// other's programs. The claim is a file made atomically that names the claiming process; a claim
+// whose process is gone is taken over.
+function claimSlot(slot, name) {
+  const file = path.join(claims, String(block), `slot-${slot}`);
+  for (let attempt = 0; attempt < 2; ++attempt) {
+    try {
+      writeFileSync(file, `${process.pid} ${name}`, { flag: "wx" });
+      return file;
+    } catch (error) {
+      if (error.code !== "EEXIST") throw error;
+    }
+    const [pid, holder] = readFileSync(file, "utf8").split(" ");
+    if (Number(pid) === process.pid && holder === name) return file;
+    if (processAlive(Number(pid))) throw new Error(`slot ${slot} of ${name} is in use by ${holder} (process ${pid})`);
+    rmSync(file, { force: true });
+  }
+  throw new Error(`slot ${slot} of ${name} could not be claimed`);
+}
+
+// A log's tail printed with a failure.
+const LOG_LINES_SHOWN = 120;
+
+// The lines of a file after its first `from` bytes, the last LOG_LINES_SHOWN of them.
+function logTail(file, from) {
+  const size = statSync(file).size;
+  if (size <= from) return "";
+  const buffer = Buffer.alloc(size - from);
+  const fd = openSync(file, "r");
+  try {
+    readSync(fd, buffer, 0, buffer.length, from);
+  } finally {
+    closeSync(fd);
+  }
+  const lines = buffer.toString("utf8").split("\n");
+  const shown = lines.slice(-LOG_LINES_SHOWN - 1).join("\n");
+  return lines.length > LOG_LINES_SHOWN + 1 ? `[${lines.length - LOG_LINES_SHOWN - 1} earlier lines]\n${shown}` : shown;
+}
+
+// Every *.log below a folder; links (the prefix's drive letters) are not followed.
+function logsBelow(folder, found = []) {
+  let entries = [];
+  try {
+    entries = readdirSync(folder, { withFileTypes: true });
+  } catch {
+    return found;
+  }
+  for (const entry of entries) {
+    const full = path.join(folder, entry.name);
+    if (entry.isDirectory()) logsBelow(full, found);
+    else if (entry.isFile() && entry.name.endsWith(".log")) found.push(full);
+  }
+  return found;
+}
+
 export class TestPc {
   constructor(name, slot, { product = productDir } = {}) {
     if (slot < 0 || slot >= SLOTS) throw new Error(`slot ${slot}: the harness has ${SLOTS} slots`);
     this.name = name;
+    this.slot = slot;
     this.display = displayOf(slot);
     this.firstPort = firstPortOf(slot);
     this.home = path.join(root, "build/e2e", name);
@@ -81,11 +162,66 @@ export class TestPc {
       DISPLAY: `:${this.display}`,
       VQ_DISPLAY: String(this.display),
     };
+    // Under the test runner a failing test prints what its PC's programs wrote while it ran.
+    if (process.env.NODE_TEST_CONTEXT) {
+      beforeEach(() => this.markLogs());
+      afterEach((context) => {
+        if (!context.passed) process.stderr.write(this.logsSinceMark(context.name));
+      });
+    }
+  }
+
+  // The program's logs in its data folder and the stand-ins' logs of calls, in the prefix, beside the
+  // tools and beside the game.
+  logFiles() {
+    const folders = [
+      path.join(this.folder, "data"),
+      path.join(this.folder, "tools"),
+      path.join(this.prefix, "drive_c/ProgramData/VQStandIns"),
+      path.join(this.home, "game"),
+    ];
+    return folders.flatMap((folder) => logsBelow(folder));
+  }
+
+  // Remembers how long each log is, so that a failure prints only what came after.
+  markLogs() {
+    this.logMarks = new Map();
+    for (const file of this.logFiles()) {
+      try {
+        this.logMarks.set(file, statSync(file).size);
+      } catch {
+        // the log went while it was read
+      }
+    }
+  }
+
+  // What the logs gained since the mark, each under its name relative to the PC's folder.
+  logsSinceMark(testName) {
+    let text = `\n--- ${this.name}: logs written during "${testName}" ---\n`;
+    let any = false;
+    for (const file of this.logFiles()) {
+      let tail = "";
+      try {
+        tail = logTail(file, this.logMarks?.get(file) ?? 0).trimEnd();
+      } catch {
+        continue;
+      }
+      if (!tail) continue;
+      any = true;
+      text += `--- ${path.relative(this.home, file)}\n${tail}\n`;
+    }
+    const output = this.processes.map((started) => started.output?.trim()).filter(Boolean);
+    if (output.length) {
+      any = true;
+      text += `--- the program's own output\n${output.join("\n").split("\n").slice(-40).join("\n")}\n`;
+    }
+    return any ? `${text}--- end of ${this.name}'s logs ---\n` : `${text}(no log was written)\n`;
   }
 
   // Makes the PC anew and installs the program in it.
   async up() {
     await this.down();
+    this.slotClaim = claimSlot(this.slot, this.name);
     rmSync(this.home, { recursive: true, force: true });
     mkdirSync(shots, { recursive: true });
     await run(pcCommand, ["up", this.prefix], { env: this.env });
@@ -173,6 +309,8 @@ export class TestPc {
     this.processes = [];
     if (existsSync(this.prefix)) await run(pcCommand, ["down", this.prefix], { env: this.env });
     if (!keep && !process.env.VQ_E2E_KEEP) rmSync(this.prefix, { recursive: true, force: true });
+    if (this.slotClaim) rmSync(this.slotClaim, { force: true });
+    this.slotClaim = undefined;
   }
 
   // Starts vqcontrol.exe with the PC's first port; resolves nothing: use exited() and waitServing().
@@ -199,7 +337,7 @@ export class TestPc {
   // Starts the program and waits until it serves.
   async startServing(args = ["--no-window"]) {
     const program = this.start(args);
-    return { program, serving: await this.waitServing() };
+    return { program, serving: await this.waitServing(undefined, program) };
   }
 
   // Asks the program on that port to quit, as its page does: POST /api/quit with the session token.
@@ -212,8 +350,9 @@ export class TestPc {
     });
   }
 
-  // The exit code of a started program, or a failure after the time-out.
-  async exited(started, timeoutMs = 15000) {
+  // The exit code of a started program, or a failure after the time-out (a safety net: an exit puts
+  // back what was changed for play first, which a busy machine makes slow).
+  async exited(started, timeoutMs = 60000) {
     const timeout = sleep(timeoutMs).then(() => "still running");
     const result = await Promise.race([started.exit, timeout]);
     if (result === "still running") throw new Error(`the program did not exit within ${timeoutMs} ms`);
@@ -237,10 +376,15 @@ export class TestPc {
     }
   }
 
-  // Waits until the instance record names a port whose home page holds the display name.
-  async waitServing(timeoutMs = 30000) {
+  // Waits until the instance record names a port whose home page holds the display name. A start
+  // serves within a second or two; the limit is a safety net for a busy machine. Given the started
+  // program, fails as soon as it ends without serving, with what it said.
+  async waitServing(timeoutMs = 90000, started = null) {
     const end = Date.now() + timeoutMs;
     while (Date.now() < end) {
+      if (started && started.code !== undefined) {
+        throw new Error(`the program ended with ${started.code} before it served\n${started.output}`);
+      }
       const record = this.instanceRecord();
       if (record && Number.isInteger(record.port)) {
         const page = await this.fetch(record.port, "/").catch(() => null);
@@ -254,8 +398,11 @@ export class TestPc {
     throw new Error(`the program did not serve within ${timeoutMs} ms\n${outputs}`);
   }
 
-  fetch(port, pathname, init = {}) {
-    return fetch(`http://127.0.0.1:${port}${pathname}`, { signal: AbortSignal.timeout(5000), ...init });
+  // A request to the program; the limit is a safety net, far above what a route takes on a busy machine.
+  async fetch(port, pathname, init = {}) {
+    const response = await fetch(`http://127.0.0.1:${port}${pathname}`, { signal: AbortSignal.timeout(SAFETY_NET_MS), ...init });
+    recordFetchReply(pathname, init, response);
+    return response;
   }
 
   // The session token, as the served home page carries it.
@@ -275,7 +422,7 @@ export class TestPc {
       .map((line) => JSON.parse(line));
   }
 
-  async waitWindow(predicate, what, timeoutMs = 15000) {
+  async waitWindow(predicate, what, timeoutMs = 60000) {
     const end = Date.now() + timeoutMs;
     let windows = [];
     while (Date.now() < end) {
@@ -343,9 +490,12 @@ export async function watchedPage(browser, errors) {
   return page;
 }
 
+// Every reply its tabs receive is recorded for the check of the page's types (lib/replies.mjs), and every
+// tab and context waits on the page with the harness's safety net, not with Playwright's 30 s, which a
+// busy machine can use up while the page is still right.
 export async function launchChromium() {
   const { chromium } = await import("playwright-core");
-  return chromium.launch({
+  const browser = await chromium.launch({
     executablePath: process.env.VQ_CHROMIUM ?? "/usr/bin/chromium",
     headless: true,
     args: [
@@ -357,4 +507,13 @@ export async function launchChromium() {
       "--disable-sync",
     ],
   });
+  const newContext = browser.newContext.bind(browser);
+  // newPage makes its context through this too.
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.setDefaultTimeout(SAFETY_NET_MS);
+    recordPageReplies(context);
+    return context;
+  };
+  return browser;
 }

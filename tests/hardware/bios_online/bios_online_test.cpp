@@ -40,6 +40,7 @@ class SupportStandIn {
   SupportStandIn(const SupportStandIn&) = delete;
   SupportStandIn& operator=(const SupportStandIn&) = delete;
   bool started() const { return started_; }
+  bool running() const { return started_ && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
 
  private:
   PROCESS_INFORMATION process_{};
@@ -62,22 +63,28 @@ BiosSites loopback_sites(std::uint16_t port) {
 
 class BiosLatestOnline : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { start_service(); }
+  static void TearDownTestSuite() {
+    delete service_;
+    service_ = nullptr;
+  }
+  // The service listens once the first request gets through; on a PC just made, a first program
+  // takes seconds to start.
+  static void start_service() {
+    delete service_;
     service_ = new SupportStandIn(kServicePort);
-    // The service listens once the first request gets through; on a PC just made, a first program
-    // takes seconds to start.
     for (int attempt = 0; attempt < 300; ++attempt) {
       if (bios_fetch_json(loopback_sites(kServicePort).msi + "/api/v1/product/support/panel?product=x"))
         break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
-  static void TearDownTestSuite() {
-    delete service_;
-    service_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(service_->started());
+    // A stand-in that is no longer running is started again: each test asks the look-up, not the
+    // stand-in's staying power on a shared test PC.
+    if (!service_->running()) start_service();
+    ASSERT_TRUE(service_->running());
     DeleteFileA(kCallLog);
   }
   static SupportStandIn* service_;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "test_folder.h"
+
 namespace vq::sys {
 namespace {
 
@@ -18,9 +20,7 @@ namespace fs = std::filesystem;
 class NvapiSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / "vq_nvapi_session";
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = test::fresh_test_folder("vq_nvapi_session");
     _putenv_s("VQ_NVAPI_STANDIN_FILE", profiles().string().c_str());
     _putenv_s("VQ_NVAPI_STANDIN", "");
   }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/json_lookup.h"
+#include "eventually.h"
 #include "test_pc.h"
 #include "tweaks/slim_pause.h"
 
@@ -24,9 +25,7 @@ const std::vector<Service> kServices{
     {"UsoSvc", "Orquestador", "C:\\Windows\\system32\\svchost.exe -k netsvcs", true, 2, 1},
 };
 
-void wait_until(const std::function<bool()>& done) {
-  for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
+void wait_until(const std::function<bool()>& done) { (void)vq::test::eventually(done); }
 
 class PauseOnPc : public ::testing::Test {
  protected:

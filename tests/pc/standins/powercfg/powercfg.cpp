@@ -1,5 +1,6 @@
 // A stand-in for powercfg.exe: power plans and their settings kept in a file (see README.md).
 #include <direct.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,12 +91,20 @@ Plans load() {
   return plans;
 }
 
+// Through a staging file and a rename, as Windows keeps its plans: a powercfg ended part way, with
+// the program that started it, leaves the plans as they were.
 void save(const Plans& plans) {
-  std::ofstream out(path("plans.txt"), std::ios::trunc);
-  out << "active " << plans.active << "\n";
-  for (const auto& [guid, name] : plans.names) out << "name " << guid << " " << name << "\n";
-  for (const auto& [key, value] : plans.values)
-    out << "value " << key << " " << value.first << " " << value.second << "\n";
+  const std::string file = path("plans.txt");
+  const std::string staged = file + ".new";
+  {
+    std::ofstream out(staged, std::ios::trunc);
+    out << "active " << plans.active << "\n";
+    for (const auto& [guid, name] : plans.names) out << "name " << guid << " " << name << "\n";
+    for (const auto& [key, value] : plans.values)
+      out << "value " << key << " " << value.first << " " << value.second << "\n";
+    if (!out.flush()) return;
+  }
+  MoveFileExA(staged.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 bool refusing() {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -174,20 +175,25 @@ std::string restore_point_create() {
   return "{\"ok\":true}";
 }
 
-// Register-ScheduledTask -TaskName '<name>': the logon task that schtasks /Query then finds.
-bool register_logon_task(const std::string& script) {
+// Register-ScheduledTask -TaskName '<name>': the logon task that schtasks /Query then finds, or, for a
+// name in the services store's refuse.txt, Windows' refusal (exit code 1).
+std::optional<int> register_logon_task(const std::string& script) {
   constexpr std::string_view kMarker = "Register-ScheduledTask -TaskName '";
   const std::size_t at = script.find(kMarker);
-  if (at == std::string::npos) return false;
+  if (at == std::string::npos) return std::nullopt;
   const std::size_t from = at + kMarker.size();
   const std::string name = script.substr(from, script.find('\'', from) - from);
+  if (standin::is_refused(name)) {
+    std::puts("Register-ScheduledTask : Access is denied.");
+    return 1;
+  }
   auto rows = standin::read_rows("logon_tasks.txt");
   for (const auto& row : rows) {
-    if (row[0] == name) return true;
+    if (row[0] == name) return 0;
   }
   rows.push_back({name});
   standin::write_rows("logon_tasks.txt", rows);
-  return true;
+  return 0;
 }
 
 std::string_view answer_of(const std::string& pc) {
@@ -216,7 +222,7 @@ int main(int argc, char** argv) {
     std::fwrite(answer->text.data(), 1, answer->text.size(), stdout);
     return answer->code;
   }
-  if (register_logon_task(script)) return 0;
+  if (const auto registered = register_logon_task(script)) return *registered;
   std::string machine_answer;
   if (script.find(kServiceSnapshotMarker) != std::string::npos) machine_answer = service_snapshot(script);
   if (script.find(kRestorePointQueryMarker) != std::string::npos) machine_answer = restore_point_query();

@@ -7,6 +7,8 @@
 //   VQ_PM_FPS       the frame rate of "smooth" (default 144)
 //   VQ_PM_SPEED     how many seconds of play each second streams (default 1), for the memory bench
 //   VQ_PM_REAL_S    seconds streamed in real time before VQ_PM_SPEED applies (default 0)
+//   VQ_PM_SURFACES  the game's drawing surfaces (default 1); each one past the first presents a frame
+//                   for every tenth of the game's, as an overlay drawn into the game does
 //
 // Every call is appended to presentmon_calls.log beside the executable. --terminate_existing_session
 // ends at once with code 0. With --terminate_on_proc_exit it ends when the --process_id process does.
@@ -167,6 +169,7 @@ void stream(const Options& o, FILE* out) {
   const auto start = std::chrono::steady_clock::now();
   const double speed = std::max(1.0, std::atof(env("VQ_PM_SPEED", "1").c_str()));
   const double real_ms = std::max(0.0, std::atof(env("VQ_PM_REAL_S", "0").c_str())) * 1000;
+  const int surfaces = std::max(1, std::atoi(env("VQ_PM_SURFACES", "1").c_str()));
   Noise noise;
   double emitted_ms = 0;
   std::uint64_t index = 0;
@@ -190,6 +193,14 @@ void stream(const Options& o, FILE* out) {
           "%.4f,%.4f,0.3000,%.4f,NA\n",
           o.process_name.c_str(), pid, f.ft, f.ft, f.ft + 4.0, f.cpu_busy, f.cpu_wait, f.gpu_busy);
       burst += row;
+      if (index % 10 != 0) continue;
+      for (int surface = 1; surface < surfaces; ++surface) {
+        std::snprintf(row, sizeof row,
+                      "%s,%lu,0x2A70D2CB%03X,DXGI,0,0,1,Composed: Flip,Application,%.4f,%.4f,%.4f,NA,0.2000,"
+                      "0.1000,0.1000,0.2000,NA\n",
+                      o.process_name.c_str(), pid, surface, 10 * f.ft, 10 * f.ft, 10 * f.ft);
+        burst += row;
+      }
     }
     if (std::fwrite(burst.data(), 1, burst.size(), out) != burst.size() || std::fflush(out) != 0) return;
   }

@@ -17,12 +17,16 @@ std::string task_name(int argc, char** argv) {
   return {};
 }
 
-// /Query answers 0 for a registered logon task; /Delete removes one.
+// /Query answers 0 for a registered logon task; /Delete removes one, unless its name is refused.
 int logon_task(int argc, char** argv, bool remove) {
   const std::string name = task_name(argc, argv);
   auto rows = standin::read_rows("logon_tasks.txt");
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!standin::same_name(rows[i][0], name)) continue;
+    if (remove && standin::is_refused(name)) {
+      std::puts("ERROR: Access is denied.");
+      return 1;
+    }
     if (remove) {
       rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
       standin::write_rows("logon_tasks.txt", rows);

@@ -51,12 +51,20 @@ inline std::vector<std::vector<std::string>> read_rows(const char* name) {
   return rows;
 }
 
+// Through a staging file and a rename, as Windows keeps its services and tasks: a stand-in ended
+// part way, with the program that started it, leaves the store as it was.
 inline void write_rows(const char* name, const std::vector<std::vector<std::string>>& rows) {
-  std::ofstream out(state_file(name), std::ios::binary | std::ios::trunc);
-  for (const auto& fields : rows) {
-    for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "\t" : "") << fields[i];
-    out << "\n";
+  const std::string file = state_file(name);
+  const std::string staged = file + ".new";
+  {
+    std::ofstream out(staged, std::ios::binary | std::ios::trunc);
+    for (const auto& fields : rows) {
+      for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "\t" : "") << fields[i];
+      out << "\n";
+    }
+    if (!out.flush()) return;
   }
+  MoveFileExA(staged.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 inline bool is_refused(const std::string& name) {

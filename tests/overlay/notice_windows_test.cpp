@@ -1,0 +1,64 @@
+// The notice and progress windows repaint often enough for what they show: a notice about thirty
+// times a second, the progress card with its running seconds ten times.
+#include "overlay/notice_windows.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace vq::overlay {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::atomic<HWND> watched{nullptr};
+std::atomic<int> timer_paints{0};
+
+LRESULT CALLBACK count_timers(int code, WPARAM removal, LPARAM message) {
+  const auto* msg = reinterpret_cast<const MSG*>(message);
+  if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_TIMER && msg->hwnd == watched.load())
+    timer_paints.fetch_add(1);
+  return CallNextHookEx(nullptr, code, removal, message);
+}
+
+HWND wait_window(std::string_view title) {
+  const std::wstring wide(title.begin(), title.end());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (HWND window = FindWindowW(nullptr, wide.c_str())) return window;
+    std::this_thread::sleep_for(30ms);
+  }
+  return nullptr;
+}
+
+// The timer paints of the titled window in one second.
+int timer_paints_per_second(std::string_view title) {
+  const HWND window = wait_window(title);
+  if (window == nullptr) return -1;
+  watched = window;
+  timer_paints = 0;
+  const HHOOK hook =
+      SetWindowsHookExW(WH_GETMESSAGE, count_timers, nullptr, GetWindowThreadProcessId(window, nullptr));
+  if (hook == nullptr) return -1;
+  std::this_thread::sleep_for(1s);
+  UnhookWindowsHookEx(hook);
+  return timer_paints.load();
+}
+
+TEST(NoticeWindows, ANoticeRepaintsAboutThirtyTimesASecondAndTheProgressCardTen) {
+  // Lower bounds with room for a busy machine: four paints a second would be far too few.
+  push_notice(Notice{"Prueba", {"Una línea"}, 0xFFFFB627, 3.0F});
+  EXPECT_GE(timer_paints_per_second(kNoticeTitle), 12);
+
+  show_progress_notice(ProgressNotice{"ANALIZANDO", "Mide el juego", 0xFF5EC8FF});
+  const int progress = timer_paints_per_second(kProgressTitle);
+  EXPECT_GE(progress, 5);
+  EXPECT_LE(progress, 12);
+  show_progress_notice(std::nullopt);
+}
+
+}  // namespace
+}  // namespace vq::overlay
