@@ -6,16 +6,18 @@ text_inventory.py TRANSLATOR TABLE [--list]
 Every string literal of the C++ sources in libs/ and src/ is read (the embedded pages and scripts are
 files of their own and are not), with the literals C++ joins and the `+` chains that compose a text at
 run time taken as one template. A literal is a text a player can meet when it is Spanish (a letter
-only Spanish has, a short word only Spanish has, or a word only the Spanish side of TABLE uses) and it
-stands where a text goes: not a code (a-z, digits and "_" only, the form the table keeps under its code
+only Spanish has, a short word only Spanish has, a word only the Spanish side of TABLE, of the manual
+or of the page's word lists uses, or a Spanish ending no English word of theirs has) and it stands
+where a text goes: not a code (a-z, digits and "_" only, the form the table keeps under its code
 keys) or one token of names and marks ("en-US", "/api/x"), not a file name, path, pattern, time
 format or script, not an argument of a log line, a thread's name or a fatal stop, and without its
 English written beside it (`english ? "..." : "..."`, `{"...", "..."}`), which the language flag
 chooses. Placeholders ("{}", "{0}", "{:.1f}") are filled with a number, which the table passes through
 as it does at run time. TRANSLATOR (the native `vq_translate_texts`) translates each with the
 program's own table and tells how many of its letters the table accounts for; a text with a letter
-left over, other than of a name or an abbreviation (NvAPI_Initialize, OneDrive, GPU), is untranslated
-or half-translated, and the check fails with each one's place.
+left over, other than of a name or an abbreviation (NvAPI_Initialize, OneDrive, GPU), or whose English
+still holds one of its words that is neither a name nor English, is untranslated or half-translated,
+and the check fails with each one's place.
 
 What stays Spanish on purpose is listed, with the reason, in text_inventory_exempt.json beside this
 script: by text, or by file for a window that has no language of its own. An exemption that matches
