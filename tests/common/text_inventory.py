@@ -6,16 +6,18 @@ text_inventory.py TRANSLATOR TABLE [--list]
 Every string literal of the C++ sources in libs/ and src/ is read (the embedded pages and scripts are
 files of their own and are not), with the literals C++ joins and the `+` chains that compose a text at
 run time taken as one template. A literal is a text a player can meet when it is Spanish (a letter
-only Spanish has, a short word only Spanish has, or a word only the Spanish side of TABLE uses) and it
-stands where a text goes: not a code (a-z, digits and "_" only, the form the table keeps under its code
+only Spanish has, a short word only Spanish has, a word only the Spanish side of TABLE, of the manual
+or of the page's word lists uses, or a Spanish ending no English word of theirs has) and it stands
+where a text goes: not a code (a-z, digits and "_" only, the form the table keeps under its code
 keys) or one token of names and marks ("en-US", "/api/x"), not a file name, path, pattern, time
 format or script, not an argument of a log line, a thread's name or a fatal stop, and without its
 English written beside it (`english ? "..." : "..."`, `{"...", "..."}`), which the language flag
 chooses. Placeholders ("{}", "{0}", "{:.1f}") are filled with a number, which the table passes through
 as it does at run time. TRANSLATOR (the native `vq_translate_texts`) translates each with the
 program's own table and tells how many of its letters the table accounts for; a text with a letter
-left over, other than of a name or an abbreviation (NvAPI_Initialize, OneDrive, GPU), is untranslated
-or half-translated, and the check fails with each one's place.
+left over, other than of a name or an abbreviation (NvAPI_Initialize, OneDrive, GPU), or whose English
+still holds one of its words that is neither a name nor English, is untranslated or half-translated,
+and the check fails with each one's place.
 
 What stays Spanish on purpose is listed, with the reason, in text_inventory_exempt.json beside this
 script: by text, or by file for a window that has no language of its own. An exemption that matches
@@ -325,23 +327,76 @@ def required_letters(text, vocabulary):
     return sum(sum(c.isalpha() for c in w) for w in words if not passed_through(w, vocabulary))
 
 
+def words_left_spanish(text, english, vocabulary):
+    """The words of a sample text that its English still holds as they were, other than names,
+    abbreviations and English words: the table counts letters, so a row that also takes in a name
+    ("Driver NVIDIA") could otherwise make up for a word it left ("viejo")."""
+    given = set(re.findall(r"\w+", text))
+    return [word for word in re.findall(r"\w+", english)
+            if word in given and re.search(r"[^\W\d_]{2}", word) and not passed_through(word, vocabulary) and
+            word.lower() not in getattr(vocabulary, "english", ())]
+
+
 def sample(text):
     """The text with its placeholders filled as the program fills them: with a number."""
     return _PLACEHOLDER.sub("12", text)
 
 
-def spanish_vocabulary(table):
-    """Words that only the Spanish side of the table uses."""
+# The program's Spanish written elsewhere beside its English: the manual in both languages, and the
+# page's word lists, each keyed by its Spanish text. A Spanish text with no row yet still shares its
+# words with them, where the table alone would not know those words at all.
+MANUALS = ("src/report/manual_es.md", "src/report/manual_en.md")
+_PAGE_KEY = re.compile(r'^\s*(?:"((?:[^"\\]|\\.)*)"|([^\W\d]\w*))\s*:', re.M)
+_PAGE_VALUE = re.compile(r':\s*"((?:[^"\\]|\\.)*)"|^\s*"((?:[^"\\]|\\.)*)",?\s*$', re.M)
+# Endings of Spanish words that English words (of the English side, the English manual and the page's
+# English) do not share: participles, gerunds, adjectives and nouns ("animados", "adaptativo",
+# "limitante", "ranuras").
+_SPANISH_ENDING = re.compile(
+    r"(?:ados?|adas?|idos?|idas?|ivos?|ivas?|antes?|ando|iendo|mente|dad|dades|uras?)$")
+
+
+class SpanishVocabulary(set):
+    """The words only the Spanish side uses, and the English words that Spanish endings are held
+    against."""
+
+    def __init__(self, words, english):
+        super().__init__(words)
+        self.english = english
+
+    def __contains__(self, lower):
+        return super().__contains__(lower) or (
+            len(lower) >= 6 and _SPANISH_ENDING.search(lower) is not None and lower not in self.english)
+
+
+def _words(text, shortest=1):
+    return {w.lower() for w in _WORD.findall(text) if len(w) >= shortest}
+
+
+def spanish_vocabulary(table, root=None):
+    """Words that only the Spanish side of the table uses, and, given the sources' root, those of the
+    Spanish manual and the page's Spanish (three letters or more) that no English of theirs uses. The
+    English manual names the tray's Spanish entries, so it takes no word from the table's side."""
     spanish, english = set(), set()
     for row in table["entries"]:
-        spanish.update(w.lower() for w in _WORD.findall(row[0]))
-        english.update(w.lower() for w in _WORD.findall(row[1]))
-    return spanish - english
+        spanish.update(_words(row[0]))
+        english.update(_words(row[1]))
+    words = spanish - english
+    if root is not None:
+        spanish = _words((root / MANUALS[0]).read_text(encoding="utf-8"), 3)
+        english.update(_words((root / MANUALS[1]).read_text(encoding="utf-8"), 3))
+        for path in sorted((root / "ui").glob("*/*words_en.ts")):
+            page = path.read_text(encoding="utf-8")
+            for key in _PAGE_KEY.finditer(page):
+                spanish.update(_words(key[1] or key[2] or "", 3))
+            for value in _PAGE_VALUE.finditer(page):
+                english.update(_words(value[1] or value[2] or "", 3))
+        words |= spanish - english
+    return SpanishVocabulary(words, english)
 
 
 def is_spanish(text, vocabulary):
-    """A word with a letter only Spanish has, a short word only Spanish has, or a word only the
-    Spanish side of the table uses; short words in capitals are abbreviations (ES, DE, CON)."""
+    """A word with a letter only Spanish has, a short word only Spanish has, a word only the Spanish
+    side uses or one with a Spanish ending; short words in capitals are abbreviations (ES, DE, CON)."""
     for word in _WORD.findall(_PLACEHOLDER.sub(" ", text)):
         if word.isupper() and len(word) <= 3:
             continue
@@ -422,7 +477,7 @@ def main():
     translator = sys.argv[1]
     merged = sys.argv[2]
     table = json.loads(pathlib.Path(merged).read_text(encoding="utf-8"))
-    vocabulary = spanish_vocabulary(table)
+    vocabulary = spanish_vocabulary(table, ROOT)
     found = inventory(ROOT, vocabulary)
     rows = read_exemptions()
     used = set()
@@ -436,7 +491,8 @@ def main():
     faults = []
     results = translate_all(translator, list(checked))
     for (text, places), (english, letters, accounted) in zip(checked.items(), results):
-        if accounted < required_letters(sample(text), vocabulary):
+        if accounted < required_letters(sample(text), vocabulary) or \
+                words_left_spanish(sample(text), english, vocabulary):
             faults.append(f"{places[0]}: {json.dumps(text, ensure_ascii=False)} gives "
                           f"{json.dumps(english, ensure_ascii=False)}")
     for row in rows:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "overlay/notices.h"
+
 namespace vq::gamemode {
 namespace {
 
@@ -28,6 +30,19 @@ TEST(GameModeNotices, EachLineOnlyWhenItsChangeHappened) {
   EXPECT_EQ(exit->lines, (std::vector<std::string>{"Windows services restored: 3",
                                                    "Background apps back to normal priority: 2",
                                                    "Notifications back on", "OneDrive reopened"}));
+}
+
+// A notice queued while the pages spoke Spanish and drawn once English is chosen: the notice window
+// passes it through the table, which gives the very lines the English notice has.
+TEST(GameModeNotices, QueuedInSpanishAreDrawnInEnglish) {
+  PlayChanges changes{true, 8, true, 3, true, true};
+  for (const auto notice : {start_notice, exit_notice}) {
+    const NoticeText spanish = *notice(changes, false);
+    const NoticeText english = *notice(changes, true);
+    const overlay::Notice drawn = overlay::notice_in_language({spanish.title, spanish.lines, 0, 0}, true);
+    EXPECT_EQ(drawn.title, english.title);
+    EXPECT_EQ(drawn.lines, english.lines);
+  }
 }
 
 }  // namespace
