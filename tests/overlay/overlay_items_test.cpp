@@ -59,6 +59,9 @@ base::Json served_snapshot() {
 // Items whose block the program writes only once the PC gives its readings, which the test PC never does.
 constexpr std::array kNotOnTheTestPc{
     std::string_view{"dl"},  // download samples: Wine's sockets never see the game's traffic
+    // The route block is written once a game server is known, which for the same reason it never is;
+    // the network items are held against the watcher's own read-out in tests/engine/overlay_rows_test.
+    std::string_view{"route"},
     // With the test PC's NVIDIA card the engine counters are read only while the overlay shows one of
     // these rows, which the snapshot's test run does not switch on.
     std::string_view{"gpu3d"},
@@ -67,7 +70,8 @@ constexpr std::array kNotOnTheTestPc{
 };
 
 // A member that is null, a reading this PC cannot give, ends the walk: what it would hold is not
-// known from this snapshot.
+// known from this snapshot. A member that is there is shown: an item that finds its reading and
+// still says "—" reads it in a shape the snapshot does not have.
 TEST(OverlayModel, EveryItemReadsAPathOfTheSnapshotTheProgramServes) {
   const base::Json snapshot = served_snapshot();
   ASSERT_TRUE(snapshot.is_object());
@@ -85,7 +89,25 @@ TEST(OverlayModel, EveryItemReadsAPathOfTheSnapshotTheProgramServes) {
         break;
       }
     }
+    if (node == nullptr || node->is_null()) continue;
+    const std::vector<OverlayRow> rows = overlay_model(snapshot, base::Json::array({item.id}), std::nullopt);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].value, kNoData)
+        << "the item " << item.id << " finds " << walked << " but shows nothing";
   }
+}
+
+// The rows the program served in that snapshot are the ones its items make of it: the engine builds
+// them from the whole snapshot, after every block it reads is in place.
+TEST(OverlayModel, TheServedRowsAreTheItemsOfTheSameSnapshot) {
+  const base::Json snapshot = served_snapshot();
+  const base::Json* served = base::json_array(base::json_member(snapshot, "ov"));
+  ASSERT_NE(served, nullptr);
+  ASSERT_FALSE(served->empty());
+  base::Json ids = base::Json::array();
+  for (const base::Json& row : *served) ids.push_back(row["id"]);
+  const std::optional<double> max_hz = base::json_double(base::json_member(snapshot, "max_hz"));
+  EXPECT_EQ(base::json_compact(rows_json(overlay_model(snapshot, ids, max_hz))), base::json_compact(*served));
 }
 
 TEST(OverlayModel, AnEmptySnapshotShowsADashForEveryItem) {

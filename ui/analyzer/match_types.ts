@@ -1,6 +1,7 @@
 // What GET /api/matches answers (and POST /api/matches under `state`): the stored matches, the picked
 // one, its comparison, what changed since the match before it, and the comparison of configurations.
 import type { Scalar } from "../shared/format";
+import type { LevelName } from "../shared/level";
 import type { Num } from "../shared/snapshot";
 
 export interface MatchRecord {
@@ -31,7 +32,7 @@ export interface MatchRecord {
 }
 
 export interface LineItem {
-  lvl?: string;
+  lvl?: LevelName;
   text?: string;
 }
 
@@ -97,7 +98,7 @@ export interface RwcManualGame {
   file: string | null;
   value: string | null;
   // The level of the value in the file: "green", "yellow", "red" or "gray".
-  status: string | null;
+  status: LevelName | null;
   rec: string | null;
   rec_n: number | null;
   detail: string | null;

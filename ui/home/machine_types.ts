@@ -113,7 +113,7 @@ export interface MachineProfile {
     // The BIOS check of the last analysis: its level, the newest release the maker lists (its date
     // when known) and the maker's support page.
     check?: {
-      status?: string | null;
+      status?: LevelName | null;
       latest?: { version: string; date: string | null } | null;
       url?: string | null;
     };
@@ -143,7 +143,7 @@ export interface PadDevice {
   declared_hz?: Num;
   measured_hz?: Num;
   hz?: Num;
-  status?: string;
+  status?: LevelName;
   note?: string;
   wait_ms?: Num;
   date?: string;

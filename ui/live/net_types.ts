@@ -1,5 +1,6 @@
 // What the live snapshot says about the game's connection (`server`), the pings to the Internet and
 // the router (`net`), and what GET /api/nettest answers. Every key may be missing or null.
+import type { LevelName } from "../shared/level";
 import type { Num } from "../shared/snapshot";
 
 export interface GeoPlace {
@@ -50,7 +51,7 @@ export interface RouteJump {
 
 export interface RouteBlock {
   busy?: boolean;
-  level?: string | null;
+  level?: LevelName | null;
   label?: string | null;
   excess?: Num;
   expected?: Num;

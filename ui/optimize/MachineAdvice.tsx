@@ -108,7 +108,7 @@ function FpsTable({ quality, goal }: { quality: Quality; goal?: number }) {
             <tr key={row.res} class={row.mine ? "mine" : undefined}>
               <th scope="row">
                 {row.label} <span class="muted">{row.res}</span>
-                {row.mine && <span class="muted"> · {t("tu monitor")}</span>}
+                {row.mine && row.label !== t("tu monitor") && <span class="muted"> · {t("tu monitor")}</span>}
               </th>
               {(row.cells ?? []).map((cell) => (
                 <td key={cell.mode} class={`num ${cell.ok ? "lv-good" : cell.near ? "lv-warn" : ""}`}>

@@ -35,7 +35,9 @@ function bodyOf(text) {
   }
 }
 
-// Records what the page's tabs of a browser context receive.
+// Records what the page's tabs of a browser context receive from the program. A reply a test made
+// up or changed on its way (page.route ... route.fulfill) came from no server: it is the test's, not
+// the program's, and is not held against the page's types nor taken as the program's snapshot.
 export function recordPageReplies(context) {
   context.on("response", async (response) => {
     const url = new URL(response.url());
@@ -43,6 +45,7 @@ export function recordPageReplies(context) {
     const request = response.request();
     let data;
     try {
+      if ((await response.serverAddr()) === null) return;
       data = await response.json();
     } catch {
       return; // the tab went away or navigated before the body was read
