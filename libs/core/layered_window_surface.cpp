@@ -63,6 +63,13 @@ Argb LayeredSurface::pixel(std::int32_t x, std::int32_t y) const {
   return static_cast<const Argb*>(parts_->bits)[static_cast<std::size_t>(y) * width_ + x];
 }
 
+std::vector<Argb> LayeredSurface::pixels() const {
+  if (!valid()) return {};
+  gp::GdipFlush(parts_->graphics, Gdiplus::FlushIntentionSync);
+  const auto* bits = static_cast<const Argb*>(parts_->bits);
+  return {bits, bits + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)};
+}
+
 void LayeredSurface::clear(Argb colour) {
   if (parts_->graphics != nullptr) gp::GdipGraphicsClear(parts_->graphics, colour);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/layered_window.h"
 
@@ -27,6 +28,8 @@ class LayeredSurface {
   GdipGraphics graphics() const;
   // One pixel as premultiplied ARGB, after a flush; 0 outside the surface.
   Argb pixel(std::int32_t x, std::int32_t y) const;
+  // Every pixel as premultiplied ARGB, rows top-down, after one flush; empty when not valid.
+  std::vector<Argb> pixels() const;
   // Every pixel set to the colour (0 clears to transparent).
   void clear(Argb colour);
   // Puts the surface on the screen as the window's pixels at (x, y) with the constant opacity

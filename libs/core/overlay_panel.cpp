@@ -37,7 +37,8 @@ void draw_trace(GdipGraphics graphics, const std::vector<double>& trace, float x
 
 }  // namespace
 
-std::unique_ptr<LayeredSurface> draw_panel(LayeredContext& context, const PanelPicture& picture) {
+std::unique_ptr<LayeredSurface> draw_panel(LayeredContext& context, const PanelPicture& picture,
+                                           std::unique_ptr<LayeredSurface> reuse) {
   const float s = std::clamp(picture.scale, 0.5F, 2.0F);
   const FontSpec label_font = font(12 * s);
   const FontSpec value_font = font(15 * s, 1);
@@ -65,8 +66,12 @@ std::unique_ptr<LayeredSurface> draw_panel(LayeredContext& context, const PanelP
     height += line_height + kLineGap * s + (line.graph ? kTraceHeight * s : 0);
   width = std::max(width, 90 * s);
 
-  auto surface = std::make_unique<LayeredSurface>(static_cast<std::int32_t>(std::ceil(width)),
-                                                  static_cast<std::int32_t>(std::ceil(height)));
+  const auto pixel_width = static_cast<std::int32_t>(std::ceil(width));
+  const auto pixel_height = static_cast<std::int32_t>(std::ceil(height));
+  // A new surface is a DIB section and a GDI+ bitmap with its graphics: the same size keeps the last.
+  std::unique_ptr<LayeredSurface> surface = std::move(reuse);
+  if (!surface || !surface->valid() || surface->width() != pixel_width || surface->height() != pixel_height)
+    surface = std::make_unique<LayeredSurface>(pixel_width, pixel_height);
   if (!surface->valid()) return surface;
   surface->clear(0);
   const GdipGraphics g = surface->graphics();
@@ -94,15 +99,6 @@ std::unique_ptr<LayeredSurface> draw_panel(LayeredContext& context, const PanelP
     }
   }
   return surface;
-}
-
-std::vector<std::uint32_t> surface_pixels(const LayeredSurface& surface) {
-  std::vector<std::uint32_t> pixels;
-  pixels.reserve(static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height()));
-  for (std::int32_t y = 0; y < surface.height(); ++y) {
-    for (std::int32_t x = 0; x < surface.width(); ++x) pixels.push_back(surface.pixel(x, y));
-  }
-  return pixels;
 }
 
 std::unique_ptr<LayeredSurface> draw_card(LayeredContext& context, const CardPicture& picture) {

@@ -31,11 +31,9 @@ struct PanelPicture {
   bool operator==(const PanelPicture&) const = default;
 };
 
-// A surface of the panel's own size with the panel drawn on it.
-std::unique_ptr<LayeredSurface> draw_panel(LayeredContext& context, const PanelPicture& picture);
-
-// Every pixel of the surface as premultiplied ARGB, rows top-down.
-std::vector<std::uint32_t> surface_pixels(const LayeredSurface& surface);
+// A surface of the panel's own size with the panel drawn on it: `reuse` itself when it has that size.
+std::unique_ptr<LayeredSurface> draw_panel(LayeredContext& context, const PanelPicture& picture,
+                                           std::unique_ptr<LayeredSurface> reuse = nullptr);
 
 // A notice card: a coloured bar, a bold title and lines under it.
 struct CardPicture {
