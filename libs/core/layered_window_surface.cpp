@@ -4,6 +4,8 @@
 #include "core/gdiplus_include.h"
 // clang-format on
 
+#include <cstring>
+
 namespace vq::core {
 namespace {
 
@@ -68,6 +70,14 @@ std::vector<Argb> LayeredSurface::pixels() const {
   gp::GdipFlush(parts_->graphics, Gdiplus::FlushIntentionSync);
   const auto* bits = static_cast<const Argb*>(parts_->bits);
   return {bits, bits + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)};
+}
+
+bool LayeredSurface::copy_from(const LayeredSurface& other) {
+  if (!valid() || !other.valid() || other.width_ != width_ || other.height_ != height_) return false;
+  gp::GdipFlush(other.parts_->graphics, Gdiplus::FlushIntentionSync);
+  gp::GdipFlush(parts_->graphics, Gdiplus::FlushIntentionSync);
+  std::memcpy(parts_->bits, other.parts_->bits, static_cast<std::size_t>(width_) * height_ * 4);
+  return true;
 }
 
 void LayeredSurface::clear(Argb colour) {

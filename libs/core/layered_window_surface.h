@@ -32,6 +32,8 @@ class LayeredSurface {
   std::vector<Argb> pixels() const;
   // Every pixel set to the colour (0 clears to transparent).
   void clear(Argb colour);
+  // Every pixel copied from a surface of the same size; false (nothing copied) for another size.
+  bool copy_from(const LayeredSurface& other);
   // Puts the surface on the screen as the window's pixels at (x, y) with the constant opacity
   // (0–255), and stores the position in the context.
   bool present(LayeredContext& context, ScreenPoint at, std::uint8_t opacity);

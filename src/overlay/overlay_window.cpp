@@ -108,10 +108,10 @@ struct ShownPanel {
   }
 };
 
-// What the window keeps between paints: the picture on screen and the surface it was drawn on.
+// What the window keeps between paints: the picture on screen and the canvas it was drawn on.
 struct PanelWindow {
   std::optional<ShownPanel> shown;
-  std::unique_ptr<core::LayeredSurface> surface;
+  core::PanelCanvas canvas;
 };
 
 void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& context, PanelWindow& window) {
@@ -122,7 +122,7 @@ void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& contex
   const bool polled = overlay_polled_within(kPaintWhilePolledSecs);
   if (!visible && !polled) {
     shown.reset();
-    window.surface.reset();
+    window.canvas = core::PanelCanvas();
     core::hide_layered(context);
     return;
   }
@@ -130,8 +130,7 @@ void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& contex
   ShownPanel now{panel_picture(*state, config), config, core::primary_work_area()};
   if (visible && !polled && context.shown && !context.dragging && !context.dropped_position && shown == now)
     return;
-  window.surface = draw_panel(context, now.picture, std::move(window.surface));
-  core::LayeredSurface* surface = window.surface.get();
+  core::LayeredSurface* surface = draw_panel(context, now.picture, window.canvas);
   if (!surface->valid()) return;
   if (polled) keep_frame(*state, *surface);
   if (!visible) {

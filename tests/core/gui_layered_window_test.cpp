@@ -23,6 +23,7 @@ using std::min;
 
 #include "core/layered_window.h"
 #include "core/layered_window_surface.h"
+#include "core/overlay_panel.h"
 
 namespace vq::core {
 namespace {
@@ -180,6 +181,40 @@ TEST(GuiLayeredWindow, CachedFontsMeasuresAndPictures) {
   EXPECT_TRUE(facts.missing_once);
   EXPECT_EQ(facts.fallback_style, 1);  // bold Segoe UI (or Arial), whatever was asked
   EXPECT_EQ(facts.asked_style, 2);
+}
+
+// A panel drawn over the still parts of the last paint has the pixels of one drawn afresh, whether only
+// the readings changed or the still parts too.
+TEST(GuiLayeredWindow, APanelRedrawnOverItsStillPartsMatchesOneDrawnAfresh) {
+  const auto picture = [](std::vector<std::string> values, bool outline) {
+    PanelPicture out;
+    const char* labels[] = {"FPS", "1% bajo", "Frame time", "Ping"};
+    const char* units[] = {"", "FPS", "ms", "ms"};
+    for (std::size_t i = 0; i < values.size(); ++i)
+      out.lines.push_back({labels[i], values[i], units[i], i == 0 ? 0xFF9BF00BU : 0xFFEDF3ECU, i == 2});
+    out.trace = {2.0, 2.1, 1.9, 6.5, 2.0, 2.2};
+    out.outline = outline;
+    return out;
+  };
+  const std::vector<PanelPicture> paints{
+      picture({"498", "431", "2.01", "—"}, false),
+      picture({"502", "440", "1.99", "—"}, false),    // the readings alone change
+      picture({"1502", "440", "0.67", "21"}, false),  // wider: a new size
+      picture({"1502", "440", "0.67", "21"}, true),   // the still parts change
+  };
+  const std::vector<int> mismatches = in_paint<std::vector<int>>([&](LayeredContext& context) {
+    std::vector<int> out;
+    PanelCanvas canvas;
+    for (const PanelPicture& paint : paints) {
+      const std::vector<Argb> kept = draw_panel(context, paint, canvas)->pixels();
+      const std::vector<Argb> fresh = draw_panel(context, paint)->pixels();
+      int differ = kept.size() == fresh.size() && !kept.empty() ? 0 : -1;
+      for (std::size_t i = 0; differ >= 0 && i < kept.size(); ++i) differ += kept[i] != fresh[i];
+      out.push_back(differ);
+    }
+    return out;
+  });
+  EXPECT_EQ(mismatches, std::vector<int>(paints.size(), 0));
 }
 
 // Paints text into a surface, presents and shows it; VQ_GUI_HOLD_MS keeps it on screen for a look.
