@@ -64,12 +64,59 @@ std::string secure_failure_text(std::uint32_t flags) {
 
 base::Failure last_failure() { return base::failure(http_error_text(GetLastError(), secure_failure_flags)); }
 
+// WinHTTP brings the certificate and TLS libraries with it. Linked, they would be loaded at start and
+// stay resident, several megabytes beside the game, though most runs never ask the web for anything:
+// it is loaded at the first request and stays loaded.
+struct WinHttp {
+  decltype(&::WinHttpOpen) open = nullptr;
+  decltype(&::WinHttpSetTimeouts) set_timeouts = nullptr;
+  decltype(&::WinHttpSetOption) set_option = nullptr;
+  decltype(&::WinHttpSetStatusCallback) set_status_callback = nullptr;
+  decltype(&::WinHttpConnect) connect = nullptr;
+  decltype(&::WinHttpOpenRequest) open_request = nullptr;
+  decltype(&::WinHttpSendRequest) send_request = nullptr;
+  decltype(&::WinHttpReceiveResponse) receive_response = nullptr;
+  decltype(&::WinHttpQueryHeaders) query_headers = nullptr;
+  decltype(&::WinHttpReadData) read_data = nullptr;
+};
+
+template <class Function>
+void resolve(HMODULE module, Function& slot, const char* name) {
+  slot = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// Null when the library or one of its functions is missing.
+const WinHttp* win_http() {
+  static const std::optional<WinHttp> api = []() -> std::optional<WinHttp> {
+    const HMODULE module = LoadLibraryW(L"winhttp.dll");
+    if (module == nullptr) return std::nullopt;
+    WinHttp loaded;
+    resolve(module, loaded.open, "WinHttpOpen");
+    resolve(module, loaded.set_timeouts, "WinHttpSetTimeouts");
+    resolve(module, loaded.set_option, "WinHttpSetOption");
+    resolve(module, loaded.set_status_callback, "WinHttpSetStatusCallback");
+    resolve(module, loaded.connect, "WinHttpConnect");
+    resolve(module, loaded.open_request, "WinHttpOpenRequest");
+    resolve(module, loaded.send_request, "WinHttpSendRequest");
+    resolve(module, loaded.receive_response, "WinHttpReceiveResponse");
+    resolve(module, loaded.query_headers, "WinHttpQueryHeaders");
+    resolve(module, loaded.read_data, "WinHttpReadData");
+    const bool complete = loaded.open && loaded.set_timeouts && loaded.set_option &&
+                          loaded.set_status_callback && loaded.connect && loaded.open_request &&
+                          loaded.send_request && loaded.receive_response && loaded.query_headers &&
+                          loaded.read_data;
+    if (!complete) return std::nullopt;
+    return loaded;
+  }();
+  return api ? &*api : nullptr;
+}
+
 // The Content-Length header as a number, read from its text: Wine has no 64-bit number form of it.
-std::optional<std::uint64_t> announced_length(void* request) {
+std::optional<std::uint64_t> announced_length(const WinHttp& api, void* request) {
   wchar_t text[32] = {};
   DWORD size = sizeof text;
-  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text, &size,
-                           WINHTTP_NO_HEADER_INDEX)) {
+  if (!api.query_headers(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text, &size,
+                         WINHTTP_NO_HEADER_INDEX)) {
     return std::nullopt;
   }
   std::uint64_t length = 0;
@@ -153,28 +200,30 @@ base::Result<HttpResponse> http_request(std::string_view method, std::string_vie
       break;
     }
   }
+  const WinHttp* loaded = win_http();
+  if (loaded == nullptr) return last_failure();
+  const WinHttp& api = *loaded;
   const std::wstring wide_agent = to_wide(agent);
-  UniqueInternet session(WinHttpOpen(wide_agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
-                                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  UniqueInternet session(api.open(wide_agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) {
-    session.reset(WinHttpOpen(wide_agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                              WINHTTP_NO_PROXY_BYPASS, 0));
+    session.reset(api.open(wide_agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                           WINHTTP_NO_PROXY_BYPASS, 0));
   }
   secure_failure_flags = 0;
   if (!session) return last_failure();
 
-  WinHttpSetTimeouts(session.get(), timeout_ms, timeout_ms, timeout_ms, timeout_ms);
+  api.set_timeouts(session.get(), timeout_ms, timeout_ms, timeout_ms, timeout_ms);
   DWORD protocols = kTls12And13;
-  if (!WinHttpSetOption(session.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) {
+  if (!api.set_option(session.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) {
     protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-    WinHttpSetOption(session.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
+    api.set_option(session.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
   }
-  WinHttpSetStatusCallback(session.get(), http_status_callback, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
+  api.set_status_callback(session.get(), http_status_callback, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
 
-  const UniqueInternet connection(
-      WinHttpConnect(session.get(), to_wide(parts->host).c_str(), parts->port, 0));
+  const UniqueInternet connection(api.connect(session.get(), to_wide(parts->host).c_str(), parts->port, 0));
   if (!connection) return last_failure();
-  const UniqueInternet request(WinHttpOpenRequest(
+  const UniqueInternet request(api.open_request(
       connection.get(), to_wide(method).c_str(), to_wide(parts->path).c_str(), nullptr, WINHTTP_NO_REFERER,
       WINHTTP_DEFAULT_ACCEPT_TYPES, parts->secure ? WINHTTP_FLAG_SECURE : 0));
   if (!request) return last_failure();
@@ -186,25 +235,25 @@ base::Result<HttpResponse> http_request(std::string_view method, std::string_vie
   const std::wstring wide_extra = to_wide(extra);
   void* data = body ? const_cast<char*>(body->data()) : WINHTTP_NO_REQUEST_DATA;
   const DWORD data_size = body ? static_cast<DWORD>(body->size()) : 0;
-  if (!WinHttpSendRequest(request.get(),
-                          wide_extra.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : wide_extra.c_str(),
-                          wide_extra.empty() ? 0 : static_cast<DWORD>(-1L), data, data_size, data_size, 0) ||
-      !WinHttpReceiveResponse(request.get(), nullptr)) {
+  if (!api.send_request(request.get(),
+                        wide_extra.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : wide_extra.c_str(),
+                        wide_extra.empty() ? 0 : static_cast<DWORD>(-1L), data, data_size, data_size, 0) ||
+      !api.receive_response(request.get(), nullptr)) {
     return last_failure();
   }
 
   HttpResponse response;
   DWORD status = 0;
   DWORD status_size = sizeof status;
-  if (WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                          WINHTTP_HEADER_NAME_BY_INDEX, &status, &status_size, WINHTTP_NO_HEADER_INDEX)) {
+  if (api.query_headers(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                        WINHTTP_HEADER_NAME_BY_INDEX, &status, &status_size, WINHTTP_NO_HEADER_INDEX)) {
     response.status = static_cast<std::uint16_t>(status);
   }
-  response.announced_length = announced_length(request.get());
+  response.announced_length = announced_length(api, request.get());
   std::vector<char> piece(kReadPiece);
   for (;;) {
     DWORD read = 0;
-    if (!WinHttpReadData(request.get(), piece.data(), kReadPiece, &read)) return last_failure();
+    if (!api.read_data(request.get(), piece.data(), kReadPiece, &read)) return last_failure();
     if (read == 0) break;
     response.received += read;
     const std::string_view chunk(piece.data(), read);

@@ -26,6 +26,8 @@ constexpr auto kReadyWait = std::chrono::seconds(3);
 constexpr int kNoWrapMeasureTrailingSpaces = 0x1800;
 // Text boxes are laid out in a rectangle this large, so that nothing is cut.
 constexpr float kLayoutExtent = 10000.0F;
+// A panel measures a few dozen texts; readings that change add one entry per new figure.
+constexpr std::size_t kMostMeasures = 512;
 // The height of a line is at least this many times the size.
 constexpr float kLineHeight = 1.2F;
 
@@ -45,7 +47,19 @@ struct Ready {
 struct WindowData {
   LayeredContext context;
   PaintCallback paint;
+  std::uint32_t period_ms = 0;
+  bool timer_on = false;
 };
+
+// The timer runs while the window is not resting; a repaint message wakes a resting window.
+void keep_timer(HWND window, WindowData& data) {
+  if (data.context.resting && data.timer_on) {
+    KillTimer(window, kPaintTimer);
+    data.timer_on = false;
+  } else if (!data.context.resting && !data.timer_on) {
+    data.timer_on = SetTimer(window, kPaintTimer, data.period_ms, nullptr) != 0;
+  }
+}
 
 void start_gdiplus() {
   Gdiplus::GdiplusStartupInput input;
@@ -100,7 +114,9 @@ LRESULT CALLBACK layered_window_proc(HWND window, UINT message, WPARAM wparam, L
   switch (message) {
     case WM_TIMER:
     case kLayeredRepaint:
+      data->context.resting = false;
       data->paint(data->context);
+      keep_timer(window, *data);
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
@@ -156,10 +172,11 @@ void window_thread(const std::wstring& title, std::uint32_t period_ms, PaintCall
   data->context.hwnd = window;
   make_measuring_surface(data->context);
   data->paint = std::move(paint);
+  data->period_ms = period_ms;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data.get()));
   cell->store(reinterpret_cast<std::uintptr_t>(window));
   ready->signal();
-  SetTimer(window, kPaintTimer, period_ms, nullptr);
+  keep_timer(window, *data);
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
@@ -195,6 +212,11 @@ std::size_t FontKeyHash::operator()(const FontKey& key) const noexcept {
   hash ^= std::hash<std::uint64_t>{}((std::uint64_t{key.tenths} << 8) | key.style) + 0x9E3779B97F4A7C15ULL +
           (hash << 6) + (hash >> 2);
   return hash;
+}
+
+std::size_t MeasureKeyHash::operator()(const MeasureKey& key) const noexcept {
+  const std::size_t hash = FontKeyHash{}(key.font);
+  return hash ^ (std::hash<std::string>{}(key.text) + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2));
 }
 
 LayeredHandle start_layered_window(std::string_view title, std::uint32_t period_ms, PaintCallback paint) {
@@ -266,6 +288,9 @@ void gdip_draw_text(LayeredContext& context, GdipGraphics graphics, float x, flo
 TextSize gdip_measure_text(LayeredContext& context, std::string_view text, const FontSpec& spec) {
   const float line = kLineHeight * spec.size;
   if (text.empty()) return {0, line};
+  MeasureKey key{font_key(spec), std::string(text)};
+  if (const auto found = context.measures.find(key); found != context.measures.end())
+    return {found->second.width, std::max(found->second.height, line)};
   auto* font = static_cast<Gdiplus::GpFont*>(gdip_font(context, spec));
   if (font == nullptr || context.measure_graphics == nullptr) return {0, line};
   const std::wstring wide = to_wide(text);
@@ -274,7 +299,11 @@ TextSize gdip_measure_text(LayeredContext& context, std::string_view text, const
   gp::GdipMeasureString(static_cast<GpGraphics*>(context.measure_graphics), wide.data(),
                         static_cast<INT>(wide.size()), font, &layout,
                         static_cast<GpStringFormat*>(context.text_format), &box, nullptr, nullptr);
-  return {std::ceil(box.Width), std::max(std::ceil(box.Height), line)};
+  // The box as measured: requests that share a font differ only in the least line height.
+  const TextSize box_size{std::ceil(box.Width), std::ceil(box.Height)};
+  if (context.measures.size() >= kMostMeasures) context.measures.clear();
+  context.measures.emplace(std::move(key), box_size);
+  return {box_size.width, std::max(box_size.height, line)};
 }
 
 std::optional<LoadedImage> gdip_load_image(LayeredContext& context, const std::string& path) {

@@ -66,10 +66,24 @@ struct FontKeyHash {
   std::size_t operator()(const FontKey& key) const noexcept;
 };
 
+// A measured text: the font and the text itself.
+struct MeasureKey {
+  FontKey font;
+  std::string text;
+  friend bool operator==(const MeasureKey&, const MeasureKey&) = default;
+};
+
+struct MeasureKeyHash {
+  std::size_t operator()(const MeasureKey& key) const noexcept;
+};
+
 // One window's state, owned by its thread and handed to the paint callback.
 struct LayeredContext {
   std::unordered_map<FontKey, GdipFont, FontKeyHash> fonts;
   std::unordered_map<std::string, std::optional<LoadedImage>> images;
+  // Sizes of texts measured before: labels and units come back on every paint, and under Wine each
+  // measure builds a GDI font. Emptied when it grows past a few hundred, as changing readings fill it.
+  std::unordered_map<MeasureKey, TextSize, MeasureKeyHash> measures;
   WindowHandle hwnd = nullptr;
   std::uint64_t paint_count = 0;   // the paint callback counts its visible paints here
   void* measure_bitmap = nullptr;  // 1×1 PARGB GpBitmap
@@ -82,6 +96,9 @@ struct LayeredContext {
   std::optional<ScreenPoint> dropped_position;  // set when a drag ends; the owner takes it
   bool shown = false;                           // kept by the paint callback
   bool click_through = true;
+  // Set by the paint callback when nothing is shown and nothing will change until its owner posts the
+  // repaint message: the timer then rests until that message comes. Cleared before every paint.
+  bool resting = false;
 };
 
 using PaintCallback = std::function<void(LayeredContext&)>;
@@ -90,7 +107,8 @@ using PaintCallback = std::function<void(LayeredContext&)>;
 using LayeredHandle = std::shared_ptr<std::atomic<std::uintptr_t>>;
 
 // Starts the window on a thread of its own (invisible, at 0,0, 1×1, class VQSuiteLayered, a timer of
-// `period_ms` that paints) and waits at most 3 s for it; 0 in the cell means it could not be created.
+// `period_ms` that paints while the window is not resting) and waits at most 3 s for it; 0 in the cell
+// means it could not be created.
 LayeredHandle start_layered_window(std::string_view title, std::uint32_t period_ms, PaintCallback paint);
 
 // Posts the repaint message to the window, when it exists.

@@ -4,6 +4,8 @@
 #include "core/gdiplus_include.h"
 // clang-format on
 
+#include <cstring>
+
 namespace vq::core {
 namespace {
 
@@ -61,6 +63,21 @@ Argb LayeredSurface::pixel(std::int32_t x, std::int32_t y) const {
   if (!valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   gp::GdipFlush(parts_->graphics, Gdiplus::FlushIntentionSync);
   return static_cast<const Argb*>(parts_->bits)[static_cast<std::size_t>(y) * width_ + x];
+}
+
+std::vector<Argb> LayeredSurface::pixels() const {
+  if (!valid()) return {};
+  gp::GdipFlush(parts_->graphics, Gdiplus::FlushIntentionSync);
+  const auto* bits = static_cast<const Argb*>(parts_->bits);
+  return {bits, bits + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)};
+}
+
+bool LayeredSurface::copy_from(const LayeredSurface& other) {
+  if (!valid() || !other.valid() || other.width_ != width_ || other.height_ != height_) return false;
+  gp::GdipFlush(other.parts_->graphics, Gdiplus::FlushIntentionSync);
+  gp::GdipFlush(parts_->graphics, Gdiplus::FlushIntentionSync);
+  std::memcpy(parts_->bits, other.parts_->bits, static_cast<std::size_t>(width_) * height_ * 4);
+  return true;
 }
 
 void LayeredSurface::clear(Argb colour) {

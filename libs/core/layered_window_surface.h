@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/layered_window.h"
 
@@ -27,8 +28,12 @@ class LayeredSurface {
   GdipGraphics graphics() const;
   // One pixel as premultiplied ARGB, after a flush; 0 outside the surface.
   Argb pixel(std::int32_t x, std::int32_t y) const;
+  // Every pixel as premultiplied ARGB, rows top-down, after one flush; empty when not valid.
+  std::vector<Argb> pixels() const;
   // Every pixel set to the colour (0 clears to transparent).
   void clear(Argb colour);
+  // Every pixel copied from a surface of the same size; false (nothing copied) for another size.
+  bool copy_from(const LayeredSurface& other);
   // Puts the surface on the screen as the window's pixels at (x, y) with the constant opacity
   // (0–255), and stores the position in the context.
   bool present(LayeredContext& context, ScreenPoint at, std::uint8_t opacity);

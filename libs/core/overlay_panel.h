@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,24 @@ struct PanelPicture {
 // A surface of the panel's own size with the panel drawn on it.
 std::unique_ptr<LayeredSurface> draw_panel(LayeredContext& context, const PanelPicture& picture);
 
-// Every pixel of the surface as premultiplied ARGB, rows top-down.
-std::vector<std::uint32_t> surface_pixels(const LayeredSurface& surface);
+// What a window that shows the panel keeps between paints: the surface it draws on and, beside it,
+// the panel's still parts (card, mark, labels, units) as last drawn. While they stay the same, a paint
+// copies them and draws only the readings.
+struct PanelLayout {
+  float width = 0;
+  float height = 0;
+  float line_height = 0;
+  bool operator==(const PanelLayout&) const = default;
+};
+struct PanelCanvas {
+  std::unique_ptr<LayeredSurface> surface;
+  std::unique_ptr<LayeredSurface> backdrop;
+  std::optional<PanelPicture> still;  // what the backdrop was drawn from, at that layout
+  PanelLayout still_layout;
+};
+
+// The panel drawn on the canvas's surface, which it returns (not valid when the system refused one).
+LayeredSurface* draw_panel(LayeredContext& context, const PanelPicture& picture, PanelCanvas& canvas);
 
 // A notice card: a coloured bar, a bold title and lines under it.
 struct CardPicture {

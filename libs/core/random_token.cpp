@@ -1,15 +1,17 @@
 #include "core/random_token.h"
 
 #include <windows.h>
-// bcrypt.h needs the types of windows.h.
-#include <bcrypt.h>
+// ntsecapi.h needs the types of windows.h.
+#include <ntsecapi.h>
 
 namespace vq::core {
 
 std::vector<std::uint8_t> random_bytes(std::size_t count) {
   std::vector<std::uint8_t> bytes(count);
   if (count > 0) {
-    BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(count), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+    // The system's generator through advapi32, which is loaded anyway: bcrypt would bring its
+    // cryptography libraries, resident for the rest of the run, for sixteen bytes at start.
+    RtlGenRandom(bytes.data(), static_cast<ULONG>(count));
   }
   return bytes;
 }

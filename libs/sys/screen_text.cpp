@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/wide.h"
+#include "sys/library_exports.h"
 
 // The WinRT interfaces of screen capture, bitmaps and text recognition, declared slot by slot: the
 // compiler's own headers for them do not compile as C++. They stay out of anonymous namespaces, where
@@ -355,11 +356,20 @@ MonitorCapture::MonitorCapture(std::uintptr_t monitor, std::unique_ptr<Objects> 
     : monitor_(monitor), objects_(std::move(objects)) {}
 MonitorCapture::~MonitorCapture() = default;
 
+// Direct3D brings the graphics driver's libraries with it: loaded only when a capture starts, they are
+// not resident in every run.
+decltype(&::D3D11CreateDevice) create_device() {
+  return reinterpret_cast<decltype(&::D3D11CreateDevice)>(
+      library_export(load_library("d3d11.dll"), "D3D11CreateDevice"));
+}
+
 std::unique_ptr<MonitorCapture> MonitorCapture::start(std::uintptr_t monitor) {
+  const auto create = create_device();
+  if (create == nullptr) return nullptr;
   auto o = std::make_unique<Objects>();
   const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-  if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
-                               &level, 1, D3D11_SDK_VERSION, o->device.put(), nullptr, o->context.put())))
+  if (FAILED(create(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, &level, 1,
+                    D3D11_SDK_VERSION, o->device.put(), nullptr, o->context.put())))
     return nullptr;
   o->winrt_device = winrt_device(o->device.get());
   if (!o->winrt_device) return nullptr;

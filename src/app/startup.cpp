@@ -333,6 +333,8 @@ BackendStartHooks backend_start_hooks() {
 }
 
 [[noreturn]] void idle_forever() {
+  // The start-up ran deep on this thread's stack; from here on it only sleeps.
+  core::release_unused_stack();
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(3600));
 }
 

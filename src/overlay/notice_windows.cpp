@@ -63,9 +63,12 @@ struct ShownCard {
   bool operator==(const ShownCard&) const = default;
 };
 
+// With nothing to show the window rests: a new notice or progress card posts the repaint that wakes
+// it, so its timer need not look thirty times a second for one.
 void hide_card(core::LayeredContext& context, std::optional<ShownCard>& shown) {
   shown.reset();
   core::hide_layered(context);
+  context.resting = true;
 }
 
 // Centred at the top of the work area, `below` pixels further down: on the game's monitor while the

@@ -84,7 +84,7 @@ void keep_dropped_position(OverlayState& state, core::LayeredContext& context, b
 
 // The picture for the streaming page; an unchanged picture keeps its sequence, so it is not sent again.
 void keep_frame(OverlayState& state, const core::LayeredSurface& surface) {
-  const std::vector<std::uint32_t> pixels = core::surface_pixels(surface);
+  const std::vector<std::uint32_t> pixels = surface.pixels();
   std::vector<std::uint8_t> rgba = straight_rgba_from_premultiplied_bgra(pixels.data(), pixels.size());
   const auto frame = state.frame.lock();
   const auto width = static_cast<std::uint32_t>(surface.width());
@@ -108,14 +108,21 @@ struct ShownPanel {
   }
 };
 
-void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& context,
-           std::optional<ShownPanel>& shown) {
+// What the window keeps between paints: the picture on screen and the canvas it was drawn on.
+struct PanelWindow {
+  std::optional<ShownPanel> shown;
+  core::PanelCanvas canvas;
+};
+
+void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& context, PanelWindow& window) {
   const SharedOverlayState state = weak.lock();
   if (!state) return;
+  std::optional<ShownPanel>& shown = window.shown;
   const bool visible = overlay_on(*state) && !state->paused.load();
   const bool polled = overlay_polled_within(kPaintWhilePolledSecs);
   if (!visible && !polled) {
     shown.reset();
+    window.canvas = core::PanelCanvas();
     core::hide_layered(context);
     return;
   }
@@ -123,7 +130,7 @@ void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& contex
   ShownPanel now{panel_picture(*state, config), config, core::primary_work_area()};
   if (visible && !polled && context.shown && !context.dragging && !context.dropped_position && shown == now)
     return;
-  const std::unique_ptr<core::LayeredSurface> surface = draw_panel(context, now.picture);
+  core::LayeredSurface* surface = draw_panel(context, now.picture, window.canvas);
   if (!surface->valid()) return;
   if (polled) keep_frame(*state, *surface);
   if (!visible) {
@@ -160,8 +167,8 @@ bool start_overlay_window(const SharedOverlayState& state) {
   const std::weak_ptr<OverlayState> weak = state;
   cell.handle =
       core::start_layered_window(kOverlayTitle, kPaintPeriodMs,
-                                 [weak, shown = std::optional<ShownPanel>()](
-                                     core::LayeredContext& context) mutable { paint(weak, context, shown); });
+                                 [weak, window = std::make_shared<PanelWindow>()](
+                                     core::LayeredContext& context) { paint(weak, context, *window); });
   const bool exists = cell.handle && cell.handle->load() != 0;
   *state->window_error.lock() =
       exists ? std::nullopt : std::optional<std::string>(std::string(kWindowFailed));

@@ -17,11 +17,13 @@ using std::min;
 #include <cstdlib>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/layered_window.h"
 #include "core/layered_window_surface.h"
+#include "core/overlay_panel.h"
 
 namespace vq::core {
 namespace {
@@ -96,12 +98,44 @@ TEST(GuiLayeredWindow, ThreeWindowsOfOneClassThatNeverActivate) {
   EXPECT_TRUE(GetWindowLongPtrW(window_of(handles[0]), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
 }
 
+TEST(GuiLayeredWindow, ARestingWindowHasNoTimerPaintsUntilARepaint) {
+  struct Shared {
+    std::atomic<int> paints{0};
+    std::atomic<bool> rest{true};
+  };
+  auto shared = std::make_shared<Shared>();
+  const auto handle = start_layered_window("VQ Prueba reposo", 20, [shared](LayeredContext& context) {
+    ++shared->paints;
+    context.resting = shared->rest.load();
+  });
+  ASSERT_NE(handle->load(), 0u);
+  std::this_thread::sleep_for(150ms);
+  const int rested = shared->paints.load();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(shared->paints.load(), rested);  // the timer rests: fifteen periods, no paint
+
+  shared->rest = false;
+  request_layered_repaint(handle);
+  std::this_thread::sleep_for(300ms);
+  const int woken = shared->paints.load();
+  EXPECT_GE(woken - rested, 5);  // the repaint, then the timer again
+
+  shared->rest = true;
+  std::this_thread::sleep_for(100ms);
+  const int rested_again = shared->paints.load();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(shared->paints.load(), rested_again);
+}
+
 TEST(GuiLayeredWindow, CachedFontsMeasuresAndPictures) {
   struct Facts {
     bool same_font = false;
     bool new_font = false;
     TextSize empty;
     TextSize word;
+    bool measured_once = false;
+    std::size_t measures_kept = 0;
+    TextSize reading;
     bool missing_once = false;
     int fallback_style = -1;
     int asked_style = -1;
@@ -113,6 +147,14 @@ TEST(GuiLayeredWindow, CachedFontsMeasuresAndPictures) {
     out.new_font = gdip_font(context, {"Segoe UI Black", 13.1F, 0}) != a;
     out.empty = gdip_measure_text(context, "", {"Segoe UI", 20.0F, 0});
     out.word = gdip_measure_text(context, "Grabando 60 FPS", {"Segoe UI", 20.0F, 0});
+    // A text measured again comes from the cache, which changing readings never grow past its bound.
+    const TextSize again = gdip_measure_text(context, "Grabando 60 FPS", {"Segoe UI", 20.0F, 0});
+    out.measured_once =
+        again.width == out.word.width && again.height == out.word.height && context.measures.size() == 1;
+    for (int fps = 0; fps < 1500; ++fps)
+      gdip_measure_text(context, std::to_string(fps), {"Segoe UI", 15.0F, 1});
+    out.measures_kept = context.measures.size();
+    out.reading = gdip_measure_text(context, "1499", {"Segoe UI", 15.0F, 1});
     const std::string missing = "C:\\no-existe\\imagen.png";
     out.missing_once = !gdip_load_image(context, missing) && context.images.size() == 1 &&
                        !gdip_load_image(context, missing) && context.images.size() == 1;
@@ -132,9 +174,47 @@ TEST(GuiLayeredWindow, CachedFontsMeasuresAndPictures) {
   EXPECT_GT(facts.word.width, 60.0F);
   EXPECT_EQ(facts.word.width, std::ceil(facts.word.width));
   EXPECT_GE(facts.word.height, 24.0F);
+  EXPECT_TRUE(facts.measured_once);
+  EXPECT_GT(facts.measures_kept, 0u);
+  EXPECT_LE(facts.measures_kept, 512u);
+  EXPECT_GT(facts.reading.width, 20.0F);
   EXPECT_TRUE(facts.missing_once);
   EXPECT_EQ(facts.fallback_style, 1);  // bold Segoe UI (or Arial), whatever was asked
   EXPECT_EQ(facts.asked_style, 2);
+}
+
+// A panel drawn over the still parts of the last paint has the pixels of one drawn afresh, whether only
+// the readings changed or the still parts too.
+TEST(GuiLayeredWindow, APanelRedrawnOverItsStillPartsMatchesOneDrawnAfresh) {
+  const auto picture = [](std::vector<std::string> values, bool outline) {
+    PanelPicture out;
+    const char* labels[] = {"FPS", "1% bajo", "Frame time", "Ping"};
+    const char* units[] = {"", "FPS", "ms", "ms"};
+    for (std::size_t i = 0; i < values.size(); ++i)
+      out.lines.push_back({labels[i], values[i], units[i], i == 0 ? 0xFF9BF00BU : 0xFFEDF3ECU, i == 2});
+    out.trace = {2.0, 2.1, 1.9, 6.5, 2.0, 2.2};
+    out.outline = outline;
+    return out;
+  };
+  const std::vector<PanelPicture> paints{
+      picture({"498", "431", "2.01", "—"}, false),
+      picture({"502", "440", "1.99", "—"}, false),    // the readings alone change
+      picture({"1502", "440", "0.67", "21"}, false),  // wider: a new size
+      picture({"1502", "440", "0.67", "21"}, true),   // the still parts change
+  };
+  const std::vector<int> mismatches = in_paint<std::vector<int>>([&](LayeredContext& context) {
+    std::vector<int> out;
+    PanelCanvas canvas;
+    for (const PanelPicture& paint : paints) {
+      const std::vector<Argb> kept = draw_panel(context, paint, canvas)->pixels();
+      const std::vector<Argb> fresh = draw_panel(context, paint)->pixels();
+      int differ = kept.size() == fresh.size() && !kept.empty() ? 0 : -1;
+      for (std::size_t i = 0; differ >= 0 && i < kept.size(); ++i) differ += kept[i] != fresh[i];
+      out.push_back(differ);
+    }
+    return out;
+  });
+  EXPECT_EQ(mismatches, std::vector<int>(paints.size(), 0));
 }
 
 // Paints text into a surface, presents and shows it; VQ_GUI_HOLD_MS keeps it on screen for a look.

@@ -1,5 +1,5 @@
 // The notice and progress windows repaint often enough for what they show: a notice about thirty
-// times a second, the progress card with its running seconds ten times.
+// times a second, the progress card with its running seconds ten times; with nothing to show, never.
 #include "overlay/notice_windows.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,20 @@ TEST(NoticeWindows, ANoticeRepaintsAboutThirtyTimesASecondAndTheProgressCardTen)
   EXPECT_GE(progress, 5);
   EXPECT_LE(progress, 12);
   show_progress_notice(std::nullopt);
+}
+
+TEST(NoticeWindows, WithNothingToShowTheWindowRestsAndANewNoticeWakesIt) {
+  push_notice(Notice{"Prueba breve", {"Una línea"}, 0xFFFFB627, 0.2F});
+  const HWND window = wait_window(kNoticeTitle);
+  ASSERT_NE(window, nullptr);
+  // Shown behind any notice still on screen, then gone: nothing waits behind it.
+  for (int i = 0; i < 100 && !IsWindowVisible(window); ++i) std::this_thread::sleep_for(20ms);
+  for (int i = 0; i < 400 && IsWindowVisible(window); ++i) std::this_thread::sleep_for(20ms);
+  ASSERT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(timer_paints_per_second(kNoticeTitle), 0);
+
+  push_notice(Notice{"Otra", {"Otra línea"}, 0xFFFFB627, 2.0F});
+  EXPECT_GE(timer_paints_per_second(kNoticeTitle), 12);
 }
 
 }  // namespace
