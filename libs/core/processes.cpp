@@ -78,11 +78,10 @@ std::optional<SystemInformation> query_system_information(std::uint32_t info_cla
   std::size_t size = std::max<std::size_t>(start_size, 8);
   for (int call = 0; call < kMaxQueryCalls; ++call) {
     SystemInformation info;
-    info.storage.assign((size + 7) / 8, 0);
+    info.storage.reset(new std::uint64_t[(size + 7) / 8]);
     ULONG returned = 0;
-    const NTSTATUS status =
-        NtQuerySystemInformation(static_cast<SYSTEM_INFORMATION_CLASS>(info_class), info.storage.data(),
-                                 static_cast<ULONG>(size), &returned);
+    const NTSTATUS status = NtQuerySystemInformation(static_cast<SYSTEM_INFORMATION_CLASS>(info_class),
+                                                     info.storage.get(), static_cast<ULONG>(size), &returned);
     if (status >= 0) {
       info.length = std::min<std::size_t>(returned == 0 ? 1 : returned, size);
       return info;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,9 +43,11 @@ std::vector<ProcInfo> list_processes_detailed(std::optional<std::uint32_t> threa
 
 // What NtQuerySystemInformation wrote for a class, growing the buffer (at most six calls).
 struct SystemInformation {
-  std::vector<std::uint64_t> storage;  // 8-byte aligned
-  std::size_t length = 0;              // valid bytes
-  const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(storage.data()); }
+  // 8-byte aligned and left uncleared: the process list asks for half a megabyte every second, and
+  // clearing it would touch every page of it, where the call writes only what it reports.
+  std::unique_ptr<std::uint64_t[]> storage;
+  std::size_t length = 0;  // valid bytes
+  const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(storage.get()); }
 };
 std::optional<SystemInformation> query_system_information(std::uint32_t info_class, std::size_t start_size);
 

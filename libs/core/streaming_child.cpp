@@ -8,6 +8,10 @@
 namespace vq::core {
 namespace {
 
+// Room in the pipe for a whole burst of output, so that a child that writes in bursts is not held up
+// and the reader can take a burst in one read.
+constexpr DWORD kPipeBufferBytes = 64 * 1024;
+
 // The error log opened for appending and inheritable; the null device when it cannot be opened.
 UniqueHandle open_error_sink(const std::optional<std::filesystem::path>& log) {
   if (log) {
@@ -30,7 +34,8 @@ base::Result<std::unique_ptr<StreamingChild>> StreamingChild::start(const Stream
     HANDLE read_end = nullptr;
     HANDLE write_end = nullptr;
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return base::failure(last_error_text());
+    if (!CreatePipe(&read_end, &write_end, &inherit, kPipeBufferBytes))
+      return base::failure(last_error_text());
     child->output_.reset(read_end);
     output_write.reset(write_end);
     // Only the child's end is inherited; ours must not be, or the pipe would never report its end.

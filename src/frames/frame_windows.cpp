@@ -10,11 +10,10 @@ namespace {
 
 constexpr std::size_t kMinFramesForLows = 30;
 
-double inverse_at_rank(const std::vector<double>& sorted, double share) {
-  const std::size_t n = sorted.size();
+// Where the value of a share's rank stands among n values in ascending order.
+std::size_t rank_position(std::size_t n, double share) {
   const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(n)));
-  const std::size_t position = std::min(n, std::max<std::size_t>(1, rank));
-  return 1000.0 / sorted[position - 1];
+  return std::min(n, std::max<std::size_t>(1, rank)) - 1;
 }
 
 }  // namespace
@@ -52,10 +51,19 @@ double mean_of(std::span<const double> values) {
 
 std::optional<std::pair<double, double>> live_lows(std::span<const double> frame_times) {
   if (frame_times.size() < kMinFramesForLows) return std::nullopt;
-  std::vector<double> sorted(frame_times.begin(), frame_times.end());
-  std::sort(sorted.begin(), sorted.end(), [](double a, double b) { return std::strong_order(a, b) < 0; });
+  std::vector<double> values(frame_times.begin(), frame_times.end());
+  const auto before = [](double a, double b) { return std::strong_order(a, b) < 0; };
+  // Only two ranks are read, so they are selected rather than the whole list sorted: the same values,
+  // for a fraction of the work over the minute of frames that the steadiness reads.
   // 99.9 / 100 in double precision is 0.9990000000000001, one ulp above 0.999, and the rank follows it.
-  return std::pair{inverse_at_rank(sorted, 0.99), inverse_at_rank(sorted, 99.9 / 100.0)};
+  const std::size_t low1 = rank_position(values.size(), 0.99);
+  const std::size_t low01 = rank_position(values.size(), 99.9 / 100.0);  // never before low1
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(low1), values.end(), before);
+  const double at_low1 = values[low1];
+  // Everything after low1 is at least its value; the second rank is selected among those alone.
+  std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(low1),
+                   values.begin() + static_cast<std::ptrdiff_t>(low01), values.end(), before);
+  return std::pair{1000.0 / at_low1, 1000.0 / values[low01]};
 }
 
 double round_to(double x, int decimals) {

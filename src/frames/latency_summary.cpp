@@ -57,11 +57,15 @@ std::optional<T> most_frequent(const std::vector<T>& newest_first) {
 
 double interpolated_p99(std::span<const double> values) {
   std::vector<double> x(values.begin(), values.end());
-  std::sort(x.begin(), x.end());
   const double pos = static_cast<double>(x.size() - 1) * 99 / 100;
   const auto i = static_cast<std::size_t>(std::floor(pos));
   const std::size_t j = std::min(i + 1, x.size() - 1);
-  return x[i] + (pos - static_cast<double>(i)) * (x[j] - x[i]);
+  // The two values around the rank are selected rather than the whole list sorted: the one at i, and
+  // the least of those after it.
+  std::nth_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(i), x.end());
+  const double at_i = x[i];
+  const double at_j = j == i ? at_i : *std::min_element(x.begin() + static_cast<std::ptrdiff_t>(j), x.end());
+  return at_i + (pos - static_cast<double>(i)) * (at_j - at_i);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t kReadBufferBytes = 64 * 1024;
 constexpr double kTailPollSecs = 0.025;
+constexpr double kGatherSecs = 0.025;
 constexpr double kPauseStepSecs = 0.1;
 constexpr std::uint32_t kFailuresBeforeAdmin = 3;
 // PresentMon's exit code when the game's anticheat refuses a session started after the game.
@@ -118,6 +119,9 @@ void read_csv(Source&& read, CsvRun& run, const CaptureTarget& target, const Rea
     if (got.kind == ReadOutcome::Kind::interrupted) continue;
     if (got.kind != ReadOutcome::Kind::data || got.bytes == 0) break;
     if (!lines.feed(std::string_view(buffer.data(), got.bytes), take)) return;
+    // PresentMon writes a row per frame: letting the rows gather before the next read takes a game's
+    // frames a few dozen at a time instead of waking for each, and a read is dear under Wine.
+    if (services.gather_secs > 0 && got.bytes < buffer.size() / 2) services.sleep(services.gather_secs);
   }
   take(lines.flush());
 }
@@ -126,9 +130,12 @@ void read_csv(Source&& read, CsvRun& run, const CaptureTarget& target, const Rea
 
 ReaderServices default_reader_services(PresentMonLauncher launch, const std::atomic<bool>* app_exiting) {
   const bool csv_to_file = core::env_var("VQ_PM_FILE").has_value();
-  return ReaderServices{
-      std::move(launch), app_exiting, csv_to_file, [] { return base::now_unix_secs(); },
-      [](double secs) { std::this_thread::sleep_for(std::chrono::duration<double>(secs)); }};
+  return ReaderServices{std::move(launch),
+                        app_exiting,
+                        csv_to_file,
+                        [] { return base::now_unix_secs(); },
+                        [](double secs) { std::this_thread::sleep_for(std::chrono::duration<double>(secs)); },
+                        kGatherSecs};
 }
 
 bool run_presentmon_csv(const CaptureTarget& target, const ArgList& args, const ReaderServices& services) {

@@ -32,10 +32,13 @@ struct ReaderServices {
   bool csv_to_file = false;                        // VQ_PM_FILE is set
   std::function<double()> now;                     // Unix seconds
   std::function<void(double secs)> sleep;
+  // The pause after a read that brought less than half the buffer, so that rows gather between reads;
+  // none when 0.
+  double gather_secs = 0;
 };
 
-// The system clock, a real sleep and file mode when VQ_PM_FILE is set to any text; the launcher and
-// the exit flag are the caller's.
+// The system clock, a real sleep, rows gathered for 25 ms between reads and file mode when VQ_PM_FILE
+// is set to any text; the launcher and the exit flag are the caller's.
 ReaderServices default_reader_services(PresentMonLauncher launch, const std::atomic<bool>* app_exiting);
 
 struct CaptureTarget {

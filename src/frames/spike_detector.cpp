@@ -43,13 +43,8 @@ bool valid(const std::optional<double>& v) { return v && std::isfinite(*v) && *v
 
 Json rounded(double x) { return base::json_number(round_to(x, 2)); }
 
-struct Baselines {
-  double frame = 0;
-  std::optional<double> gpu, cpu, wait;
-};
-
 // The median of the valid values at [first, end), gathered into `values`, which is reused between
-// calls: a long capture asks for four medians every few frames.
+// calls: a long capture asks for medians every few frames.
 std::optional<double> median_valid_into(OptionalSeries series, std::size_t first, std::size_t end,
                                         std::vector<double>& values) {
   end = std::min(end, series.size());
@@ -62,17 +57,61 @@ std::optional<double> median_valid_into(OptionalSeries series, std::size_t first
   return median_in_place(values);
 }
 
-Baselines refresh_baselines(std::span<const double> ft, OptionalSeries gb, OptionalSeries cb,
-                            OptionalSeries cw, std::size_t t, std::vector<double>& scratch) {
-  const std::size_t first = t > kBaselineWindow ? t - kBaselineWindow : 0;
-  scratch.clear();
-  for (std::size_t i = first; i < t; ++i) {
-    if (ft[i] < kSpikeCeilingMs) scratch.push_back(ft[i]);
+// The baselines of one refresh, each the median of the same window of frames, taken only when a frame
+// needs it: the frame time's when a frame rises above what the window's least frame time would allow
+// (the median is never below it, and a higher baseline only raises the bar), those of the three parts
+// when a spike asks for its cause. At 500 FPS the live tick refreshes some 600 times over its 20 s of
+// frames, and in steady play hardly any of them meets a frame that asks.
+class Baselines {
+ public:
+  Baselines(std::span<const double> ft, std::array<OptionalSeries, 3> parts, std::size_t t,
+            std::vector<double>& scratch)
+      : ft_(ft),
+        parts_(parts),
+        first_(t > kBaselineWindow ? t - kBaselineWindow : 0),
+        end_(t),
+        scratch_(scratch) {
+    for (std::size_t i = first_; i < t; ++i) {
+      if (ft[i] < kSpikeCeilingMs) floor_ = floor_ ? std::min(*floor_, ft[i]) : ft[i];
+    }
+    if (!floor_) frame_ = ft[t];  // no frame of the window counts: the judged frame is its own baseline
   }
-  const double frame = scratch.empty() ? ft[t] : median_in_place(scratch);
-  return Baselines{frame, median_valid_into(gb, first, t, scratch), median_valid_into(cb, first, t, scratch),
-                   median_valid_into(cw, first, t, scratch)};
-}
+
+  // Whether a frame time stays within the spike threshold of any baseline this window can have.
+  bool below_any_threshold(double v) const {
+    const double least = frame_ ? *frame_ : *floor_;
+    return v <= spike_threshold(least);
+  }
+
+  double frame() {
+    if (!frame_) {
+      scratch_.clear();
+      for (std::size_t i = first_; i < end_; ++i) {
+        if (ft_[i] < kSpikeCeilingMs) scratch_.push_back(ft_[i]);
+      }
+      frame_ = median_in_place(scratch_);
+    }
+    return *frame_;
+  }
+
+  // The baseline of gb, cb or cw (`cause`: gpu, cpu or wait).
+  const std::optional<double>& part(std::size_t cause) {
+    std::optional<std::optional<double>>& kept = parts_median_[cause];
+    if (!kept) kept = median_valid_into(parts_[cause], first_, end_, scratch_);
+    return *kept;
+  }
+
+  static double spike_threshold(double baseline) { return std::max(baseline + 2, 1.4 * baseline); }
+
+ private:
+  std::span<const double> ft_;
+  std::array<OptionalSeries, 3> parts_;
+  std::size_t first_, end_;
+  std::vector<double>& scratch_;
+  std::optional<double> floor_;  // the least frame time of the window below the ceiling
+  std::optional<double> frame_;
+  std::array<std::optional<std::optional<double>>, 3> parts_median_;
+};
 
 // A part's rise above its baseline at the spike, when both exist (a negative reading still counts).
 std::optional<double> rise(OptionalSeries series, std::size_t t, const std::optional<double>& baseline) {
@@ -132,7 +171,7 @@ std::optional<Periodicity> find_period(const std::vector<Spike>& spikes) {
   std::vector<double> times;
   for (const Spike& s : spikes) {
     const double relative = s.time - spikes.front().time;
-    if (relative <= kPeriodWindowSecs) times.push_back(relative);
+    if (!(relative > kPeriodWindowSecs)) times.push_back(relative);  // a NaN time is kept
   }
   const double n = static_cast<double>(times.size());
   const double span = times.back();
@@ -190,6 +229,7 @@ std::vector<Spike> find_spikes(std::span<const double> ft, OptionalSeries gb, Op
   std::optional<Baselines> base;
   std::vector<double> scratch;
   scratch.reserve(kBaselineWindow);
+  const std::array<OptionalSeries, 3> parts{gb, cb, cw};
   std::size_t refreshed_at = 0;
   std::optional<std::size_t> last_spike;
   double running = 0;
@@ -197,16 +237,17 @@ std::vector<Spike> find_spikes(std::span<const double> ft, OptionalSeries gb, Op
     running += ft[t] / 1000;
     if (t < kFirstJudgedFrame || !std::isfinite(ft[t]) || !(ft[t] < kSpikeCeilingMs)) continue;
     if (!base || t - refreshed_at >= kBaselineRefreshFrames) {
-      base = refresh_baselines(ft, gb, cb, cw, t, scratch);
+      base.emplace(ft, parts, t, scratch);
       refreshed_at = t;
     }
-    const double p = base->frame;
+    if (base->below_any_threshold(ft[t])) continue;
+    const double p = base->frame();
     if (!(p > 0)) continue;
-    if (!(ft[t] > std::max(p + 2, 1.4 * p))) continue;
+    if (!(ft[t] > Baselines::spike_threshold(p))) continue;
     if (last_spike && t - *last_spike < kMinSpikeGap) continue;
     const double excess = ft[t] - p;
-    const Cause cause =
-        cause_of(excess, rise(gb, t, base->gpu), rise(cb, t, base->cpu), rise(cw, t, base->wait));
+    const Cause cause = cause_of(excess, rise(gb, t, base->part(gpu)), rise(cb, t, base->part(cpu)),
+                                 rise(cw, t, base->part(wait)));
     spikes.push_back(Spike{cause, running, ft[t], p});
     last_spike = t;
   }

@@ -58,8 +58,9 @@ TEST_F(MachineSensors, ReadTheCountersAndTheNvidiaCard) {
 
   EXPECT_GT(reading["ram"]["total"].get<std::uint64_t>(), 0U);
   EXPECT_EQ(reading["sensor_hint"], kHintInstallMonitor);
-  EXPECT_FALSE(*sources_.thermal_zone.hardware_monitor_read
-                    ->lock());  // the silent monitor was told to the ACPI poller
+  // The silent monitor was told to the ACPI poller, and with it that the temperature is wanted.
+  EXPECT_FALSE(*sources_.thermal_zone.hardware_monitor_read->lock());
+  EXPECT_TRUE(*sources_.thermal_zone.wanted->lock());
 }
 
 TEST_F(MachineSensors, WithoutTheNvidiaCardTheWindowsCountersNameTheGpu) {

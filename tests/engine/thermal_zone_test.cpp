@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace vq::engine {
 namespace {
@@ -17,46 +18,61 @@ TEST(ThermalZoneCelsius, ReadsTenthsOfAKelvinAboveZero) {
   }
 }
 
+// Scripted PowerShell outputs, one per reading, on a clock that the poller's sleeps move; `world` runs
+// before each sleep with the time so far, and the poller is stopped by an exception at `until`.
 struct Script {
-  std::deque<std::string> outputs;  // one per read; the poller is stopped by an exception past the end
-  int reads = 0;
-  std::vector<double> sleeps;
+  std::deque<std::string> outputs;
+  double until = 0;
+  std::function<void(double now)> world;
+  double now = 0;
+  std::vector<double> reads;  // the times of the readings
 };
 
 struct Stop {};
 
-ThermalZoneServices scripted(Script& script, std::function<void(int)> before_sleep = {}) {
+ThermalZoneServices scripted(Script& script) {
   return ThermalZoneServices{[&script] {
-                               ++script.reads;
+                               script.reads.push_back(script.now);
                                std::string next = script.outputs.front();
                                script.outputs.pop_front();
                                return next;
                              },
-                             [&script, before_sleep](double secs) {
-                               script.sleeps.push_back(secs);
-                               if (before_sleep) before_sleep(static_cast<int>(script.sleeps.size()));
-                               if (script.outputs.empty() && script.sleeps.size() > 1) throw Stop{};
+                             [&script](double secs) {
+                               if (script.world) script.world(script.now);
+                               script.now += secs;
+                               if (script.now > script.until) throw Stop{};
                              }};
 }
 
 TEST(ThermalZonePoller, GivesUpForGoodWhenTheFirstReadingYieldsNothing) {
   ThermalZoneCells cells;
-  Script script{{""}};
+  *cells.wanted->lock() = true;
+  Script script{{""}, 1000};
   acpi_temperature_poller(cells, scripted(script));
-  EXPECT_EQ(script.reads, 1);
-  EXPECT_EQ(script.sleeps, std::vector<double>{20});
+  EXPECT_EQ(script.reads, std::vector<double>{20});
   EXPECT_FALSE(cells.celsius->snapshot());
 }
 
-TEST(ThermalZonePoller, KeepsTheLastGoodValueAndPausesWhileTheHardwareMonitorReads) {
+TEST(ThermalZonePoller, ReadsOnlyWhenATemperatureIsWanted) {
+  // Nobody asks for 50 s; then sampling asks on every pass: a reading at once, the next a period later.
   ThermalZoneCells cells;
-  Script script{{"{\"t\":3232}", "{}", "{\"t\":3132}"}};
-  // After the second reading the hardware monitor starts to give its tree for one period.
-  const auto services =
-      scripted(script, [&](int sleep) { *cells.hardware_monitor_read->lock() = sleep == 3; });
-  EXPECT_THROW(acpi_temperature_poller(cells, services), Stop);
-  EXPECT_EQ(script.reads, 3);
-  EXPECT_EQ(script.sleeps, (std::vector<double>{20, 60, 60, 60, 60}));
+  Script script{{"{\"t\":3232}", "{\"t\":3132}"}, 120, [&](double now) {
+                  if (now >= 50) *cells.wanted->lock() = true;
+                }};
+  EXPECT_THROW(acpi_temperature_poller(cells, scripted(script)), Stop);
+  EXPECT_EQ(script.reads, (std::vector<double>{55, 115}));
+  EXPECT_NEAR(*cells.celsius->snapshot(), 40.05, 1e-9);
+}
+
+TEST(ThermalZonePoller, KeepsTheLastGoodValueAndPausesWhileTheHardwareMonitorReads) {
+  // Wanted all along; the hardware monitor gives its tree from 100 s to 145 s.
+  ThermalZoneCells cells;
+  Script script{{"{\"t\":3232}", "{}", "{\"t\":3132}"}, 150, [&](double now) {
+                  *cells.wanted->lock() = true;
+                  *cells.hardware_monitor_read->lock() = now >= 100 && now < 145;
+                }};
+  EXPECT_THROW(acpi_temperature_poller(cells, scripted(script)), Stop);
+  EXPECT_EQ(script.reads, (std::vector<double>{20, 80, 150}));
   EXPECT_NEAR(*cells.celsius->snapshot(), 40.05, 1e-9);
 }
 

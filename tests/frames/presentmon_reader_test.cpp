@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -110,6 +111,17 @@ TEST_F(ReaderTest, ARunReadsTheCsvAndRecordsTheExit) {
   const std::string log = log_text();
   EXPECT_NE(log.find("--- --process_id 77\n"), std::string::npos);
   EXPECT_NE(log.find("PresentMon terminó (código Some(3))"), std::string::npos);
+}
+
+TEST_F(ReaderTest, RowsGatherBetweenShortReadsAndAreAllTaken) {
+  // The script hands out 7 bytes a read: each read is short, so each is followed by the pause, and
+  // the clock the rows are stamped with moves with it.
+  services_.gather_secs = 0.025;
+  script_.push_back({false, std::string(kCsv), 0});
+  EXPECT_TRUE(run_presentmon_csv(target_, {"x"}, services_));
+  EXPECT_EQ(frame_count_total(*target_.hub), 3u);
+  const double reads = std::ceil(static_cast<double>(kCsv.size()) / 7);
+  EXPECT_NEAR(slept_, reads * 0.025, 1e-9);
 }
 
 TEST_F(ReaderTest, AHeaderAloneIsASuccessAndAFailedWaitLogsNone) {

@@ -116,6 +116,18 @@ TEST(DetectSpikes, RegularSpikesArePeriodic) {
   EXPECT_EQ(twelve["regular"], 1.0);
 }
 
+TEST(DetectSpikes, ANaNFrameTimeLeavesTheSpikesWithoutARhythm) {
+  // A NaN frame time makes every later running time NaN; those times are kept for the period scan
+  // (they are not above 300 s), which then finds no period, and nothing reads past the kept times.
+  std::vector<double> ft(400, 10);
+  ft[20] = std::nan("");
+  for (std::size_t i = 40; i < ft.size(); i += 40) ft[i] = 60;
+  const Json r = spikes(ft);
+  EXPECT_EQ(r["n"], 9u);
+  EXPECT_TRUE(r["period"].is_null());
+  EXPECT_TRUE(r["regular"].is_null());
+}
+
 TEST(MedianValid, NeedsHalfTheRangeValid) {
   const Series s{1.0, std::nullopt, 3.0, -1.0, 5.0, NAN};
   EXPECT_EQ(median_valid(s, 0, 3), 2.0);
