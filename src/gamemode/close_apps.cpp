@@ -71,13 +71,6 @@ bool add_to_record(const std::filesystem::path& data_dir, const ClosedApp& app) 
   return write_record(data_dir, record);
 }
 
-void drop_from_record(const std::filesystem::path& data_dir, const ClosedApp& app) {
-  const std::lock_guard guard(g_record_mutex);
-  ClosedRecord record = read_record(data_dir);
-  std::erase_if(record.apps, [&](const ClosedApp& a) { return a.pid == app.pid && a.create == app.create; });
-  (void)write_record(data_dir, record);
-}
-
 bool service_running(const std::string& name) {
   const core::CmdOutput out = core::run_program("sc.exe", {"query", name}, kServiceStopSecs);
   return out.text.find("RUNNING") != std::string::npos || out.text.find("START_PENDING") != std::string::npos;
@@ -98,24 +91,24 @@ void stop_services_of(const std::filesystem::path& data_dir, const PlayApp& app)
   }
 }
 
-// Asks the process to close through its windows, or ends it when it has none. True when it is gone.
-bool close_one(const core::ProcInfo& process) {
+// Asks the process to close through its windows, or ends it when it has none, and gives it a while.
+void close_one(const core::ProcInfo& process) {
   if (core::post_close_to_windows(process.pid) == 0) core::kill_process(process.pid);
   (void)core::wait_for_process_end(process.pid, kCloseWaitMs);
-  return !core::is_process_alive(process.pid);
 }
 
+// The app stays in the record whether or not it ended within the wait: one that saves its work first
+// ends later, and the reopening passes over an app that still runs.
 void close_process(const std::filesystem::path& data_dir, const core::ProcInfo& process) {
   const auto path = core::process_image_path(process.pid);
   if (!path) return;  // without its path it could not be opened again
   const ClosedApp app{process.name, *path, process.pid, process.create_time};
   if (is_onedrive_exe(process.name)) {
     if (!record_onedrive_closed(data_dir, base::path_from_utf8(*path))) return;
-    (void)close_one(process);
+    close_one(process);
     return;
   }
-  if (!add_to_record(data_dir, app)) return;
-  if (!close_one(process)) drop_from_record(data_dir, app);
+  if (add_to_record(data_dir, app)) close_one(process);
 }
 
 void close_all(const std::filesystem::path& data_dir, const std::vector<core::ProcInfo>& targets) {

@@ -1,13 +1,14 @@
 // Game mode's comforts on the test PC: the app list and its choices, Windows notifications muted
-// while the game runs and put back after it and after a kill, live boost and its purge, an app closed
-// for the game opened again when the program quits, and what a killed run left put back at start.
+// while the game runs and put back after it and after a kill, live boost and its purge, an app slow to
+// close opened again after the game, an app closed for the game opened again when the program quits,
+// and what a killed run left put back at start.
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
-import { TestPc } from "./lib/test_pc.mjs";
+import { root, TestPc } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("gamemode_play", 11);
@@ -132,6 +133,23 @@ test("live boost keeps its settings, holds the timer while playing and answers a
   assert.equal(typeof purge.ok, "boolean");
   assert.ok(purge.msg.length > 0);
   assert.equal(typeof purge.freed_mb, "number");
+});
+
+test("an app that takes longer than the close wait to end is opened again after the game", async () => {
+  const folder = path.join(pc.home, "slow");
+  mkdirSync(folder, { recursive: true });
+  const exe = path.join(folder, "Dropbox.exe");
+  copyFileSync(path.join(root, "build/windows/tests/pc/standins/game/cod25-cod.exe"), exe);
+  const dropbox = spawn("wine", [exe, "--close-seconds", "9"], { cwd: folder, env: pc.env, stdio: "ignore" });
+  pc.processes.push({ child: dropbox, output: "", exit: new Promise((resolve) => dropbox.on("exit", resolve)) });
+  const open = () => pc.programsMatching(/Dropbox\.exe/i).length > 0;
+  await waitFor(async () => open(), "Dropbox running");
+
+  game = pc.startStandInGame();
+  await waitFor(async () => !open(), "Dropbox closed for the game");
+  await endGame();
+  await waitFor(async () => open(), "Dropbox open again after the game");
+  pc.killWindowsProgram("Dropbox.exe");
 });
 
 test("quitting opens an app closed for the game again, and waits for it", async () => {

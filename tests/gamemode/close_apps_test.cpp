@@ -59,7 +59,7 @@ TEST_F(CloseApps, AWindowlessAppIsRecordedThenEndedAndAKeptOneStays) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(CloseApps, AWindowIsAskedToCloseAndAnAppThatKeepsItOpenIsLeftAsItIs) {
+TEST_F(CloseApps, AWindowIsAskedToCloseAndAnAppThatKeepsItOpenIsLeftOpenButRecorded) {
   const Sleeper closes("closes");
   const Sleeper stays("stays");
   ASSERT_NE(closes.pid(), 0U);
@@ -83,7 +83,9 @@ TEST_F(CloseApps, AWindowIsAskedToCloseAndAnAppThatKeepsItOpenIsLeftAsItIs) {
                        [&](const ClosedApp& app) { return app.pid == pid; });
   };
   EXPECT_TRUE(recorded(closes.pid()));
-  EXPECT_FALSE(recorded(stays.pid()));  // it is still open, so nothing is to be reopened for it
+  // It may still end once its work is saved, and then it comes back after the game; while it runs the
+  // reopening passes over it.
+  EXPECT_TRUE(recorded(stays.pid()));
 }
 
 TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {

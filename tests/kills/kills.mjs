@@ -5,6 +5,8 @@
 // version that starts.
 //   node tests/kills/kills.mjs [COUNT] [KIND...]     (./dev kills)
 // COUNT kills in all (100), shared out over the kinds; VQ_KILL_SEED repeats a run's random delays.
+// VQ_KILL_SHARE=N (0 to 4) runs on test PCs and slots of share N, so that up to five runs of one
+// checkout go at once, each with a seed of its own.
 import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -77,9 +79,9 @@ async function waitFor(check, timeoutMs) {
 
 // One test PC and the program on it, with what a kill cycle needs.
 class Bench {
-  constructor(kind, slot, random) {
+  constructor(kind, slot, random, share) {
     this.kind = kind;
-    this.pc = new TestPc(`kills_${kind}`, slot);
+    this.pc = new TestPc(share ? `kills${share}_${kind}` : `kills_${kind}`, slot);
     this.random = random;
     this.findings = [];
     // What went wrong in the test machinery itself: said apart, and no finding of the program's.
@@ -174,7 +176,7 @@ class ChangeBench extends Bench {
     this.unkilled = new Set(snapshotDifferences(this.before, await pcSnapshot(this.pc)));
     this.lost = new Set();
     const left = [...this.unkilled];
-    if (left.length) console.log(`kills: ${this.kind}: ${left.length} difference(s) left by a run with no kill, e.g. ${left[0]}`);
+    if (left.length) console.log(`kills: ${this.kind}: ${left.length} difference(s) left by a run with no kill:\n  ${left.join("\n  ")}`);
     console.log(`kills: ${this.kind}: optimising takes ${this.optimiseMs} ms, undoing everything ${this.revertMs} ms`);
   }
 
@@ -500,8 +502,13 @@ const KINDS = {
   update: { make: UpdateBench, slot: 29 },
 };
 
+// Share N takes the five slots below share N - 1's.
+const SHARES = 5;
+const share = Number(process.env.VQ_KILL_SHARE ?? 0);
+if (!Number.isInteger(share) || share < 0 || share >= SHARES) throw new Error(`VQ_KILL_SHARE ${process.env.VQ_KILL_SHARE}: 0 to ${SHARES - 1}`);
+
 async function runKind(kind, count, seed) {
-  const bench = new KINDS[kind].make(kind, KINDS[kind].slot, generator(seed));
+  const bench = new KINDS[kind].make(kind, KINDS[kind].slot - 5 * share, generator(seed), share);
   try {
     await bench.setUp();
     for (bench.cycle = 1; bench.cycle <= count; ++bench.cycle) {
@@ -538,7 +545,7 @@ const total = Number(countArg ?? 100);
 const kinds = chosen.length ? chosen : Object.keys(KINDS);
 for (const kind of kinds) if (!KINDS[kind]) throw new Error(`no kind ${kind}: ${Object.keys(KINDS).join(", ")}`);
 const seed = Number(process.env.VQ_KILL_SEED ?? Math.floor(Math.random() * 2 ** 31));
-console.log(`kills: ${total} kills over ${kinds.join(", ")}; seed ${seed}`);
+console.log(`kills: ${total} kills over ${kinds.join(", ")}; seed ${seed}${share ? `; share ${share}` : ""}`);
 const benches = await Promise.all(
   kinds.map((kind, i) => runKind(kind, Math.floor(total / kinds.length) + (i < total % kinds.length ? 1 : 0), seed + i)),
 );

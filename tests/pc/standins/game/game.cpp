@@ -1,6 +1,7 @@
 // Stands in for the game on the test PC: a process named cod25-cod.exe with one visible window that
-// keeps repainting, until its window is closed or, with --seconds N, after N seconds. Starts and ends
-// are appended to game.log beside the executable.
+// keeps repainting, until its window is closed or, with --seconds N, after N seconds; with
+// --close-seconds N a close asked of its window takes N seconds, as an app that saves its work first.
+// Starts and ends are appended to game.log beside the executable.
 #include <windows.h>
 // windows.h first: shellapi.h needs its types.
 #include <shellapi.h>
@@ -15,6 +16,7 @@ constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT_PTR kEndTimer = 2;
 constexpr UINT kFramePeriodMs = 16;
 unsigned long g_frame = 0;
+unsigned g_close_seconds = 0;
 
 void log_line(const char* text) {
   wchar_t path[MAX_PATH];
@@ -63,20 +65,26 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_PAINT:
       paint(window);
       return 0;
+    case WM_CLOSE:
+      if (g_close_seconds == 0) break;
+      SetTimer(window, kEndTimer, g_close_seconds * 1000, nullptr);
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcW(window, message, wparam, lparam);
+      break;
   }
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
-unsigned seconds_argument() {
+// The number after the option `name` on the command line, or 0.
+unsigned seconds_argument(const wchar_t* name) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   unsigned seconds = 0;
   for (int i = 1; argv && i + 1 < argc; ++i) {
-    if (std::wcscmp(argv[i], L"--seconds") == 0)
+    if (std::wcscmp(argv[i], name) == 0)
       seconds = static_cast<unsigned>(std::wcstoul(argv[i + 1], nullptr, 10));
   }
   LocalFree(argv);
@@ -98,7 +106,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                       80, 60, 960, 540, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
   SetTimer(window, kFrameTimer, kFramePeriodMs, nullptr);
-  if (const unsigned seconds = seconds_argument()) SetTimer(window, kEndTimer, seconds * 1000, nullptr);
+  if (const unsigned seconds = seconds_argument(L"--seconds"))
+    SetTimer(window, kEndTimer, seconds * 1000, nullptr);
+  g_close_seconds = seconds_argument(L"--close-seconds");
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
