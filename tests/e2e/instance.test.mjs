@@ -50,9 +50,10 @@ test("a start made at once after a quit serves, whatever the ending copy still p
   await waitFor(async () => (await metrics()).game?.running === true, "the game followed");
   await pc.quit(serving.port);
   const next = pc.start(["--no-window"]);
-  const served = await pc.waitServing(undefined, next);
+  // Only once the ending copy is gone can the record name nothing but the new one.
   assert.equal(await pc.exited(ending), 0);
-  assert.equal(next.code, undefined, "the new copy ended");
+  const served = await pc.waitServing(undefined, next);
+  assert.notEqual(served.record.pid, serving.record.pid);
   assert.equal(pc.instanceRecord().pid, served.record.pid);
   assert.equal((await pc.fetch(served.port, "/")).status, 200);
   await pc.quit(served.port);
