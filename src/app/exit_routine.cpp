@@ -54,9 +54,11 @@ void ExitRoutine::end_started_hardware_monitor(const std::vector<ProcessRow>& pr
 
 void ExitRoutine::run_steps(bool close_app_window) {
   // What was changed only for play is put back first, so that a tool that is slow to stop cannot keep
-  // the player's timer, affinities, braked apps or paused services from coming back.
-  if (steps_.release_game_mode) steps_.release_game_mode();
+  // the player's timer, affinities, braked apps or paused services from coming back. The record goes
+  // before the slow part of that: a start made meanwhile must not hand over to a copy that is ending.
+  if (steps_.restore_timer_and_affinities) steps_.restore_timer_and_affinities();
   remove_own_instance_record();
+  if (steps_.release_game_mode) steps_.release_game_mode();
   if (steps_.repair_leftover_changes) steps_.repair_leftover_changes();
   app_exiting.store(true);
   // The list is taken before the sessions stop, so a PresentMon that the stop itself ends is still

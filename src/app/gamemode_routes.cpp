@@ -80,9 +80,12 @@ void restore_game_mode_leftovers(const std::filesystem::path& data_dir) {
   gamemode::closeapps_reopen(data_dir);
 }
 
-void release_game_mode_at_exit() {
+void restore_timer_and_affinities_at_exit() {
   gamemode::liveboost_restore_timer();
   gamemode::stream_affinity_restore();
+}
+
+void release_game_mode_at_exit() {
   if (const auto session = gamemode::game_session()) gamemode::gsession_exit(*session);
   gamemode::notif_restore();
   gamemode::onedrive_reopen();

@@ -17,8 +17,12 @@ gamemode::SharedGameSession make_game_session(const common::SharedLiveView& view
 // game-session state exists.
 void restore_game_mode_leftovers(const std::filesystem::path& data_dir);
 
-// At exit: the timer, the affinities, the braked apps and the notifications put back, and the
-// reopening of closed apps waited for (within a limit) so that the process does not end under it.
+// At exit, first of all: the timer and the streaming apps' affinities put back, both at once.
+void restore_timer_and_affinities_at_exit();
+
+// At exit, once this copy no longer claims to be the running one: the braked apps and the
+// notifications put back, and the reopening of closed apps waited for (within a limit) so that the
+// process does not end under it.
 void release_game_mode_at_exit();
 
 GameModeActions gamemode_actions(const gamemode::SharedGameSession& state);

@@ -110,8 +110,9 @@ std::optional<Bf6Idle> bf6_idle(bool installed, const std::optional<CaptureTarge
   if (game && base::ascii_iequals(game->exe, kBf6ImageSuffix)) return std::nullopt;
   Bf6Idle idle;
   idle.anticheat_running = ea_anticheat_running(processes);
-  // A followed game has the trace of its own process.
-  idle.trace_ahead = !idle.anticheat_running && !game;
+  // Also beside another game: the watcher keeps that game's own trace, and the idle one is ready the
+  // moment it stops following it.
+  idle.trace_ahead = !idle.anticheat_running;
   return idle;
 }
 

@@ -26,6 +26,9 @@ void start_trace_ahead_of_game() {
   const SharedNetWatch state = net_watch();
   if (!state) return;
   probe_flags().keep_trace.store(true);
+  // A followed game's trace counts that game's traffic; one counting nothing must not replace it.
+  const auto watch = state->watch.lock();
+  if (watch->game_pid) return;
   const auto trace = state->trace.lock();
   if (trace->has_value() && (*trace)->runs()) return;
   if (state->trace_control.start) *trace = state->trace_control.start(0);

@@ -20,7 +20,7 @@ void follow_game_traffic(std::optional<std::uint32_t> game_pid);
 void network_capture_stopped();
 
 // Battlefield 6 opens its connections before its window: the trace runs ahead of it, counting
-// nothing until the game is watched.
+// nothing until the game is watched. While another game is followed, that game's trace is left alone.
 void start_trace_ahead_of_game();
 
 // The snapshot's `server`: the watcher's read-out with its route, or null without a running watcher.

@@ -78,7 +78,11 @@ ExitSteps recording_steps(const fs::path& data, ExitLog& log) {
   steps.close_app_window = [&log] { log.steps.push_back("app window"); };
   steps.close_overlay_window = [&log] { log.steps.push_back("overlay"); };
   steps.close_tray = [&log] { log.steps.push_back("tray"); };
-  steps.release_game_mode = [&log] { log.steps.push_back("game mode"); };
+  steps.restore_timer_and_affinities = [&log] { log.steps.push_back("timer"); };
+  // Putting back the game mode may take seconds; by then the copy no longer claims to be the one that runs.
+  steps.release_game_mode = [&log, data] {
+    log.steps.push_back(fs::exists(data / "instancia.json") ? "game mode, a record there" : "game mode");
+  };
   steps.repair_leftover_changes = [&log] { log.steps.push_back("repair"); };
   steps.final_pause = std::chrono::milliseconds(0);
   return steps;
@@ -93,8 +97,8 @@ TEST(Commands, TrayExitRunsTheStepsInOrder) {
   EXPECT_FALSE(fs::exists(folder.path() / "instancia.json"));
   EXPECT_TRUE(app_exiting.load());
   EXPECT_EQ(log.steps,
-            (std::vector<std::string>{"game mode", "repair", "list", "sessions", "kill 10", "kill 12",
-                                      "close 14", "cpu trace", "app window", "overlay", "tray"}));
+            (std::vector<std::string>{"timer", "game mode", "repair", "list", "sessions", "kill 10",
+                                      "kill 12", "close 14", "cpu trace", "app window", "overlay", "tray"}));
 }
 
 TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
@@ -104,8 +108,9 @@ TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
   ExitRoutine routine(recording_steps(folder.path(), log));
   routine.run_steps(false);
   EXPECT_TRUE(fs::exists(folder.path() / "instancia.json"));
-  EXPECT_EQ(log.steps, (std::vector<std::string>{"game mode", "repair", "list", "sessions", "kill 10",
-                                                 "kill 12", "close 14", "cpu trace", "overlay", "tray"}));
+  EXPECT_EQ(log.steps,
+            (std::vector<std::string>{"timer", "game mode, a record there", "repair", "list", "sessions",
+                                      "kill 10", "kill 12", "close 14", "cpu trace", "overlay", "tray"}));
 }
 
 TEST(Commands, ExitLeavesAHardwareMonitorItDidNotStart) {

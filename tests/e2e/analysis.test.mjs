@@ -11,6 +11,7 @@ import { TestPc, launchChromium, root, shots } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("analysis", 19);
+let program;
 let serving;
 let token;
 let browser;
@@ -21,7 +22,7 @@ const checksBuilt = existsSync(path.join(root, "src/checks/system_checks.h"));
 before(async () => {
   await pc.up();
   await pc.installTools();
-  ({ serving } = await pc.startServing());
+  ({ program, serving } = await pc.startServing());
   token = await pc.token(serving.port);
 });
 
@@ -45,6 +46,13 @@ async function finishedAnalysis() {
     const checks = await get("/api/checks");
     return !checks.pending && !checks.never && checks.bg !== true && checks;
   }, "finished analysis");
+}
+
+// The program ends as the player asked, and its record with it, before the next start reads the folder.
+async function quit() {
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program), 0);
+  assert.equal(pc.instanceRecord(), null);
 }
 
 const savedFile = () => path.join(pc.folder, "data", "analisis_guardado.json");
@@ -106,17 +114,17 @@ test("the choice of settings file, opening and launching refuse what they must",
 });
 
 test("a damaged saved file counts as none after a restart", async () => {
-  await pc.quit(serving.port);
+  await quit();
   const { writeFileSync } = await import("node:fs");
   const good = readFileSync(savedFile(), "utf8");
   writeFileSync(savedFile(), good.slice(0, good.length / 2));
-  ({ serving } = await pc.startServing());
+  ({ program, serving } = await pc.startServing());
   token = await pc.token(serving.port);
   assert.deepEqual(await get("/api/checks"), { never: true });
   // A whole saved file comes back at once, marked as the earlier result while a fresh pass runs.
-  await pc.quit(serving.port);
+  await quit();
   writeFileSync(savedFile(), good);
-  ({ serving } = await pc.startServing());
+  ({ program, serving } = await pc.startServing());
   token = await pc.token(serving.port);
   const first = await get("/api/checks");
   if (checksBuilt) {
@@ -185,10 +193,10 @@ test("the checks panel shows the analysis by category, with its progress while i
 });
 
 test("a saved analysis shows its rows by category with every kind of action", async () => {
-  await pc.quit(serving.port);
+  await quit();
   const { copyFileSync } = await import("node:fs");
   copyFileSync(path.join(import.meta.dirname, "data/saved_analysis.json"), savedFile());
-  ({ serving } = await pc.startServing());
+  ({ program, serving } = await pc.startServing());
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   const errors = [];
   page.on("console", (message) => message.type() === "error" && errors.push(message.text()));

@@ -1,5 +1,6 @@
 // A second start hands over to the copy that already runs and exits; the first copy goes on. A start
-// that finds every port taken says so and ends as a quit does.
+// made at once after a quit does not hand over to the copy that is ending. A start that finds every
+// port taken says so and ends as a quit does.
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
 import { existsSync } from "node:fs";
@@ -39,6 +40,26 @@ test("the first copy then exits with code 0 and removes its record", async () =>
   await pc.quit(serving.port);
   assert.equal(await pc.exited(first), 0);
   assert.equal(pc.instanceRecord(), null);
+});
+
+test("a start made at once after a quit serves, whatever the ending copy still puts back", async () => {
+  const game = pc.startStandInGame();
+  let ending;
+  ({ program: ending, serving } = await pc.startServing());
+  const metrics = async () => (await pc.fetch(serving.port, "/api/metrics")).json();
+  await waitFor(async () => (await metrics()).game?.running === true, "the game followed");
+  await pc.quit(serving.port);
+  const next = pc.start(["--no-window"]);
+  // Only once the ending copy is gone can the record name nothing but the new one.
+  assert.equal(await pc.exited(ending), 0);
+  const served = await pc.waitServing(undefined, next);
+  assert.notEqual(served.record.pid, serving.record.pid);
+  assert.equal(pc.instanceRecord().pid, served.record.pid);
+  assert.equal((await pc.fetch(served.port, "/")).status, 200);
+  await pc.quit(served.port);
+  assert.equal(await pc.exited(next), 0);
+  game.child.kill("SIGKILL");
+  pc.killWindowsProgram("cod25-cod.exe");
 });
 
 // Twenty listening ports in a row, above the harness's blocks, held by this test.

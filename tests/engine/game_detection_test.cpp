@@ -151,7 +151,8 @@ TEST(GameChoice, BattlefieldIsInstalledByItsRememberedPathElseByItsProfile) {
   EXPECT_EQ(searches, 2) << "a remembered path needs no search";
 }
 
-// The anti-cheat service is looked for first; the idle trace never starts beside it.
+// The anti-cheat service is looked for first; the idle trace never starts beside it, and starts
+// beside any other game.
 TEST(GameChoice, BattlefieldsIdleTraceWaitsForItsAntiCheatToBeGone) {
   const std::vector<core::ProcInfo> anticheat{process("explorer.exe", 2),
                                               process("EAAntiCheat.GameService.exe", 3)};
@@ -162,7 +163,9 @@ TEST(GameChoice, BattlefieldsIdleTraceWaitsForItsAntiCheatToBeGone) {
   EXPECT_EQ(bf6_idle(true, none, anticheat), (Bf6Idle{.anticheat_running = true, .trace_ahead = false}));
   EXPECT_EQ(bf6_idle(true, none, quiet), (Bf6Idle{.anticheat_running = false, .trace_ahead = true}));
   EXPECT_EQ(bf6_idle(true, target("cod.exe", 7), quiet),
-            (Bf6Idle{.anticheat_running = false, .trace_ahead = false}));
+            (Bf6Idle{.anticheat_running = false, .trace_ahead = true}));
+  EXPECT_EQ(bf6_idle(true, target("cod.exe", 7), anticheat),
+            (Bf6Idle{.anticheat_running = true, .trace_ahead = false}));
 }
 
 }  // namespace

@@ -54,9 +54,19 @@ TEST(LiveNetwork, TheEnginesTickDrivesTheWatcherAndTheMonitors) {
   start_trace_ahead_of_game();
   EXPECT_EQ(fixture.trace->starts, 2);
   follow_game_traffic(50);
+  // While a game is followed its trace is not replaced by one counting nothing, even once it ended.
+  fixture.trace->running->store(false);
+  start_trace_ahead_of_game();
+  EXPECT_EQ(fixture.trace->starts, 2);
+  fixture.trace->running->store(true);
   follow_game_traffic(std::nullopt);
   EXPECT_EQ(fixture.trace->stops, 1);
   EXPECT_EQ(fixture.trace->watched_pids, (std::vector<std::uint32_t>{50, 0}));
+  // Without the game again, a trace that no longer runs is started anew.
+  fixture.trace->running->store(false);
+  start_trace_ahead_of_game();
+  EXPECT_EQ(fixture.trace->starts, 3);
+  EXPECT_EQ(fixture.trace->started_pids.back(), 0u);
   probe_flags().keep_trace = false;
 
   request_route_refresh();
