@@ -9,7 +9,7 @@ namespace vq::base {
 
 class Places {
  public:
-  explicit Places(int count) : count_(count) {}
+  explicit constexpr Places(int count) : count_(count) {}
   Places(const Places&) = delete;
   Places& operator=(const Places&) = delete;
 
