@@ -22,6 +22,7 @@
 
 #include "app/replies.h"
 #include "app/request_helpers.h"
+#include "app/route_tables.h"
 #include "app/router.h"
 #include "core/thread.h"
 
@@ -40,6 +41,9 @@ constexpr std::size_t kMaxConnections = 512;  // more at once are closed as they
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
 constexpr std::uint16_t kHighestFirstPort = 65515;
 constexpr std::string_view kServerName = "VQ Control";
+
+// Long work must leave workers for the pages' reads, the page a PDF export's browser asks for among them.
+static_assert(kLongWorkAtOnce < kServerWorkers);
 
 std::string http_date_now() {
   const std::time_t now = std::time(nullptr);

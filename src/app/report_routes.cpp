@@ -99,21 +99,39 @@ ReportActions report_actions(const ServerContext& context, const common::SharedB
   actions.gather = [sources = report_sources(context, backend)] {
     return report::gather_report_data(sources);
   };
+  report::ReportSources now = report_sources(context, backend);
+  now.wait_for_parts = false;
+  actions.gather_now = [sources = std::move(now)] { return report::gather_report_data(sources); };
   return actions;
 }
 
 bool has_report(const ServerContext& context) { return static_cast<bool>(context.report.gather); }
 
-HttpReply report_page_route(const HttpRequest& request, const ServerContext& context) {
+namespace {
+
+HttpReply report_page_of(const HttpRequest& request, const ServerContext& context, const Json& record) {
   const std::string lang = split_query(request.target, "lang").value_or("");
-  return text_reply(report::render_report_html(context.report.gather(), lang, wants_print(request.target),
+  return text_reply(report::render_report_html(record, lang, wants_print(request.target),
                                                context.open_addresses.maker_site),
                     kHtmlType, 200);
 }
 
+}  // namespace
+
+HttpReply report_page_route(const HttpRequest& request, const ServerContext& context) {
+  return report_page_of(request, context, context.report.gather());
+}
+
+// The page of a PDF export is asked for by the browser while the export holds its place: it is
+// answered too, with what is known now.
+HttpReply report_page_now_route(const HttpRequest& request, const ServerContext& context) {
+  const auto& gather = context.report.gather_now ? context.report.gather_now : context.report.gather;
+  return report_page_of(request, context, gather());
+}
+
 HttpReply report_pdf_route(const PostCall& call) {
   const std::string lang = body_lang(call.body);
-  const report::PdfExportPlace place;
+  const base::Place place(report::pdf_export_places());
   if (!place) return json_reply(report::pdf_exports_busy(report::report_is_english(lang)));
   const report::PdfExportIo io = report::machine_pdf_io(call.context.report.gather);
   const std::string base_url = "http://127.0.0.1:" + std::to_string(call.context.port);
@@ -133,7 +151,7 @@ HttpReply manual_page_route(const HttpRequest& request, const ServerContext& con
 
 HttpReply manual_pdf_route(const PostCall& call) {
   const std::string lang = body_lang(call.body);
-  const report::PdfExportPlace place;
+  const base::Place place(report::pdf_export_places());
   if (!place) return json_reply(report::pdf_exports_busy(report::manual_is_english(lang)));
   const report::PdfExportIo io = report::machine_pdf_io({});
   const std::string base_url = "http://127.0.0.1:" + std::to_string(call.context.port);

@@ -16,6 +16,8 @@ ReportActions report_actions(const ServerContext& context, const common::SharedB
 bool has_report(const ServerContext& context);
 
 HttpReply report_page_route(const HttpRequest& request, const ServerContext& context);
+// The page without waiting for parts still being read, for when long work holds every place.
+HttpReply report_page_now_route(const HttpRequest& request, const ServerContext& context);
 HttpReply report_pdf_route(const PostCall& call);
 
 HttpReply manual_data_route(const HttpRequest& request, const ServerContext& context);

@@ -201,9 +201,11 @@ struct HomeActions {
   std::function<base::Json()> optimize_reapply;                       // POST /api/optimize/reapply_changed
 };
 
-// The technical report: its record gathered anew for each page and each PDF.
+// The technical report: its record gathered anew for each page and each PDF, and the record of what
+// is known now, for a page asked for while long work holds every place.
 struct ReportActions {
   std::function<base::Json()> gather;
+  std::function<base::Json()> gather_now;
 };
 
 struct ServerContext {

@@ -2,19 +2,31 @@
 // part of the program is not there (its action empty in the context) counts as no row.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "app/http_message.h"
 #include "app/route_context.h"
 #include "base/json.h"
+#include "base/places.h"
 
 namespace vq::app {
+
+// How long a route holds the worker that runs it. Long work (outside programs, PowerShell, the
+// driver, the network, a wait on another thread: seconds) may hold only kLongWorkAtOnce of the
+// server's workers at once, so the others always stay free for the pages' reads; a long route that
+// finds every place taken is answered at once with the busy refusal.
+enum class Work : std::uint8_t { brief, long_running };
 
 struct GetRoute {
   std::string_view path;
   bool (*available)(const ServerContext& context);
   HttpReply (*answer)(const HttpRequest& request, const ServerContext& context);
+  Work work = Work::brief;
+  // For a long read: what it answers at once, without waiting, when every place is taken; none gives
+  // the busy refusal.
+  HttpReply (*answer_now)(const HttpRequest& request, const ServerContext& context) = nullptr;
 };
 
 // What a POST handler is given: the request, the context and the body already read as JSON.
@@ -28,10 +40,20 @@ struct PostRoute {
   std::string_view path;
   bool (*available)(const ServerContext& context);
   HttpReply (*answer)(const PostCall& call);
+  Work work = Work::brief;
   // Consent routes: the label written to the consent line and the details that go with it.
   std::string_view consent_label = {};
   base::Json (*consent_details)(const PostCall& call) = nullptr;
 };
+
+// Of the server's eight workers, how many long work may hold at once.
+inline constexpr int kLongWorkAtOnce = 4;
+
+// The places of long work, shared by every route of every table.
+base::Places& long_work_places();
+
+// {ok: false, busy: true, msg}: the answer to long work asked for while every place is taken.
+base::Json busy_reply();
 
 // The value as the answer to a POST: status 200, translated for an English request.
 HttpReply post_reply(const PostCall& call, const base::Json& value);

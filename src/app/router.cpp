@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 
 #include "app/consent.h"
 #include "app/image_files.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr std::string_view kGameRunningText =
     "El juego está abierto: ciérralo antes de optimizar. Con el juego en ejecución VQ Control no cambia nada "
     "(el juego lee su configuración al abrir y la sobrescribe al salir).";
+
+constexpr std::string_view kBusyText =
+    "VQ Control está terminando otras tareas largas; vuelve a intentarlo en unos segundos.";
 
 constexpr std::array<std::string_view, 4> kChangingPaths{"/api/fix", "/api/optimize/apply",
                                                          "/api/optimize/reapply_changed", "/api/slim/apply"};
@@ -80,7 +84,13 @@ const Route* find_route(std::span<const Route> table, std::string_view path, con
 
 HttpReply route_get(const HttpRequest& request, const ServerContext& context, std::string_view path,
                     std::span<const GetRoute> routes) {
-  if (const auto* route = find_route(routes, path, context)) return route->answer(request, context);
+  if (const auto* route = find_route(routes, path, context)) {
+    if (route->work == Work::brief) return route->answer(request, context);
+    const base::Place place(long_work_places());
+    if (place) return route->answer(request, context);
+    if (route->answer_now) return route->answer_now(request, context);
+    return json_reply_status(request, context, busy_reply(), 200);
+  }
   if (path.starts_with("/img/")) return serve_image(request, context, path.substr(5));
   if (path.starts_with("/api/")) return json_reply_status(request, context, pending_reply(path), 200);
   return json_reply_status(request, context, not_found_reply(), 404);
@@ -98,15 +108,34 @@ HttpReply route_post(const HttpRequest& request, const ServerContext& context, s
   const auto* route = find_route(routes, path, context);
   if (route == nullptr) return json_reply_status(request, context, pending_reply(path), 200);
   const PostCall call{request, context, body};
+  if (!route->consent_label.empty() && !accept_is_current(body)) {
+    return json_reply_status(request, context, need_accept_reply(), 200);
+  }
+  std::optional<base::Place> place;
+  if (route->work == Work::long_running) {
+    place.emplace(long_work_places());
+    if (!*place) return json_reply_status(request, context, busy_reply(), 200);
+  }
   if (!route->consent_label.empty()) {
-    if (!accept_is_current(body)) return json_reply_status(request, context, need_accept_reply(), 200);
     log_acceptance(context.data_dir, route->consent_label,
                    route->consent_details ? route->consent_details(call) : base::Json(nullptr));
   }
   return route->answer(call);
 }
 
+base::Places long_work{kLongWorkAtOnce};
+
 }  // namespace
+
+base::Places& long_work_places() { return long_work; }
+
+base::Json busy_reply() {
+  base::Json reply = base::Json::object();
+  reply["ok"] = false;
+  reply["busy"] = true;
+  reply["msg"] = std::string(kBusyText);
+  return reply;
+}
 
 HttpReply post_reply(const PostCall& call, const base::Json& value) {
   return json_reply_status(call.request, call.context, value, 200);

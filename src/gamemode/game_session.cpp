@@ -144,8 +144,9 @@ void gsession_stop(GameSessionState& state) {
   state.control.lock()->stop = true;
   { const std::lock_guard wake_guard(state.wake_mutex); }
   state.wake.notify_all();
-  if (!state.active && !state.braked.lock()->empty())
-    core::start_detached_thread("modo juego: restaurar", [&state] { release_all_braked(state); });
+  if (state.active || state.braked.lock()->empty()) return;
+  const auto release = [&state] { release_all_braked(state); };
+  if (!state.hooks.start_thread || !state.hooks.start_thread("modo juego: restaurar", release)) release();
 }
 
 void gsession_exit(GameSessionState& state) {

@@ -24,6 +24,7 @@
 #include "base/json.h"
 #include "common/live_view.h"
 #include "core/processes.h"
+#include "core/thread.h"
 #include "gamemode/braked_app.h"
 
 namespace vq::gamemode {
@@ -34,6 +35,9 @@ struct SessionHooks {
   std::function<std::optional<std::string>(std::string_view exe)> app_kind;
   // pid → app label of the program's own suite in a process list.
   std::function<std::map<std::uint32_t, std::string>(std::span<const core::ProcInfo>)> suite;
+  // Starts a detached thread; false when the system would not start one.
+  std::function<bool(const std::string& name, std::function<void()> body)> start_thread =
+      core::start_detached_thread;
 };
 
 struct SessionControl {
@@ -77,7 +81,8 @@ bool gsession_has_game(GameSessionState& state);
 
 // Starts the rules thread when the `on` setting is set and it is not running.
 void gsession_start(GameSessionState& state);
-// Stops the rules; the braked apps are put back on the rules thread.
+// Stops the rules; the braked apps are put back on the rules thread, or, when none runs, on a thread
+// of their own, and on the caller's when no thread can be started.
 void gsession_stop(GameSessionState& state);
 
 // At exit: the rules stop, every braked app is put back and apps_frenadas.json goes.

@@ -23,7 +23,7 @@ void pause(const ReportSources& sources, std::chrono::milliseconds length) {
 // has run: here on this thread, or by the worker that is busy.
 Json fresh_analysis_status(const ReportSources& sources) {
   Json status = call(sources.analysis_status);
-  if (!is_true(status, "never") && !is_true(status, "pending")) return status;
+  if (!sources.wait_for_parts || (!is_true(status, "never") && !is_true(status, "pending"))) return status;
   if (sources.try_begin_analysis && sources.try_begin_analysis()) {
     if (sources.run_analysis) sources.run_analysis();
   } else {
@@ -34,7 +34,7 @@ Json fresh_analysis_status(const ReportSources& sources) {
 
 Json until_not_pending(const std::function<Json()>& ask, const ReportSources& sources, int retries) {
   Json reply = call(ask);
-  for (int i = 0; i < retries && is_true(reply, "pending"); ++i) {
+  for (int i = 0; sources.wait_for_parts && i < retries && is_true(reply, "pending"); ++i) {
     pause(sources, kPendingPoll);
     reply = call(ask);
   }

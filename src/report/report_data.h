@@ -47,6 +47,10 @@ struct ReportSources {
 
   std::function<double()> now_unix_secs;
   std::function<void(std::chrono::milliseconds)> sleep;
+
+  // False: the record holds what is known now; no analysis is run or waited for and a part still
+  // pending stays pending.
+  bool wait_for_parts = true;
 };
 
 // How long the gathering waits for parts still being read.

@@ -1,6 +1,5 @@
 #include "report/report_pdf.h"
 
-#include <atomic>
 #include <system_error>
 
 #include "base/file_path.h"
@@ -100,17 +99,11 @@ PrintOutcome print_to_pdf(const PdfExportIo& io, const fs::path& browser, const 
   return {PrintOutcome::Kind::printed, target, {}};
 }
 
-std::atomic<int> exports_running{0};
+base::Places exports{kPdfExportsAtOnce};
 
 }  // namespace
 
-PdfExportPlace::PdfExportPlace() : held_(exports_running.fetch_add(1) < kPdfExportsAtOnce) {
-  if (!held_) exports_running.fetch_sub(1);
-}
-
-PdfExportPlace::~PdfExportPlace() {
-  if (held_) exports_running.fetch_sub(1);
-}
+base::Places& pdf_export_places() { return exports; }
 
 Json pdf_exports_busy(bool english) {
   return failure(english ? "Other PDFs are being created; opening printable view."

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/places.h"
 
 namespace vq::report {
 
@@ -43,18 +44,8 @@ std::string report_pc_tag(const base::Json& report);
 // for every other request.
 inline constexpr int kPdfExportsAtOnce = 2;
 
-// One of the places of a PDF export, held while it runs; empty when every place is taken.
-class PdfExportPlace {
- public:
-  PdfExportPlace();
-  ~PdfExportPlace();
-  PdfExportPlace(const PdfExportPlace&) = delete;
-  PdfExportPlace& operator=(const PdfExportPlace&) = delete;
-  explicit operator bool() const { return held_; }
-
- private:
-  bool held_;
-};
+// The places of PDF exports: an export holds one while it runs.
+base::Places& pdf_export_places();
 
 // The reply to an export asked for while every place is taken: the printable page instead, at once.
 base::Json pdf_exports_busy(bool english);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/home_routes.h"
 #include "app/replies.h"
@@ -26,10 +28,26 @@ base::Json details(const PostCall& call) {
   return base::Json{{"value", call.body.value("value", base::Json())}};
 }
 
+HttpReply read(const HttpRequest& request, const ServerContext& context) {
+  ++handled;
+  return json_reply_status(request, context, base::Json{{"ok", true}});
+}
+
 constexpr PostRoute kRoutes[] = {
-    PostRoute{"/api/slim/apply", always, handle, "windows ligero", details},
-    PostRoute{"/api/rwc_apply", always, handle, "hilos de render", details},
+    PostRoute{"/api/slim/apply", always, handle, Work::brief, "windows ligero", details},
+    PostRoute{"/api/rwc_apply", always, handle, Work::brief, "hilos de render", details},
     PostRoute{"/api/plain", always, handle},
+    PostRoute{"/api/long", always, handle, Work::long_running, "prueba larga", details},
+};
+
+HttpReply read_now(const HttpRequest& request, const ServerContext& context) {
+  return json_reply_status(request, context, base::Json{{"ok", true}, {"now", true}});
+}
+
+constexpr GetRoute kReads[] = {
+    GetRoute{"/api/read", always, read},
+    GetRoute{"/api/long_read", always, read, Work::long_running},
+    GetRoute{"/api/long_page", always, read, Work::long_running, read_now},
 };
 
 class RouterConsentTest : public ::testing::Test {
@@ -96,6 +114,39 @@ TEST_F(RouterConsentTest, NeedAcceptIsTranslatedLikeAnyReply) {
 TEST_F(RouterConsentTest, RoutesWithoutALabelNeedNoAcceptance) {
   send("/api/plain", "{}");
   EXPECT_EQ(handled, 1);
+}
+
+// With every place of long work taken, a long route is refused before its consent line is written
+// and its handler runs; brief routes go on, and a freed place lets long work run again.
+TEST_F(RouterConsentTest, LongWorkBeyondItsPlacesIsRefusedAtOnce) {
+  std::vector<std::unique_ptr<base::Place>> taken;
+  for (int i = 0; i < kLongWorkAtOnce; ++i)
+    taken.push_back(std::make_unique<base::Place>(long_work_places()));
+  const base::Json refused = reply_json(send("/api/long", "{\"accept\":\"2026-12-03\",\"value\":1}"));
+  EXPECT_EQ(refused, busy_reply());
+  EXPECT_EQ(refused["busy"], true);
+  EXPECT_EQ(reply_json(route_request_with(get("/api/long_read"), context, kReads, {})), busy_reply());
+  // A long read that can answer with what is known now does so instead.
+  EXPECT_EQ(reply_json(route_request_with(get("/api/long_page"), context, kReads, {}))["now"], true);
+  EXPECT_EQ(handled, 0);
+  EXPECT_FALSE(std::filesystem::exists(context.data_dir / "aceptaciones.log"));
+
+  // An English page reads the refusal in English, and the terms still come first.
+  const base::Json english = reply_json(send("/api/long", "{}", {{"x-lang", "en"}}));
+  EXPECT_EQ(english["need_accept"], true);
+  EXPECT_EQ(reply_json(send("/api/long", "{\"accept\":\"2026-12-03\"}", {{"x-lang", "en"}}))["msg"],
+            "EN:" + busy_reply()["msg"].get<std::string>());
+
+  send("/api/plain", "{}");
+  EXPECT_EQ(reply_json(route_request_with(get("/api/read"), context, kReads, {}))["ok"], true);
+  EXPECT_EQ(handled, 2);
+
+  taken.pop_back();
+  EXPECT_EQ(reply_json(send("/api/long", "{\"accept\":\"2026-12-03\",\"value\":1}"))["ok"], true);
+  EXPECT_EQ(reply_json(route_request_with(get("/api/long_read"), context, kReads, {}))["ok"], true);
+  EXPECT_EQ(handled, 4);
+  EXPECT_NE(consent_log().find("\"accion\":\"prueba larga\""), std::string::npos);
+  EXPECT_EQ(long_work_places().taken(), kLongWorkAtOnce - 1);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "app/http_server.h"
+#include "app/route_tables.h"
+#include "base/json.h"
 #include "eventually.h"
 #include "router_test_context.h"
 #include "server_test_client.h"
@@ -132,6 +134,70 @@ TEST_F(ServerTest, ASlowRouteHoldsOnlyItsOwnWorker) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->body, "{\"enabled\":true}");
   }
+}
+
+// Long work (here start with Windows, which runs schtasks) holds only its places: more of it is refused
+// at once while the places are taken, and the reads are still answered.
+TEST_F(ServerTest, LongWorkNeverTakesTheLastWorkers) {
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
+  std::atomic<int> running{0};
+  context.actions.set_startup_enabled = [&](bool on) {
+    ++running;
+    std::unique_lock lock(mutex);
+    released.wait(lock, [&] { return release; });
+    return base::Json{{"ok", true}, {"enabled", on}};
+  };
+  const auto let_go = [&] {
+    {
+      const std::lock_guard lock(mutex);
+      release = true;
+    }
+    released.notify_all();
+  };
+  // However the test ends, the held routes are let go and the server stops before what they use goes.
+  struct Finally {
+    std::function<void()> run;
+    ~Finally() { run(); }
+  } finally{[&] {
+    let_go();
+    if (server) server->stop();
+  }};
+  serve(test_port(23));
+  const std::string token = fmt::format("X-Token: {}\r\n", kToken);
+  const auto long_work = [&] {
+    auto client = std::make_unique<LoopbackClient>(test_port(23));
+    client->send(request("POST", "/api/autostart", token, "{\"on\":true}"));
+    return client;
+  };
+  std::vector<std::unique_ptr<LoopbackClient>> held;
+  for (int i = 0; i < kLongWorkAtOnce; ++i) held.push_back(long_work());
+  ASSERT_TRUE(test::eventually([&] { return running == kLongWorkAtOnce; }));
+
+  for (int i = 0; i < kServerWorkers; ++i) {
+    const auto reply = long_work()->read_reply(5s);
+    ASSERT_TRUE(reply) << i;
+    EXPECT_EQ(reply->status, 200);
+    const base::Json refused = base::parse_json(reply->body).value_or(base::Json());
+    EXPECT_EQ(refused["ok"], false);
+    EXPECT_EQ(refused["busy"], true);
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const auto version = fetch(test_port(23), "/api/version");
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+  EXPECT_EQ(running, kLongWorkAtOnce);
+
+  let_go();
+  for (auto& client : held) {
+    const auto answer = client->read_reply();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "{\"ok\":true,\"enabled\":true}");
+  }
+  // The places came back with the replies.
+  EXPECT_TRUE(test::eventually([&] { return long_work_places().taken() == 0; }));
 }
 
 TEST_F(ServerTest, ARouteThatThrowsAnswers500IsLoggedAndLosesNoWorker) {

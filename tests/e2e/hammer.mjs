@@ -5,7 +5,8 @@
 // /api/version twice a second. The game is closed for the last quarter of the run so that the changing
 // actions reach their handlers too. /api/quit comes last, with a bad body, and must end the program with
 // code 0. Any 5xx, reply later than its limit, connection dropped without a reply, or the program gone
-// is a fault; the faults and their requests are written to build/hammer/faults.txt.
+// is a fault; the faults and their requests are written to build/hammer/faults.txt
+// (build/hammer-SLOT/ for a run on another slot).
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -28,13 +29,18 @@ const seconds = Number(process.argv[2] ?? 120);
 const clients = Number(process.argv[3] ?? 8);
 const seed = Number(process.env.VQ_HAMMER_SEED ?? Date.now() % 1000000);
 const replyLimitMs = 30000;
+// A PDF export waits up to 90 s for the browser, besides gathering the report it names the file by.
+const replyLimitsMs = { "/api/report/pdf": 150000, "/api/manual/pdf": 120000 };
 const pingLimitMs = 5000;
-const out = path.join(root, "build/hammer");
+// Another slot (VQ_HAMMER_SLOT) lets runs of other seeds go beside this one, each on its own PC.
+const slot = Number(process.env.VQ_HAMMER_SLOT ?? 15);
+const name = slot === 15 ? "hammer" : `hammer-${slot}`;
+const out = path.join(root, "build", name);
 
 // The routes that end the program or hand it to another copy come last, on their own.
 const lastRoutes = new Set(["/api/quit"]);
 
-const pc = new TestPc("hammer", 15);
+const pc = new TestPc(name, slot);
 
 async function waitFor(check, what, timeoutMs = 60000) {
   const end = Date.now() + timeoutMs;
@@ -97,6 +103,11 @@ async function main() {
   const game = pc.startStandInGame();
   await waitFor(() => gameRunning(port), "running game");
 
+  // Every case is made before the clock starts: making them takes seconds of this process's one
+  // thread, and the watcher would count that wait against the program.
+  const cases = firstPass({ ...plan, full: true });
+  const closedCases = firstPass({ ...plan, tables: { get: [], post: served.post }, full: false });
+
   const started = Date.now();
   const faults = [];
   const slowest = new Map();
@@ -110,11 +121,10 @@ async function main() {
   const playingUntil = started + seconds * 750;
   const end = started + seconds * 1000;
 
-  const cases = firstPass({ ...plan, full: true });
   shuffle(cases, rng);
   let sent = 0;
   // What both stretches share: the clients, the reply limit and where faults and figures go.
-  const sending = { token, clients, limitMs: replyLimitMs, onFault: report, slowest, counter, inFlight, statuses };
+  const sending = { token, clients, limitMs: replyLimitMs, limitsMs: replyLimitsMs, onFault: report, slowest, counter, inFlight, statuses };
   const playing = await hammer(port, {
     ...sending,
     cases,
@@ -127,7 +137,6 @@ async function main() {
   game.child.kill("SIGKILL");
   pc.killWindowsProgram("cod25-cod.exe");
   await waitFor(async () => !(await gameRunning(port)), "game end");
-  const closedCases = firstPass({ ...plan, tables: { get: [], post: served.post }, full: false });
   shuffle(closedCases, rng);
   const closed = await hammer(port, {
     ...sending,
@@ -160,7 +169,7 @@ async function main() {
   console.error(`hammer: slowest replies: ${slow.slice(0, 5).map(([route, s]) => `${route} ${s.ms} ms`).join(", ")}`);
   console.error(
     `hammer: ${sent} requests in ${Math.round((Date.now() - started) / 1000)} s, seed ${seed}; ` +
-      `${faults.length} faults${faults.length ? ` (build/hammer/faults.txt)` : ""}`,
+      `${faults.length} faults${faults.length ? ` (build/${name}/faults.txt)` : ""}`,
   );
   await pc.down({ keep: faults.length > 0 });
   process.exitCode = faults.length ? 1 : 0;

@@ -110,6 +110,32 @@ TEST_F(GameSessionTest, TheRulesThreadCatchesAppsAndStoppingPutsThemBack) {
   EXPECT_EQ(core::process_priority_class(late.pid()), core::kPriorityNormal);
 }
 
+// Apps braked with no rules thread running (the switch went off between passes) are put back by a
+// thread of their own, or by the caller when the system starts no thread.
+TEST_F(GameSessionTest, StoppingPutsAppsBackWhenNoThreadCanStart) {
+  Sleeper sleeper;
+  ASSERT_NE(sleeper.pid(), 0u);
+  SessionHooks hooks;
+  hooks.app_kind = [](std::string_view exe) -> std::optional<std::string> {
+    if (exe == kSelf) return std::string("app");
+    return std::nullopt;
+  };
+  std::vector<std::string> refused;
+  hooks.start_thread = [&refused](const std::string& name, const std::function<void()>&) {
+    refused.push_back(name);
+    return false;
+  };
+  const auto state = gsession_state_new(view_, hooks, file_);
+  brake_pass(*state, core::list_processes_detailed());
+  ASSERT_EQ(core::process_priority_class(sleeper.pid()), core::kPriorityBelowNormal);
+
+  gsession_stop(*state);
+  EXPECT_EQ(refused.size(), 1u);
+  EXPECT_EQ(core::process_priority_class(sleeper.pid()), core::kPriorityNormal);
+  EXPECT_FALSE(std::filesystem::exists(file_));
+  EXPECT_EQ(gsession_status(*state)["n"], 0);
+}
+
 TEST(GameSessionSwitch, OffMeansNoRulesThread) {
   auto view = std::make_shared<common::LiveView>("ajustes.json");
   view->preferences.lock()->operator[]("gsession") = base::Json{{"on", false}};

@@ -90,6 +90,28 @@ TEST(GatherReportData, PendingCountsOnlyAsTheBooleanTrue) {
   }
 }
 
+// The record of what is known now runs no analysis and waits for nothing.
+TEST(GatherReportData, WithoutWaitingItTakesEachPartOnceAsItIs) {
+  FakeSources fake;
+  fake.sources.wait_for_parts = false;
+  bool began = false;
+  fake.sources.analysis_status = [] { return Json{{"never", true}}; };
+  fake.sources.try_begin_analysis = [&] { return began = true; };
+  fake.sources.analysis_running = [] { return true; };
+  fake.sources.sysinfo = [&] {
+    ++fake.sysinfo_calls;
+    return Json{{"pending", true}};
+  };
+  fake.sources.slim_status = [](bool) { return Json{{"pending", true}}; };
+  const Json record = gather_report_data(fake.sources);
+  EXPECT_FALSE(began);
+  EXPECT_EQ(fake.sleeps, 0);
+  EXPECT_EQ(fake.sysinfo_calls, 1);
+  EXPECT_EQ(record["checks"], (Json{{"never", true}}));
+  EXPECT_EQ(record["sysinfo"]["pending"], true);
+  EXPECT_EQ(record["slim"]["pending"], true);
+}
+
 TEST(GatherReportData, StuckProfileIsAskedFortyOneTimesAndKeptPending) {
   FakeSources fake;
   fake.sources.sysinfo = [&] {

@@ -41,10 +41,11 @@ test("every request names the language and every POST carries the token", async 
   lang.value = "es";
 });
 
-test("replies are told apart: pending, the game open, a missing capture, a restart and a lost program", async () => {
+test("replies are told apart: pending, the game open, busy, a missing capture, a restart and a lost program", async () => {
   program([
     json({ ok: false, pending: true, msg: "x", path: "/api/x" }),
     json({ ok: false, game_running: true, done: [], msg: "El juego está abierto" }),
+    json({ ok: false, busy: true, msg: "Otras tareas largas" }),
     json({ error: "no existe" }, 404),
     json({ ok: false, msg: "token inválido" }, 403),
   ]);
@@ -52,6 +53,9 @@ test("replies are told apart: pending, the game open, a missing capture, a resta
   const refused = await post("/api/fix", { id: "a" });
   assert.equal(refused.kind, "refused");
   assert.equal(refusalShown.value?.msg, "El juego está abierto");
+  const busy = await post("/api/pad/test");
+  assert.equal(busy.kind, "refused");
+  assert.equal(refusalShown.value?.msg, "Otras tareas largas");
   assert.deepEqual(await get("/api/capture?id=z"), { kind: "refused", msg: "no existe" });
   assert.deepEqual(await post("/api/prefs"), { kind: "lost" });
   assert.equal(connection.value, "restarted");

@@ -1,7 +1,7 @@
 // The one client of the program's API. Every request carries the page's language; every POST carries
 // the session token. What any request may meet is handled here once: a changing action that needs the
 // terms accepted, the game being open, a route this version does not serve yet, a program that was
-// restarted (its token changed) and a program that is gone.
+// restarted (its token changed), a program busy with other long work and a program that is gone.
 import { signal } from "@preact/signals";
 import { lang } from "./lang";
 
@@ -99,6 +99,8 @@ async function send(path: string, post: boolean, body?: Body): Promise<Reply<unk
     if (object.pending === true && object.ok === false) return { kind: "pending" };
     if (object.game_running === true && object.ok === false)
       return { kind: "refused", msg: messageOf(object), raw: object };
+    // Long work the program cannot take on now: nothing was done, try again shortly.
+    if (object.busy === true && object.ok === false) return { kind: "refused", msg: messageOf(object), raw: object };
     if (object.need_accept === true) return { kind: "refused", msg: messageOf(object), raw: object };
   }
   return { kind: "ok", data };
@@ -160,7 +162,7 @@ export async function post<T>(path: string, body: Body = {}, options: PostOption
     if (second.kind === "refused" && second.msg) refusalShown.value = { msg: second.msg, at: Date.now() };
     return second as Reply<T>;
   }
-  if (first.kind === "refused" && first.raw?.game_running === true)
+  if (first.kind === "refused" && (first.raw?.game_running === true || first.raw?.busy === true))
     refusalShown.value = { msg: first.msg, at: Date.now() };
   return first as Reply<T>;
 }

@@ -312,9 +312,10 @@ export function fault(request, reply) {
 }
 
 // Runs the cases from `clients` connections at once; `more` gives a further case until it gives none.
+// `limitsMs` gives the routes that may take longer than `limitMs` their own limit.
 // Returns the faults found, each with its request; `slowest` gathers the longest reply of each route
 // and `statuses` the count of each status; `inFlight` holds the requests still waiting for their replies.
-export async function hammer(port, { token, cases, more = () => null, clients, limitMs, onFault = () => {}, slowest = new Map(), counter = { sent: 0 }, inFlight = new Set(), statuses = new Map() }) {
+export async function hammer(port, { token, cases, more = () => null, clients, limitMs, limitsMs = {}, onFault = () => {}, slowest = new Map(), counter = { sent: 0 }, inFlight = new Set(), statuses = new Map() }) {
   const faults = [];
   let next = 0;
   let sent = 0;
@@ -323,7 +324,7 @@ export async function hammer(port, { token, cases, more = () => null, clients, l
     for (let request = take(); request; request = take()) {
       const flying = { route: `${request.method} ${request.route}`, since: Date.now() };
       inFlight.add(flying);
-      const reply = await send(port, request, { token, limitMs });
+      const reply = await send(port, request, { token, limitMs: limitsMs[request.route] ?? limitMs });
       inFlight.delete(flying);
       ++sent;
       const status = reply.status ?? reply.error;
