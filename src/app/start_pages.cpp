@@ -21,6 +21,8 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 std::string prepare_index_page(std::string page, std::string_view token) {
   replace_all(page, "__TOKEN__", token);
   replace_all(page, "__VERSION__", kVersion);
+  // The page is held for the whole run, and a replacement longer than its mark doubled the buffer.
+  page.shrink_to_fit();
   return page;
 }
 
