@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "core/own_process.h"
 #include "frames/presentmon_reader.h"
 #include "frames/presentmon_sessions.h"
+#include "test_folder.h"
 
 namespace vq::frames {
 namespace {
@@ -28,8 +30,7 @@ bool wait_until(Condition done, std::chrono::seconds limit) {
 }
 
 TEST(PresentMonLaunch, TheReaderCapturesRelaunchesAndStops) {
-  const auto dir = std::filesystem::temp_directory_path() / "vq-presentmon-launch";
-  std::filesystem::create_directories(dir);
+  const auto dir = test::fresh_test_folder("vq-presentmon-launch");
   CaptureTarget target;
   target.presentmon_path = VQ_STANDIN_PRESENTMON;
   target.session_name = std::string(kOwnSessionName);
@@ -69,7 +70,9 @@ TEST(PresentMonLaunch, TheReaderCapturesRelaunchesAndStops) {
   }
   EXPECT_NE(log.find("columnas: Application,"), std::string::npos) << log;
   EXPECT_NE(log.find("PresentMon terminó (código Some("), std::string::npos) << log;
-  std::filesystem::remove_all(dir);
+  // The killed PresentMon may still hold its log for a moment: what it leaves, the next run empties.
+  std::error_code left;
+  std::filesystem::remove_all(dir, left);
 }
 
 }  // namespace
