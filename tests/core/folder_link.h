@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/wide.h"
+#include "eventually.h"
 
 namespace vq::testing {
 
@@ -58,7 +59,7 @@ inline std::string unix_path(const std::filesystem::path& path) {
 }
 
 // Runs a Unix program (Wine starts one named by its Windows path) and waits until `done` holds, a
-// few seconds at most: Wine tells neither when such a program has ended nor how.
+// limit being a safety net: Wine tells neither when such a program has ended nor how.
 template <class Done>
 bool run_unix(std::wstring command, Done done) {
   STARTUPINFOW startup{};
@@ -69,8 +70,7 @@ bool run_unix(std::wstring command, Done done) {
     return false;
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  for (int poll = 0; poll < 100 && !done(); ++poll) Sleep(50);
-  return done();
+  return test::eventually(done);
 }
 
 inline std::wstring quoted(const std::string& text) { return L"\"" + core::to_wide(text) + L"\""; }

@@ -64,11 +64,10 @@ TEST_F(CloseApps, AWindowIsAskedToCloseAndAnAppThatKeepsItOpenIsLeftOpenButRecor
   const Sleeper stays("stays");
   ASSERT_NE(closes.pid(), 0U);
   ASSERT_NE(stays.pid(), 0U);
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  ASSERT_TRUE(test::eventually([&] {
     const auto windowed = core::titled_window_pids();
-    if (windowed.contains(closes.pid()) && windowed.contains(stays.pid())) break;
-    std::this_thread::sleep_for(50ms);
-  }
+    return windowed.contains(closes.pid()) && windowed.contains(stays.pid());
+  }));
   // Neither is in front: the one in front would be left alone for that reason alone.
   ASSERT_NE(core::foreground_pid(), std::optional(stays.pid()));
   ASSERT_NE(core::foreground_pid(), std::optional(closes.pid()));

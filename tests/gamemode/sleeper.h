@@ -8,6 +8,7 @@
 
 #include "core/data_folder.h"
 #include "core/processes.h"
+#include "eventually.h"
 #include "sys/program_start.h"
 
 namespace vq::gamemode {
@@ -24,19 +25,21 @@ class Sleeper {
     const std::string spawn = windowed ? "--vq-spawn-window" : "--vq-spawn";
     const std::string marker = (windowed ? "--vq-window " : "--vq-sleep ") + tag;
     const auto self = core::executable_path();
-    const auto spawner = sys::start_detached_program(self, self.parent_path(), {spawn, tag});
-    for (int attempt = 0; attempt < 200 && spawner && core::is_process_alive(*spawner); ++attempt)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    for (int attempt = 0; attempt < 100 && pid_ == 0; ++attempt) {
+    if (!sys::start_detached_program(self, self.parent_path(), {spawn, tag})) return;
+    // The copy is the spawner's child: it shows up once the spawner has started it, which on a busy
+    // machine takes a while.
+    test::eventually([&] {
       for (const auto& process : core::list_processes_detailed()) {
         const auto line = core::process_command_line(process.pid);
         if (line && line->find(marker) != std::string::npos) {
           pid_ = process.pid;
           create_ = process.create_time;
+          return true;
         }
       }
-      if (pid_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      return false;
+    });
   }
   ~Sleeper() {
     if (pid_ != 0) core::kill_process(pid_);

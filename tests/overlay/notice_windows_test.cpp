@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "eventually.h"
+
 namespace vq::overlay {
 namespace {
 
@@ -27,11 +29,9 @@ LRESULT CALLBACK count_timers(int code, WPARAM removal, LPARAM message) {
 
 HWND wait_window(std::string_view title) {
   const std::wstring wide(title.begin(), title.end());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (HWND window = FindWindowW(nullptr, wide.c_str())) return window;
-    std::this_thread::sleep_for(30ms);
-  }
-  return nullptr;
+  HWND window = nullptr;
+  test::eventually([&] { return (window = FindWindowW(nullptr, wide.c_str())) != nullptr; });
+  return window;
 }
 
 // The timer paints of the titled window in one second.
@@ -65,9 +65,8 @@ TEST(NoticeWindows, WithNothingToShowTheWindowRestsAndANewNoticeWakesIt) {
   const HWND window = wait_window(kNoticeTitle);
   ASSERT_NE(window, nullptr);
   // Shown behind any notice still on screen, then gone: nothing waits behind it.
-  for (int i = 0; i < 100 && !IsWindowVisible(window); ++i) std::this_thread::sleep_for(20ms);
-  for (int i = 0; i < 400 && IsWindowVisible(window); ++i) std::this_thread::sleep_for(20ms);
-  ASSERT_FALSE(IsWindowVisible(window));
+  ASSERT_TRUE(test::eventually([&] { return IsWindowVisible(window) != FALSE; }));
+  ASSERT_TRUE(test::eventually([&] { return IsWindowVisible(window) == FALSE; }));
   EXPECT_EQ(timer_paints_per_second(kNoticeTitle), 0);
 
   push_notice(Notice{"Otra", {"Otra línea"}, 0xFFFFB627, 2.0F});

@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <chrono>
-#include <thread>
-
 #include "../monitor_standin.h"
 #include "core/http_client.h"
+#include "eventually.h"
 #include "sys/lhm_sensors.h"
 
 namespace vq::sys {
@@ -15,11 +13,10 @@ namespace {
 constexpr const char* kUrl = "http://127.0.0.1:18801/data.json";
 
 std::optional<base::Json> fetch_tree() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (std::optional<base::Json> tree = core::http_get_json(kUrl, {})) return tree;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return std::nullopt;
+  // The stand-in listens once its program has started.
+  std::optional<base::Json> tree;
+  test::eventually([&] { return (tree = core::http_get_json(kUrl, {})).has_value(); });
+  return tree;
 }
 
 TEST(LhmService, TheServedTreeGivesTheCpuAndGpuReadings) {

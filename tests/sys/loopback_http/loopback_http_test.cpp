@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "../monitor_standin.h"
+#include "eventually.h"
 
 namespace vq::sys {
 namespace {
@@ -20,12 +21,10 @@ constexpr std::string_view kRequest =
 TEST(LoopbackExchange, ReceivesTheWholeReplyUntilThePeerCloses) {
   const MonitorStandIn monitor{kMonitorPort};
   ASSERT_TRUE(monitor.started());
+  // The stand-in listens once its program has started.
   std::optional<std::string> reply;
-  for (int attempt = 0; attempt < 50 && !reply; ++attempt) {
-    reply = loopback_exchange(kMonitorPort, kRequest);
-    if (!reply) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  ASSERT_TRUE(reply.has_value());
+  ASSERT_TRUE(
+      test::eventually([&] { return (reply = loopback_exchange(kMonitorPort, kRequest)).has_value(); }));
   EXPECT_TRUE(reply->starts_with("HTTP/1.")) << reply->substr(0, 40);
   EXPECT_NE(reply->find("\r\n\r\n{"), std::string::npos);
   EXPECT_TRUE(reply->ends_with("}") || reply->ends_with("}\n") || reply->ends_with("\r\n")) << reply->size();
