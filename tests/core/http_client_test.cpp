@@ -1,6 +1,9 @@
 #include "core/http_client.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
 
 #include "loopback_server.h"
 
@@ -78,6 +81,28 @@ TEST(HttpRequest, GetsTheStatusAndBodyWithTheGivenHeaders) {
   EXPECT_NE(head.find("User-Agent: VQControl/2.3\r\n"), std::string::npos) << head;
   EXPECT_EQ(head.find("USER-AGENT"), std::string::npos) << head;
   EXPECT_NE(head.find("Cache-Control: no-cache\r\n"), std::string::npos) << head;
+}
+
+// A request lets the library go again when it ends, whether it was answered or refused.
+TEST(HttpRequest, HoldsTheLibraryOnlyWhileARequestRuns) {
+  const auto loaded = [] { return GetModuleHandleW(L"winhttp.dll") != nullptr; };
+  const bool before = loaded();
+  std::atomic<bool> loaded_while_running = false;
+  LoopbackServer server([&](const ReceivedRequest&) {
+    loaded_while_running = loaded();
+    return testing::reply(200, "x");
+  });
+  ASSERT_TRUE(http_request("GET", server.url("/"), {}, std::nullopt, 5000));
+  EXPECT_TRUE(loaded_while_running);
+  EXPECT_EQ(loaded(), before);
+
+  int port = 0;
+  {
+    LoopbackServer closed([](const ReceivedRequest&) { return std::string(); });
+    port = closed.port();
+  }
+  ASSERT_FALSE(http_request("GET", "http://127.0.0.1:" + std::to_string(port) + "/", {}, std::nullopt, 3000));
+  EXPECT_EQ(loaded(), before);
 }
 
 TEST(HttpRequest, NamesItselfVQControlWithoutAnAgentHeader) {
