@@ -22,6 +22,13 @@ if(VQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The folders whose code runs once a request, a check or a start, or briefly once a tick, never once a
+# frame. Under Wine a page of code that ran once stays resident for the rest of the run, so these are
+# built for size.
+set(VQ_BUILT_FOR_SIZE
+    vq_analysis vq_checks vq_controller vq_driver vq_fixes vq_gamesettings vq_hardware vq_history vq_home
+    vq_ratings vq_report vq_tweaks vq_update vq_updater)
+
 # vq_library(NAME folder DEPS ...): one folder, one static library. Every .cpp of the folder is in it;
 # headers are included as "folder/name.h" from the libs/ and src/ roots.
 function(vq_library name)
@@ -31,6 +38,9 @@ function(vq_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC vq_third_party ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
   target_compile_options(${name} PRIVATE ${VQ_WARNINGS})
+  if(WIN32 AND name IN_LIST VQ_BUILT_FOR_SIZE)
+    target_compile_options(${name} PRIVATE -Os)
+  endif()
   target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled.h)
 endfunction()
 

@@ -39,6 +39,19 @@ unsigned __stdcall run_detached(void* argument) {
   return 0;
 }
 
+// What a library's thread is started with, handed to the start routine below that owns it.
+struct LibraryThreadStart {
+  void* (*body)(void*) = nullptr;
+  void* argument = nullptr;
+};
+
+void* run_library_thread(void* start) {
+  const LibraryThreadStart owned = *static_cast<LibraryThreadStart*>(start);
+  delete static_cast<LibraryThreadStart*>(start);
+  release_unused_stack();
+  return owned.body(owned.argument);
+}
+
 }  // namespace
 
 void release_unused_stack() {
@@ -79,6 +92,14 @@ bool start_detached_thread(const std::string& name, std::function<void()> body) 
   owned.release();  // the thread owns it now
   CloseHandle(reinterpret_cast<HANDLE>(handle));
   return true;
+}
+
+int create_thread_handing_back_stack(pthread_t* thread, const pthread_attr_t* attributes,
+                                     void* (*body)(void*), void* argument) {
+  auto* start = new LibraryThreadStart{body, argument};
+  const int error = pthread_create(thread, attributes, run_library_thread, start);
+  if (error != 0) delete start;
+  return error;
 }
 
 }  // namespace vq::core

@@ -1,6 +1,8 @@
 // Threads whose escaped exception is logged instead of ending the process.
 #pragma once
 
+#include <pthread.h>
+
 #include <functional>
 #include <string>
 #include <thread>
@@ -21,5 +23,10 @@ void release_unused_stack();
 // The same, detached at once, on a thread of the C runtime rather than a std::thread. False (and a
 // log line) when no thread could be created.
 bool start_detached_thread(const std::string& name, std::function<void()> body);
+
+// pthread_create for a library that starts threads of its own (Asio's timer thread): the same
+// arguments and result, and the new thread hands back its unused stack before `body` runs.
+int create_thread_handing_back_stack(pthread_t* thread, const pthread_attr_t* attributes,
+                                     void* (*body)(void*), void* argument);
 
 }  // namespace vq::core
