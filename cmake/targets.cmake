@@ -23,11 +23,12 @@ if(VQ_SANITIZE)
 endif()
 
 # The folders whose code runs once a request, a check or a start, or briefly once a tick, never once a
-# frame. Under Wine a page of code that ran once stays resident for the rest of the run, so these are
-# built for size.
+# frame (start-up, the routes and the server; judging; the Windows wrappers, which wait on the system
+# rather than compute). Under Wine a page of code that ran once stays resident for the rest of the run,
+# so these are built for size.
 set(VQ_BUILT_FOR_SIZE
-    vq_analysis vq_checks vq_controller vq_driver vq_fixes vq_gamesettings vq_hardware vq_history vq_home
-    vq_ratings vq_report vq_tweaks vq_update vq_updater)
+    vq_analysis vq_app vq_checks vq_controller vq_core vq_driver vq_fixes vq_gamesettings vq_hardware
+    vq_history vq_home vq_ratings vq_report vq_tweaks vq_update vq_updater vq_verdict)
 
 # vq_library(NAME folder DEPS ...): one folder, one static library. Every .cpp of the folder is in it;
 # headers are included as "folder/name.h" from the libs/ and src/ roots.

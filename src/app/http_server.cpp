@@ -3,21 +3,13 @@
 // the workers take from, and the worker's reply goes back to the connection thread to be written.
 #include "app/http_server.h"
 
+// clang-format off
+#include "app/asio.h"  // before Beast, which brings Asio with it
+// clang-format on
+
 #include <fmt/format.h>
 
 #include <atomic>
-
-#include "core/thread.h"
-// Asio starts a thread of its own for its timers, and it waits there for the whole run. Started through
-// this door it hands back the stack pages Wine makes resident at a thread's start, as the program's own
-// threads do: about a megabyte.
-static int asio_start_thread(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*),
-                             void* argument) {
-  return vq::core::create_thread_handing_back_stack(thread, attributes, body, argument);
-}
-#define pthread_create asio_start_thread
-#include <boost/asio.hpp>
-#undef pthread_create
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
@@ -35,6 +27,7 @@ static int asio_start_thread(pthread_t* thread, const pthread_attr_t* attributes
 #include "app/request_helpers.h"
 #include "app/route_tables.h"
 #include "app/router.h"
+#include "core/thread.h"
 
 namespace vq::app {
 namespace {
