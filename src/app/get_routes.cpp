@@ -54,8 +54,9 @@ HttpReply version(const HttpRequest& request, const ServerContext& context) {
 }
 
 HttpReply show_window(const HttpRequest& request, const ServerContext& context) {
-  start_detached(context.log, "mostrar la ventana", context.actions.show_window);
-  return json_reply_status(request, context, base::Json{{"ok", true}}, 200);
+  const bool started =
+      start_detached(context.log, context.start_thread, "mostrar la ventana", context.actions.show_window);
+  return json_reply_status(request, context, base::Json{{"ok", started}}, 200);
 }
 
 // Every poll of the live data says which language the page shows, so the texts made where no request
