@@ -78,6 +78,15 @@ std::thread start_thread(std::string name, std::function<void()> body) {
   return std::thread(guarded(std::move(name), std::move(body)));
 }
 
+std::thread try_start_thread(std::string name, std::function<void()> body) {
+  try {
+    return start_thread(name, std::move(body));
+  } catch (const std::system_error& error) {
+    log_line("hilo " + name + ": no se pudo crear: " + error.what());
+    return std::thread();
+  }
+}
+
 // Not std::thread and detach(): with MinGW's POSIX thread layer, threads detached while others start
 // and end now and then hand a new thread a null argument (a page fault in
 // execute_native_thread_routine), which a busy start-up meets. A thread of the C runtime whose handle

@@ -14,6 +14,9 @@ namespace vq::core {
 // returned thread. Throws std::system_error when no thread can be created, as std::thread does.
 std::thread start_thread(std::string name, std::function<void()> body);
 
+// The same without the throw: a thread that is not joinable, and a log line, when none could be created.
+std::thread try_start_thread(std::string name, std::function<void()> body);
+
 // Hands back to the system the stack pages below the caller's frame that hold nothing. Under Wine a new
 // thread's whole stack is resident from its first instruction, so every thread would cost a megabyte;
 // on Windows those pages were never committed and nothing changes. Threads the program starts call it

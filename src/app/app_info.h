@@ -35,5 +35,7 @@ inline constexpr std::string_view kAdminWarning =
     "Aviso: sin permisos de administrador. FPS (PresentMon) y algunas correcciones no funcionarán.";
 inline constexpr std::string_view kPortFailure =
     "No se pudo abrir el servidor local de VQ Control (puertos ocupados).";
+inline constexpr std::string_view kServerFailure =
+    "No se pudo abrir el servidor local de VQ Control: Windows no dejó crear sus hilos.";
 
 }  // namespace vq::app

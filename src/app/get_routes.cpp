@@ -54,8 +54,9 @@ HttpReply version(const HttpRequest& request, const ServerContext& context) {
 }
 
 HttpReply show_window(const HttpRequest& request, const ServerContext& context) {
-  start_detached(context.log, "mostrar la ventana", context.actions.show_window);
-  return json_reply_status(request, context, base::Json{{"ok", true}}, 200);
+  const bool started =
+      start_detached(context.log, context.start_thread, "mostrar la ventana", context.actions.show_window);
+  return json_reply_status(request, context, base::Json{{"ok", started}}, 200);
 }
 
 // Every poll of the live data says which language the page shows, so the texts made where no request
@@ -83,7 +84,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/version", always, version},
     GetRoute{"/api/show", has_show_window, show_window},
     GetRoute{"/api/metrics", has_live_snapshot, live_metrics},
-    GetRoute{"/api/autostart", has_startup_status, startup_status},
+    GetRoute{"/api/autostart", has_startup_status, startup_status, Work::long_running},
     GetRoute{"/api/captures", has_captures, capture_list_route},
     GetRoute{"/api/capture", has_capture_detail, capture_detail_route},
     GetRoute{"/api/capture.csv", has_capture_csv, capture_csv_route},

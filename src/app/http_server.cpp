@@ -419,15 +419,15 @@ std::unique_ptr<LocalServer> LocalServer::bind_first_free(std::uint16_t first) {
 
 std::uint16_t LocalServer::port() const { return state_->port; }
 
-void LocalServer::start(SharedServerContext context, int workers, ServerTimeouts timeouts) {
-  if (state_->started || state_->stopped) return;
+bool LocalServer::start(SharedServerContext context, int workers, ServerTimeouts timeouts,
+                        const ServerThreadStart& start_thread) {
+  if (state_->started || state_->stopped) return false;
   state_->started = true;
   state_->context = std::move(context);
   state_->timeouts = timeouts;
   accept_next(*state_);
   State& state = *state_;
-  state_->connection_thread = std::thread([&state] {
-    core::release_unused_stack();
+  state_->connection_thread = start_thread("servidor", [&state] {
     while (!state.io.stopped()) {
       try {
         state.io.run();
@@ -436,11 +436,14 @@ void LocalServer::start(SharedServerContext context, int workers, ServerTimeouts
       }
     }
   });
-  for (int i = 0; i < workers; ++i)
-    state_->workers.emplace_back([&state] {
-      core::release_unused_stack();
-      http_worker(state);
-    });
+  for (int i = 0; i < workers && state_->connection_thread.joinable(); ++i) {
+    std::thread worker = start_thread("servidor: trabajador", [&state] { http_worker(state); });
+    if (!worker.joinable()) break;
+    state_->workers.push_back(std::move(worker));
+  }
+  if (state_->connection_thread.joinable() && !state_->workers.empty()) return true;
+  stop();
+  return false;
 }
 
 // The workers end first, so no reply is still on its way; then every connection is closed and the

@@ -5,9 +5,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "app/route_context.h"
+#include "core/thread.h"
 
 namespace vq::app {
 
@@ -23,6 +27,8 @@ struct ServerTimeouts {
   std::chrono::milliseconds body_part{20000};  // for each part of a body; a stalled body gets 408
   std::chrono::milliseconds write{30000};      // for the client to take a reply
 };
+
+using ServerThreadStart = std::function<std::thread(std::string name, std::function<void()> body)>;
 
 class LocalServer {
  public:
@@ -40,8 +46,11 @@ class LocalServer {
   std::uint16_t port() const;
 
   // Starts serving: the connection thread and `workers` workers that route each request with the
-  // context. Returns at once; serving goes on until stop() or the end of the process.
-  void start(SharedServerContext context, int workers = kServerWorkers, ServerTimeouts timeouts = {});
+  // context, each thread started by `start_thread` (not joinable: the system would not start it).
+  // Returns at once; serving goes on until stop() or the end of the process. When only some workers
+  // start, those serve; false when the connection thread or not one worker started, and nothing serves.
+  bool start(SharedServerContext context, int workers = kServerWorkers, ServerTimeouts timeouts = {},
+             const ServerThreadStart& start_thread = core::try_start_thread);
 
   // Closes the listener and every connection and ends the threads.
   void stop();

@@ -5,6 +5,7 @@
 #include "base/file_path.h"
 #include "base/json_tree.h"
 #include "core/local_time.h"
+#include "core/program_log.h"
 #include "frames/frame_record.h"
 #include "gamesettings/dlss_recommendation.h"
 #include "gamesettings/game_config_analysis.h"
@@ -75,6 +76,8 @@ void BackendMatchHost::start_map_recognition() {
 std::optional<std::string> BackendMatchHost::recognised_map(double since) {
   return matches::recognised_map(since);
 }
+
+void BackendMatchHost::log_line(std::string_view line) { core::log_line(line); }
 
 void start_match_store(common::Backend& backend, const std::filesystem::path& data_dir,
                        const std::shared_ptr<frames::FrameHub>& hub) {

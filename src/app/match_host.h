@@ -34,6 +34,7 @@ class BackendMatchHost : public matches::BackendHost {
   void record_game_config_backup(const base::Json& items) override;
   void start_map_recognition() override;
   std::optional<std::string> recognised_map(double since) override;
+  void log_line(std::string_view line) override;
 
  private:
   common::Backend& backend_;

@@ -98,11 +98,13 @@ HttpReply overlay_window(const PostCall& call) {
   return post_reply(call, ok_reply(call.context.actions.open_overlay_window(url)));
 }
 
-// The page gets its answer before the program ends, from a thread of its own.
+// The page gets its answer before the program ends, from a thread of its own; when none can be
+// started the program ends from this one, so the quit that was answered always comes.
 HttpReply quit(const PostCall& call) {
   HttpReply reply = post_reply(call, ok_reply(true));
-  reply.after_sent = [quit_program = call.context.on_exit, log = call.context.log] {
-    start_detached(log, "salir", quit_program);
+  reply.after_sent = [quit_program = call.context.on_exit, log = call.context.log,
+                      start = call.context.start_thread] {
+    if (!start_detached(log, start, "salir", quit_program)) run_logged(log, "salir", quit_program);
   };
   return reply;
 }
@@ -119,8 +121,15 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/overlay", has_overlay_routes, overlay_action_route},
     PostRoute{"/api/overlay/window", has_overlay_window, overlay_window, Work::long_running},
     PostRoute{"/api/pad/select", has_pad_routes, pad_select_route},
-    PostRoute{"/api/report/pdf", has_report, report_pdf_route, Work::long_running},
-    PostRoute{"/api/manual/pdf", always, manual_pdf_route, Work::long_running},
+    PostRoute{"/api/report/pdf",
+              has_report,
+              report_pdf_route,
+              Work::long_running,
+              {},
+              nullptr,
+              report_pdf_busy_route},
+    PostRoute{
+        "/api/manual/pdf", always, manual_pdf_route, Work::long_running, {}, nullptr, manual_pdf_busy_route},
     PostRoute{"/api/pad/test", has_pad_routes, pad_test_route, Work::long_running},
     PostRoute{"/api/panel", has_pad_routes, panel_route},
     PostRoute{"/api/gsession", has_gamemode_routes, gsession_post_route},

@@ -138,6 +138,16 @@ HttpReply report_pdf_route(const PostCall& call) {
   return json_reply_status(call.request, call.context, report::report_pdf(io, lang, base_url), 200);
 }
 
+// Every refusal of an export offers the printable page instead, also when other long work holds the
+// server's places.
+HttpReply report_pdf_busy_route(const PostCall& call) {
+  return json_reply(report::pdf_long_work_busy(report::report_is_english(body_lang(call.body))));
+}
+
+HttpReply manual_pdf_busy_route(const PostCall& call) {
+  return json_reply(report::pdf_long_work_busy(report::manual_is_english(body_lang(call.body))));
+}
+
 // The manual is written in both languages, so its data is never passed through the translation table.
 HttpReply manual_data_route(const HttpRequest& request, const ServerContext& context) {
   return json_reply(report::manual_json(query_text(request.target, "lang"), manual_maker(context)));

@@ -19,9 +19,12 @@ HttpReply report_page_route(const HttpRequest& request, const ServerContext& con
 // The page without waiting for parts still being read, for when long work holds every place.
 HttpReply report_page_now_route(const HttpRequest& request, const ServerContext& context);
 HttpReply report_pdf_route(const PostCall& call);
+// The fallback form {ok: false, fallback: true, msg} of an export refused while long work holds every place.
+HttpReply report_pdf_busy_route(const PostCall& call);
 
 HttpReply manual_data_route(const HttpRequest& request, const ServerContext& context);
 HttpReply manual_page_route(const HttpRequest& request, const ServerContext& context);
 HttpReply manual_pdf_route(const PostCall& call);
+HttpReply manual_pdf_busy_route(const PostCall& call);
 
 }  // namespace vq::app

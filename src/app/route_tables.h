@@ -44,6 +44,8 @@ struct PostRoute {
   // Consent routes: the label written to the consent line and the details that go with it.
   std::string_view consent_label = {};
   base::Json (*consent_details)(const PostCall& call) = nullptr;
+  // For long work: what it answers when every place is taken; none gives the busy refusal.
+  HttpReply (*answer_busy)(const PostCall& call) = nullptr;
 };
 
 // Of the server's eight workers, how many long work may hold at once.

@@ -5,21 +5,22 @@
 #include <exception>
 #include <string>
 
-#include "core/thread.h"
-
 namespace vq::app {
 
-void start_detached(const LogLine& log, std::string_view what, std::function<void()> work) {
+void run_logged(const LogLine& log, std::string_view what, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    if (log) log(fmt::format("servidor: {} falló: {}", what, error.what()));
+  } catch (...) {
+    if (log) log(fmt::format("servidor: {} falló", what));
+  }
+}
+
+bool start_detached(const LogLine& log, const ThreadStarter& start, std::string_view what,
+                    std::function<void()> work) {
   std::string label(what);
-  core::start_detached_thread(label, [log, label, work = std::move(work)] {
-    try {
-      work();
-    } catch (const std::exception& error) {
-      if (log) log(fmt::format("servidor: {} falló: {}", label, error.what()));
-    } catch (...) {
-      if (log) log(fmt::format("servidor: {} falló", label));
-    }
-  });
+  return start(label, [log, label, work = std::move(work)] { run_logged(log, label, work); });
 }
 
 }  // namespace vq::app

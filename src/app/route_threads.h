@@ -8,8 +8,12 @@
 
 namespace vq::app {
 
-// Runs `work` on a new detached thread. An exception that escapes it is written to `log` under `what`
-// instead of ending the process; a thread that cannot be started is written to the program log.
-void start_detached(const LogLine& log, std::string_view what, std::function<void()> work);
+// Runs `work` here. An exception that escapes it is written to `log` under `what` instead of going on.
+void run_logged(const LogLine& log, std::string_view what, const std::function<void()>& work);
+
+// Runs `work` as run_logged does, on a new detached thread started by `start`. False when the system
+// would not start one: nothing runs then.
+bool start_detached(const LogLine& log, const ThreadStarter& start, std::string_view what,
+                    std::function<void()> work);
 
 }  // namespace vq::app

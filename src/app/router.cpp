@@ -114,7 +114,10 @@ HttpReply route_post(const HttpRequest& request, const ServerContext& context, s
   std::optional<base::Place> place;
   if (route->work == Work::long_running) {
     place.emplace(long_work_places());
-    if (!*place) return json_reply_status(request, context, busy_reply(), 200);
+    if (!*place) {
+      if (route->answer_busy) return route->answer_busy(call);
+      return json_reply_status(request, context, busy_reply(), 200);
+    }
   }
   if (!route->consent_label.empty()) {
     log_acceptance(context.data_dir, route->consent_label,

@@ -406,7 +406,11 @@ int run_program(const std::vector<std::string>& args) {
     exits.routine->run(false);
   }
   const std::uint16_t port = server->port();
-  server->start(make_route_context(config, backend, spike_test, exits, port, core::session_token(), pads));
+  if (!server->start(
+          make_route_context(config, backend, spike_test, exits, port, core::session_token(), pads))) {
+    core::message_box(kServerFailure, kDisplayName);
+    exits.routine->run(false);
+  }
   core::set_app_url(base_url(port));
   (void)core::write_json_atomic(data / kInstanceFile, make_instance_record(port, own_pid()));
   log(start_log_line(port));

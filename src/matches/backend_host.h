@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 #include "base/result.h"
@@ -49,6 +50,8 @@ class BackendHost {
   virtual void start_map_recognition() {}
   // The map last read from the screen when it was read at or after `since` (Unix seconds).
   virtual std::optional<std::string> recognised_map(double /*since*/) { return std::nullopt; }
+  // One line for the program log.
+  virtual void log_line(std::string_view /*line*/) {}
 };
 
 }  // namespace vq::matches

@@ -69,7 +69,9 @@ void close_match(MatchStore& store, MainState& state) {
   matches.insert(matches.begin(), std::move(record));
   if (matches.size() > kMostStoredMatches) matches.erase(matches.begin() + kMostStoredMatches, matches.end());
   prune_configs(state.document);
-  save_matches_file(state);
+  // The match stays in the document, and the next save of the store writes it.
+  if (!save_matches_file(state))
+    store.host->log_line("Partidas: no se pudo guardar la partida cerrada; se guardará con la próxima");
 }
 
 }  // namespace vq::matches

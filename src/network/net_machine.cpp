@@ -240,6 +240,9 @@ NettestIo machine_nettest_io(const NetworkSettings& settings) {
   io.start_thread = [](std::function<void()> body) {
     return core::start_detached_thread("nettest_thread", std::move(body));
   };
+  io.start_joined = [](std::function<void()> body) {
+    return core::try_start_thread("nettest_phase", std::move(body));
+  };
   return io;
 }
 

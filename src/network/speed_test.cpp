@@ -47,6 +47,16 @@ constexpr std::string_view kHeavyBloat =
     "límite ~90 % de tu velocidad.";
 constexpr std::string_view kSlowUpload = "Tu subida es baja para 1080p60: transmite en 720p60 a 3–4 Mbps.";
 constexpr std::string_view kNoPing = "No se pudo medir el ping (sin permisos de ICMP).";
+constexpr std::string_view kFailed = "La prueba falló por un error interno; vuelve a intentarlo.";
+
+struct PhaseStep {
+  Direction direction;
+  std::string_view text;
+  int progress;
+};
+constexpr std::array kPhaseSteps{PhaseStep{Direction::rest, kRestText, 5},
+                                 PhaseStep{Direction::down, kDownText, 30},
+                                 PhaseStep{Direction::up, kUpText, 65}};
 
 struct Grade {
   double below;
@@ -61,6 +71,9 @@ struct PhaseShared {
   std::mutex error_mutex;
   std::optional<std::string> error;
   Clock::time_point deadline;
+  std::atomic<bool> stop{false};  // a phase whose threads did not all start ends at once
+
+  bool goes_on() const { return !stop.load() && Clock::now() < deadline; }
 
   void fail(std::string text) {
     std::lock_guard guard(error_mutex);
@@ -92,7 +105,7 @@ std::vector<std::pair<std::string, std::string>> request_headers(const NettestIo
 
 void nettest_transfer_thread(const NettestIo& io, Direction direction, PhaseShared& shared) {
   const std::string zeros(kUploadBytes, '\0');
-  while (Clock::now() < shared.deadline) {
+  while (shared.goes_on()) {
     std::uint64_t received = 0;
     TransferRequest request;
     request.timeout_ms = kTransferTimeoutMs;
@@ -107,7 +120,7 @@ void nettest_transfer_thread(const NettestIo& io, Direction direction, PhaseShar
                                                 : joined(io.fallback_url, "/files/100Mb.dat");
       request.sink = [&received, &shared](std::string_view chunk) {
         received += chunk.size();
-        return Clock::now() < shared.deadline;
+        return shared.goes_on();
       };
     }
     const TransferOutcome outcome = io.transfer(request);
@@ -184,9 +197,13 @@ NettestPhaseResult nettest_phase(NettestState& state, const NettestIo& io, Direc
     (*current)["phase"] = std::string(text);
     (*current)["progress"] = progress;
   }
-  PingShared pings;
-  std::thread ping_thread([&io, &pings] { nettest_ping_thread(io, pings); });
   NettestPhaseResult result;
+  PingShared pings;
+  std::thread ping_thread = io.start_joined([&io, &pings] { nettest_ping_thread(io, pings); });
+  if (!ping_thread.joinable()) {
+    result.started = false;
+    return result;
+  }
   const auto span = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   if (direction == Direction::rest) {
     std::this_thread::sleep_for(span);
@@ -195,12 +212,19 @@ NettestPhaseResult nettest_phase(NettestState& state, const NettestIo& io, Direc
     shared.deadline = Clock::now() + span;
     const Clock::time_point start = Clock::now();
     std::vector<std::thread> transfers;
-    for (int i = 0; i < kTransferThreads; ++i)
-      transfers.emplace_back([&io, direction, &shared] { nettest_transfer_thread(io, direction, shared); });
-    for (std::thread& transfer : transfers) transfer.join();
+    for (int i = 0; i < kTransferThreads && result.started; ++i) {
+      transfers.push_back(
+          io.start_joined([&io, direction, &shared] { nettest_transfer_thread(io, direction, shared); }));
+      result.started = transfers.back().joinable();
+    }
+    // With fewer transfers than the phase is made of, its rate would be no measure of the line.
+    if (!result.started) shared.stop.store(true);
+    for (std::thread& transfer : transfers) {
+      if (transfer.joinable()) transfer.join();
+    }
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     const std::uint64_t bytes = shared.bytes.load();
-    if (bytes > 0)
+    if (bytes > 0 && result.started)
       result.rate_mbps = static_cast<double>(bytes) * 8 / std::max(elapsed, kLeastElapsedSecs) / 1'000'000;
     std::lock_guard guard(shared.error_mutex);
     result.error = shared.error;
@@ -269,11 +293,23 @@ base::Json nettest_outcome(const NettestPhaseResult& rest, const NettestPhaseRes
 }
 
 void nettest_thread(NettestState& state, const NettestIo& io) {
-  const NettestPhaseResult rest = nettest_phase(state, io, Direction::rest, io.phase_secs[0], kRestText, 5);
-  const NettestPhaseResult down = nettest_phase(state, io, Direction::down, io.phase_secs[1], kDownText, 30);
-  const NettestPhaseResult up = nettest_phase(state, io, Direction::up, io.phase_secs[2], kUpText, 65);
-  base::Json outcome = nettest_outcome(rest, down, up, local_clock_text(base::now_unix_secs()));
-  *state.lock() = std::move(outcome);
+  const auto fail = [&state](std::string_view text) {
+    *state.lock() = base::Json{{"running", false}, {"done", true}, {"error", std::string(text)}};
+  };
+  try {
+    std::array<NettestPhaseResult, kPhaseSteps.size()> phases;
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+      const PhaseStep& step = kPhaseSteps[i];
+      phases[i] = nettest_phase(state, io, step.direction, io.phase_secs[i], step.text, step.progress);
+      if (!phases[i].started) return fail(common::kJobNotStarted);
+    }
+    base::Json outcome =
+        nettest_outcome(phases[0], phases[1], phases[2], local_clock_text(base::now_unix_secs()));
+    *state.lock() = std::move(outcome);
+  } catch (...) {
+    fail(kFailed);
+    throw;
+  }
 }
 
 }  // namespace vq::network

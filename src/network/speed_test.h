@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -42,12 +43,16 @@ struct NettestIo {
   // An echo function of a fresh ICMP handle, empty when none opens.
   std::function<EchoFn()> open_echo;
   std::function<bool(std::function<void()>)> start_thread;  // false: the system would not start it
+  // Starts one of the test's pings or transfers, which the test joins; a thread that is not joinable
+  // when the system would not start one.
+  std::function<std::thread(std::function<void()>)> start_joined;
 };
 
 struct NettestPhaseResult {
   std::optional<double> rate_mbps;
   std::vector<double> pings;
   std::optional<std::string> error;
+  bool started = true;  // false: a thread of the phase did not start, and the phase measured nothing
 };
 
 enum class Direction { rest, down, up };
@@ -57,6 +62,8 @@ base::Json start_nettest(NettestState& state, const NettestIo& io);
 // GET /api/nettest: a copy of the state.
 base::Json nettest_state(const NettestState& state);
 
+// The test itself. It always ends the state's `running`: a thread of a phase that did not start ends
+// the test with an error, and so does an exception, which goes on to the caller.
 void nettest_thread(NettestState& state, const NettestIo& io);
 NettestPhaseResult nettest_phase(NettestState& state, const NettestIo& io, Direction direction,
                                  double seconds, std::string_view text, int progress);

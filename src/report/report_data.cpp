@@ -65,7 +65,7 @@ Json gather_report_data(const ReportSources& sources) {
   Json pad = call(sources.pad_status);
   Json gpuoc = call(sources.gpuoc_state);
   Json shader = call(sources.shader_cache);
-  Json restorepoint = call(sources.restore_point);
+  Json restorepoint = until_not_pending(sources.restore_point, sources, kRestorePointRetries);
   Json asesor = call(sources.hardware_advice);
   Json history = call(sources.history);
   Json matches = call(sources.matches);

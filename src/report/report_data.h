@@ -58,6 +58,8 @@ inline constexpr std::chrono::milliseconds kAnalysisPoll{200};
 inline constexpr std::chrono::milliseconds kPendingPoll{250};
 inline constexpr int kSysinfoRetries = 40;
 inline constexpr int kSlimRetries = 30;
+// The first read of the newest restore point may take PowerShell's whole minute.
+inline constexpr int kRestorePointRetries = 250;
 
 // "0x" and the mask in upper-case hexadecimal digits.
 std::string ecore_mask_text(std::uint64_t mask);

@@ -110,6 +110,12 @@ Json pdf_exports_busy(bool english) {
                          : "Ya se están creando otros PDF; se abrirá la versión imprimible.");
 }
 
+Json pdf_long_work_busy(bool english) {
+  return failure(english
+                     ? "VQ Control is finishing other long tasks; opening printable view."
+                     : "VQ Control está terminando otras tareas largas; se abrirá la versión imprimible.");
+}
+
 std::string report_pc_tag(const Json& report) {
   const Json* name = report_at(report, {"sysinfo", "pc", "name"});
   const std::string source = name != nullptr && name->is_string() ? name->get<std::string>() : "PC";

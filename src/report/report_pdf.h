@@ -50,6 +50,9 @@ base::Places& pdf_export_places();
 // The reply to an export asked for while every place is taken: the printable page instead, at once.
 base::Json pdf_exports_busy(bool english);
 
+// The same when other long work holds the places the server keeps for it.
+base::Json pdf_long_work_busy(bool english);
+
 // POST /api/report/pdf: {ok, path, file, msg} or {ok: false, fallback: true, msg}.
 base::Json report_pdf(const PdfExportIo& io, std::string_view lang, std::string_view base_url);
 

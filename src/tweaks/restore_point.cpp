@@ -57,6 +57,7 @@ void refresh_restore_point_info(RestorePointState& state) {
   auto facts = state.lock();
   facts->info = std::move(info);
   facts->info_read = true;
+  facts->info_reading = false;
 }
 
 void create_restore_point(RestorePointState& state) {
@@ -99,8 +100,23 @@ base::Json api_restorepoint(RestorePointState& state) {
                     {"msg", "Creando el punto de restauración… (tarda de 20 segundos a un par de minutos)"}};
 }
 
-base::Json restorepoint_view(RestorePointState& state, double now) {
-  if (!state.lock()->info_read) refresh_restore_point_info(state);
+base::Json restorepoint_view(RestorePointState& state, double now, const StartThread& start_thread) {
+  bool start_read = false;
+  {
+    auto facts = state.lock();
+    start_read = !facts->info_read && !facts->info_reading;
+    if (start_read) facts->info_reading = true;
+  }
+  // PowerShell may take up to a minute: the request that asks first is not kept waiting for it.
+  const auto read = [&state] {
+    try {
+      refresh_restore_point_info(state);
+    } catch (...) {
+      state.lock()->info_reading = false;  // the next view reads again
+      throw;
+    }
+  };
+  if (start_read && !start_thread("punto de restauración: lectura", read)) read();
   const auto facts = state.lock();
   const std::optional<double> age = facts->info ? current_age(*facts->info, now) : std::nullopt;
   base::Json view = base::Json::object();
@@ -109,10 +125,13 @@ base::Json restorepoint_view(RestorePointState& state, double now) {
   view["age_min"] = age ? base::Json(static_cast<std::int64_t>(*age)) : base::Json(nullptr);
   view["recent"] = age.has_value() && *age <= kRecentMinutes;
   view["msg"] = facts->last_result;
+  view["pending"] = !facts->info_read;
   return view;
 }
 
 base::Json api_restorepoint() { return api_restorepoint(restore_point_state()); }
-base::Json restorepoint_view() { return restorepoint_view(restore_point_state(), base::now_unix_secs()); }
+base::Json restorepoint_view() {
+  return restorepoint_view(restore_point_state(), base::now_unix_secs(), core::start_detached_thread);
+}
 
 }  // namespace vq::tweaks

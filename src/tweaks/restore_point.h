@@ -2,6 +2,7 @@
 // newest one of the machine is.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@ struct RestorePointFacts {
   std::string last_result;
   std::optional<base::Json> info;  // {when, age_min, desc, at}
   bool info_read = false;
+  bool info_reading = false;  // the first read of the run is on its way
 };
 
 using RestorePointState = base::Guarded<RestorePointFacts>;
@@ -25,9 +27,13 @@ RestorePointState& restore_point_state();
 base::Json api_restorepoint(RestorePointState& state);
 base::Json api_restorepoint();
 
-// GET /api/restorepoint: {running, last, age_min, recent, msg}; the first view of a run reads the
-// machine's newest point first.
-base::Json restorepoint_view(RestorePointState& state, double now);
+// Starts a detached thread under a name; false when the system would not start one.
+using StartThread = std::function<bool(const std::string& name, std::function<void()> body)>;
+
+// GET /api/restorepoint: {running, last, age_min, recent, msg, pending}. The first view of a run
+// starts the read of the machine's newest point on a thread of its own (here, when none starts) and,
+// like every view until that read has ended, answers at once with `pending` true.
+base::Json restorepoint_view(RestorePointState& state, double now, const StartThread& start_thread);
 base::Json restorepoint_view();
 
 // The body of the worker thread.

@@ -80,6 +80,12 @@ TEST_F(GetRoutesTest, ShowAnswersAtOnceAndShowsOnAThreadOfItsOwn) {
   EXPECT_EQ(recorded->shows, 1);
 }
 
+TEST_F(GetRoutesTest, AShowWhoseThreadCannotStartIsNoSuccess) {
+  context.start_thread = [](const std::string&, std::function<void()>) { return false; };
+  EXPECT_EQ(route_request(get("/api/show"), context).body, "{\"ok\":false}");
+  EXPECT_EQ(recorded->shows, 0);
+}
+
 TEST_F(GetRoutesTest, MetricsPassTheRawTab) {
   route_request(get("/api/metrics?tab=live%20x"), context);
   route_request(get("/api/metrics"), context);

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <tuple>
+#include <vector>
 
+#include "app/route_tables.h"
 #include "app/router.h"
+#include "base/places.h"
 #include "router_test_context.h"
 
 namespace vq::app {
@@ -91,6 +96,34 @@ TEST_F(PostRoutesTest, QuitAnswersFirstAndQuitsFromAThreadAfterTheReplyIsSent) {
   reply.after_sent();
   for (int i = 0; i < 2000 && recorded->quits == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(recorded->quits, 1);
+}
+
+// The page prints from the browser instead whenever an export is refused, also when other long work
+// holds every place of the server.
+TEST_F(PostRoutesTest, AnExportRefusedForLongWorkOffersThePrintablePage) {
+  context.report.gather = [] { return base::Json::object(); };
+  std::vector<std::unique_ptr<base::Place>> taken;
+  for (int i = 0; i < kLongWorkAtOnce; ++i)
+    taken.push_back(std::make_unique<base::Place>(long_work_places()));
+  for (const auto& [route, lang, msg] :
+       {std::tuple{"/api/report/pdf", "es",
+                   "VQ Control está terminando otras tareas largas; se abrirá la versión imprimible."},
+        std::tuple{"/api/manual/pdf", "en",
+                   "VQ Control is finishing other long tasks; opening printable view."}}) {
+    const HttpReply reply = route_request(post_with_token(route, base::Json{{"lang", lang}}.dump()), context);
+    EXPECT_EQ(base::Json::parse(reply.body), (base::Json{{"ok", false}, {"fallback", true}, {"msg", msg}}))
+        << route;
+  }
+  EXPECT_EQ(long_work_places().taken(), kLongWorkAtOnce);
+}
+
+TEST_F(PostRoutesTest, AQuitWhoseThreadCannotStartQuitsFromTheCallersThread) {
+  context.start_thread = [](const std::string&, std::function<void()>) { return false; };
+  HttpReply reply = route_request(post_with_token("/api/quit"), context);
+  EXPECT_EQ(reply.body, "{\"ok\":true}");
+  EXPECT_EQ(recorded->quits, 0);
+  reply.after_sent();
   EXPECT_EQ(recorded->quits, 1);
 }
 

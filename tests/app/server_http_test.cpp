@@ -108,7 +108,7 @@ TEST_F(ServerTest, ASlowRouteHoldsOnlyItsOwnWorker) {
   std::condition_variable released;
   bool release = false;
   std::atomic<int> waiting{0};
-  context.actions.startup_status = [&] {
+  context.actions.poll_live_snapshot = [&](const std::optional<std::string>&) {
     ++waiting;
     std::unique_lock lock(mutex);
     released.wait(lock, [&] { return release; });
@@ -118,7 +118,7 @@ TEST_F(ServerTest, ASlowRouteHoldsOnlyItsOwnWorker) {
   std::vector<std::unique_ptr<LoopbackClient>> slow;
   for (int i = 0; i < kServerWorkers - 1; ++i) {
     slow.push_back(std::make_unique<LoopbackClient>(test_port(3)));
-    slow.back()->send(request("GET", "/api/autostart"));
+    slow.back()->send(request("GET", "/api/metrics"));
   }
   EXPECT_TRUE(test::eventually([&] { return waiting == kServerWorkers - 1; }));
   const auto reply = fetch(test_port(3), "/api/version");
@@ -423,6 +423,34 @@ TEST(ServerPorts, StopEndsServingAndFreesThePort) {
     EXPECT_TRUE(idle.closed_by_server(5s));
   }
   EXPECT_FALSE(fetch(test_port(22), "/api/version"));
+}
+
+// A server serves with the workers that started; without its connection thread or a single worker it
+// says so and serves nothing.
+TEST(ServerThreads, AServerServesWithTheThreadsThatStartedOrNotAtAll) {
+  auto context = std::make_shared<const ServerContext>(bare_context());
+  int allowed = 0;
+  int asked = 0;
+  const ServerThreadStart start = [&](std::string, std::function<void()> body) {
+    return asked++ < allowed ? std::thread(std::move(body)) : std::thread();
+  };
+  allowed = 3;  // the connection thread and two workers
+  auto server = LocalServer::bind(test_port(24));
+  ASSERT_NE(server, nullptr);
+  EXPECT_TRUE(server->start(context, kServerWorkers, {}, start));
+  EXPECT_EQ(asked, 4) << "nothing is asked after a refusal";
+  const auto reply = fetch(test_port(24), "/api/version");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+
+  for (const int threads : {0, 1}) {
+    allowed = threads;
+    asked = 0;
+    auto refused = LocalServer::bind(test_port(25));
+    ASSERT_NE(refused, nullptr);
+    EXPECT_FALSE(refused->start(context, kServerWorkers, {}, start)) << threads;
+    EXPECT_FALSE(fetch(test_port(25), "/api/version")) << threads;
+  }
 }
 
 }  // namespace

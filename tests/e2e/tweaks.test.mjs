@@ -59,6 +59,7 @@ before(async () => {
   await pc.installTools();
   mkdirSync(store(), { recursive: true });
   writeFileSync(path.join(store(), "checkpoint.txt"), "wait 4\n");
+  writeFileSync(path.join(store(), "restorepoint.txt"), "wait 6\n");
   fileOf(path.join(userFolder(), "Temp", "instalador"), "paquete.bin", 12);
   fileOf(path.join(localAppData(), "NVIDIA", "DXCache"), "cache.bin", 5);
   ({ program, serving } = await pc.startServing());
@@ -67,6 +68,22 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await pc.down();
+});
+
+// Windows may take up to a minute to list its restore points: the first views of a run do not wait for
+// it on the server's workers, they answer at once while one read runs.
+test("the first views of the restore point answer at once while one read runs", async () => {
+  const asked = Date.now();
+  const views = await Promise.all(Array.from({ length: 8 }, () => api("/api/restorepoint")));
+  assert.ok(Date.now() - asked < 3000, `eight first views took ${Date.now() - asked} ms`);
+  for (const view of views) assert.deepEqual([view.pending, view.last], [true, null], JSON.stringify(view));
+  const read = await waitFor(async () => {
+    const view = await api("/api/restorepoint");
+    return view.pending ? null : view;
+  }, "the restore point read");
+  assert.deepEqual(read, { running: false, last: null, age_min: null, recent: false, msg: "", pending: false });
+  const calls = readFileSync(path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/powershell/calls.log"), "utf8");
+  assert.equal(calls.split("\n").filter((line) => line.includes("Get-ComputerRestorePoint")).length, 1);
 });
 
 test("a preset followed by restaurar leaves services, tasks and start-up entries as they were", async () => {

@@ -1,8 +1,8 @@
 // The few calls of the Windows support library that the update's install mode makes, done with the
-// POSIX file system so that the real install code runs natively under the fuzzer. A symbolic link
-// here is what a junction is on Windows: an entry with no kind of its own that is removed as an entry
-// and never entered. The moves can be made to fail or to stop the install, as a locked file or a
-// kill would, through `posix_files::moves`.
+// POSIX file system so that the real install code runs natively under the fuzzer. The tree removal and
+// the link tests are the library's own (core/folder_tree.cpp), whose native branch takes a symbolic
+// link for what a junction is on Windows. The moves can be made to fail or to stop the install, as a
+// locked file or a kill would, through `posix_files::moves`.
 #include "posix_files.h"
 
 #include <fstream>
@@ -11,7 +11,6 @@
 #include "base/json.h"
 #include "core/detached_process.h"
 #include "core/file_move.h"
-#include "core/folder_tree.h"
 #include "core/local_time.h"
 #include "core/named_lock.h"
 #include "core/state_files.h"
@@ -42,20 +41,6 @@ std::optional<MoveFailure> move_path(const fs::path& from, const fs::path& to) {
   fs::rename(from, to, error);
   if (error) return MoveFailure{error.message(), false};
   return std::nullopt;
-}
-
-EntryKind entry_kind(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
-  if (status.type() == fs::file_type::not_found) return EntryKind::missing;
-  if (error || fs::is_symlink(status)) return EntryKind::link;
-  return fs::is_directory(status) ? EntryKind::folder : EntryKind::file;
-}
-
-bool remove_tree(const fs::path& path) {
-  std::error_code error;
-  fs::remove_all(path, error);  // POSIX's removes a symbolic link itself
-  return !error;
 }
 
 std::string format_local_time(double, std::string_view) { return "2026-12-29 12:00:00"; }

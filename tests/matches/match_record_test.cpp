@@ -184,6 +184,25 @@ TEST_F(MatchClose, ShortMatchesAreOnlyCounted) {
   EXPECT_EQ(store().main.lock()->discarded, 2u);
 }
 
+TEST_F(MatchClose, AClosedMatchWhoseSaveFailsIsLoggedAndSavedByTheNextSave) {
+  store();
+  std::filesystem::create_directory(dir_ / "partidas.json.tmp");  // the staging file cannot be written
+  OpenMatch match = match_of(200);
+  open_with(match, 20000);
+  close();
+  EXPECT_EQ(host_->logged,
+            std::vector<std::string>{
+                "Partidas: no se pudo guardar la partida cerrada; se guardará con la próxima"});
+  EXPECT_FALSE(file_text("partidas.json"));
+  EXPECT_EQ(store().main.lock()->document["matches"].size(), 1u);
+
+  std::filesystem::remove(dir_ / "partidas.json.tmp");
+  EXPECT_TRUE(save_matches_file(*store().main.lock()));
+  const std::optional<base::Json> saved = base::parse_json(file_text("partidas.json").value_or(""));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ((*saved)["matches"].size(), 1u);
+}
+
 TEST_F(MatchClose, StoringKeepsThreeHundredAndPrunesUnusedConfigurations) {
   {
     auto state = store().main.lock();

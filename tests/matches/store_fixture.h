@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/json.h"
 #include "matches/backend_host.h"
@@ -46,6 +48,8 @@ struct FakeHost : BackendHost {
     map_since = since;
     return map;
   }
+  std::vector<std::string> logged;
+  void log_line(std::string_view line) override { logged.emplace_back(line); }
 };
 
 class StoreTest : public ::testing::Test {

@@ -141,6 +141,7 @@ TEST(SpeedTestRun, ARefusedDownloadMovesToTheFallback) {
     test_thread = std::thread(std::move(body));
     return true;
   };
+  io.start_joined = [](std::function<void()> body) { return std::thread(std::move(body)); };
 
   EXPECT_EQ(start_nettest(state, io), (Json{{"ok", true}}));
   EXPECT_EQ(start_nettest(state, io), (Json{{"ok", false}, {"msg", "Ya hay una prueba en curso."}}));
@@ -166,6 +167,49 @@ TEST(SpeedTestRun, ARefusedDownloadMovesToTheFallback) {
   EXPECT_GT(fallback, 0);
   EXPECT_EQ(services.headers[1], "Origin: http://127.0.0.1:18410");
   EXPECT_EQ(services.headers[2], "Referer: http://127.0.0.1:18410/");
+}
+
+// A test whose pings or transfers cannot all start ends with the failure, with every thread that did
+// start joined: the rest's ping, a transfer of the download, the upload's last transfer.
+TEST(SpeedTestRun, AThreadOfAPhaseThatCannotStartEndsTheTest) {
+  for (const int refused : {0, 3, 10}) {
+    NettestState state{Json{{"running", true}}};
+    std::atomic<int> alive{0};
+    int starts = 0;
+    NettestIo io;
+    io.phase_secs = {0.05, 0.1, 0.05};
+    io.transfer = [](const TransferRequest&) -> TransferOutcome {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return std::uint16_t{200};
+    };
+    io.open_echo = [] {
+      return EchoFn([](const std::string&, std::uint32_t) { return std::optional<double>(12.0); });
+    };
+    io.start_joined = [&](std::function<void()> body) {
+      if (starts++ == refused) return std::thread();
+      ++alive;
+      return std::thread([&alive, body = std::move(body)] {
+        body();
+        --alive;
+      });
+    };
+    nettest_thread(state, io);
+    EXPECT_EQ(nettest_state(state),
+              (Json{{"running", false}, {"done", true}, {"error", std::string(common::kJobNotStarted)}}))
+        << refused;
+    EXPECT_EQ(starts, refused + 1) << "nothing starts after the refusal";
+    EXPECT_EQ(alive.load(), 0) << "every started thread ended before the test did";
+  }
+}
+
+TEST(SpeedTestRun, AnExceptionOfTheTestEndsItAndGoesOn) {
+  NettestState state{Json{{"running", true}}};
+  NettestIo io;
+  io.start_joined = [](std::function<void()>) -> std::thread { throw std::bad_alloc(); };
+  EXPECT_THROW(nettest_thread(state, io), std::bad_alloc);
+  const Json after = nettest_state(state);
+  EXPECT_EQ(after["running"], false);
+  EXPECT_EQ(after["error"], "La prueba falló por un error interno; vuelve a intentarlo.");
 }
 
 }  // namespace

@@ -130,6 +130,19 @@ TEST(GatherReportData, StuckProfileIsAskedFortyOneTimesAndKeptPending) {
   EXPECT_EQ(record["sysinfo"]["pending"], true);
 }
 
+TEST(GatherReportData, TheFirstReadOfTheRestorePointIsWaitedFor) {
+  FakeSources fake;
+  int calls = 0;
+  fake.sources.restore_point = [&] {
+    return ++calls < 3 ? Json{{"last", nullptr}, {"pending", true}}
+                       : Json{{"last", {{"when", "2026-12-29 21:00"}}}, {"pending", false}};
+  };
+  const Json record = gather_report_data(fake.sources);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(fake.sleeps, 2);
+  EXPECT_EQ(record["restorepoint"]["last"]["when"], "2026-12-29 21:00");
+}
+
 TEST(GatherReportData, ReadsTheGameFlagOnceForEveryPartThatNeedsIt) {
   FakeSources fake;
   int reads = 0;

@@ -97,6 +97,7 @@ TEST(ShaderCache, SizesRoundToWholeMegabytes) {
 }
 
 TEST(RestorePointView, AgeAdvancesWithTheClockAndRecentMeansTwoHours) {
+  const StartThread no_thread = [](const std::string&, std::function<void()>) { return false; };
   struct Case {
     double age_at_read;
     double minutes_since;
@@ -109,16 +110,19 @@ TEST(RestorePointView, AgeAdvancesWithTheClockAndRecentMeansTwoHours) {
     state.lock()->info =
         Json{{"when", "2026-12-29 03:00"}, {"age_min", c.age_at_read}, {"desc", "x"}, {"at", 1000.0}};
     state.lock()->info_read = true;
-    const Json view = restorepoint_view(state, 1000.0 + c.minutes_since * 60);
+    const Json view = restorepoint_view(state, 1000.0 + c.minutes_since * 60, no_thread);
     EXPECT_EQ(view["age_min"], c.age) << c.age_at_read;
     EXPECT_EQ(view["recent"], c.recent) << c.age_at_read;
     EXPECT_EQ(view["running"], false);
   }
   RestorePointState none;
   none.lock()->info_read = true;
-  EXPECT_EQ(
-      restorepoint_view(none, 0),
-      (Json{{"running", false}, {"last", nullptr}, {"age_min", nullptr}, {"recent", false}, {"msg", ""}}));
+  EXPECT_EQ(restorepoint_view(none, 0, no_thread), (Json{{"running", false},
+                                                         {"last", nullptr},
+                                                         {"age_min", nullptr},
+                                                         {"recent", false},
+                                                         {"msg", ""},
+                                                         {"pending", false}}));
 }
 
 TEST(AppSettingsFiles, BackupsNeverOverwriteAnOriginal) {

@@ -11,9 +11,12 @@ export interface RestorePointView {
   age_min: number | null;
   recent: boolean;
   msg: string;
+  // The program is still reading the newest point: nothing above is known yet.
+  pending?: boolean;
 }
 
 const pollMs = 3000;
+const readPollMs = 1000;
 
 // A Windows restore point before optimising, and how old the newest one is.
 export function SlimRestorePoint() {
@@ -26,6 +29,10 @@ export function SlimRestorePoint() {
     const load = async () => {
       const reply = await get<RestorePointView>("/api/restorepoint");
       if (!alive || reply.kind !== "ok") return;
+      if (reply.data.pending) {
+        timer = setTimeout(() => void load(), readPollMs);
+        return;
+      }
       setView((before) => {
         if (before?.running && !reply.data.running && reply.data.msg)
           toast(reply.data.msg, reply.data.recent ? "good" : "warn");

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "base/clock.h"
+#include "core/thread.h"
 #include "test_pc.h"
 
 namespace vq::tweaks {
@@ -19,17 +21,51 @@ void write(const char* file, const std::string& text) {
   std::ofstream(test::store_folder() / file, std::ios::binary | std::ios::trunc) << text;
 }
 
+Json view_of(RestorePointState& state) {
+  return restorepoint_view(state, base::now_unix_secs(), core::start_detached_thread);
+}
+
 Json wait_for_creation(RestorePointState& state) {
   for (int i = 0; i < 200 && state.lock()->busy; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return restorepoint_view(state, base::now_unix_secs());
+  return view_of(state);
+}
+
+// The first views of a run answer at once while one read runs; a read that cannot have a thread of
+// its own is made by the view that asked.
+TEST(RestorePointOnPc, TheFirstReadRunsOnceAndIsNotWaitedFor) {
+  write("restorepoint.txt", "2026-12-29 03:00\t30\tAntes de jugar\n");
+  RestorePointState state;
+  std::vector<std::function<void()>> reads;
+  const StartThread kept = [&reads](const std::string&, std::function<void()> body) {
+    reads.push_back(std::move(body));
+    return true;
+  };
+  for (int i = 0; i < 2; ++i) {
+    const Json view = restorepoint_view(state, base::now_unix_secs(), kept);
+    EXPECT_EQ(view["pending"], true);
+    EXPECT_EQ(view["last"], nullptr);
+  }
+  ASSERT_EQ(reads.size(), 1u);
+  reads[0]();
+  const Json read = restorepoint_view(state, base::now_unix_secs(), kept);
+  EXPECT_EQ(read["pending"], false);
+  EXPECT_EQ(read["last"]["desc"], "Antes de jugar");
+  EXPECT_EQ(reads.size(), 1u);
+
+  RestorePointState refused;
+  const Json here = restorepoint_view(refused, base::now_unix_secs(),
+                                      [](const std::string&, std::function<void()>) { return false; });
+  EXPECT_EQ(here["pending"], false);
+  EXPECT_EQ(here["last"]["desc"], "Antes de jugar");
 }
 
 TEST(RestorePointOnPc, CreatesOneAndReadsItsAge) {
   write("restorepoint.txt", "");
   write("checkpoint.txt", "wait 1\n");
   RestorePointState state;
-  const Json first = restorepoint_view(state, base::now_unix_secs());
+  const Json first = restorepoint_view(state, base::now_unix_secs(),
+                                       [](const std::string&, std::function<void()>) { return false; });
   EXPECT_EQ(first["last"], nullptr);
   EXPECT_EQ(first["recent"], false);
 
@@ -37,7 +73,7 @@ TEST(RestorePointOnPc, CreatesOneAndReadsItsAge) {
             "Creando el punto de restauración… (tarda de 20 segundos a un par de minutos)");
   EXPECT_EQ(api_restorepoint(state),
             (Json{{"ok", true}, {"running", true}, {"msg", "Ya se está creando el punto de restauración."}}));
-  const Json busy = restorepoint_view(state, base::now_unix_secs());
+  const Json busy = view_of(state);
   EXPECT_EQ(busy["running"], true);
   EXPECT_EQ(busy["msg"], "");
 
@@ -53,7 +89,8 @@ TEST(RestorePointOnPc, AFailureSaysWhyAndWhatToCheck) {
   write("restorepoint.txt", "2026-12-28 21:15\t121\tAntes de instalar un driver\n");
   write("checkpoint.txt", "La protección del sistema está desactivada.\n");
   RestorePointState state;
-  const Json old = restorepoint_view(state, base::now_unix_secs());
+  const Json old = restorepoint_view(state, base::now_unix_secs(),
+                                     [](const std::string&, std::function<void()>) { return false; });
   EXPECT_EQ(old["age_min"], 121);
   EXPECT_EQ(old["recent"], false);
   (void)api_restorepoint(state);

@@ -152,13 +152,19 @@ std::string service_snapshot(const std::string& script) {
 }
 
 // restorepoint.txt: "when<TAB>age in minutes<TAB>description" of the newest point; none: no point.
+// A line "wait N" before it makes the query take N seconds.
 // checkpoint.txt: the failure text of Checkpoint-Computer, and a first line "wait N" that makes it
 // take N seconds.
 std::string restore_point_query() {
-  const auto rows = standin::read_rows("restorepoint.txt");
-  if (rows.empty() || rows[0].size() < 3) return "{}";
-  return "{\"when\":" + json_text(rows[0][0]) + ",\"age_min\":" + rows[0][1] +
-         ",\"desc\":" + json_text(rows[0][2]) + "}";
+  for (const auto& row : standin::read_rows("restorepoint.txt")) {
+    if (row[0].rfind("wait ", 0) == 0) {
+      Sleep(static_cast<DWORD>(std::atoi(row[0].c_str() + 5)) * 1000);
+    } else if (row.size() >= 3) {
+      return "{\"when\":" + json_text(row[0]) + ",\"age_min\":" + row[1] + ",\"desc\":" + json_text(row[2]) +
+             "}";
+    }
+  }
+  return "{}";
 }
 
 std::string restore_point_create() {
