@@ -27,6 +27,10 @@ void release_unused_stack();
 // log line) when no thread could be created.
 bool start_detached_thread(const std::string& name, std::function<void()> body);
 
+// What starts a detached thread as start_detached_thread does; code that takes one can be tested with a
+// starter that refuses.
+using ThreadStarter = std::function<bool(const std::string& name, std::function<void()> body)>;
+
 // pthread_create for a library that starts threads of its own (Asio's timer thread): the same
 // arguments and result, and the new thread hands back its unused stack before `body` runs.
 int create_thread_handing_back_stack(pthread_t* thread, const pthread_attr_t* attributes,

@@ -18,8 +18,6 @@ namespace vq::app {
 
 // Appends one line to the program log.
 using LogLine = std::function<void(std::string_view line)>;
-// Starts a detached thread under a name; false when the system would not start one.
-using ThreadStarter = std::function<bool(const std::string& name, std::function<void()> body)>;
 
 // Addresses that POST /api/open may open, one per value of its `what`. They are build settings of the
 // maker; an empty one opens nothing and the route answers {ok: false}.
@@ -224,7 +222,7 @@ struct ServerContext {
 
   LogLine log;  // the program log; empty: nothing is logged
   // How a route starts work it does not wait for.
-  ThreadStarter start_thread = core::start_detached_thread;
+  core::ThreadStarter start_thread = core::start_detached_thread;
 
   // Ends the program in the mode that leaves the browser window open. Called on a thread of its own
   // after the reply to POST /api/quit has been sent; does not return.

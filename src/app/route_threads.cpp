@@ -17,7 +17,7 @@ void run_logged(const LogLine& log, std::string_view what, const std::function<v
   }
 }
 
-bool start_detached(const LogLine& log, const ThreadStarter& start, std::string_view what,
+bool start_detached(const LogLine& log, const core::ThreadStarter& start, std::string_view what,
                     std::function<void()> work) {
   std::string label(what);
   return start(label, [log, label, work = std::move(work)] { run_logged(log, label, work); });

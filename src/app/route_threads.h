@@ -13,7 +13,7 @@ void run_logged(const LogLine& log, std::string_view what, const std::function<v
 
 // Runs `work` as run_logged does, on a new detached thread started by `start`. False when the system
 // would not start one: nothing runs then.
-bool start_detached(const LogLine& log, const ThreadStarter& start, std::string_view what,
+bool start_detached(const LogLine& log, const core::ThreadStarter& start, std::string_view what,
                     std::function<void()> work);
 
 }  // namespace vq::app

@@ -36,8 +36,7 @@ struct SessionHooks {
   // pid → app label of the program's own suite in a process list.
   std::function<std::map<std::uint32_t, std::string>(std::span<const core::ProcInfo>)> suite;
   // Starts a detached thread; false when the system would not start one.
-  std::function<bool(const std::string& name, std::function<void()> body)> start_thread =
-      core::start_detached_thread;
+  core::ThreadStarter start_thread = core::start_detached_thread;
 };
 
 struct SessionControl {

@@ -100,7 +100,7 @@ base::Json api_restorepoint(RestorePointState& state) {
                     {"msg", "Creando el punto de restauración… (tarda de 20 segundos a un par de minutos)"}};
 }
 
-base::Json restorepoint_view(RestorePointState& state, double now, const StartThread& start_thread) {
+base::Json restorepoint_view(RestorePointState& state, double now, const core::ThreadStarter& start_thread) {
   bool start_read = false;
   {
     auto facts = state.lock();

@@ -2,12 +2,12 @@
 // newest one of the machine is.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "base/guarded.h"
 #include "base/json.h"
+#include "core/thread.h"
 
 namespace vq::tweaks {
 
@@ -27,13 +27,10 @@ RestorePointState& restore_point_state();
 base::Json api_restorepoint(RestorePointState& state);
 base::Json api_restorepoint();
 
-// Starts a detached thread under a name; false when the system would not start one.
-using StartThread = std::function<bool(const std::string& name, std::function<void()> body)>;
-
 // GET /api/restorepoint: {running, last, age_min, recent, msg, pending}. The first view of a run
 // starts the read of the machine's newest point on a thread of its own (here, when none starts) and,
 // like every view until that read has ended, answers at once with `pending` true.
-base::Json restorepoint_view(RestorePointState& state, double now, const StartThread& start_thread);
+base::Json restorepoint_view(RestorePointState& state, double now, const core::ThreadStarter& start_thread);
 base::Json restorepoint_view();
 
 // The body of the worker thread.

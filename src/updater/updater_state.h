@@ -50,7 +50,7 @@ struct UpdaterState {
   bool dry_run = false;  // the install stops before starting the installer copy
   base::Guarded<UpdaterFields> fields;
   // Starts a check or an install in the background; false when the system would not start it.
-  std::function<bool(const std::string&, std::function<void()>)> start_thread = core::start_detached_thread;
+  core::ThreadStarter start_thread = core::start_detached_thread;
 
   std::filesystem::path update_folder() const { return data_folder / kUpdateFolderName; }
 };

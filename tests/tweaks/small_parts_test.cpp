@@ -97,7 +97,7 @@ TEST(ShaderCache, SizesRoundToWholeMegabytes) {
 }
 
 TEST(RestorePointView, AgeAdvancesWithTheClockAndRecentMeansTwoHours) {
-  const StartThread no_thread = [](const std::string&, std::function<void()>) { return false; };
+  const core::ThreadStarter no_thread = [](const std::string&, std::function<void()>) { return false; };
   struct Case {
     double age_at_read;
     double minutes_since;

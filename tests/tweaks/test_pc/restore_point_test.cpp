@@ -37,7 +37,7 @@ TEST(RestorePointOnPc, TheFirstReadRunsOnceAndIsNotWaitedFor) {
   write("restorepoint.txt", "2026-12-29 03:00\t30\tAntes de jugar\n");
   RestorePointState state;
   std::vector<std::function<void()>> reads;
-  const StartThread kept = [&reads](const std::string&, std::function<void()> body) {
+  const core::ThreadStarter kept = [&reads](const std::string&, std::function<void()> body) {
     reads.push_back(std::move(body));
     return true;
   };
