@@ -114,6 +114,9 @@ LRESULT CALLBACK layered_window_proc(HWND window, UINT message, WPARAM wparam, L
   switch (message) {
     case WM_TIMER:
     case kLayeredRepaint:
+    // A resting window learns of a moved work area or another display here, not on its timer.
+    case WM_DISPLAYCHANGE:
+    case WM_SETTINGCHANGE:
       data->context.resting = false;
       data->paint(data->context);
       keep_timer(window, *data);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/program_log.h"
+#include "core/wide.h"
 
 namespace vq::core {
 namespace {
@@ -19,8 +20,20 @@ constexpr std::uintptr_t kPage = 4096;
 // What the caller is about to use below its frame stays: faulting it back in would cost more than it saves.
 constexpr std::uintptr_t kKeptBelowFrame = 32 * 1024;
 
+// The thread's name, as debuggers and the system's process tools show it. Looked up: older systems
+// lack it.
+void name_this_thread(const std::string& name) {
+  using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  if (kernel32 == nullptr) return;
+  const auto set = reinterpret_cast<SetDescription>(
+      reinterpret_cast<void*>(GetProcAddress(kernel32, "SetThreadDescription")));
+  if (set != nullptr) set(GetCurrentThread(), to_wide(name).c_str());
+}
+
 std::function<void()> guarded(std::string name, std::function<void()> body) {
   return [name = std::move(name), body = std::move(body)] {
+    name_this_thread(name);
     release_unused_stack();
     try {
       body();

@@ -48,7 +48,8 @@ struct EngineStart {
 struct TickMemory {
   bool active = false;  // the last tick's active value
   bool hardware_monitor_started = false;
-  bool fps_active = false;  // the last full tick's `fps` had `active` = true
+  bool fps_active = false;       // the last full tick's `fps` had `active` = true
+  bool overlay_english = false;  // the language the overlay's rows were last handed over in
 };
 
 struct EngineState {

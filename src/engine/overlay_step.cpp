@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "base/json_lookup.h"
 #include "engine/game_display.h"
@@ -36,6 +37,13 @@ std::vector<double> frame_time_trace(const base::Json& snapshot) {
     if (const auto number = base::json_double(&value)) trace.push_back(*number);
   }
   return trace;
+}
+
+template <typename Value>
+bool replace_if_changed(Value& kept, Value now) {
+  if (kept == now) return false;
+  kept = std::move(now);
+  return true;
 }
 
 // Keeps the key order of the snapshot: `ov` comes right after `overlay`, or last without it.
@@ -91,15 +99,19 @@ void overlay_feed_step(EngineState& state, const Tick& tick, base::Json& snapsho
     return;
   }
   shown->measured_pid.store(measured_pid(state.targets));
-  shown->paused.store(tick.spike.hide_overlay);
+  const bool was_paused = shown->paused.exchange(tick.spike.hide_overlay);
   snapshot["overlay"] = overlay::overlay_status(*shown);
   const base::Json config = overlay::overlay_config(*shown);
   std::vector<overlay::OverlayRow> rows =
       overlay::overlay_model(snapshot, config.value("items", base::Json::array()), monitor_max_hz(state));
   put_rows_after_overlay(snapshot, overlay::rows_json(rows));
-  *shown->spark.lock() = frame_time_trace(snapshot);
-  *shown->rows.lock() = std::move(rows);
-  if (shown->hooks.repaint) shown->hooks.repaint();
+  // The window is woken only for a picture that changed: with no game the rows stand still for minutes.
+  bool changed = was_paused != tick.spike.hide_overlay;
+  changed |= replace_if_changed(*shown->spark.lock(), frame_time_trace(snapshot));
+  changed |= replace_if_changed(*shown->rows.lock(), std::move(rows));
+  const bool english = shown->hooks.english && shown->hooks.english();
+  changed |= std::exchange(state.memory.overlay_english, english) != english;
+  if (changed && shown->hooks.repaint) shown->hooks.repaint();
 }
 
 }  // namespace vq::engine

@@ -1,5 +1,7 @@
 #include "engine/sensor_reading.h"
 
+#include <cmath>
+
 #include "base/json_lookup.h"
 #include "engine/game_object.h"
 #include "engine/gpu_sensors.h"
@@ -7,6 +9,18 @@
 
 namespace vq::engine {
 namespace {
+
+// Searching the tools folder for the monitor took half a millisecond, on every tick that the monitor
+// gave no data; an installation shows in the hint within this time.
+constexpr double kMonitorSearchEverySecs = 30;
+
+bool hw_monitor_installed(SensorSamplerState& state, SensorProbes& probes, double now) {
+  if (!state.monitor_installed || !(std::abs(now - state.monitor_searched_at) < kMonitorSearchEverySecs)) {
+    state.monitor_installed = probes.hw_monitor_installed();
+    state.monitor_searched_at = now;
+  }
+  return *state.monitor_installed;
+}
 
 const base::Json* monitor_data(const SensorSamplerState& state) {
   return state.hw_monitor ? &*state.hw_monitor : nullptr;
@@ -107,7 +121,8 @@ base::Json sample_sensors(SensorSamplerState& state, SensorProbes& probes, const
   if (monitor != nullptr) {
     reading["sensor_hint"] = nullptr;
   } else {
-    reading["sensor_hint"] = probes.hw_monitor_installed() ? kHintMonitorSilent : kHintInstallMonitor;
+    reading["sensor_hint"] =
+        hw_monitor_installed(state, probes, request.now) ? kHintMonitorSilent : kHintInstallMonitor;
   }
   return reading;
 }

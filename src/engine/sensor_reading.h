@@ -46,6 +46,9 @@ struct SensorSamplerState {
   std::uint64_t count = 0;
   std::optional<base::Json> hw_monitor;  // the last answer of the hardware monitor
   std::vector<ProcessorTimes> previous_times;
+  // Whether the hardware monitor is installed, and when (UNIX seconds) its folder was last searched.
+  std::optional<bool> monitor_installed;
+  double monitor_searched_at = 0;
 };
 
 struct SensorRequest {

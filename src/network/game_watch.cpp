@@ -1,4 +1,6 @@
 // Following the game process the engine reports: the per-game counters and the trace's target.
+#include <chrono>
+
 #include "base/clock.h"
 #include "network/net_watch_state.h"
 #include "network/server_history.h"
@@ -49,6 +51,16 @@ ProbeFlags& probe_flags() {
   return flags;
 }
 
+void ProbeFlags::changed() {
+  { const std::lock_guard held(rest_lock_); }
+  rest_changed_.notify_all();
+}
+
+void ProbeFlags::rest_while(const std::function<bool()>& idle, double longest) {
+  std::unique_lock held(rest_lock_);
+  rest_changed_.wait_for(held, std::chrono::duration<double>(longest), [&] { return !idle(); });
+}
+
 void netgame_watch_pid(NetWatchState& state, std::optional<std::uint32_t> game) {
   {
     const auto watch = state.watch.lock();
@@ -57,13 +69,15 @@ void netgame_watch_pid(NetWatchState& state, std::optional<std::uint32_t> game) 
     reset_game_counters(*watch);
     if (game) {
       point_trace_at(state, *game);
-      return;
+    } else {
+      release_trace(state);
+      watch->etw_mode = false;
+      watch->up_src = std::string(kUpFromCapture);
     }
-    release_trace(state);
-    watch->etw_mode = false;
-    watch->up_src = std::string(kUpFromCapture);
   }
-  record_server_history(state, std::nullopt, base::now_unix_secs());
+  // After the record's lock: a resting thread looks at the record while it holds the rest's lock.
+  probe_flags().changed();
+  if (!game) record_server_history(state, std::nullopt, base::now_unix_secs());
 }
 
 }  // namespace vq::network

@@ -8,10 +8,13 @@
 namespace vq::network {
 
 void set_probe_flags(bool network_wanted, bool pings_wanted, bool spike_pauses_network) {
-  probe_flags().net_probe_pause.store(spike_pauses_network || !network_wanted);
+  const bool pause = spike_pauses_network || !network_wanted;
+  bool changed = probe_flags().net_probe_pause.exchange(pause) != pause;
   for (const SharedPingMonitor& monitor : {internet_monitor(), gateway_monitor()}) {
-    if (monitor) monitor->enabled.store(pings_wanted);
+    if (monitor) changed |= monitor->enabled.exchange(pings_wanted) != pings_wanted;
   }
+  // Every tick sets the flags; the resting threads are woken only when one of them changed.
+  if (changed) probe_flags().changed();
 }
 
 void follow_game_traffic(std::optional<std::uint32_t> game_pid) {

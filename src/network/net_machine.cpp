@@ -100,10 +100,20 @@ class MachineCaptureIo final : public CaptureIo {
   sys::RawCapture capture_;
 };
 
+// Longest rests of a watcher thread with nothing to watch: a change wakes it sooner.
+constexpr double kLongestRestSecs = 60;
+
+bool follows_no_game(NetWatchState& state) { return !state.watch.lock()->game_pid.has_value(); }
+
 [[noreturn]] void packet_sniffer_loop(SharedNetWatch state) {
   MachineCaptureIo io;
   std::vector<std::uint8_t> buffer(kCaptureBuffer);
-  for (;;) packet_sniffer_pass(*state, io, buffer);
+  for (;;) {
+    probe_flags().rest_while(
+        [&state] { return follows_no_game(*state) || probe_flags().net_probe_pause.load(); },
+        kLongestRestSecs);
+    packet_sniffer_pass(*state, io, buffer);
+  }
 }
 
 [[noreturn]] void udp_ports_loop(SharedNetWatch state) {
@@ -114,6 +124,13 @@ class MachineCaptureIo final : public CaptureIo {
   for (;;) {
     sleep_secs(1);
     server_detect_pass(*state, base::now_unix_secs());
+    // A pass with no game and no capture only said so; the next ones would say it again.
+    probe_flags().rest_while(
+        [&state] {
+          const auto watch = state->watch.lock();
+          return !watch->game_pid && !watch->capturing;
+        },
+        kLongestRestSecs);
   }
 }
 
@@ -191,7 +208,12 @@ SharedPingMonitor start_ping_monitor(const std::string& host) {
     const sys::IcmpHandle icmp = sys::open_icmp();
     if (!icmp) return;
     const EchoFn echo = echo_of(icmp);
-    for (;;) sleep_secs(ping_monitor_round(*monitor, echo, monotonic_secs));
+    for (;;) {
+      sleep_secs(ping_monitor_round(*monitor, echo, monotonic_secs));
+      probe_flags().rest_while(
+          [&monitor] { return !monitor->enabled.load() || probe_flags().net_probe_pause.load(); },
+          kLongestRestSecs);
+    }
   });
   return monitor;
 }
@@ -212,6 +234,7 @@ void ensure_gateway_monitor(const base::Json& info) {
   const SharedPingMonitor inet = internet_monitor();
   monitor->enabled.store(inet && inet->enabled.load());
   publish_gateway_monitor(std::move(monitor));
+  probe_flags().changed();
 }
 
 NettestIo machine_nettest_io(const NetworkSettings& settings) {

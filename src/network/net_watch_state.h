@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <compare>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -142,6 +144,16 @@ using SharedNetWatch = std::shared_ptr<NetWatchState>;
 struct ProbeFlags {
   std::atomic<bool> net_probe_pause{false};  // send no probe of our own
   std::atomic<bool> keep_trace{false};       // the trace runs ahead of the game
+
+  // Wakes the threads resting in rest_while: a flag, a monitor's switch or the followed game changed.
+  void changed();
+  // Waits while `idle` holds, at most `longest` seconds, instead of looking again and again: a watcher
+  // with nothing to watch costs nothing then. Whoever makes `idle` false calls changed().
+  void rest_while(const std::function<bool()>& idle, double longest);
+
+ private:
+  std::mutex rest_lock_;
+  std::condition_variable rest_changed_;
 };
 ProbeFlags& probe_flags();
 

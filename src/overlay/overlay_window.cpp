@@ -120,6 +120,10 @@ void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& contex
   std::optional<ShownPanel>& shown = window.shown;
   const bool visible = overlay_on(*state) && !state->paused.load();
   const bool polled = overlay_polled_within(kPaintWhilePolledSecs);
+  // Between the engine's ticks nothing the panel shows changes: each tick, a change of the settings and
+  // a fetch of the picture post the repaint that wakes the window, so it rests rather than looking on a
+  // timer. Only a drag, or a page that fetches the picture, keeps the timer going.
+  context.resting = !polled && !context.dragging;
   if (!visible && !polled) {
     shown.reset();
     window.canvas = core::PanelCanvas();

@@ -16,6 +16,7 @@ struct FakeProbes final : SensorProbes {
   std::optional<sys::PhysicalMemory> memory = sys::PhysicalMemory{16ULL << 30, 10ULL << 30};
   std::optional<double> acpi;
   bool installed = true;
+  int installed_searches = 0;
 
   std::optional<base::Json> hw_monitor(std::uint16_t) override {
     ++monitor_queries;
@@ -30,7 +31,10 @@ struct FakeProbes final : SensorProbes {
   }
   std::optional<sys::PhysicalMemory> physical_memory() override { return memory; }
   std::optional<double> acpi_temperature() override { return acpi; }
-  bool hw_monitor_installed() override { return installed; }
+  bool hw_monitor_installed() override {
+    ++installed_searches;
+    return installed;
+  }
 };
 
 const base::Json kMonitorReading{{"cpu_temps", {{"CPU Package", 64.0}}},
@@ -60,8 +64,15 @@ TEST(SampleSensors, AsksTheMonitorEverySecondCallWhileItAnswersAndEveryCallWhile
   EXPECT_EQ(probes.monitor_queries, 3);
   EXPECT_FALSE(probes.published.back());
   EXPECT_EQ(reading["sensor_hint"], kHintMonitorSilent);
+  // The folder is searched again only after half a minute: a removal shows then.
+  EXPECT_EQ(probes.installed_searches, 1);
   probes.installed = false;
-  EXPECT_EQ(sample_sensors(state, probes, request)["sensor_hint"], kHintInstallMonitor);
+  SensorRequest later = request;
+  later.now = request.now + 29;
+  EXPECT_EQ(sample_sensors(state, probes, later)["sensor_hint"], kHintMonitorSilent);
+  later.now = request.now + 30;
+  EXPECT_EQ(sample_sensors(state, probes, later)["sensor_hint"], kHintInstallMonitor);
+  EXPECT_EQ(probes.installed_searches, 2);
 }
 
 TEST(SampleSensors, TheCacheOutlivesTicksThatDoNotAskForTemperatures) {

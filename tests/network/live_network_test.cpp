@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "network/net_settings.h"
 #include "network/ping_monitor.h"
 #include "watch_fixture.h"
@@ -71,6 +75,30 @@ TEST(LiveNetwork, TheEnginesTickDrivesTheWatcherAndTheMonitors) {
 
   request_route_refresh();
   EXPECT_TRUE(fixture.state->route_refresh.load());
+}
+
+// A watcher with nothing to watch waits for the change that gives it work, instead of looking again.
+TEST(LiveNetwork, ARestingWatcherWakesOnTheChangeThatEndsItsRestAndNotBefore) {
+  ProbeFlags flags;
+  std::atomic<bool> idle{true};
+  std::atomic<int> woken{0};
+  std::thread watcher([&] {
+    flags.rest_while([&] { return idle.load(); }, 30);
+    woken = 1;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  flags.changed();  // a change that leaves it idle
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(woken.load(), 0);
+  idle = false;
+  flags.changed();
+  watcher.join();
+  EXPECT_EQ(woken.load(), 1);
+
+  const auto start = std::chrono::steady_clock::now();
+  flags.rest_while([] { return false; }, 30);  // not idle: no rest at all
+  flags.rest_while([] { return true; }, 0.1);  // idle: at most the longest rest
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

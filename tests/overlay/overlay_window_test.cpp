@@ -1,0 +1,85 @@
+// The overlay's window paints when the engine hands it new rows, not on a timer: between ticks it
+// rests. A page that fetches its picture keeps the timer going, so the picture it is sent stays fresh.
+#include "overlay/overlay_window.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "overlay/overlay_settings.h"
+#include "overlay/overlay_state.h"
+
+namespace vq::overlay {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::atomic<HWND> watched{nullptr};
+std::atomic<int> timer_paints{0};
+
+LRESULT CALLBACK count_timers(int code, WPARAM removal, LPARAM message) {
+  const auto* msg = reinterpret_cast<const MSG*>(message);
+  if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_TIMER && msg->hwnd == watched.load())
+    timer_paints.fetch_add(1);
+  return CallNextHookEx(nullptr, code, removal, message);
+}
+
+int timer_paints_per_second(HWND window) {
+  watched = window;
+  timer_paints = 0;
+  const HHOOK hook =
+      SetWindowsHookExW(WH_GETMESSAGE, count_timers, nullptr, GetWindowThreadProcessId(window, nullptr));
+  if (hook == nullptr) return -1;
+  std::this_thread::sleep_for(1s);
+  UnhookWindowsHookEx(hook);
+  return timer_paints.load();
+}
+
+TEST(OverlayWindow, ShownItRestsBetweenRepaintsAndAFetchedPictureKeepsItsTimer) {
+  const fs::path dir = fs::temp_directory_path() / "vq_overlay_window_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  double clock = 100;
+  OverlayHooks hooks;
+  hooks.now = [&clock] { return clock; };
+  const auto state =
+      std::make_shared<OverlayState>(std::make_shared<common::LiveView>(dir / "ajustes.json"), hooks);
+  publish_overlay_state(state);
+  state->enabled.store(true);
+  *state->rows.lock() = {OverlayRow{"fps", "FPS", "—", "", "gray"}};
+  ASSERT_TRUE(start_overlay_window(state));
+  const std::wstring title(kOverlayTitle.begin(), kOverlayTitle.end());
+  const HWND window = FindWindowW(nullptr, title.c_str());
+  ASSERT_NE(window, nullptr);
+  for (int i = 0; i < 100 && !IsWindowVisible(window); ++i) std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(IsWindowVisible(window));
+
+  EXPECT_EQ(timer_paints_per_second(window), 0);
+
+  // New rows come with a repaint: painted at once, then resting again.
+  *state->rows.lock() = {OverlayRow{"fps", "FPS", "144", "", "green"}};
+  repaint_overlay_window();
+  EXPECT_EQ(timer_paints_per_second(window), 0);
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  mark_fetched(*state);
+  repaint_overlay_window();
+  EXPECT_GE(timer_paints_per_second(window), 1);
+
+  clock += 10;  // the page stopped fetching
+  std::this_thread::sleep_for(700ms);
+  EXPECT_EQ(timer_paints_per_second(window), 0);
+  state->enabled.store(false);
+  repaint_overlay_window();
+  publish_overlay_state(nullptr);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vq::overlay
