@@ -25,9 +25,11 @@ class Sleeper {
     const std::string spawn = windowed ? "--vq-spawn-window" : "--vq-spawn";
     const std::string marker = (windowed ? "--vq-window " : "--vq-sleep ") + tag;
     const auto self = core::executable_path();
-    if (!sys::start_detached_program(self, self.parent_path(), {spawn, tag})) return;
-    // The copy is the spawner's child: it shows up once the spawner has started it, which on a busy
-    // machine takes a while.
+    const auto spawner = sys::start_detached_program(self, self.parent_path(), {spawn, tag});
+    if (!spawner) return;
+    // The spawner ends once it has started the copy, which on a busy machine takes a while; until then
+    // it is one more copy of this program for the code under test to find.
+    test::eventually([&] { return !core::is_process_alive(*spawner); });
     test::eventually([&] {
       for (const auto& process : core::list_processes_detailed()) {
         const auto line = core::process_command_line(process.pid);
