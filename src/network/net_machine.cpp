@@ -120,17 +120,19 @@ bool follows_no_game(NetWatchState& state) { return !state.watch.lock()->game_pi
   for (;;) sleep_secs(udp_ports_pass(*state, sys::udp_ports_of_process));
 }
 
+bool nothing_to_detect(NetWatchState& state) {
+  const auto watch = state.watch.lock();
+  return !watch->game_pid && !watch->capturing;
+}
+
 [[noreturn]] void server_detect_loop(SharedNetWatch state) {
   for (;;) {
     sleep_secs(1);
+    const bool idle_pass = nothing_to_detect(*state);
     server_detect_pass(*state, base::now_unix_secs());
-    // A pass with no game and no capture only said so; the next ones would say it again.
-    probe_flags().rest_while(
-        [&state] {
-          const auto watch = state->watch.lock();
-          return !watch->game_pid && !watch->capturing;
-        },
-        kLongestRestSecs);
+    // A pass with no game and no capture only said so; the next ones would say it again. One that
+    // began with a game runs again first, to say the game is gone if it went meanwhile.
+    if (idle_pass) probe_flags().rest_while([&state] { return nothing_to_detect(*state); }, kLongestRestSecs);
   }
 }
 

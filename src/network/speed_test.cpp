@@ -144,6 +144,34 @@ struct PingShared {
   std::vector<double> samples;
 };
 
+// The threads of a phase, joined on every way out: a std::thread destroyed while it runs ends the
+// process. Left by an exception, they are told to stop first.
+class PhaseThreads {
+ public:
+  PhaseThreads(std::size_t most, std::atomic<bool>& stop) : stop_(stop) { threads_.reserve(most); }
+  ~PhaseThreads() {
+    stop_.store(true);
+    join();
+  }
+  PhaseThreads(const PhaseThreads&) = delete;
+  PhaseThreads& operator=(const PhaseThreads&) = delete;
+
+  // False when the thread did not start.
+  bool add(std::thread thread) {
+    threads_.push_back(std::move(thread));  // never grows: room for `most` was made
+    return threads_.back().joinable();
+  }
+  void join() {
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+
+ private:
+  std::atomic<bool>& stop_;
+  std::vector<std::thread> threads_;
+};
+
 void nettest_ping_thread(const NettestIo& io, PingShared& shared) {
   const EchoFn echo = io.open_echo ? io.open_echo() : EchoFn();
   if (!echo) return;
@@ -199,8 +227,8 @@ NettestPhaseResult nettest_phase(NettestState& state, const NettestIo& io, Direc
   }
   NettestPhaseResult result;
   PingShared pings;
-  std::thread ping_thread = io.start_joined([&io, &pings] { nettest_ping_thread(io, pings); });
-  if (!ping_thread.joinable()) {
+  PhaseThreads ping_thread(1, pings.stop);
+  if (!ping_thread.add(io.start_joined([&io, &pings] { nettest_ping_thread(io, pings); }))) {
     result.started = false;
     return result;
   }
@@ -211,17 +239,14 @@ NettestPhaseResult nettest_phase(NettestState& state, const NettestIo& io, Direc
     PhaseShared shared;
     shared.deadline = Clock::now() + span;
     const Clock::time_point start = Clock::now();
-    std::vector<std::thread> transfers;
+    PhaseThreads transfers(kTransferThreads, shared.stop);
     for (int i = 0; i < kTransferThreads && result.started; ++i) {
-      transfers.push_back(
+      result.started = transfers.add(
           io.start_joined([&io, direction, &shared] { nettest_transfer_thread(io, direction, shared); }));
-      result.started = transfers.back().joinable();
     }
     // With fewer transfers than the phase is made of, its rate would be no measure of the line.
     if (!result.started) shared.stop.store(true);
-    for (std::thread& transfer : transfers) {
-      if (transfer.joinable()) transfer.join();
-    }
+    transfers.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     const std::uint64_t bytes = shared.bytes.load();
     if (bytes > 0 && result.started)
@@ -231,7 +256,7 @@ NettestPhaseResult nettest_phase(NettestState& state, const NettestIo& io, Direc
   }
   pings.stop.store(true);
   ping_thread.join();
-  std::lock_guard guard(pings.mutex);
+  const std::lock_guard guard(pings.mutex);
   result.pings = pings.samples;
   return result;
 }

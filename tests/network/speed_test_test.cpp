@@ -202,14 +202,36 @@ TEST(SpeedTestRun, AThreadOfAPhaseThatCannotStartEndsTheTest) {
   }
 }
 
+// Thrown before any thread or with the rest's ping and two transfers running: the threads that run are
+// stopped and joined (a running std::thread left behind ends the process), and the test ends failed.
 TEST(SpeedTestRun, AnExceptionOfTheTestEndsItAndGoesOn) {
-  NettestState state{Json{{"running", true}}};
-  NettestIo io;
-  io.start_joined = [](std::function<void()>) -> std::thread { throw std::bad_alloc(); };
-  EXPECT_THROW(nettest_thread(state, io), std::bad_alloc);
-  const Json after = nettest_state(state);
-  EXPECT_EQ(after["running"], false);
-  EXPECT_EQ(after["error"], "La prueba falló por un error interno; vuelve a intentarlo.");
+  for (const int throwing : {0, 3}) {
+    NettestState state{Json{{"running", true}}};
+    std::atomic<int> alive{0};
+    int starts = 0;
+    NettestIo io;
+    io.phase_secs = {0.05, 30, 0.05};
+    io.transfer = [](const TransferRequest& request) -> TransferOutcome {
+      while (request.sink("x")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return std::uint16_t{200};
+    };
+    io.open_echo = [] {
+      return EchoFn([](const std::string&, std::uint32_t) { return std::optional<double>(12.0); });
+    };
+    io.start_joined = [&](std::function<void()> body) {
+      if (starts++ == throwing) throw std::bad_alloc();
+      ++alive;
+      return std::thread([&alive, body = std::move(body)] {
+        body();
+        --alive;
+      });
+    };
+    EXPECT_THROW(nettest_thread(state, io), std::bad_alloc);
+    const Json after = nettest_state(state);
+    EXPECT_EQ(after["running"], false) << throwing;
+    EXPECT_EQ(after["error"], "La prueba falló por un error interno; vuelve a intentarlo.");
+    EXPECT_EQ(alive.load(), 0) << "every started thread ended before the test did";
+  }
 }
 
 }  // namespace
