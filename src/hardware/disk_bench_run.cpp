@@ -21,6 +21,7 @@ constexpr std::string_view kNoMemory = "sin memoria";
 constexpr std::string_view kCannotCreate = "No se pudo crear el archivo de prueba (permiso o disco lleno).";
 constexpr std::string_view kWriteFailed = "Error al escribir el archivo de prueba.";
 constexpr std::string_view kReadFailed = "Error al leer el archivo de prueba.";
+constexpr std::string_view kInternalFailure = "La prueba falló por un error interno; vuelve a intentarlo.";
 constexpr double kMiB = 1048576.0;
 
 using Measured = std::variant<BenchRates, std::string>;  // the rates, or why the test failed
@@ -94,16 +95,31 @@ std::filesystem::path bench_file(const std::string& letter) {
 
 }  // namespace
 
-void disk_bench_thread(const std::string& letter, SysinfoState& state) {
+namespace {
+
+void measure_and_keep(const std::string& letter, SysinfoState& state) {
   const Measured measured = measure(bench_file(letter));
   if (const auto* failure = std::get_if<std::string>(&measured)) {
     *state.bench_error.lock() = letter + ": " + *failure;
-  } else {
-    const base::Json result = bench_result(std::get<BenchRates>(measured),
-                                           core::format_local_time(base::now_unix_secs(), "%Y-%m-%d %H:%M"));
-    store_disk_result(letter, result);
-    auto profile = state.profile.lock();
-    if (profile->has_value()) attach_bench_result(**profile, letter, result);
+    return;
+  }
+  const base::Json result = bench_result(std::get<BenchRates>(measured),
+                                         core::format_local_time(base::now_unix_secs(), "%Y-%m-%d %H:%M"));
+  store_disk_result(letter, result);
+  auto profile = state.profile.lock();
+  if (profile->has_value()) attach_bench_result(**profile, letter, result);
+}
+
+}  // namespace
+
+void disk_bench_thread(const std::string& letter, SysinfoState& state) {
+  // Whatever way the test ends, it no longer runs: a drive left set would refuse every later test.
+  try {
+    measure_and_keep(letter, state);
+  } catch (...) {
+    *state.bench_error.lock() = letter + ": " + std::string(kInternalFailure);
+    state.bench_drive.lock()->reset();
+    throw;
   }
   state.bench_drive.lock()->reset();
 }
