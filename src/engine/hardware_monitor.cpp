@@ -97,6 +97,25 @@ void start_fresh(const std::filesystem::path& exe, const std::filesystem::path& 
   host.place_on_efficiency_cores(*pid);
 }
 
+// Adding, removing or renaming an entry writes its folder.
+std::optional<std::filesystem::file_time_type> folder_written(const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::file_time_type written = std::filesystem::last_write_time(folder, error);
+  if (error) return std::nullopt;
+  return written;
+}
+
+// File times move on the clock's tick, so a folder written this recently may be written again with
+// the same time; its stamp matches no time, and the next look searches it again.
+constexpr auto kSettledWrite = std::chrono::milliseconds(100);
+
+SearchedFolder searched_folder(const std::filesystem::path& folder) {
+  std::optional<std::filesystem::file_time_type> written = folder_written(folder);
+  if (written && std::filesystem::file_time_type::clock::now() - *written < kSettledWrite)
+    written = std::filesystem::file_time_type::min();
+  return {folder, written};
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> started_hardware_monitor_pid() {
@@ -121,6 +140,23 @@ std::optional<std::filesystem::path> find_lhm_exe_in(const std::filesystem::path
 
 std::optional<std::filesystem::path> lhm_exe_path(const std::filesystem::path& program_dir) {
   return find_lhm_exe_in(program_dir / "tools" / "LibreHardwareMonitor", 0);
+}
+
+std::optional<std::filesystem::path> lhm_exe_path(const std::filesystem::path& program_dir,
+                                                  SearchedFolders& searched) {
+  searched.clear();
+  return find_lhm_exe_in(program_dir / "tools" / "LibreHardwareMonitor", 0,
+                         [&searched](const std::filesystem::path& folder) {
+                           searched.push_back(searched_folder(folder));
+                           return sys::list_folder_entries(folder);
+                         });
+}
+
+bool searched_folders_changed(const SearchedFolders& searched) {
+  for (const SearchedFolder& entry : searched) {
+    if (folder_written(entry.folder) != entry.written) return true;
+  }
+  return false;
 }
 
 std::optional<std::uint32_t> next_lhm_process(std::span<const core::ProcInfo> rows, std::size_t& cursor) {
