@@ -1,5 +1,7 @@
 #include "engine/hardware_monitor.h"
 
+#include <windows.h>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -97,22 +99,27 @@ void start_fresh(const std::filesystem::path& exe, const std::filesystem::path& 
   host.place_on_efficiency_cores(*pid);
 }
 
-// Adding, removing or renaming an entry writes its folder.
-std::optional<std::filesystem::file_time_type> folder_written(const std::filesystem::path& folder) {
-  std::error_code error;
-  const std::filesystem::file_time_type written = std::filesystem::last_write_time(folder, error);
-  if (error) return std::nullopt;
-  return written;
+std::uint64_t filetime_value(const FILETIME& time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Adding, removing or renaming an entry writes its folder. The time in full (100 ns units): a
+// whole-second time would not tell two writes within a second apart.
+std::optional<std::uint64_t> folder_written(const std::filesystem::path& folder) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(folder.wstring().c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return filetime_value(data.ftLastWriteTime);
 }
 
 // File times move on the clock's tick, so a folder written this recently may be written again with
 // the same time; its stamp matches no time, and the next look searches it again.
-constexpr auto kSettledWrite = std::chrono::milliseconds(100);
+constexpr std::uint64_t kSettledWrite = 1'000'000;  // 100 ms
 
 SearchedFolder searched_folder(const std::filesystem::path& folder) {
-  std::optional<std::filesystem::file_time_type> written = folder_written(folder);
-  if (written && std::filesystem::file_time_type::clock::now() - *written < kSettledWrite)
-    written = std::filesystem::file_time_type::min();
+  std::optional<std::uint64_t> written = folder_written(folder);
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  if (written && filetime_value(now) - *written < kSettledWrite) written = 0;
   return {folder, written};
 }
 

@@ -25,11 +25,11 @@ std::optional<std::uint32_t> started_hardware_monitor_pid();
 // The executable in `tools\LibreHardwareMonitor`, searched down to four folder levels below it.
 std::optional<std::filesystem::path> lhm_exe_path(const std::filesystem::path& program_dir);
 
-// A folder that a search listed, with its last-write time read just before; nothing when it could not
-// be read. While none of the folders searched changes, neither does what the search found.
+// A folder that a search listed, with its last-write time (FILETIME) read just before; nothing when it
+// could not be read. While none of the folders searched changes, neither does what the search found.
 struct SearchedFolder {
   std::filesystem::path folder;
-  std::optional<std::filesystem::file_time_type> written;
+  std::optional<std::uint64_t> written;
   bool operator==(const SearchedFolder&) const = default;
 };
 using SearchedFolders = std::vector<SearchedFolder>;

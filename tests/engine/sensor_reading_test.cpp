@@ -40,9 +40,7 @@ struct FakeProbes final : SensorProbes {
   bool searched_folders_changed(const SearchedFolders& searched) override {
     return searched.empty() || searched.front().written != written();
   }
-  std::filesystem::file_time_type written() const {
-    return std::filesystem::file_time_type(std::chrono::seconds(folder_writes));
-  }
+  std::uint64_t written() const { return static_cast<std::uint64_t>(folder_writes); }
 };
 
 const base::Json kMonitorReading{{"cpu_temps", {{"CPU Package", 64.0}}},
