@@ -86,6 +86,9 @@ TEST(OverlayWindow, ShownItRestsBetweenRepaintsWhileAFetchedPictureOrADragKeepsI
     std::this_thread::sleep_for(20ms);
   ASSERT_EQ(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
   EXPECT_EQ(timer_paints_per_second(window), 0);
+  const base::Json placed = overlay_config(*state);
+  const double placed_x = base::json_get_double(placed, "x", 0);
+  const double placed_y = base::json_get_double(placed, "y", 0);
   POINT cursor{};
   ASSERT_TRUE(GetCursorPos(&cursor));
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
@@ -93,16 +96,16 @@ TEST(OverlayWindow, ShownItRestsBetweenRepaintsWhileAFetchedPictureOrADragKeepsI
   ASSERT_TRUE(SetCursorPos(cursor.x + 40, cursor.y + 30));
   PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, 0);
   PostMessageW(window, WM_LBUTTONUP, 0, 0);
-  double saved_x = 0;
-  double saved_y = 0;
-  for (int i = 0; i < 50 && (saved_x == 0 || saved_y == 0); ++i) {
+  double saved_x = placed_x;
+  double saved_y = placed_y;
+  for (int i = 0; i < 50 && (saved_x == placed_x || saved_y == placed_y); ++i) {
     std::this_thread::sleep_for(20ms);
     const base::Json config = overlay_config(*state);
     saved_x = base::json_get_double(config, "x", 0);
     saved_y = base::json_get_double(config, "y", 0);
   }
-  EXPECT_GT(saved_x, 0);
-  EXPECT_GT(saved_y, 0);
+  EXPECT_GT(saved_x, placed_x);
+  EXPECT_GT(saved_y, placed_y);
   EXPECT_EQ(timer_paints_per_second(window), 0);
   state->moving.store(false);
   state->enabled.store(false);
