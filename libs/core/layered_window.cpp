@@ -61,6 +61,13 @@ void keep_timer(HWND window, WindowData& data) {
   }
 }
 
+// A paint, after which the timer runs or stops as the painter left the window resting or not.
+void wake(HWND window, WindowData& data) {
+  data.context.resting = false;
+  data.paint(data.context);
+  keep_timer(window, data);
+}
+
 void start_gdiplus() {
   Gdiplus::GdiplusStartupInput input;
   input.GdiplusVersion = 1;
@@ -117,12 +124,19 @@ LRESULT CALLBACK layered_window_proc(HWND window, UINT message, WPARAM wparam, L
     // A resting window learns of a moved work area or another display here, not on its timer.
     case WM_DISPLAYCHANGE:
     case WM_SETTINGCHANGE:
-      data->context.resting = false;
-      data->paint(data->context);
-      keep_timer(window, *data);
+      wake(window, *data);
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+      // A drag that starts needs the timer, and one that ends leaves a place for the owner to keep:
+      // either wakes a resting window.
+      const bool was_dragging = data->context.dragging;
+      const LRESULT result = drag_message(window, message, wparam, lparam, data->context);
+      if (data->context.dragging != was_dragging) wake(window, *data);
+      return result;
+    }
     default:
       return drag_message(window, message, wparam, lparam, data->context);
   }

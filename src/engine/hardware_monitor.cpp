@@ -1,5 +1,7 @@
 #include "engine/hardware_monitor.h"
 
+#include <windows.h>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -97,6 +99,30 @@ void start_fresh(const std::filesystem::path& exe, const std::filesystem::path& 
   host.place_on_efficiency_cores(*pid);
 }
 
+std::uint64_t filetime_value(const FILETIME& time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Adding, removing or renaming an entry writes its folder. The time in full (100 ns units): a
+// whole-second time would not tell two writes within a second apart.
+std::optional<std::uint64_t> folder_written(const std::filesystem::path& folder) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(folder.wstring().c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return filetime_value(data.ftLastWriteTime);
+}
+
+// File times move on the clock's tick, so a folder written this recently may be written again with
+// the same time; its stamp matches no time, and the next look searches it again.
+constexpr std::uint64_t kSettledWrite = 1'000'000;  // 100 ms
+
+SearchedFolder searched_folder(const std::filesystem::path& folder) {
+  std::optional<std::uint64_t> written = folder_written(folder);
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  if (written && filetime_value(now) - *written < kSettledWrite) written = 0;
+  return {folder, written};
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> started_hardware_monitor_pid() {
@@ -121,6 +147,23 @@ std::optional<std::filesystem::path> find_lhm_exe_in(const std::filesystem::path
 
 std::optional<std::filesystem::path> lhm_exe_path(const std::filesystem::path& program_dir) {
   return find_lhm_exe_in(program_dir / "tools" / "LibreHardwareMonitor", 0);
+}
+
+std::optional<std::filesystem::path> lhm_exe_path(const std::filesystem::path& program_dir,
+                                                  SearchedFolders& searched) {
+  searched.clear();
+  return find_lhm_exe_in(program_dir / "tools" / "LibreHardwareMonitor", 0,
+                         [&searched](const std::filesystem::path& folder) {
+                           searched.push_back(searched_folder(folder));
+                           return sys::list_folder_entries(folder);
+                         });
+}
+
+bool searched_folders_changed(const SearchedFolders& searched) {
+  for (const SearchedFolder& entry : searched) {
+    if (folder_written(entry.folder) != entry.written) return true;
+  }
+  return false;
 }
 
 std::optional<std::uint32_t> next_lhm_process(std::span<const core::ProcInfo> rows, std::size_t& cursor) {

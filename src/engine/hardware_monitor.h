@@ -25,6 +25,22 @@ std::optional<std::uint32_t> started_hardware_monitor_pid();
 // The executable in `tools\LibreHardwareMonitor`, searched down to four folder levels below it.
 std::optional<std::filesystem::path> lhm_exe_path(const std::filesystem::path& program_dir);
 
+// A folder that a search listed, with its last-write time (FILETIME) read just before; nothing when it
+// could not be read. While none of the folders searched changes, neither does what the search found.
+struct SearchedFolder {
+  std::filesystem::path folder;
+  std::optional<std::uint64_t> written;
+  bool operator==(const SearchedFolder&) const = default;
+};
+using SearchedFolders = std::vector<SearchedFolder>;
+
+// The search of `lhm_exe_path`, noting in `searched` each folder it listed.
+std::optional<std::filesystem::path> lhm_exe_path(const std::filesystem::path& program_dir,
+                                                  SearchedFolders& searched);
+
+// Whether a folder of an earlier search was written, made or removed since: one read of each.
+bool searched_folders_changed(const SearchedFolders& searched);
+
 using FolderLister =
     std::function<std::optional<std::vector<sys::FolderEntry>>(const std::filesystem::path&)>;
 

@@ -51,6 +51,12 @@ std::optional<double> MachineSensorProbes::acpi_temperature() {
   return sources_.thermal_zone.celsius->snapshot();
 }
 
-bool MachineSensorProbes::hw_monitor_installed() { return lhm_exe_path(program_dir_).has_value(); }
+bool MachineSensorProbes::hw_monitor_installed(SearchedFolders& searched) {
+  return lhm_exe_path(program_dir_, searched).has_value();
+}
+
+bool MachineSensorProbes::searched_folders_changed(const SearchedFolders& searched) {
+  return engine::searched_folders_changed(searched);
+}
 
 }  // namespace vq::engine

@@ -23,7 +23,8 @@ class MachineSensorProbes final : public SensorProbes {
   std::optional<base::Json> gpu_counters(const std::optional<std::string>& adapter_luid) override;
   std::optional<sys::PhysicalMemory> physical_memory() override;
   std::optional<double> acpi_temperature() override;
-  bool hw_monitor_installed() override;
+  bool hw_monitor_installed(SearchedFolders& searched) override;
+  bool searched_folders_changed(const SearchedFolders& searched) override;
 
  private:
   SensorSources& sources_;

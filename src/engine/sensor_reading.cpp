@@ -1,7 +1,5 @@
 #include "engine/sensor_reading.h"
 
-#include <cmath>
-
 #include "base/json_lookup.h"
 #include "engine/game_object.h"
 #include "engine/gpu_sensors.h"
@@ -11,13 +9,11 @@ namespace vq::engine {
 namespace {
 
 // Searching the tools folder for the monitor took half a millisecond, on every tick that the monitor
-// gave no data; an installation shows in the hint within this time.
-constexpr double kMonitorSearchEverySecs = 30;
-
-bool hw_monitor_installed(SensorSamplerState& state, SensorProbes& probes, double now) {
-  if (!state.monitor_installed || !(std::abs(now - state.monitor_searched_at) < kMonitorSearchEverySecs)) {
-    state.monitor_installed = probes.hw_monitor_installed();
-    state.monitor_searched_at = now;
+// gave no data; it is searched again only when a folder it looked in changed, which one read of each
+// folder tells, so an installation or a removal shows at the next tick.
+bool hw_monitor_installed(SensorSamplerState& state, SensorProbes& probes) {
+  if (!state.monitor_installed || probes.searched_folders_changed(state.monitor_searched)) {
+    state.monitor_installed = probes.hw_monitor_installed(state.monitor_searched);
   }
   return *state.monitor_installed;
 }
@@ -121,8 +117,7 @@ base::Json sample_sensors(SensorSamplerState& state, SensorProbes& probes, const
   if (monitor != nullptr) {
     reading["sensor_hint"] = nullptr;
   } else {
-    reading["sensor_hint"] =
-        hw_monitor_installed(state, probes, request.now) ? kHintMonitorSilent : kHintInstallMonitor;
+    reading["sensor_hint"] = hw_monitor_installed(state, probes) ? kHintMonitorSilent : kHintInstallMonitor;
   }
   return reading;
 }

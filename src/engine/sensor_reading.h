@@ -14,6 +14,7 @@
 #include "core/processes.h"
 #include "engine/cpu_sensors.h"
 #include "engine/game_targets.h"
+#include "engine/hardware_monitor.h"
 #include "sys/memory_status.h"
 #include "sys/nvml.h"
 
@@ -37,8 +38,11 @@ class SensorProbes {
   virtual std::optional<sys::PhysicalMemory> physical_memory() = 0;
   // The last ACPI temperature, °C.
   virtual std::optional<double> acpi_temperature() = 0;
-  // Whether the hardware monitor's executable is installed in `tools`.
-  virtual bool hw_monitor_installed() = 0;
+  // Whether the hardware monitor's executable is installed in `tools`; `searched` receives the
+  // folders looked in.
+  virtual bool hw_monitor_installed(SearchedFolders& searched) = 0;
+  // Whether a folder of an earlier search changed since, so that the search would find otherwise.
+  virtual bool searched_folders_changed(const SearchedFolders& searched) = 0;
 };
 
 // What survives from one reading to the next.
@@ -46,9 +50,9 @@ struct SensorSamplerState {
   std::uint64_t count = 0;
   std::optional<base::Json> hw_monitor;  // the last answer of the hardware monitor
   std::vector<ProcessorTimes> previous_times;
-  // Whether the hardware monitor is installed, and when (UNIX seconds) its folder was last searched.
+  // Whether the hardware monitor is installed, and the folders that search looked in.
   std::optional<bool> monitor_installed;
-  double monitor_searched_at = 0;
+  SearchedFolders monitor_searched;
 };
 
 struct SensorRequest {

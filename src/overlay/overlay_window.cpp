@@ -122,7 +122,7 @@ void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& contex
   const bool polled = overlay_polled_within(kPaintWhilePolledSecs);
   // Between the engine's ticks nothing the panel shows changes: each tick, a change of the settings and
   // a fetch of the picture post the repaint that wakes the window, so it rests rather than looking on a
-  // timer. Only a drag, or a page that fetches the picture, keeps the timer going.
+  // timer. Only a drag, a page that fetches the picture or a paint that failed keeps the timer going.
   context.resting = !polled && !context.dragging;
   if (!visible && !polled) {
     shown.reset();
@@ -135,7 +135,11 @@ void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& contex
   if (visible && !polled && context.shown && !context.dragging && !context.dropped_position && shown == now)
     return;
   core::LayeredSurface* surface = draw_panel(context, now.picture, window.canvas);
-  if (!surface->valid()) return;
+  // A paint that failed is tried again on the timer.
+  if (!surface->valid()) {
+    context.resting = false;
+    return;
+  }
   if (polled) keep_frame(*state, *surface);
   if (!visible) {
     shown.reset();
@@ -159,6 +163,7 @@ void paint(const std::weak_ptr<OverlayState>& weak, core::LayeredContext& contex
     shown = std::move(now);
   } else {
     shown.reset();
+    context.resting = false;
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace vq::engine {
 namespace {
@@ -62,6 +64,36 @@ TEST(FindLhmExe, FindsTheInstalledToolOnDisk) {
             program / "tools" / "LibreHardwareMonitor" / "net472" / "librehardwaremonitor.EXE");
   fs::remove_all(program / "tools");
   EXPECT_EQ(lhm_exe_path(program), std::nullopt);
+  fs::remove_all(program);
+}
+
+// The folders a search looked in change when an installation or a removal would change what it finds,
+// down in a sub-folder too, and stay as they were otherwise.
+TEST(FindLhmExe, TheFoldersSearchedTellAnInstallationAndARemoval) {
+  const fs::path program = fs::temp_directory_path() / "vq-lhm-searched";
+  const fs::path sub = program / "tools" / "LibreHardwareMonitor" / "net472";
+  const fs::path exe = sub / "LibreHardwareMonitor.exe";
+  const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+  fs::remove_all(program);
+  SearchedFolders searched;
+  EXPECT_EQ(lhm_exe_path(program, searched), std::nullopt);
+  EXPECT_FALSE(searched_folders_changed(searched));
+  fs::create_directories(sub);
+  EXPECT_TRUE(searched_folders_changed(searched)) << "the folder was made";
+  settle();
+  EXPECT_EQ(lhm_exe_path(program, searched), std::nullopt);
+  EXPECT_EQ(searched.size(), 2U);
+  EXPECT_FALSE(searched_folders_changed(searched));
+  std::ofstream(exe) << "MZ";
+  EXPECT_TRUE(searched_folders_changed(searched)) << "installed in the sub-folder";
+  settle();
+  EXPECT_EQ(lhm_exe_path(program, searched), exe);
+  EXPECT_FALSE(searched_folders_changed(searched));
+  fs::remove(exe);
+  EXPECT_TRUE(searched_folders_changed(searched)) << "removed";
+  // A folder written just before the search is looked in again, as a write may keep its time.
+  EXPECT_EQ(lhm_exe_path(program, searched), std::nullopt);
+  EXPECT_TRUE(searched_folders_changed(searched));
   fs::remove_all(program);
 }
 

@@ -17,6 +17,7 @@ struct FakeProbes final : SensorProbes {
   std::optional<double> acpi;
   bool installed = true;
   int installed_searches = 0;
+  int folder_writes = 0;  // stands for the searched folders' last-write times
 
   std::optional<base::Json> hw_monitor(std::uint16_t) override {
     ++monitor_queries;
@@ -31,10 +32,15 @@ struct FakeProbes final : SensorProbes {
   }
   std::optional<sys::PhysicalMemory> physical_memory() override { return memory; }
   std::optional<double> acpi_temperature() override { return acpi; }
-  bool hw_monitor_installed() override {
+  bool hw_monitor_installed(SearchedFolders& searched) override {
     ++installed_searches;
+    searched = {SearchedFolder{"tools", written()}};
     return installed;
   }
+  bool searched_folders_changed(const SearchedFolders& searched) override {
+    return searched.empty() || searched.front().written != written();
+  }
+  std::uint64_t written() const { return static_cast<std::uint64_t>(folder_writes); }
 };
 
 const base::Json kMonitorReading{{"cpu_temps", {{"CPU Package", 64.0}}},
@@ -64,15 +70,17 @@ TEST(SampleSensors, AsksTheMonitorEverySecondCallWhileItAnswersAndEveryCallWhile
   EXPECT_EQ(probes.monitor_queries, 3);
   EXPECT_FALSE(probes.published.back());
   EXPECT_EQ(reading["sensor_hint"], kHintMonitorSilent);
-  // The folder is searched again only after half a minute: a removal shows then.
+  // The folder is searched again only when it changed: a removal or an installation shows at once.
   EXPECT_EQ(probes.installed_searches, 1);
   probes.installed = false;
-  SensorRequest later = request;
-  later.now = request.now + 29;
-  EXPECT_EQ(sample_sensors(state, probes, later)["sensor_hint"], kHintMonitorSilent);
-  later.now = request.now + 30;
-  EXPECT_EQ(sample_sensors(state, probes, later)["sensor_hint"], kHintInstallMonitor);
+  ++probes.folder_writes;
+  EXPECT_EQ(sample_sensors(state, probes, request)["sensor_hint"], kHintInstallMonitor);
+  EXPECT_EQ(sample_sensors(state, probes, request)["sensor_hint"], kHintInstallMonitor);
   EXPECT_EQ(probes.installed_searches, 2);
+  probes.installed = true;
+  ++probes.folder_writes;
+  EXPECT_EQ(sample_sensors(state, probes, request)["sensor_hint"], kHintMonitorSilent);
+  EXPECT_EQ(probes.installed_searches, 3);
 }
 
 TEST(SampleSensors, TheCacheOutlivesTicksThatDoNotAskForTemperatures) {

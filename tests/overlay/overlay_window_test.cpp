@@ -1,5 +1,6 @@
 // The overlay's window paints when the engine hands it new rows, not on a timer: between ticks it
-// rests. A page that fetches its picture keeps the timer going, so the picture it is sent stays fresh.
+// rests. A page that fetches its picture keeps the timer going, so the picture it is sent stays fresh,
+// and so does a drag, whose end is saved at once.
 #include "overlay/overlay_window.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "base/json_lookup.h"
 #include "overlay/overlay_settings.h"
 #include "overlay/overlay_state.h"
 
@@ -41,7 +43,7 @@ int timer_paints_per_second(HWND window) {
   return timer_paints.load();
 }
 
-TEST(OverlayWindow, ShownItRestsBetweenRepaintsAndAFetchedPictureKeepsItsTimer) {
+TEST(OverlayWindow, ShownItRestsBetweenRepaintsWhileAFetchedPictureOrADragKeepsItsTimer) {
   const fs::path dir = fs::temp_directory_path() / "vq_overlay_window_test";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -75,6 +77,37 @@ TEST(OverlayWindow, ShownItRestsBetweenRepaintsAndAFetchedPictureKeepsItsTimer) 
   clock += 10;  // the page stopped fetching
   std::this_thread::sleep_for(700ms);
   EXPECT_EQ(timer_paints_per_second(window), 0);
+
+  // Being placed, the resting panel takes a drag from the mouse alone: the press starts the timer, and
+  // the release saves the new place with no other wake.
+  state->moving.store(true);
+  repaint_overlay_window();
+  for (int i = 0; i < 100 && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0; ++i)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+  EXPECT_EQ(timer_paints_per_second(window), 0);
+  const base::Json placed = overlay_config(*state);
+  const double placed_x = base::json_get_double(placed, "x", 0);
+  const double placed_y = base::json_get_double(placed, "y", 0);
+  POINT cursor{};
+  ASSERT_TRUE(GetCursorPos(&cursor));
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  EXPECT_GE(timer_paints_per_second(window), 1);
+  ASSERT_TRUE(SetCursorPos(cursor.x + 40, cursor.y + 30));
+  PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, 0);
+  PostMessageW(window, WM_LBUTTONUP, 0, 0);
+  double saved_x = placed_x;
+  double saved_y = placed_y;
+  for (int i = 0; i < 50 && (saved_x == placed_x || saved_y == placed_y); ++i) {
+    std::this_thread::sleep_for(20ms);
+    const base::Json config = overlay_config(*state);
+    saved_x = base::json_get_double(config, "x", 0);
+    saved_y = base::json_get_double(config, "y", 0);
+  }
+  EXPECT_GT(saved_x, placed_x);
+  EXPECT_GT(saved_y, placed_y);
+  EXPECT_EQ(timer_paints_per_second(window), 0);
+  state->moving.store(false);
   state->enabled.store(false);
   repaint_overlay_window();
   publish_overlay_state(nullptr);
