@@ -235,7 +235,8 @@ TEST_F(ServerTest, LongWorkFollowsTheWorkersThatStarted) {
   EXPECT_EQ(switched, 0);
   const auto version = fetch(test_port(26), "/api/version");
   ASSERT_TRUE(version);
-  EXPECT_EQ(version->status, 200);  server->stop();  // before what its routes use goes
+  EXPECT_EQ(version->status, 200);
+  server->stop();  // before what its routes use goes
 }
 
 TEST_F(ServerTest, ARouteThatThrowsAnswers500IsLoggedAndLosesNoWorker) {
