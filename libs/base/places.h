@@ -13,20 +13,22 @@ class Places {
   Places(const Places&) = delete;
   Places& operator=(const Places&) = delete;
 
-  int count() const { return count_; }
+  int count() const { return count_.load(); }
   int taken() const { return taken_.load(); }
+  // A new number of places; work that holds one now keeps it until it ends.
+  void set_count(int count) { count_.store(count); }
 
  private:
   friend class Place;
   std::atomic<int> taken_{0};
-  const int count_;
+  std::atomic<int> count_;
 };
 
 // One place, held until the end of its scope; empty (false) when every place was taken.
 class Place {
  public:
   explicit Place(Places& places) : places_(&places) {
-    if (places.taken_.fetch_add(1) < places.count_) return;
+    if (places.taken_.fetch_add(1) < places.count_.load()) return;
     places.taken_.fetch_sub(1);
     places_ = nullptr;
   }

@@ -84,7 +84,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/version", always, version},
     GetRoute{"/api/show", has_show_window, show_window},
     GetRoute{"/api/metrics", has_live_snapshot, live_metrics},
-    GetRoute{"/api/autostart", has_startup_status, startup_status, Work::long_running},
+    GetRoute{"/api/autostart", has_startup_status, startup_status},  // one quick schtasks query
     GetRoute{"/api/captures", has_captures, capture_list_route},
     GetRoute{"/api/capture", has_capture_detail, capture_detail_route},
     GetRoute{"/api/capture.csv", has_capture_csv, capture_csv_route},

@@ -45,7 +45,8 @@ constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
 constexpr std::uint16_t kHighestFirstPort = 65515;
 constexpr std::string_view kServerName = "VQ Control";
 
-// Long work must leave workers for the pages' reads, the page a PDF export's browser asks for among them.
+// Long work must leave workers for the pages' reads, the page a PDF export's browser asks for among them;
+// when fewer workers start, long_work_limit keeps that true of those that did.
 static_assert(kLongWorkAtOnce < kServerWorkers);
 
 std::string http_date_now() {
@@ -441,7 +442,10 @@ bool LocalServer::start(SharedServerContext context, int workers, ServerTimeouts
     if (!worker.joinable()) break;
     state_->workers.push_back(std::move(worker));
   }
-  if (state_->connection_thread.joinable() && !state_->workers.empty()) return true;
+  if (state_->connection_thread.joinable() && !state_->workers.empty()) {
+    long_work_places().set_count(long_work_limit(static_cast<int>(state_->workers.size())));
+    return true;
+  }
   stop();
   return false;
 }

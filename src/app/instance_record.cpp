@@ -37,4 +37,11 @@ bool record_is_of_process(const std::optional<base::Json>& record, std::uint32_t
 
 bool answer_is_ours(std::string_view answer) { return answer.find(kDisplayName) != std::string_view::npos; }
 
+bool show_was_refused(std::string_view answer) {
+  const std::size_t head_end = answer.find("\r\n\r\n");
+  if (head_end == std::string_view::npos) return false;
+  const std::optional<base::Json> body = base::parse_json(answer.substr(head_end + 4));
+  return body && body->is_object() && base::json_bool(base::json_member(*body, "ok")) == false;
+}
+
 }  // namespace vq::app

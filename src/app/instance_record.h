@@ -29,4 +29,7 @@ bool record_is_of_process(const std::optional<base::Json>& record, std::uint32_t
 // A copy of this program answered: its home page holds the display name.
 bool answer_is_ours(std::string_view answer);
 
+// The running copy answered `/api/show` that it could not show its window: a body {ok: false}.
+bool show_was_refused(std::string_view answer);
+
 }  // namespace vq::app

@@ -15,8 +15,9 @@ namespace vq::app {
 
 // How long a route holds the worker that runs it. Long work (outside programs, PowerShell, the
 // driver, the network, a wait on another thread: seconds) may hold only kLongWorkAtOnce of the
-// server's workers at once, so the others always stay free for the pages' reads; a long route that
-// finds every place taken is answered at once with the busy refusal.
+// server's workers at once (fewer when fewer workers started: long_work_limit), so the others always
+// stay free for the pages' reads; a long route that finds every place taken is answered at once with
+// the busy refusal.
 enum class Work : std::uint8_t { brief, long_running };
 
 struct GetRoute {
@@ -50,6 +51,10 @@ struct PostRoute {
 
 // Of the server's eight workers, how many long work may hold at once.
 inline constexpr int kLongWorkAtOnce = 4;
+
+// How many of the workers that started long work may hold: at most half of them and never more than
+// kLongWorkAtOnce; none with fewer than two, so that a long route never holds the last worker.
+int long_work_limit(int workers);
 
 // The places of long work, shared by every route of every table.
 base::Places& long_work_places();

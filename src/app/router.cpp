@@ -1,5 +1,6 @@
 #include "app/router.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <optional>
@@ -131,6 +132,8 @@ base::Places long_work{kLongWorkAtOnce};
 }  // namespace
 
 base::Places& long_work_places() { return long_work; }
+
+int long_work_limit(int workers) { return workers < 2 ? 0 : std::min(kLongWorkAtOnce, workers / 2); }
 
 base::Json busy_reply() {
   base::Json reply = base::Json::object();

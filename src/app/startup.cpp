@@ -108,7 +108,9 @@ bool hand_over_to_running_copy(const LaunchOptions& options) {
   if (recorded->version && *recorded->version != kVersion) {
     core::message_box(version_clash_text(*recorded->version), kDisplayName);
   }
-  if (!ask_running_instance(recorded->port, "/api/show")) {
+  // A copy that could not show its window is treated as one that did not answer.
+  const auto shown = ask_running_instance(recorded->port, "/api/show");
+  if (!shown || show_was_refused(*shown)) {
     core::set_app_url(base_url(recorded->port));
     core::show_app_window();
   }

@@ -38,29 +38,8 @@ std::optional<double> current_age(const base::Json& info, double now) {
   return std::isfinite(minutes) ? std::trunc(minutes) : 0.0;
 }
 
-}  // namespace
-
-RestorePointState& restore_point_state() {
-  static RestorePointState state;
-  return state;
-}
-
-void refresh_restore_point_info(RestorePointState& state) {
-  std::optional<base::Json> read =
-      core::run_powershell_json(embedded::restore_point_info_script(), kInfoLimitSecs);
-  std::optional<base::Json> info;
-  if (read && read->is_object() && base::json_text(base::json_member(*read, "when"))) {
-    info = std::move(*read);
-    const double now = base::now_unix_secs();
-    (*info)["at"] = std::isfinite(now) ? base::json_number(now) : base::Json(nullptr);
-  }
-  auto facts = state.lock();
-  facts->info = std::move(info);
-  facts->info_read = true;
-  facts->info_reading = false;
-}
-
-void create_restore_point(RestorePointState& state) {
+// The creation and the read after it; the text that tells how the creation went.
+std::string create_and_read(RestorePointState& state) {
   const base::Json result = creation_result();
   std::string text;
   if (base::json_get_bool(result, "ok", false)) {
@@ -76,6 +55,43 @@ void create_restore_point(RestorePointState& state) {
         error);
   }
   refresh_restore_point_info(state);
+  return text;
+}
+
+}  // namespace
+
+RestorePointState& restore_point_state() {
+  static RestorePointState state;
+  return state;
+}
+
+void refresh_restore_point_info(RestorePointState& state) {
+  const std::uint64_t number = ++state.lock()->reads_begun;
+  std::optional<base::Json> read =
+      core::run_powershell_json(embedded::restore_point_info_script(), kInfoLimitSecs);
+  std::optional<base::Json> info;
+  if (read && read->is_object() && base::json_text(base::json_member(*read, "when"))) {
+    info = std::move(*read);
+    const double now = base::now_unix_secs();
+    (*info)["at"] = std::isfinite(now) ? base::json_number(now) : base::Json(nullptr);
+  }
+  auto facts = state.lock();
+  if (number > facts->read_stored) {
+    facts->info = std::move(info);
+    facts->read_stored = number;
+  }
+  facts->info_read = true;
+  facts->info_reading = false;
+}
+
+void create_restore_point(RestorePointState& state) {
+  std::string text;
+  try {
+    text = create_and_read(state);
+  } catch (...) {
+    state.lock()->busy = false;  // a failed creation does not stop the next one
+    throw;
+  }
   auto facts = state.lock();
   facts->busy = false;
   facts->last_result = std::move(text);

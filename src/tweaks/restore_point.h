@@ -2,6 +2,7 @@
 // newest one of the machine is.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ struct RestorePointFacts {
   std::optional<base::Json> info;  // {when, age_min, desc, at}
   bool info_read = false;
   bool info_reading = false;  // the first read of the run is on its way
+  // Reads are numbered as they begin: one that ends after a later one has stored its info keeps quiet.
+  std::uint64_t reads_begun = 0;
+  std::uint64_t read_stored = 0;
 };
 
 using RestorePointState = base::Guarded<RestorePointFacts>;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace vq::app {
 namespace {
 
@@ -35,6 +38,15 @@ TEST(InstanceRecord, OurAnswerHoldsTheDisplayName) {
   EXPECT_TRUE(answer_is_ours("HTTP/1.1 200 OK\r\n\r\n<title>VQ Control</title>"));
   EXPECT_FALSE(answer_is_ours("HTTP/1.1 200 OK\r\n\r\nsomething else"));
   EXPECT_FALSE(answer_is_ours(""));
+}
+
+TEST(InstanceRecord, OnlyAnOkFalseBodyRefusesTheShow) {
+  const std::string_view head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n";
+  EXPECT_TRUE(show_was_refused(std::string(head) + "{\"ok\":false}"));
+  for (const std::string_view body : {"{\"ok\":true}", "", "{\"ok\":", "[false]", "{\"ok\":0}"})
+    EXPECT_FALSE(show_was_refused(std::string(head) + std::string(body))) << body;
+  EXPECT_FALSE(show_was_refused(""));
+  EXPECT_FALSE(show_was_refused("{\"ok\":false}")) << "a body without a head is no reply";
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
+#include <vector>
 
+#include "app/route_tables.h"
 #include "app/router.h"
 #include "router_test_context.h"
 
@@ -102,7 +105,12 @@ TEST_F(GetRoutesTest, MetricsAreTranslatedForEnglish) {
   EXPECT_EQ(reply_json(reply)["msg"], "EN:Sin juego");
 }
 
-TEST_F(GetRoutesTest, AutostartStatus) {
+// The state is read even while long work holds every place: a refusal would read as "off".
+TEST_F(GetRoutesTest, AutostartStatusIsReadWhileLongWorkHoldsEveryPlace) {
+  EXPECT_EQ(route_request(get("/api/autostart"), context).body, "{\"enabled\":false}");
+  std::vector<std::unique_ptr<base::Place>> taken;
+  for (int i = 0; i < long_work_places().count(); ++i)
+    taken.push_back(std::make_unique<base::Place>(long_work_places()));
   EXPECT_EQ(route_request(get("/api/autostart"), context).body, "{\"enabled\":false}");
 }
 

@@ -36,6 +36,11 @@ std::uint16_t test_port(int offset) {
   return static_cast<std::uint16_t>(base + offset);
 }
 
+// A server started with few workers leaves fewer places of long work to the tests after it.
+struct FullLongWorkAtTheEnd {
+  ~FullLongWorkAtTheEnd() { long_work_places().set_count(kLongWorkAtOnce); }
+};
+
 class ServerTest : public ::testing::Test {
  protected:
   // Starts a server on the port with the context as the test has shaped it.
@@ -198,6 +203,40 @@ TEST_F(ServerTest, LongWorkNeverTakesTheLastWorkers) {
   }
   // The places came back with the replies.
   EXPECT_TRUE(test::eventually([&] { return long_work_places().taken() == 0; }));
+}
+
+// Long work may hold at most half of the workers that started: a lone worker takes none, so there
+// long work is refused at once and the reads are still served.
+TEST_F(ServerTest, LongWorkFollowsTheWorkersThatStarted) {
+  const int places_of_workers[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {7, 3}, {8, 4}, {16, 4}};
+  for (const auto& [workers, places] : places_of_workers)
+    EXPECT_EQ(long_work_limit(workers), places) << workers;
+
+  const FullLongWorkAtTheEnd restore;
+  std::atomic<int> switched{0};
+  context.actions.set_startup_enabled = [&](bool on) {
+    ++switched;
+    return base::Json{{"ok", true}, {"enabled", on}};
+  };
+  int asked = 0;
+  const ServerThreadStart start = [&](std::string, std::function<void()> body) {
+    return asked++ < 2 ? std::thread(std::move(body)) : std::thread();  // the connection thread, one worker
+  };
+  server = LocalServer::bind(test_port(26));
+  ASSERT_NE(server, nullptr);
+  ASSERT_TRUE(server->start(std::make_shared<const ServerContext>(context), kServerWorkers, {}, start));
+  EXPECT_EQ(long_work_places().count(), 0);
+  LoopbackClient client(test_port(26));
+  client.send(request("POST", "/api/autostart", fmt::format("X-Token: {}\r\n", kToken), "{\"on\":true}"));
+  const auto reply = client.read_reply(5s);
+  ASSERT_TRUE(reply);
+  const base::Json refused = base::parse_json(reply->body).value_or(base::Json());
+  EXPECT_EQ(refused["busy"], true);
+  EXPECT_EQ(switched, 0);
+  const auto version = fetch(test_port(26), "/api/version");
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->status, 200);
+  server->stop();  // before what its routes use goes
 }
 
 TEST_F(ServerTest, ARouteThatThrowsAnswers500IsLoggedAndLosesNoWorker) {
@@ -434,11 +473,13 @@ TEST(ServerThreads, AServerServesWithTheThreadsThatStartedOrNotAtAll) {
   const ServerThreadStart start = [&](std::string, std::function<void()> body) {
     return asked++ < allowed ? std::thread(std::move(body)) : std::thread();
   };
+  const FullLongWorkAtTheEnd restore;
   allowed = 3;  // the connection thread and two workers
   auto server = LocalServer::bind(test_port(24));
   ASSERT_NE(server, nullptr);
   EXPECT_TRUE(server->start(context, kServerWorkers, {}, start));
   EXPECT_EQ(asked, 4) << "nothing is asked after a refusal";
+  EXPECT_EQ(long_work_places().count(), 1);
   const auto reply = fetch(test_port(24), "/api/version");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);

@@ -192,6 +192,19 @@ TEST(ReportPage, ReadsWhatTheOwnersGive) {
   EXPECT_FALSE(has(played, ">s2<"));
 }
 
+// A restore point still being read is not yet known, in either language; once read, none is none.
+TEST(ReportPage, ARestorePointStillBeingReadIsNotKnownYet) {
+  const Json reading{{"restorepoint", {{"pending", true}, {"last", nullptr}}}};
+  const std::string page = render_report_html(reading, "", false);
+  EXPECT_TRUE(has(page, "Aún no se sabe (se está leyendo)"));
+  EXPECT_FALSE(has(page, "Ninguno detectado"));
+  EXPECT_TRUE(has(render_report_html(reading, "en", false), "Not known yet (still being read)"));
+  const Json none{{"restorepoint", {{"pending", false}, {"last", nullptr}}}};
+  EXPECT_TRUE(has(render_report_html(none, "", false), "Ninguno detectado"));
+  const Json known{{"restorepoint", {{"pending", true}, {"last", {{"when", "2026-12-29 03:00"}}}}}};
+  EXPECT_TRUE(has(render_report_html(known, "", false), "2026-12-29 03:00"));
+}
+
 TEST(ReportPage, HardwareEdgeValues) {
   const Json report{
       {"has_ecores", true},

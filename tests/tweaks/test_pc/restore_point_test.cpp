@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -83,6 +85,28 @@ TEST(RestorePointOnPc, CreatesOneAndReadsItsAge) {
   EXPECT_EQ(done["last"]["desc"], "VQ Control - antes de optimizar");
   EXPECT_EQ(done["age_min"], 0);
   EXPECT_EQ(done["recent"], true);
+}
+
+// The run's first read, slower than a creation and the read after it, ends last: the older point it
+// read does not replace the one the creation made.
+TEST(RestorePointOnPc, ALateFirstReadKeepsTheNewerPoint) {
+  write("restorepoint.txt", "wait 4\n2026-12-28 21:15\t121\tAntes de instalar un driver\n");
+  write("checkpoint.txt", "wait 2\n");
+  RestorePointState state;
+  std::vector<std::thread> reads;
+  const core::ThreadStarter joined = [&reads](const std::string&, std::function<void()> body) {
+    reads.emplace_back(std::move(body));
+    return true;
+  };
+  EXPECT_EQ(restorepoint_view(state, base::now_unix_secs(), joined)["pending"], true);
+  (void)api_restorepoint(state);
+  for (auto& read : reads) read.join();
+  ASSERT_EQ(reads.size(), 1u);
+  const Json done = wait_for_creation(state);
+  EXPECT_EQ(done["running"], false);
+  EXPECT_EQ(done["last"]["desc"], "VQ Control - antes de optimizar");
+  EXPECT_EQ(done["age_min"], 0);
+  write("checkpoint.txt", "");
 }
 
 TEST(RestorePointOnPc, AFailureSaysWhyAndWhatToCheck) {
