@@ -65,10 +65,8 @@ std::string secure_failure_text(std::uint32_t flags) {
 base::Failure last_failure() { return base::failure(http_error_text(GetLastError(), secure_failure_flags)); }
 
 // WinHTTP brings the certificate and TLS libraries with it. Linked, they would be loaded at start and
-// stay resident, several megabytes beside the game, though most runs never ask the web for anything.
-// Each request holds the library only while it runs, so what a one-off request at start needed (the
-// library, its proxy-script support) does not stay for the rest of the run. After a time-out the hold is
-// kept for good: a name look-up past its time-out may still be running inside the library.
+// stay resident, several megabytes beside the game, though most runs never ask the web for anything:
+// it is loaded at the first request and stays loaded.
 struct WinHttp {
   decltype(&::WinHttpOpen) open = nullptr;
   decltype(&::WinHttpSetTimeouts) set_timeouts = nullptr;
@@ -87,45 +85,31 @@ void resolve(HMODULE module, Function& slot, const char* name) {
   slot = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-class WinHttpHold {
- public:
-  WinHttpHold() : module_(LoadLibraryW(L"winhttp.dll")) {
-    if (module_ == nullptr) return;
-    resolve(module_, api_.open, "WinHttpOpen");
-    resolve(module_, api_.set_timeouts, "WinHttpSetTimeouts");
-    resolve(module_, api_.set_option, "WinHttpSetOption");
-    resolve(module_, api_.set_status_callback, "WinHttpSetStatusCallback");
-    resolve(module_, api_.connect, "WinHttpConnect");
-    resolve(module_, api_.open_request, "WinHttpOpenRequest");
-    resolve(module_, api_.send_request, "WinHttpSendRequest");
-    resolve(module_, api_.receive_response, "WinHttpReceiveResponse");
-    resolve(module_, api_.query_headers, "WinHttpQueryHeaders");
-    resolve(module_, api_.read_data, "WinHttpReadData");
-    complete_ = api_.open && api_.set_timeouts && api_.set_option && api_.set_status_callback &&
-                api_.connect && api_.open_request && api_.send_request && api_.receive_response &&
-                api_.query_headers && api_.read_data;
-  }
-  ~WinHttpHold() {
-    if (module_ != nullptr && !kept_) FreeLibrary(module_);
-  }
-  WinHttpHold(const WinHttpHold&) = delete;
-  WinHttpHold& operator=(const WinHttpHold&) = delete;
-
-  // Null when the library or one of its functions is missing.
-  const WinHttp* api() const { return complete_ ? &api_ : nullptr; }
-
-  // The failure of the request, from the last error; after a time-out the library stays loaded.
-  base::Failure failed() {
-    if (GetLastError() == ERROR_WINHTTP_TIMEOUT) kept_ = true;
-    return last_failure();
-  }
-
- private:
-  HMODULE module_;
-  WinHttp api_;
-  bool complete_ = false;
-  bool kept_ = false;
-};
+// Null when the library or one of its functions is missing.
+const WinHttp* win_http() {
+  static const std::optional<WinHttp> api = []() -> std::optional<WinHttp> {
+    const HMODULE module = LoadLibraryW(L"winhttp.dll");
+    if (module == nullptr) return std::nullopt;
+    WinHttp loaded;
+    resolve(module, loaded.open, "WinHttpOpen");
+    resolve(module, loaded.set_timeouts, "WinHttpSetTimeouts");
+    resolve(module, loaded.set_option, "WinHttpSetOption");
+    resolve(module, loaded.set_status_callback, "WinHttpSetStatusCallback");
+    resolve(module, loaded.connect, "WinHttpConnect");
+    resolve(module, loaded.open_request, "WinHttpOpenRequest");
+    resolve(module, loaded.send_request, "WinHttpSendRequest");
+    resolve(module, loaded.receive_response, "WinHttpReceiveResponse");
+    resolve(module, loaded.query_headers, "WinHttpQueryHeaders");
+    resolve(module, loaded.read_data, "WinHttpReadData");
+    const bool complete = loaded.open && loaded.set_timeouts && loaded.set_option &&
+                          loaded.set_status_callback && loaded.connect && loaded.open_request &&
+                          loaded.send_request && loaded.receive_response && loaded.query_headers &&
+                          loaded.read_data;
+    if (!complete) return std::nullopt;
+    return loaded;
+  }();
+  return api ? &*api : nullptr;
+}
 
 // The Content-Length header as a number, read from its text: Wine has no 64-bit number form of it.
 std::optional<std::uint64_t> announced_length(const WinHttp& api, void* request) {
@@ -216,10 +200,8 @@ base::Result<HttpResponse> http_request(std::string_view method, std::string_vie
       break;
     }
   }
-  // Declared before the handles, so that they are closed before the library is let go.
-  WinHttpHold hold;
-  const WinHttp* loaded = hold.api();
-  if (loaded == nullptr) return hold.failed();
+  const WinHttp* loaded = win_http();
+  if (loaded == nullptr) return last_failure();
   const WinHttp& api = *loaded;
   const std::wstring wide_agent = to_wide(agent);
   UniqueInternet session(api.open(wide_agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
@@ -229,7 +211,7 @@ base::Result<HttpResponse> http_request(std::string_view method, std::string_vie
                            WINHTTP_NO_PROXY_BYPASS, 0));
   }
   secure_failure_flags = 0;
-  if (!session) return hold.failed();
+  if (!session) return last_failure();
 
   api.set_timeouts(session.get(), timeout_ms, timeout_ms, timeout_ms, timeout_ms);
   DWORD protocols = kTls12And13;
@@ -240,11 +222,11 @@ base::Result<HttpResponse> http_request(std::string_view method, std::string_vie
   api.set_status_callback(session.get(), http_status_callback, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
 
   const UniqueInternet connection(api.connect(session.get(), to_wide(parts->host).c_str(), parts->port, 0));
-  if (!connection) return hold.failed();
+  if (!connection) return last_failure();
   const UniqueInternet request(api.open_request(
       connection.get(), to_wide(method).c_str(), to_wide(parts->path).c_str(), nullptr, WINHTTP_NO_REFERER,
       WINHTTP_DEFAULT_ACCEPT_TYPES, parts->secure ? WINHTTP_FLAG_SECURE : 0));
-  if (!request) return hold.failed();
+  if (!request) return last_failure();
 
   std::string extra;
   for (const auto& header : headers) {
@@ -257,7 +239,7 @@ base::Result<HttpResponse> http_request(std::string_view method, std::string_vie
                         wide_extra.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : wide_extra.c_str(),
                         wide_extra.empty() ? 0 : static_cast<DWORD>(-1L), data, data_size, data_size, 0) ||
       !api.receive_response(request.get(), nullptr)) {
-    return hold.failed();
+    return last_failure();
   }
 
   HttpResponse response;
@@ -271,7 +253,7 @@ base::Result<HttpResponse> http_request(std::string_view method, std::string_vie
   std::vector<char> piece(kReadPiece);
   for (;;) {
     DWORD read = 0;
-    if (!api.read_data(request.get(), piece.data(), kReadPiece, &read)) return hold.failed();
+    if (!api.read_data(request.get(), piece.data(), kReadPiece, &read)) return last_failure();
     if (read == 0) break;
     response.received += read;
     const std::string_view chunk(piece.data(), read);

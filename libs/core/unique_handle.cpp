@@ -10,7 +10,7 @@ void Kernel::close(void* handle) noexcept { CloseHandle(handle); }
 
 void RegistryKey::close(void* handle) noexcept { RegCloseKey(static_cast<HKEY>(handle)); }
 
-// A WinHTTP handle exists only while the request that opened it holds the library.
+// A WinHTTP handle exists only once the library is loaded (it is loaded at the first request).
 void Internet::close(void* handle) noexcept {
   using Close = decltype(&::WinHttpCloseHandle);
   if (const HMODULE module = GetModuleHandleW(L"winhttp.dll")) {

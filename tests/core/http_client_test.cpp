@@ -1,9 +1,6 @@
 #include "core/http_client.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
-
-#include <atomic>
 
 #include "loopback_server.h"
 
@@ -81,36 +78,6 @@ TEST(HttpRequest, GetsTheStatusAndBodyWithTheGivenHeaders) {
   EXPECT_NE(head.find("User-Agent: VQControl/2.3\r\n"), std::string::npos) << head;
   EXPECT_EQ(head.find("USER-AGENT"), std::string::npos) << head;
   EXPECT_NE(head.find("Cache-Control: no-cache\r\n"), std::string::npos) << head;
-}
-
-bool winhttp_loaded() { return GetModuleHandleW(L"winhttp.dll") != nullptr; }
-
-// Whether winhttp.dll is still loaded once WinHTTP's own helpers, which may hold it a moment after a
-// request, are done.
-bool winhttp_stays_loaded() {
-  for (int wait = 0; wait < 100 && winhttp_loaded(); ++wait) Sleep(100);
-  return winhttp_loaded();
-}
-
-// A request lets the library go again when it ends, whether it was answered or refused.
-TEST(HttpRequest, HoldsTheLibraryOnlyWhileARequestRuns) {
-  ASSERT_FALSE(winhttp_stays_loaded()) << "an earlier request left winhttp.dll loaded";
-  std::atomic<bool> loaded_while_running = false;
-  LoopbackServer server([&](const ReceivedRequest&) {
-    loaded_while_running = winhttp_loaded();
-    return testing::reply(200, "x");
-  });
-  ASSERT_TRUE(http_request("GET", server.url("/"), {}, std::nullopt, 5000));
-  EXPECT_TRUE(loaded_while_running);
-  EXPECT_FALSE(winhttp_stays_loaded());
-
-  int port = 0;
-  {
-    LoopbackServer closed([](const ReceivedRequest&) { return std::string(); });
-    port = closed.port();
-  }
-  ASSERT_FALSE(http_request("GET", "http://127.0.0.1:" + std::to_string(port) + "/", {}, std::nullopt, 3000));
-  EXPECT_FALSE(winhttp_stays_loaded());
 }
 
 TEST(HttpRequest, NamesItselfVQControlWithoutAnAgentHeader) {
