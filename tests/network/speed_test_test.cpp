@@ -169,6 +169,20 @@ TEST(SpeedTestRun, ARefusedDownloadMovesToTheFallback) {
   EXPECT_EQ(services.headers[2], "Referer: http://127.0.0.1:18410/");
 }
 
+// Pings that always answer in 12 ms.
+EchoFn steady_echo() {
+  return EchoFn([](const std::string&, std::uint32_t) { return std::optional<double>(12.0); });
+}
+
+// A thread counted in `alive` while it runs.
+std::thread counted_thread(std::atomic<int>& alive, std::function<void()> body) {
+  ++alive;
+  return std::thread([&alive, body = std::move(body)] {
+    body();
+    --alive;
+  });
+}
+
 // A test whose pings or transfers cannot all start ends with the failure, with every thread that did
 // start joined: the rest's ping, a transfer of the download, the upload's last transfer.
 TEST(SpeedTestRun, AThreadOfAPhaseThatCannotStartEndsTheTest) {
@@ -182,16 +196,10 @@ TEST(SpeedTestRun, AThreadOfAPhaseThatCannotStartEndsTheTest) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       return std::uint16_t{200};
     };
-    io.open_echo = [] {
-      return EchoFn([](const std::string&, std::uint32_t) { return std::optional<double>(12.0); });
-    };
+    io.open_echo = steady_echo;
     io.start_joined = [&](std::function<void()> body) {
       if (starts++ == refused) return std::thread();
-      ++alive;
-      return std::thread([&alive, body = std::move(body)] {
-        body();
-        --alive;
-      });
+      return counted_thread(alive, std::move(body));
     };
     nettest_thread(state, io);
     EXPECT_EQ(nettest_state(state),
@@ -215,16 +223,10 @@ TEST(SpeedTestRun, AnExceptionOfTheTestEndsItAndGoesOn) {
       while (request.sink("x")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       return std::uint16_t{200};
     };
-    io.open_echo = [] {
-      return EchoFn([](const std::string&, std::uint32_t) { return std::optional<double>(12.0); });
-    };
+    io.open_echo = steady_echo;
     io.start_joined = [&](std::function<void()> body) {
       if (starts++ == throwing) throw std::bad_alloc();
-      ++alive;
-      return std::thread([&alive, body = std::move(body)] {
-        body();
-        --alive;
-      });
+      return counted_thread(alive, std::move(body));
     };
     EXPECT_THROW(nettest_thread(state, io), std::bad_alloc);
     const Json after = nettest_state(state);

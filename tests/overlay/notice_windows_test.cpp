@@ -11,21 +11,12 @@
 #include <thread>
 
 #include "eventually.h"
+#include "timer_paints.h"
 
 namespace vq::overlay {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::atomic<HWND> watched{nullptr};
-std::atomic<int> timer_paints{0};
-
-LRESULT CALLBACK count_timers(int code, WPARAM removal, LPARAM message) {
-  const auto* msg = reinterpret_cast<const MSG*>(message);
-  if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_TIMER && msg->hwnd == watched.load())
-    timer_paints.fetch_add(1);
-  return CallNextHookEx(nullptr, code, removal, message);
-}
 
 HWND wait_window(std::string_view title) {
   const std::wstring wide(title.begin(), title.end());
@@ -38,14 +29,7 @@ HWND wait_window(std::string_view title) {
 int timer_paints_per_second(std::string_view title) {
   const HWND window = wait_window(title);
   if (window == nullptr) return -1;
-  watched = window;
-  timer_paints = 0;
-  const HHOOK hook =
-      SetWindowsHookExW(WH_GETMESSAGE, count_timers, nullptr, GetWindowThreadProcessId(window, nullptr));
-  if (hook == nullptr) return -1;
-  std::this_thread::sleep_for(1s);
-  UnhookWindowsHookEx(hook);
-  return timer_paints.load();
+  return timer_probe::timer_paints_per_second(window);
 }
 
 TEST(NoticeWindows, ANoticeRepaintsAboutThirtyTimesASecondAndTheProgressCardTen) {

@@ -15,6 +15,7 @@
 #include "base/json_lookup.h"
 #include "overlay/overlay_settings.h"
 #include "overlay/overlay_state.h"
+#include "timer_paints.h"
 
 namespace vq::overlay {
 namespace {
@@ -22,26 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-std::atomic<HWND> watched{nullptr};
-std::atomic<int> timer_paints{0};
-
-LRESULT CALLBACK count_timers(int code, WPARAM removal, LPARAM message) {
-  const auto* msg = reinterpret_cast<const MSG*>(message);
-  if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_TIMER && msg->hwnd == watched.load())
-    timer_paints.fetch_add(1);
-  return CallNextHookEx(nullptr, code, removal, message);
-}
-
-int timer_paints_per_second(HWND window) {
-  watched = window;
-  timer_paints = 0;
-  const HHOOK hook =
-      SetWindowsHookExW(WH_GETMESSAGE, count_timers, nullptr, GetWindowThreadProcessId(window, nullptr));
-  if (hook == nullptr) return -1;
-  std::this_thread::sleep_for(1s);
-  UnhookWindowsHookEx(hook);
-  return timer_paints.load();
-}
+using timer_probe::timer_paints_per_second;
 
 TEST(OverlayWindow, ShownItRestsBetweenRepaintsWhileAFetchedPictureOrADragKeepsItsTimer) {
   const fs::path dir = fs::temp_directory_path() / "vq_overlay_window_test";
