@@ -74,11 +74,17 @@ std::vector<ProcEntry> list_processes() {
   return list;
 }
 
+void SystemPagesRelease::operator()(std::uint64_t* pages) const noexcept {
+  VirtualFree(pages, 0, MEM_RELEASE);
+}
+
 std::optional<SystemInformation> query_system_information(std::uint32_t info_class, std::size_t start_size) {
   std::size_t size = std::max<std::size_t>(start_size, 8);
   for (int call = 0; call < kMaxQueryCalls; ++call) {
     SystemInformation info;
-    info.storage.reset(new std::uint64_t[(size + 7) / 8]);
+    info.storage.reset(
+        static_cast<std::uint64_t*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)));
+    if (!info.storage) return std::nullopt;
     ULONG returned = 0;
     const NTSTATUS status = NtQuerySystemInformation(static_cast<SYSTEM_INFORMATION_CLASS>(info_class),
                                                      info.storage.get(), static_cast<ULONG>(size), &returned);

@@ -41,11 +41,18 @@ std::vector<ProcEntry> list_processes();
 // `threads_of`: the pid whose thread ids are wanted.
 std::vector<ProcInfo> list_processes_detailed(std::optional<std::uint32_t> threads_of = std::nullopt);
 
+// Gives back pages taken straight from the system (see SystemInformation).
+struct SystemPagesRelease {
+  void operator()(std::uint64_t* pages) const noexcept;
+};
+
 // What NtQuerySystemInformation wrote for a class, growing the buffer (at most six calls).
 struct SystemInformation {
-  // 8-byte aligned and left uncleared: the process list asks for half a megabyte every second, and
-  // clearing it would touch every page of it, where the call writes only what it reports.
-  std::unique_ptr<std::uint64_t[]> storage;
+  // Pages of their own, left uncleared: the process list asks for half a megabyte every second from
+  // several threads. Only the pages the call writes become resident, and all go back to the system when
+  // the answer is dropped. Taken from the C runtime's heap, such blocks side by side raised its
+  // high-water mark, and under Wine that heap gives back only a free tail.
+  std::unique_ptr<std::uint64_t[], SystemPagesRelease> storage;
   std::size_t length = 0;  // valid bytes
   const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(storage.get()); }
 };
