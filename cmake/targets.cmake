@@ -22,6 +22,12 @@ if(VQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# -O2 in place of CMake's -O3 for a release: -O3 unrolls and inlines into half a megabyte more code than
+# it gains here, and under Wine most 64 KB blocks of the program's code become resident in a run, so the
+# size of the code is close to what it costs beside the game.
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+
 # The folders whose code runs once a request, a check or a start, or briefly once a tick, never once a
 # frame (start-up, the routes and the server; judging; the Windows wrappers, which wait on the system
 # rather than compute). Under Wine a page of code that ran once stays resident for the rest of the run,
