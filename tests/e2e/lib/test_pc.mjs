@@ -438,13 +438,14 @@ export class TestPc {
       const windows = await this.windows();
       const found = windows.find(predicate);
       if (found) return found;
-      const shown = JSON.stringify(windows, null, 1);
+      const shown = () => JSON.stringify(windows, null, 1);
       if (started && started.code !== undefined) {
-        throw new Error(`the program ended with ${started.code} before it showed its ${what}; windows: ${shown}`);
+        throw new Error(`the program ended with ${started.code} before it showed its ${what}; windows: ${shown()}`);
       }
       if (asked >= end) {
         const running = started ? "; the program still runs" : "";
-        throw new Error(`no ${what} within ${timeoutMs} ms${running}; windows ${asked - begun} ms into the wait: ${shown}`);
+        const late = asked - begun;
+        throw new Error(`no ${what} within ${timeoutMs} ms${running}; the windows ${late} ms into the wait: ${shown()}`);
       }
       await sleep(Math.min(200, Math.max(0, end - Date.now())));
     }
