@@ -139,12 +139,6 @@ bool nothing_to_detect(NetWatchState& state) {
   }
 }
 
-// A server is found only while a game is followed, and goes when the game does.
-bool no_game_nor_server(NetWatchState& state) {
-  const auto watch = state.watch.lock();
-  return !watch->game_pid && !watch->server;
-}
-
 void server_ping_loop(SharedNetWatch state) {
   const sys::IcmpHandle icmp = sys::open_icmp();
   if (!icmp) return;
@@ -153,7 +147,7 @@ void server_ping_loop(SharedNetWatch state) {
   const HopFn hop = hop_of(icmp);
   for (;;) {
     sleep_secs(server_ping_round(*state, memory, echo, hop, monotonic_secs));
-    probe_flags().rest_while([&state] { return no_game_nor_server(*state); }, kLongestRestSecs);
+    probe_flags().rest_while([&] { return server_ping_idle(*state, memory); }, kLongestRestSecs);
   }
 }
 
@@ -164,7 +158,7 @@ void route_trace_loop(SharedNetWatch state) {
   const HopFn hop = hop_of(icmp);
   for (;;) {
     sleep_secs(route_trace_round(*state, memory, hop, base::now_unix_secs));
-    probe_flags().rest_while([&state] { return no_game_nor_server(*state); }, kLongestRestSecs);
+    probe_flags().rest_while([&] { return route_trace_idle(*state, memory); }, kLongestRestSecs);
   }
 }
 
