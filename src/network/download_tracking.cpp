@@ -7,6 +7,11 @@ namespace {
 
 constexpr std::size_t kMaxHosts = 64;
 
+bool trace_runs(NetWatchState& state) {
+  const auto trace = state.trace.lock();
+  return trace->has_value() && (*trace)->runs();
+}
+
 std::optional<TcpTraceCounts> take_second(NetWatchState& state) {
   const auto trace = state.trace.lock();
   if (!trace->has_value() || !(*trace)->runs() || !state.trace_control.take_tcp) return std::nullopt;
@@ -17,6 +22,11 @@ std::optional<TcpTraceCounts> take_second(NetWatchState& state) {
 }
 
 }  // namespace
+
+bool nothing_to_drain(NetWatchState& state) {
+  if (state.watch.lock()->game_pid) return false;
+  return !trace_runs(state);
+}
 
 void download_trace_pass(NetWatchState& state) {
   const std::optional<TcpTraceCounts> second = take_second(state);

@@ -7,4 +7,7 @@ namespace vq::network {
 
 void download_trace_pass(NetWatchState& state);
 
+// No game is followed and no trace runs: a pass would only find the series empty again.
+bool nothing_to_drain(NetWatchState& state);
+
 }  // namespace vq::network

@@ -29,12 +29,17 @@ void start_trace_ahead_of_game() {
   const SharedNetWatch state = net_watch();
   if (!state) return;
   probe_flags().keep_trace.store(true);
-  // A followed game's trace counts that game's traffic; one counting nothing must not replace it.
-  const auto watch = state->watch.lock();
-  if (watch->game_pid) return;
-  const auto trace = state->trace.lock();
-  if (trace->has_value() && (*trace)->runs()) return;
-  if (state->trace_control.start) *trace = state->trace_control.start(0);
+  {
+    // A followed game's trace counts that game's traffic; one counting nothing must not replace it.
+    const auto watch = state->watch.lock();
+    if (watch->game_pid) return;
+    const auto trace = state->trace.lock();
+    if (trace->has_value() && (*trace)->runs()) return;
+    if (!state->trace_control.start) return;
+    *trace = state->trace_control.start(0);
+  }
+  // After the record's locks: the download series, resting without a trace, drains this one.
+  probe_flags().changed();
 }
 
 base::Json live_server_block() {

@@ -117,7 +117,10 @@ bool follows_no_game(NetWatchState& state) { return !state.watch.lock()->game_pi
 }
 
 [[noreturn]] void udp_ports_loop(SharedNetWatch state) {
-  for (;;) sleep_secs(udp_ports_pass(*state, sys::udp_ports_of_process));
+  for (;;) {
+    sleep_secs(udp_ports_pass(*state, sys::udp_ports_of_process));
+    probe_flags().rest_while([&state] { return follows_no_game(*state); }, kLongestRestSecs);
+  }
 }
 
 bool nothing_to_detect(NetWatchState& state) {
@@ -142,7 +145,10 @@ void server_ping_loop(SharedNetWatch state) {
   PingLoopMemory memory;
   const EchoFn echo = echo_of(icmp);
   const HopFn hop = hop_of(icmp);
-  for (;;) sleep_secs(server_ping_round(*state, memory, echo, hop, monotonic_secs));
+  for (;;) {
+    sleep_secs(server_ping_round(*state, memory, echo, hop, monotonic_secs));
+    probe_flags().rest_while([&] { return server_ping_idle(*state, memory); }, kLongestRestSecs);
+  }
 }
 
 void route_trace_loop(SharedNetWatch state) {
@@ -150,13 +156,17 @@ void route_trace_loop(SharedNetWatch state) {
   if (!icmp) return;
   RouteLoopMemory memory;
   const HopFn hop = hop_of(icmp);
-  for (;;) sleep_secs(route_trace_round(*state, memory, hop, base::now_unix_secs));
+  for (;;) {
+    sleep_secs(route_trace_round(*state, memory, hop, base::now_unix_secs));
+    probe_flags().rest_while([&] { return route_trace_idle(*state, memory); }, kLongestRestSecs);
+  }
 }
 
 [[noreturn]] void download_trace_loop(SharedNetWatch state) {
   for (;;) {
     sleep_secs(1);
     download_trace_pass(*state);
+    probe_flags().rest_while([&state] { return nothing_to_drain(*state); }, kLongestRestSecs);
   }
 }
 

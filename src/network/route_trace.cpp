@@ -135,6 +135,12 @@ void trace_route(NetWatchState& state, const HopFn& hop, const Endpoint& server,
   record_route(state.files, state.data_path, server_geo, result, server.address, rated_at);
 }
 
+bool route_trace_idle(NetWatchState& state, const RouteLoopMemory& memory) {
+  if (memory.server) return false;
+  const auto watch = state.watch.lock();
+  return !watch->game_pid && !watch->server;
+}
+
 double route_trace_round(NetWatchState& state, RouteLoopMemory& memory, const HopFn& hop,
                          const std::function<double()>& now) {
   std::optional<Endpoint> server;

@@ -21,6 +21,10 @@ struct RouteLoopMemory {
 double route_trace_round(NetWatchState& state, RouteLoopMemory& memory, const HopFn& hop,
                          const std::function<double()>& now);
 
+// Nothing for the route thread to do until a change wakes it: no game, no server, and its last
+// poll saw the server gone (forgetting it and dropping any pending request).
+bool route_trace_idle(NetWatchState& state, const RouteLoopMemory& memory);
+
 // One pass for the server: the hops, their places, the rating, stored when the server is still the same.
 void trace_route(NetWatchState& state, const HopFn& hop, const Endpoint& server,
                  const std::function<double()>& now);

@@ -89,7 +89,10 @@ void record_server_history(NetWatchState& state, const std::optional<Endpoint>& 
     }
     install_server(*watch, next, now);
   }
-  if (next && state.locate_server) state.locate_server(next->address);
+  if (!next) return;
+  // After the record's lock: the ping and route threads rest while they know of no game nor server.
+  probe_flags().changed();
+  if (state.locate_server) state.locate_server(next->address);
 }
 
 }  // namespace vq::network

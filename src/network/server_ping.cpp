@@ -91,6 +91,12 @@ std::optional<base::Json> find_ping_hop(const HopFn& hop, const std::string& add
   return best;
 }
 
+bool server_ping_idle(NetWatchState& state, const PingLoopMemory& memory) {
+  if (memory.server) return false;
+  const auto watch = state.watch.lock();
+  return !watch->game_pid && !watch->server;
+}
+
 double server_ping_round(NetWatchState& state, PingLoopMemory& memory, const EchoFn& echo, const HopFn& hop,
                          const std::function<double()>& monotonic_secs) {
   std::optional<Endpoint> server;

@@ -22,6 +22,10 @@ struct PingLoopMemory {
 double server_ping_round(NetWatchState& state, PingLoopMemory& memory, const EchoFn& echo, const HopFn& hop,
                          const std::function<double()>& monotonic_secs);
 
+// Nothing for the loop to do until a change wakes it: no game, no server, and its last round saw
+// the server gone, so a server it remembered counts as new when it comes back.
+bool server_ping_idle(NetWatchState& state, const PingLoopMemory& memory);
+
 // The farthest answering public router on the way to the address, or the address itself when it
 // answers a limited echo; nothing when neither does.
 std::optional<base::Json> find_ping_hop(const HopFn& hop, const std::string& address);

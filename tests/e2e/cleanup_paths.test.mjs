@@ -63,7 +63,7 @@ for (const temp of [".", "loose"]) {
       assert.ok(existsSync(path.join(pc.folder, "vqcontrol.exe")));
     } finally {
       await pc.quit(serving.port);
-      await pc.exited(program, 30000);
+      await pc.exited(program);
     }
   });
 }

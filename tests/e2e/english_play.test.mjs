@@ -38,9 +38,9 @@ test("a DLSS measurement of a whole match, its windows and the overlay speak Eng
   spanishIn(await api.post("/api/dlss/analizar"), "/api/dlss/analizar", found);
 
   const game = pc.startStandInGame();
-  const progress = await waitFor(shown("VQ Control Analizando"), "the measurement's progress window", 60000);
+  const progress = await waitFor(shown("VQ Control Analizando"), "the measurement's progress window");
   assert.ok(progress.layered);
-  await waitFor(shown("VQ Control Overlay"), "the overlay over the game", 20000);
+  await waitFor(shown("VQ Control Overlay"), "the overlay over the game");
   await sleep(1500);
   await pc.screenshot("progress-and-overlay");
   spanishIn(await api.get("/api/metrics?tab=live"), "/api/metrics?tab=live", found);
@@ -54,7 +54,7 @@ test("a DLSS measurement of a whole match, its windows and the overlay speak Eng
   }
   game.child.kill("SIGKILL");
   pc.killWindowsProgram("cod25-cod.exe");
-  const notice = await waitFor(shown("VQ Control Avisos"), "the notices of the game's end", 30000);
+  const notice = await waitFor(shown("VQ Control Avisos"), "the notices of the game's end");
   assert.ok(notice.layered);
   // The measurement closed: its result is saved and it is no longer armed.
   const saved = JSON.parse(readFileSync(path.join(pc.folder, "data", "dlss_analisis.json"), "utf8"));

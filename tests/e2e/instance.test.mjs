@@ -2,7 +2,7 @@
 // made at once after a quit does not hand over to the copy that is ending. A start that finds every
 // port taken says so and ends as a quit does.
 import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
+import { execFile } from "node:child_process";
 import { existsSync } from "node:fs";
 import { createServer } from "node:net";
 import path from "node:path";
@@ -10,7 +10,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { TestPc } from "./lib/test_pc.mjs";
-import { waitFor } from "./lib/wait.mjs";
+import { SAFETY_NET_MS, waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("instance", 1);
 let first;
@@ -102,24 +102,16 @@ test("with every port taken it says so, then ends as a quit does", async () => {
   pc.startStandInGame();
   const ports = await takeTwentyPorts();
   try {
-    const exe = path.join(pc.folder, "vqcontrol.exe");
-    const child = spawn("wine", [exe, "--port", String(ports.first), "--no-window", "--no-tray"], {
-      cwd: pc.folder,
-      env: pc.env,
-      stdio: "ignore",
-    });
-    const started = { child, output: "" };
-    started.exit = new Promise((resolve) => child.on("exit", (code, signal) => resolve(code ?? signal)));
-    pc.processes.push(started);
+    const started = pc.start(["--no-window", "--no-tray"], { port: ports.first });
     // Before it looks for a port the program follows the game, and mutes Windows' notifications for it.
-    await waitFor(async () => (await toasts()) === 0, "toasts muted for the game", 60000);
-    await pc.waitWindow((w) => w.visible && w.title === "VQ Control", "port-failure box", 30000);
+    await waitFor(async () => (await toasts()) === 0, "toasts muted for the game");
+    await pc.waitWindow((w) => w.visible && w.title === "VQ Control", "port-failure box", SAFETY_NET_MS, started);
     await pc.screenshot("no-port");
     const id = (await pc.xdotool("search", "--name", "^VQ Control$")).split("\n")[0];
     await pc.xdotool("windowactivate", "--sync", id).catch(() => pc.xdotool("windowfocus", "--sync", id));
     await sleep(300);
     await pc.key("Return");
-    assert.equal(await pc.exited(started, 30000), 0);
+    assert.equal(await pc.exited(started), 0);
     // What was changed for the game is put back, as at every exit.
     assert.equal(await toasts(), 1);
     assert.equal(existsSync(path.join(pc.folder, "data", "notificaciones_estado.json")), false);

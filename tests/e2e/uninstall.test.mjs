@@ -10,7 +10,7 @@ import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 import { TestPc } from "./lib/test_pc.mjs";
-import { waitFor } from "./lib/wait.mjs";
+import { SAFETY_NET_MS, waitFor } from "./lib/wait.mjs";
 
 const run = promisify(execFile);
 const TERMS = "2026-12-03";
@@ -54,9 +54,14 @@ async function folderGone() {
 
 after(() => pc.down());
 
+// The next box of the uninstaller; its end before the box fails the wait at once.
+function uninstallBox(uninstaller, what = "uninstall box") {
+  return pc.waitWindow((w) => w.visible && w.title === caption, what, SAFETY_NET_MS, uninstaller);
+}
+
 // Answers the next box of the uninstaller with a key (its buttons' letters, or Return for OK).
-async function answer(key) {
-  await pc.waitWindow((w) => w.visible && w.title === caption, "uninstall box");
+async function answer(uninstaller, key) {
+  await uninstallBox(uninstaller);
   const id = (await pc.xdotool("search", "--name", caption)).split("\n")[0];
   await pc.xdotool("windowactivate", "--sync", id).catch(() => pc.xdotool("windowfocus", "--sync", id));
   await sleep(300);
@@ -66,7 +71,7 @@ async function answer(key) {
 test("Cancel leaves the program, its folder and its running copy as they were", async () => {
   const { program } = await pc.startServing();
   const uninstaller = pc.start(["--uninstall", "--no-elevate"]);
-  await answer("Escape");
+  await answer(uninstaller, "Escape");
   assert.equal(await pc.exited(uninstaller), 0);
   assert.equal(program.code, undefined, "the running program was ended");
   assert.ok(existsSync(path.join(pc.folder, "vqcontrol.exe")));
@@ -77,9 +82,9 @@ test("No ends what runs from the folder, keeps the changes, stops the trace sess
   const running = pc.processes.find((p) => p.child.exitCode === null && p.code === undefined);
   await applyFix((await pc.waitServing()).port);
   const uninstaller = pc.start(["--uninstall", "--no-elevate"]);
-  await answer("n");
+  await answer(uninstaller, "n");
   // The final message waits for the player; by then the running copy has been ended.
-  await pc.waitWindow((w) => w.visible && w.title === caption, "final message");
+  await uninstallBox(uninstaller, "final message");
   assert.notEqual(await pc.exited(running), undefined);
   const logman = readLog("logman");
   for (const session of ["VQControl-Net", "VQControlCPU", "VQControlPM"]) {
@@ -87,7 +92,7 @@ test("No ends what runs from the folder, keeps the changes, stops the trace sess
   }
   assert.match(readLog("powershell"), /VQ Control\.lnk|WScript\.Shell/, "the shortcuts were not asked for");
   assert.ok(existsSync(pc.folder), "the folder went before the uninstaller ended");
-  await answer("Return");
+  await answer(uninstaller, "Return");
   assert.equal(await pc.exited(uninstaller), 0);
   await folderGone();
   assert.equal(await transparency(), "0x0", "No undid an optimisation");
@@ -102,10 +107,10 @@ test("Yes undoes the change history before the folder goes", async () => {
   const { serving } = await pc.startServing();
   await applyFix(serving.port);
   const uninstaller = pc.start(["--uninstall", "--no-elevate"]);
-  await answer("y");
-  await pc.waitWindow((w) => w.visible && w.title === caption, "final message", 60000);
+  await answer(uninstaller, "y");
+  await uninstallBox(uninstaller, "final message");
   assert.equal(await transparency(), "0x1", "the change point was not undone");
-  await answer("Return");
+  await answer(uninstaller, "Return");
   assert.equal(await pc.exited(uninstaller), 0);
   await folderGone();
 });

@@ -2,10 +2,14 @@
 // the route trace and its rating, the snapshot and the history file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "datagrams.h"
 #include "network/net_snapshot.h"
 #include "network/route_trace.h"
 #include "network/server_detection.h"
+#include "network/server_history.h"
 #include "network/server_ping.h"
 #include "network/traffic_capture.h"
 #include "network/udp_datagram.h"
@@ -27,7 +31,9 @@ struct GameVisit : ::testing::Test {
   NetWatchState& state = *fixture.state;
   double now = 1'700'000'000;
 
-  void SetUp() override {
+  void SetUp() override { start_game(); }
+
+  void start_game() {
     netgame_watch_pid(state, 42);
     udp_ports_pass(state, [](std::uint32_t pid) {
       return pid == 42 ? std::vector<std::uint16_t>{kGamePort} : std::vector<std::uint16_t>{};
@@ -350,6 +356,64 @@ TEST_F(GameVisit, RouteTracesAreDueAfterEightSecondsThenEveryFiveMinutes) {
   route_trace_round(state, memory, hop, wall);
   EXPECT_EQ(traces, 9);
   EXPECT_FALSE(state.route_refresh.load());
+}
+
+TEST_F(GameVisit, TheLoopsForgetAServerGoneWithTheGameBeforeTheyRest) {
+  second(kServer, kServerPort, 20, 20);
+  int echoes = 0;
+  const EchoFn echo = [&](const std::string&, std::uint32_t) -> std::optional<double> {
+    ++echoes;
+    return 20.0;
+  };
+  int traces = 0;
+  const HopFn hop = [&](const std::string&, std::uint8_t ttl, std::uint32_t) -> std::optional<HopAnswer> {
+    if (ttl == 1) ++traces;
+    return HopAnswer{kServer, 20, true};
+  };
+  const auto monotonic = [] { return 0.0; };
+  const auto wall = [this] { return now; };
+  PingLoopMemory ping;
+  RouteLoopMemory route;
+  server_ping_round(state, ping, echo, {}, monotonic);
+  route_trace_round(state, route, hop, wall);
+  now += 9;
+  route_trace_round(state, route, hop, wall);
+  ASSERT_EQ(echoes, 1);
+  ASSERT_EQ(traces, 3);
+
+  // The game ends while both loops sleep between rounds. Before resting they look once more.
+  netgame_watch_pid(state, std::nullopt);
+  if (!server_ping_idle(state, ping)) server_ping_round(state, ping, echo, {}, monotonic);
+  if (!route_trace_idle(state, route)) route_trace_round(state, route, hop, wall);
+  EXPECT_TRUE(server_ping_idle(state, ping));
+  EXPECT_TRUE(route_trace_idle(state, route));
+
+  // The next game is found on the same server before the woken loops' first round: a new visit,
+  // pinged directly and traced more than 8 s after it began.
+  now += 20;
+  start_game();
+  second(kServer, kServerPort, 20, 20);
+  const double back = now;
+  server_ping_round(state, ping, echo, {}, monotonic);
+  EXPECT_EQ(echoes, 2);
+  EXPECT_EQ(state.watch.lock()->ping_mode, "direct");
+  route_trace_round(state, route, hop, wall);
+  now = back + 8.5;
+  route_trace_round(state, route, hop, wall);
+  EXPECT_EQ(traces, 6);
+}
+
+TEST_F(GameVisit, AServerChosenAfterTheGameWentWakesTheRestingLoops) {
+  netgame_watch_pid(state, std::nullopt);
+  const PingLoopMemory ping;
+  ASSERT_TRUE(server_ping_idle(state, ping));
+  const auto rest_began = std::chrono::steady_clock::now();
+  std::thread pinger([&] { probe_flags().rest_while([&] { return server_ping_idle(state, ping); }, 30); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The detection's pass that raced with the game's end chooses the server after it.
+  record_server_history(state, Endpoint{kServer, kServerPort}, now);
+  pinger.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - rest_began, std::chrono::seconds(10));
 }
 
 TEST(GameWatch, FollowsTheGameProcessAndItsTrace) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "network/download_tracking.h"
 #include "network/net_settings.h"
 #include "network/ping_monitor.h"
 #include "watch_fixture.h"
@@ -52,8 +53,16 @@ TEST(LiveNetwork, TheEnginesTickDrivesTheWatcherAndTheMonitors) {
   EXPECT_FALSE(fixture.state->watch.lock()->game_pid);
   EXPECT_EQ(fixture.trace->stops, 1);
 
-  // Ahead of the game the trace runs counting nothing, and the game's end does not stop it.
+  // Ahead of the game the trace runs counting nothing, and the game's end does not stop it. The
+  // download series, resting without a game or a trace, wakes to drain it.
+  ASSERT_TRUE(nothing_to_drain(*fixture.state));
+  const auto rest_began = std::chrono::steady_clock::now();
+  std::thread drainer(
+      [&] { probe_flags().rest_while([&] { return nothing_to_drain(*fixture.state); }, 30); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   start_trace_ahead_of_game();
+  drainer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - rest_began, std::chrono::seconds(10));
   EXPECT_EQ(fixture.trace->started_pids.back(), 0u);
   start_trace_ahead_of_game();
   EXPECT_EQ(fixture.trace->starts, 2);

@@ -59,14 +59,19 @@ TEST(PingMonitor, RoundsObeyTheTwoFlags) {
 TEST(DownloadTracking, SecondsHostsAndTheirLimit) {
   testing::WatchFixture fixture;
   NetWatchState& state = *fixture.state;
+  EXPECT_TRUE(nothing_to_drain(state));
   // The trace kept ahead of a game: drained, nothing kept.
   *state.trace.lock() = state.trace_control.start(0);
+  EXPECT_FALSE(nothing_to_drain(state));
   fixture.trace->tcp = {5000, {{"1.2.3.4", 5000}}};
   download_trace_pass(state);
   EXPECT_TRUE(state.watch.lock()->dl_samples.empty());
   EXPECT_EQ(fixture.trace->tcp.bytes_in, 0u);
 
   state.watch.lock()->game_pid = 42;
+  fixture.trace->running->store(false);
+  EXPECT_FALSE(nothing_to_drain(state));  // a followed game's series empties when its trace stops
+  fixture.trace->running->store(true);
   download_trace_pass(state);  // a second without TCP data
   for (int i = 0; i < 64; ++i) state.watch.lock()->dl_hosts["10.0.0." + std::to_string(i)] = 1;
   fixture.trace->tcp = {3000, {{"10.0.0.1", 1000}, {"9.9.9.9", 2000}}};

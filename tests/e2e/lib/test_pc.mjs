@@ -313,10 +313,11 @@ export class TestPc {
     this.slotClaim = undefined;
   }
 
-  // Starts vqcontrol.exe with the PC's first port; resolves nothing: use exited() and waitServing().
-  start(args = []) {
+  // Starts vqcontrol.exe with the PC's first port, or another; resolves nothing: use exited(),
+  // waitServing() and waitWindow(). What it writes is kept, and printed when the test fails.
+  start(args = [], { port = this.firstPort } = {}) {
     const exe = path.join(this.folder, "vqcontrol.exe");
-    const child = spawn("wine", [exe, "--port", String(this.firstPort), ...args], {
+    const child = spawn("wine", [exe, "--port", String(port), ...args], {
       cwd: this.folder,
       env: this.env,
       stdio: ["ignore", "pipe", "pipe"],
@@ -377,11 +378,13 @@ export class TestPc {
   }
 
   // Waits until the instance record names a port whose home page holds the display name. A start
-  // serves within a second or two; the limit is a safety net for a busy machine. Given the started
-  // program, fails as soon as it ends without serving, with what it said.
+  // serves within a second or two; the limit is a safety net for a busy machine, and the last look is
+  // taken at the limit or after it. Given the started program, fails as soon as it ends without
+  // serving, with what it said.
   async waitServing(timeoutMs = 90000, started = null) {
     const end = Date.now() + timeoutMs;
-    while (Date.now() < end) {
+    for (;;) {
+      const asked = Date.now();
       if (started && started.code !== undefined) {
         throw new Error(`the program ended with ${started.code} before it served\n${started.output}`);
       }
@@ -392,7 +395,8 @@ export class TestPc {
           return { port: record.port, url: `http://127.0.0.1:${record.port}/`, record };
         }
       }
-      await sleep(100);
+      if (asked >= end) break;
+      await sleep(Math.min(100, Math.max(0, end - Date.now())));
     }
     const outputs = this.processes.map((p) => p.output).join("\n");
     throw new Error(`the program did not serve within ${timeoutMs} ms\n${outputs}`);
@@ -422,16 +426,29 @@ export class TestPc {
       .map((line) => JSON.parse(line));
   }
 
-  async waitWindow(predicate, what, timeoutMs = 60000) {
-    const end = Date.now() + timeoutMs;
-    let windows = [];
-    while (Date.now() < end) {
-      windows = await this.windows();
+  // The first window that matches. A listing starts a Windows program, which a busy machine makes
+  // slow, so the last one is asked at the limit or after it: a window that came in time is always
+  // seen. Given the started program whose window it is, fails as soon as that program ends without
+  // showing it, with its exit code, instead of waiting out the limit.
+  async waitWindow(predicate, what, timeoutMs = 60000, started = null) {
+    const begun = Date.now();
+    const end = begun + timeoutMs;
+    for (;;) {
+      const asked = Date.now();
+      const windows = await this.windows();
       const found = windows.find(predicate);
       if (found) return found;
-      await sleep(200);
+      const shown = () => JSON.stringify(windows, null, 1);
+      if (started && started.code !== undefined) {
+        throw new Error(`the program ended with ${started.code} before it showed its ${what}; windows: ${shown()}`);
+      }
+      if (asked >= end) {
+        const running = started ? "; the program still runs" : "";
+        const late = asked - begun;
+        throw new Error(`no ${what} within ${timeoutMs} ms${running}; the windows ${late} ms into the wait: ${shown()}`);
+      }
+      await sleep(Math.min(200, Math.max(0, end - Date.now())));
     }
-    throw new Error(`no ${what} within ${timeoutMs} ms; windows: ${JSON.stringify(windows, null, 1)}`);
   }
 
   async screenshot(step, crop) {

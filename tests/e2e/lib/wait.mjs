@@ -7,17 +7,20 @@ import { setTimeout as sleep } from "node:timers/promises";
 export const SAFETY_NET_MS = 120000;
 
 // The first truthy value the check gives; a check that throws counts as not yet. Fails the test when
-// none comes within the time, with the check's last error.
+// none comes within the time, with the check's last error. The last check is asked at the limit or
+// after it, so a check that a busy machine makes slow cannot fail a state that came in time.
 export async function waitFor(check, what, timeoutMs = SAFETY_NET_MS) {
   const end = Date.now() + timeoutMs;
   let lastError;
-  while (Date.now() < end) {
+  for (;;) {
+    const asked = Date.now();
     const value = await check().catch((error) => {
       lastError = error;
       return null;
     });
     if (value) return value;
-    await sleep(500);
+    if (asked >= end) break;
+    await sleep(Math.min(500, Math.max(0, end - Date.now())));
   }
   assert.fail(`no ${what} within ${timeoutMs} ms${lastError ? ` (last: ${lastError.message ?? lastError})` : ""}`);
 }
