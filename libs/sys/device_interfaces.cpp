@@ -5,6 +5,7 @@
 #include <setupapi.h>
 // clang-format on
 
+#include <mutex>
 #include <optional>
 
 #include "core/wide.h"
@@ -78,6 +79,11 @@ std::optional<std::string> interface_path(const SetupApi& api, HDEVINFO list,
 std::vector<std::string> list_device_interfaces(const InterfaceClass& interface_class) {
   const std::optional<SetupApi>& api = setupapi();
   if (!api) return {};
+  // One listing at a time: Wine's SetupAPI grows one table of devices for the whole process without a
+  // lock, and two listings at once (the pads' refresh beside the machine profile) ended the program
+  // with a read through a null pointer inside it. Listings are rare and short, so Windows loses nothing.
+  static std::mutex one_listing;
+  const std::lock_guard<std::mutex> listing(one_listing);
   const GUID guid = to_guid(interface_class);
   HDEVINFO list = api->get_class_devs(&guid, nullptr, nullptr, kPresentInterfaces);
   if (list == nullptr || list == INVALID_HANDLE_VALUE) return {};
