@@ -13,13 +13,16 @@
 namespace vq::frames {
 namespace {
 
-// Runs the stand-in for `secs` seconds and reads what it printed into a fresh hub.
-base::Json snapshot_of(const char* scenario, std::uint64_t secs, FrameHub& hub) {
+// Runs the stand-in for `secs` seconds and reads what it printed into a fresh hub. `speed` seconds of
+// play stream each second, so that a start a busy machine makes slow still leaves frames enough.
+base::Json snapshot_of(const char* scenario, std::uint64_t secs, FrameHub& hub, const char* speed = "1") {
   _putenv_s("VQ_PM_SCENARIO", scenario);
+  _putenv_s("VQ_PM_SPEED", speed);
   const core::CmdOutput out =
       core::run_program(VQ_STANDIN_PRESENTMON,
                         {"--process_name", "cod25-cod.exe", "--output_stdout", "--no_console_stats"}, secs);
   _putenv_s("VQ_PM_SCENARIO", "");
+  _putenv_s("VQ_PM_SPEED", "");
   const auto log = std::filesystem::temp_directory_path() / "vq-frames-standin.log";
   CaptureHandle handle(0);
   CsvRun run(hub, handle, log);
@@ -37,7 +40,7 @@ base::Json snapshot_of(const char* scenario, std::uint64_t secs, FrameHub& hub) 
 
 TEST(PresentMonStandin, ScenariosGiveTheirVerdicts) {
   FrameHub cpu;
-  const base::Json cpu_bound = snapshot_of("cpu", 2, cpu);
+  const base::Json cpu_bound = snapshot_of("cpu", 2, cpu, "20");
   EXPECT_GT(frame_count_total(cpu), 100u);
   EXPECT_EQ(cpu_bound["bottleneck"]["who"], "cpu");
   EXPECT_EQ(cpu_bound["present_mode"]["level"], "green");
