@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "eventually.h"
@@ -40,7 +42,9 @@ inline int timer_paints_per_second(HWND window) {
   std::this_thread::sleep_for(std::chrono::seconds(1));
   UnhookWindowsHookEx(hook);
   const std::chrono::duration<double> watched = std::chrono::steady_clock::now() - start;
-  return static_cast<int>(timer_detail::paints.load() / watched.count());
+  const int paints = timer_detail::paints.load();
+  // A paint, however long the watch lasted, is never read as none.
+  return paints == 0 ? 0 : std::max(1, static_cast<int>(std::lround(paints / watched.count())));
 }
 
 // Whether the window's thread takes a WM_TIMER message, however long a busy machine makes it wait.
