@@ -10,6 +10,7 @@
 #include "analysis_fixture.h"
 #include "base/json.h"
 #include "core/state_files.h"
+#include "eventually.h"
 
 namespace vq::analysis {
 namespace {
@@ -25,8 +26,7 @@ Json row(std::string_view id, std::string_view status, Json value = "v", std::st
 Json analysis_with(Json rows) { return Json{{"checks", std::move(rows)}, {"info", Json::object()}}; }
 
 void wait_until_idle(common::Backend& backend) {
-  for (int i = 0; i < 500 && analysis_running(backend); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  test::eventually([&] { return !analysis_running(backend); });
 }
 
 TEST(AnalysisStatus, TheSavedFileIsShownOnceWhileAFreshPassRuns) {

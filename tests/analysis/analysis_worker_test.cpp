@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "analysis_fixture.h"
+#include "eventually.h"
 
 namespace vq::analysis {
 namespace {
@@ -98,9 +99,7 @@ TEST(AnalysisWorker, TheWorkerRunsOnItsOwnThreadOneRunAtATime) {
   start_analysis_worker(fixture.backend, setup, pass);
   EXPECT_TRUE(fixture.backend->worker.lock()->rerun);
   release = true;
-  for (int i = 0; i < 400 && analysis_running(*fixture.backend); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(analysis_running(*fixture.backend));
+  EXPECT_TRUE(test::eventually([&] { return !analysis_running(*fixture.backend); }));
   EXPECT_EQ(passes, 2);
 }
 
@@ -114,9 +113,7 @@ TEST(AnalysisWorker, APassThatThrowsEndsItsRunAndNotTheProcess) {
     if (++passes == 1) throw std::out_of_range("stod");
   };
   ASSERT_TRUE(start_analysis_worker(fixture.backend, setup, pass));
-  for (int i = 0; i < 400 && analysis_running(*fixture.backend); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(analysis_running(*fixture.backend));
+  EXPECT_TRUE(test::eventually([&] { return !analysis_running(*fixture.backend); }));
   EXPECT_NE(fixture.revision_log().find("revisión interrumpida: stod"), std::string::npos)
       << fixture.revision_log();
   ASSERT_TRUE(try_begin_analysis(*fixture.backend));

@@ -8,6 +8,7 @@
 
 #include "app/route_tables.h"
 #include "app/router.h"
+#include "eventually.h"
 #include "router_test_context.h"
 
 namespace vq::app {
@@ -78,8 +79,7 @@ TEST_F(GetRoutesTest, ShowAnswersAtOnceAndShowsOnAThreadOfItsOwn) {
   EXPECT_EQ(reply.body, "{\"ok\":true}");
   EXPECT_EQ(recorded->shows, 0);
   release = true;
-  for (int i = 0; i < 2000 && recorded->shows == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(test::eventually([&] { return recorded->shows != 0; }));
   EXPECT_EQ(recorded->shows, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "app/route_tables.h"
 #include "app/router.h"
 #include "base/places.h"
+#include "eventually.h"
 #include "router_test_context.h"
 
 namespace vq::app {
@@ -94,8 +95,7 @@ TEST_F(PostRoutesTest, QuitAnswersFirstAndQuitsFromAThreadAfterTheReplyIsSent) {
   EXPECT_EQ(recorded->quits, 0);
   ASSERT_TRUE(reply.after_sent);
   reply.after_sent();
-  for (int i = 0; i < 2000 && recorded->quits == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(test::eventually([&] { return recorded->quits != 0; }));
   EXPECT_EQ(recorded->quits, 1);
 }
 
@@ -131,9 +131,7 @@ TEST_F(PostRoutesTest, AnEscapedExceptionOfTheQuitThreadIsLogged) {
   context.on_exit = [] { throw std::runtime_error("boom"); };
   HttpReply reply = route_request(post_with_token("/api/quit"), context);
   reply.after_sent();
-  for (int i = 0; i < 2000 && recorded->lines().empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(test::eventually([&] { return !recorded->lines().empty(); }));
   ASSERT_EQ(recorded->lines().size(), 1u);
   EXPECT_NE(recorded->lines()[0].find("boom"), std::string::npos);
 }

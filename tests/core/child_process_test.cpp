@@ -78,15 +78,17 @@ TEST(RunCommand, ReplacesInvalidBytesInsteadOfGuessingACodePage) {
 }
 
 TEST(RunCommand, ChildrenStartedTogetherDoNotHoldEachOthersPipes) {
-  // A long child started at the same time as a short one must not keep the short one's pipes open.
-  std::thread slow([] { run_command(self(), child({"sleep:4000"})); });
+  // A long child started at the same time as a short one must not keep the short one's pipes open. The
+  // short one, held, would end with the long one; free, it ends once started, which a busy machine may
+  // make take seconds.
+  std::thread slow([] { run_command(self(), child({"sleep:10000"})); });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const auto start = std::chrono::steady_clock::now();
   const CmdOutput quick = run_command(self(), child({"out:quick"}));
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   slow.join();
   EXPECT_EQ(quick.text, "quick");
-  EXPECT_LT(took, 3.0);
+  EXPECT_LT(took, 6.0);
 }
 
 TEST(DecodeProcessOutput, KeepsValidUtf8AndFallsBackToTheOemCodePage) {

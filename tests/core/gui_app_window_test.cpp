@@ -15,6 +15,7 @@
 #include "core/data_folder.h"
 #include "core/processes.h"
 #include "core/wide.h"
+#include "eventually.h"
 
 namespace {
 
@@ -138,14 +139,7 @@ TEST(GuiAppWindowSearch, Arguments) {
   }
 }
 
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 8000ms) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    if (std::chrono::steady_clock::now() - start > limit) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
+using test::eventually;
 
 std::vector<std::string> lines_of(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -257,7 +251,9 @@ TEST(GuiAppWindowLive, ShowFindAndCloseWithAFakeChrome) {
   ASSERT_TRUE(open_app_window("http://127.0.0.1:1/overlay", true));
   ASSERT_TRUE(eventually([&] { return find_profile_browser_pids(overlay_profile, true).size() == 1; }));
   ASSERT_TRUE(eventually([&] { return lines_of(overlay_profile / "args.txt").size() == 14; }));
-  std::this_thread::sleep_for(300ms);  // its window comes after its arguments
+  // Its window comes after its arguments.
+  ASSERT_TRUE(eventually(
+      [] { return find_browser_window("VQ Control \xE2\x80\x94 http://127.0.0.1:1/overlay").has_value(); }));
   close_overlay_window();
   EXPECT_TRUE(eventually([&] { return find_profile_browser_pids(overlay_profile, false).empty(); }));
 

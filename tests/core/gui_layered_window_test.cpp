@@ -24,6 +24,7 @@ using std::min;
 #include "core/layered_window.h"
 #include "core/layered_window_surface.h"
 #include "core/overlay_panel.h"
+#include "eventually.h"
 
 namespace vq::core {
 namespace {
@@ -77,10 +78,9 @@ TEST(GuiLayeredWindow, ThreeWindowsOfOneClassThatNeverActivate) {
         start_layered_window("VQ Control Prueba", 30, [paints, i](LayeredContext&) { ++(*paints)[i]; });
     ASSERT_NE(handles[i]->load(), 0u);
   }
-  std::this_thread::sleep_for(300ms);
   for (int i = 0; i < 3; ++i) {
     const HWND window = window_of(handles[i]);
-    EXPECT_GT((*paints)[i].load(), 2) << i;
+    EXPECT_TRUE(test::eventually([&] { return (*paints)[i].load() > 2; })) << i;
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     EXPECT_STREQ(name, L"VQSuiteLayered");
@@ -109,19 +109,21 @@ TEST(GuiLayeredWindow, ARestingWindowHasNoTimerPaintsUntilARepaint) {
     context.resting = shared->rest.load();
   });
   ASSERT_NE(handle->load(), 0u);
-  std::this_thread::sleep_for(150ms);
+  // The first paint rests the window, and the timer stops within that paint.
+  ASSERT_TRUE(test::eventually([&] { return shared->paints.load() >= 1; }));
   const int rested = shared->paints.load();
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(shared->paints.load(), rested);  // the timer rests: fifteen periods, no paint
 
   shared->rest = false;
   request_layered_repaint(handle);
-  std::this_thread::sleep_for(300ms);
-  const int woken = shared->paints.load();
-  EXPECT_GE(woken - rested, 5);  // the repaint, then the timer again
+  // The repaint, then the timer again.
+  EXPECT_TRUE(test::eventually([&] { return shared->paints.load() - rested >= 5; }));
 
+  // A paint that begins after the flag is set reads it, and rests the window.
   shared->rest = true;
-  std::this_thread::sleep_for(100ms);
+  const int before_rest = shared->paints.load();
+  ASSERT_TRUE(test::eventually([&] { return shared->paints.load() > before_rest; }));
   const int rested_again = shared->paints.load();
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(shared->paints.load(), rested_again);
@@ -272,10 +274,12 @@ TEST(GuiLayeredWindow, DraggingWithClickThroughOffMovesAndDropsOnce) {
     bool placed = false;
     std::optional<ScreenPoint> position;
     std::vector<ScreenPoint> drops;
+    int paints = 0;
   };
   auto shared = std::make_shared<Shared>();
   const auto handle = start_layered_window("VQ Arrastre", 20, [shared](LayeredContext& context) {
     const std::lock_guard lock(shared->mutex);
+    ++shared->paints;
     if (!shared->placed) {
       context.click_through = false;
       context.position = ScreenPoint{300, 300};
@@ -287,14 +291,28 @@ TEST(GuiLayeredWindow, DraggingWithClickThroughOffMovesAndDropsOnce) {
   });
   const HWND window = window_of(handle);
   ASSERT_NE(window, nullptr);
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(test::eventually([&] {
+    const std::lock_guard lock(shared->mutex);
+    return shared->placed;
+  }));
   SetCursorPos(500, 500);
   SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
   SetCursorPos(530, 550);
   SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, 0);
   SendMessageW(window, WM_LBUTTONUP, 0, 0);
   SendMessageW(window, WM_LBUTTONUP, 0, 0);  // a second release drops nothing
-  std::this_thread::sleep_for(150ms);
+  const auto drop_count = [&] {
+    const std::lock_guard lock(shared->mutex);
+    return shared->drops.size();
+  };
+  ASSERT_TRUE(test::eventually([&] { return drop_count() >= 1; }));
+  // Timer paints after the releases find no second drop.
+  const auto paints_after = [&] {
+    const std::lock_guard lock(shared->mutex);
+    return shared->paints;
+  };
+  const int released_at = paints_after();
+  ASSERT_TRUE(test::eventually([&] { return paints_after() >= released_at + 2; }));
   const std::lock_guard lock(shared->mutex);
   ASSERT_EQ(shared->drops.size(), 1u);
   EXPECT_EQ(shared->drops[0], (ScreenPoint{330, 350}));
@@ -302,18 +320,31 @@ TEST(GuiLayeredWindow, DraggingWithClickThroughOffMovesAndDropsOnce) {
 }
 
 TEST(GuiLayeredWindow, NoPositionNoDrag) {
-  auto drops = std::make_shared<std::atomic<int>>(0);
-  const auto handle = start_layered_window("VQ Sin posición", 20, [drops](LayeredContext& context) {
+  struct Shared {
+    std::atomic<int> drops{0};
+    std::atomic<int> paints{0};
+  };
+  auto shared = std::make_shared<Shared>();
+  const auto handle = start_layered_window("VQ Sin posición", 20, [shared](LayeredContext& context) {
     context.click_through = false;
-    if (context.dragging || context.dropped_position) ++*drops;
+    if (context.dragging || context.dropped_position) ++shared->drops;
+    ++shared->paints;
   });
   const HWND window = window_of(handle);
+  ASSERT_NE(window, nullptr);
+  // The press comes once the first paint has turned click-through off, and each step is looked at
+  // by timer paints that come after it.
+  const auto paints_come = [&](int more) {
+    const int from = shared->paints.load();
+    return test::eventually([&] { return shared->paints.load() >= from + more; });
+  };
+  ASSERT_TRUE(paints_come(1));
   SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
   SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, 0);
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(paints_come(2));
   SendMessageW(window, WM_LBUTTONUP, 0, 0);
-  std::this_thread::sleep_for(60ms);
-  EXPECT_EQ(drops->load(), 0);
+  ASSERT_TRUE(paints_come(2));
+  EXPECT_EQ(shared->drops.load(), 0);
 }
 
 }  // namespace

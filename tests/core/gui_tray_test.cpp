@@ -10,6 +10,7 @@
 
 #include "core/desktop.h"
 #include "core/tray.h"
+#include "eventually.h"
 
 namespace vq::core {
 namespace {
@@ -85,13 +86,7 @@ struct Calls {
   bool overlay = false;
 };
 
-bool eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 300; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return done();
-}
+using test::eventually;
 
 TEST(GuiTrayLive, IconMenuCommandsBalloonAndClose) {
   auto calls = std::make_shared<Calls>();
@@ -169,7 +164,10 @@ TEST(GuiTrayLive, IconMenuCommandsBalloonAndClose) {
 
   // The menu from a right click, answered from the keyboard: up from the top wraps to "Salir".
   PostMessageW(window, WM_APP + 1, 0, WM_RBUTTONUP);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(eventually([] {
+    const HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu != nullptr && IsWindowVisible(menu);
+  }));
   if (const char* hold = std::getenv("VQ_GUI_HOLD_MS")) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(hold)));
   }

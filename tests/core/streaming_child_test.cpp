@@ -45,8 +45,10 @@ TEST(StreamingChild, OutputArrivesAsItIsPrintedThenEndsWithTheExitCode) {
   const auto chunks = read_all(*child, t0);
   ASSERT_EQ(chunks.size(), 2u);
   EXPECT_EQ(chunks[0].first, "first");
-  EXPECT_LT(chunks[0].second, 2.0);  // not held back until the child ends
   EXPECT_EQ(chunks[1].first, "second");
+  // Not held back until the child ends: the first comes well before the second, however slowly the
+  // child starts.
+  EXPECT_GT(chunks[1].second - chunks[0].second, 1.0);
   EXPECT_GE(chunks[1].second, 2.0);
   EXPECT_EQ(child->wait(), 4);
   EXPECT_TRUE(child->has_ended());

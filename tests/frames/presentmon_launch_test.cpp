@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/own_process.h"
+#include "eventually.h"
 #include "frames/presentmon_reader.h"
 #include "frames/presentmon_sessions.h"
 #include "test_folder.h"
@@ -18,16 +19,6 @@ namespace vq::frames {
 namespace {
 
 using namespace std::chrono_literals;
-
-template <class Condition>
-bool wait_until(Condition done, std::chrono::seconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
-}
 
 TEST(PresentMonLaunch, TheReaderCapturesRelaunchesAndStops) {
   const auto dir = test::fresh_test_folder("vq-presentmon-launch");
@@ -44,19 +35,17 @@ TEST(PresentMonLaunch, TheReaderCapturesRelaunchesAndStops) {
   const ReaderServices services = default_reader_services(presentmon_launcher(), &exiting);
 
   std::thread reader([&] { presentmon_reader(target, services); });
-  EXPECT_TRUE(wait_until([&] { return frame_count_total(*target.hub) > 100; }, 20s));
+  EXPECT_TRUE(test::eventually([&] { return frame_count_total(*target.hub) > 100; }));
   const std::optional<std::uint32_t> first_pid = capture_presentmon_pid(*target.handle);
   EXPECT_TRUE(first_pid);
   EXPECT_TRUE(capture_has_output(*target.handle));
 
   // A killed PresentMon is started again after the reader's pause, with the same arguments.
   kill_capture_process(*target.child);
-  EXPECT_TRUE(wait_until(
-      [&] {
-        const auto pid = capture_presentmon_pid(*target.handle);
-        return pid && pid != first_pid && capture_has_output(*target.handle);
-      },
-      20s));
+  EXPECT_TRUE(test::eventually([&] {
+    const auto pid = capture_presentmon_pid(*target.handle);
+    return pid && pid != first_pid && capture_has_output(*target.handle);
+  }));
 
   target.stop->store(true);
   kill_capture_process(*target.child);

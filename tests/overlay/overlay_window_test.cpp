@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/json_lookup.h"
+#include "eventually.h"
 #include "overlay/overlay_settings.h"
 #include "overlay/overlay_state.h"
 #include "timer_paints.h"
@@ -23,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+using timer_probe::timer_paint_comes;
 using timer_probe::timer_paints_per_second;
 
 TEST(OverlayWindow, ShownItRestsBetweenRepaintsWhileAFetchedPictureOrADragKeepsItsTimer) {
@@ -41,8 +43,7 @@ TEST(OverlayWindow, ShownItRestsBetweenRepaintsWhileAFetchedPictureOrADragKeepsI
   const std::wstring title(kOverlayTitle.begin(), kOverlayTitle.end());
   const HWND window = FindWindowW(nullptr, title.c_str());
   ASSERT_NE(window, nullptr);
-  for (int i = 0; i < 100 && !IsWindowVisible(window); ++i) std::this_thread::sleep_for(20ms);
-  ASSERT_TRUE(IsWindowVisible(window));
+  ASSERT_TRUE(test::eventually([&] { return IsWindowVisible(window) != FALSE; }));
 
   EXPECT_EQ(timer_paints_per_second(window), 0);
 
@@ -54,19 +55,19 @@ TEST(OverlayWindow, ShownItRestsBetweenRepaintsWhileAFetchedPictureOrADragKeepsI
 
   mark_fetched(*state);
   repaint_overlay_window();
-  EXPECT_GE(timer_paints_per_second(window), 1);
+  EXPECT_TRUE(timer_paint_comes(window));
 
-  clock += 10;  // the page stopped fetching
-  std::this_thread::sleep_for(700ms);
+  // The page stopped fetching: the next timer paint finds out and rests.
+  clock += 10;
+  ASSERT_TRUE(timer_paint_comes(window));
   EXPECT_EQ(timer_paints_per_second(window), 0);
 
   // Being placed, the resting panel takes a drag from the mouse alone: the press starts the timer, and
   // the release saves the new place with no other wake.
   state->moving.store(true);
   repaint_overlay_window();
-  for (int i = 0; i < 100 && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0; ++i)
-    std::this_thread::sleep_for(20ms);
-  ASSERT_EQ(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+  ASSERT_TRUE(
+      test::eventually([&] { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT) == 0; }));
   EXPECT_EQ(timer_paints_per_second(window), 0);
   const base::Json placed = overlay_config(*state);
   const double placed_x = base::json_get_double(placed, "x", 0);
@@ -74,18 +75,18 @@ TEST(OverlayWindow, ShownItRestsBetweenRepaintsWhileAFetchedPictureOrADragKeepsI
   POINT cursor{};
   ASSERT_TRUE(GetCursorPos(&cursor));
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-  EXPECT_GE(timer_paints_per_second(window), 1);
+  EXPECT_TRUE(timer_paint_comes(window));
   ASSERT_TRUE(SetCursorPos(cursor.x + 40, cursor.y + 30));
   PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, 0);
   PostMessageW(window, WM_LBUTTONUP, 0, 0);
   double saved_x = placed_x;
   double saved_y = placed_y;
-  for (int i = 0; i < 50 && (saved_x == placed_x || saved_y == placed_y); ++i) {
-    std::this_thread::sleep_for(20ms);
+  test::eventually([&] {
     const base::Json config = overlay_config(*state);
     saved_x = base::json_get_double(config, "x", 0);
     saved_y = base::json_get_double(config, "y", 0);
-  }
+    return saved_x != placed_x && saved_y != placed_y;
+  });
   EXPECT_GT(saved_x, placed_x);
   EXPECT_GT(saved_y, placed_y);
   EXPECT_EQ(timer_paints_per_second(window), 0);

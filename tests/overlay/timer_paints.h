@@ -1,11 +1,16 @@
-// How often a window paints on its timer: the WM_TIMER messages its thread takes in one second.
+// How often a window paints on its timer: the WM_TIMER messages its thread takes in a second, and
+// whether it takes one at all.
 #pragma once
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
+
+#include "eventually.h"
 
 namespace vq::overlay::timer_probe {
 
@@ -21,16 +26,34 @@ inline LRESULT CALLBACK count(int code, WPARAM removal, LPARAM message) {
 }
 }  // namespace timer_detail
 
-// -1 when the window's thread cannot be watched.
-inline int timer_paints_per_second(HWND window) {
+inline HHOOK watch_timer_paints(HWND window) {
   timer_detail::watched = window;
   timer_detail::paints = 0;
-  const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, timer_detail::count, nullptr,
-                                       GetWindowThreadProcessId(window, nullptr));
+  return SetWindowsHookExW(WH_GETMESSAGE, timer_detail::count, nullptr,
+                           GetWindowThreadProcessId(window, nullptr));
+}
+
+// Counted over the time the watch actually lasted, which a busy machine may stretch past the second
+// asked for. -1 when the window's thread cannot be watched.
+inline int timer_paints_per_second(HWND window) {
+  const auto start = std::chrono::steady_clock::now();
+  const HHOOK hook = watch_timer_paints(window);
   if (hook == nullptr) return -1;
   std::this_thread::sleep_for(std::chrono::seconds(1));
   UnhookWindowsHookEx(hook);
-  return timer_detail::paints.load();
+  const std::chrono::duration<double> watched = std::chrono::steady_clock::now() - start;
+  const int paints = timer_detail::paints.load();
+  // A paint, however long the watch lasted, is never read as none.
+  return paints == 0 ? 0 : std::max(1, static_cast<int>(std::lround(paints / watched.count())));
+}
+
+// Whether the window's thread takes a WM_TIMER message, however long a busy machine makes it wait.
+inline bool timer_paint_comes(HWND window) {
+  const HHOOK hook = watch_timer_paints(window);
+  if (hook == nullptr) return false;
+  const bool came = test::eventually([] { return timer_detail::paints.load() >= 1; });
+  UnhookWindowsHookEx(hook);
+  return came;
 }
 
 }  // namespace vq::overlay::timer_probe

@@ -12,6 +12,7 @@
 
 #include "base/clock.h"
 #include "core/thread.h"
+#include "eventually.h"
 #include "test_pc.h"
 
 namespace vq::tweaks {
@@ -28,8 +29,7 @@ Json view_of(RestorePointState& state) {
 }
 
 Json wait_for_creation(RestorePointState& state) {
-  for (int i = 0; i < 200 && state.lock()->busy; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  vq::test::eventually([&] { return !state.lock()->busy; });
   return view_of(state);
 }
 
