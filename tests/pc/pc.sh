@@ -10,6 +10,18 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No .NET and no Internet Explorer engine: Wine would offer to download them.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
 
+# vq_fixed_layout "$0" "$@": runs the calling script again, once, with the kernel's address layout
+# fixed, which every program it starts inherits. Under the randomised layout the kernel puts the heap
+# of Wine's loader anywhere in the gigabyte above it, and now and then on the page at 0x7ffe0000 that
+# Windows programs read the system's shared data from: that start fails ("failed to map the shared user
+# data", shown only on Wine's error channel) and the program ends with code 1 before its first line,
+# about one start in a thousand on a busy machine. A test run starts thousands.
+vq_fixed_layout() {
+  (( (0x$(</proc/self/personality) & 0x0040000) != 0 )) && return 0
+  setarch "$(uname -m)" --addr-no-randomize true 2>/dev/null || return 0
+  exec setarch "$(uname -m)" --addr-no-randomize "$@"
+}
+
 # The default prefix of unit tests and ./dev run, unless the caller has its own WINEPREFIX.
 vq_default_prefix() { echo "${WINEPREFIX:-$vq_root/build/wine/test}"; }
 
