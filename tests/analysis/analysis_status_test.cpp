@@ -26,7 +26,7 @@ Json row(std::string_view id, std::string_view status, Json value = "v", std::st
 Json analysis_with(Json rows) { return Json{{"checks", std::move(rows)}, {"info", Json::object()}}; }
 
 void wait_until_idle(common::Backend& backend) {
-  test::eventually([&] { return !analysis_running(backend); });
+  ASSERT_TRUE(test::eventually([&] { return !analysis_running(backend); }));
 }
 
 TEST(AnalysisStatus, TheSavedFileIsShownOnceWhileAFreshPassRuns) {

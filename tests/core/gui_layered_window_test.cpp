@@ -101,12 +101,14 @@ TEST(GuiLayeredWindow, ThreeWindowsOfOneClassThatNeverActivate) {
 TEST(GuiLayeredWindow, ARestingWindowHasNoTimerPaintsUntilARepaint) {
   struct Shared {
     std::atomic<int> paints{0};
+    std::atomic<int> resting_paints{0};
     std::atomic<bool> rest{true};
   };
   auto shared = std::make_shared<Shared>();
   const auto handle = start_layered_window("VQ Prueba reposo", 20, [shared](LayeredContext& context) {
     ++shared->paints;
     context.resting = shared->rest.load();
+    if (context.resting) ++shared->resting_paints;
   });
   ASSERT_NE(handle->load(), 0u);
   // The first paint rests the window, and the timer stops within that paint.
@@ -120,10 +122,10 @@ TEST(GuiLayeredWindow, ARestingWindowHasNoTimerPaintsUntilARepaint) {
   // The repaint, then the timer again.
   EXPECT_TRUE(test::eventually([&] { return shared->paints.load() - rested >= 5; }));
 
-  // A paint that begins after the flag is set reads it, and rests the window.
+  // The first paint that reads the flag rests the window.
+  const int resting_before = shared->resting_paints.load();
   shared->rest = true;
-  const int before_rest = shared->paints.load();
-  ASSERT_TRUE(test::eventually([&] { return shared->paints.load() > before_rest; }));
+  ASSERT_TRUE(test::eventually([&] { return shared->resting_paints.load() > resting_before; }));
   const int rested_again = shared->paints.load();
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(shared->paints.load(), rested_again);

@@ -165,8 +165,10 @@ TEST(GuiTrayLive, IconMenuCommandsBalloonAndClose) {
   // The menu from a right click, answered from the keyboard: up from the top wraps to "Salir".
   PostMessageW(window, WM_APP + 1, 0, WM_RBUTTONUP);
   ASSERT_TRUE(eventually([] {
-    const HWND menu = FindWindowW(L"#32768", nullptr);
-    return menu != nullptr && IsWindowVisible(menu);
+    for (HWND menu = nullptr; (menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr;) {
+      if (IsWindowVisible(menu)) return true;
+    }
+    return false;
   }));
   if (const char* hold = std::getenv("VQ_GUI_HOLD_MS")) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(hold)));

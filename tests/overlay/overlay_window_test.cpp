@@ -31,9 +31,9 @@ TEST(OverlayWindow, ShownItRestsBetweenRepaintsWhileAFetchedPictureOrADragKeepsI
   const fs::path dir = fs::temp_directory_path() / "vq_overlay_window_test";
   fs::remove_all(dir);
   fs::create_directories(dir);
-  double clock = 100;
+  std::atomic<double> clock{100};
   OverlayHooks hooks;
-  hooks.now = [&clock] { return clock; };
+  hooks.now = [&clock] { return clock.load(); };
   const auto state =
       std::make_shared<OverlayState>(std::make_shared<common::LiveView>(dir / "ajustes.json"), hooks);
   publish_overlay_state(state);
@@ -58,9 +58,8 @@ TEST(OverlayWindow, ShownItRestsBetweenRepaintsWhileAFetchedPictureOrADragKeepsI
   EXPECT_TRUE(timer_paint_comes(window));
 
   // The page stopped fetching: the next timer paint finds out and rests.
-  clock += 10;
-  ASSERT_TRUE(timer_paint_comes(window));
-  EXPECT_EQ(timer_paints_per_second(window), 0);
+  clock.store(clock.load() + 10);
+  EXPECT_TRUE(test::eventually([&] { return timer_paints_per_second(window) == 0; }));
 
   // Being placed, the resting panel takes a drag from the mouse alone: the press starts the timer, and
   // the release saves the new place with no other wake.

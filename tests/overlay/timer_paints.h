@@ -36,9 +36,9 @@ inline HHOOK watch_timer_paints(HWND window) {
 // Counted over the time the watch actually lasted, which a busy machine may stretch past the second
 // asked for. -1 when the window's thread cannot be watched.
 inline int timer_paints_per_second(HWND window) {
-  const auto start = std::chrono::steady_clock::now();
   const HHOOK hook = watch_timer_paints(window);
   if (hook == nullptr) return -1;
+  const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   UnhookWindowsHookEx(hook);
   const std::chrono::duration<double> watched = std::chrono::steady_clock::now() - start;

@@ -11,15 +11,24 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
 
 # vq_fixed_layout "$0" "$@": runs the calling script again, once, with the kernel's address layout
-# fixed, which every program it starts inherits. Under the randomised layout the kernel puts the heap
-# of Wine's loader anywhere in the gigabyte above it, and now and then on the page at 0x7ffe0000 that
-# Windows programs read the system's shared data from: that start fails ("failed to map the shared user
-# data", shown only on Wine's error channel) and the program ends with code 1 before its first line,
-# about one start in a thousand on a busy machine. A test run starts thousands.
+# fixed, which every program it starts inherits; called before the script changes folder. Under the
+# randomised layout the kernel puts the heap of Wine's loader anywhere in the gigabyte above it, and now
+# and then on the page at 0x7ffe0000 that Windows programs read the system's shared data from: that
+# start fails ("failed to map the shared user data", shown only on Wine's error channel) and the program
+# ends with code 1 before its first line, about one start in a thousand on a busy machine. A test run
+# starts thousands.
 vq_fixed_layout() {
-  (( (0x$(</proc/self/personality) & 0x0040000) != 0 )) && return 0
+  local personality
+  personality=$(cat /proc/self/personality 2>/dev/null) || return 0
+  (((0x$personality & 0x0040000) != 0)) && return 0
+  # Tried once already: the kernel refused the layout, and the script runs as it is.
+  [ -n "${VQ_FIXED_LAYOUT_TRIED:-}" ] && return 0
   setarch "$(uname -m)" --addr-no-randomize true 2>/dev/null || return 0
-  exec setarch "$(uname -m)" --addr-no-randomize "$@"
+  local script
+  script=$(realpath -- "$1")
+  shift
+  export VQ_FIXED_LAYOUT_TRIED=1
+  exec setarch "$(uname -m)" --addr-no-randomize "$BASH" "$script" "$@"
 }
 
 # The default prefix of unit tests and ./dev run, unless the caller has its own WINEPREFIX.

@@ -29,7 +29,7 @@ Json view_of(RestorePointState& state) {
 }
 
 Json wait_for_creation(RestorePointState& state) {
-  vq::test::eventually([&] { return !state.lock()->busy; });
+  EXPECT_TRUE(vq::test::eventually([&] { return !state.lock()->busy; }));
   return view_of(state);
 }
 
