@@ -68,6 +68,7 @@ after(() => pc.down());
 
 test("the game brakes the background app, spares the kept one, and its end puts the priority back", async () => {
   await waitFor(prioIs("spotify.exe", NORMAL), "Spotify at normal priority");
+  await waitFor(prioIs("discord.exe", NORMAL), "Discord at normal priority");
   startGame();
   await waitFor(prioIs("spotify.exe", BELOW_NORMAL), "Spotify braked");
   assert.ok(existsSync(stateFile()), "no record of the braked app");

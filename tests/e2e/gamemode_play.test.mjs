@@ -4,7 +4,7 @@
 // and what a killed run left put back at start.
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
@@ -143,7 +143,12 @@ test("an app that takes longer than the close wait to end is opened again after 
   const dropbox = spawn("wine", [exe, "--close-seconds", "9"], { cwd: folder, env: pc.env, stdio: "ignore" });
   pc.processes.push({ child: dropbox, output: "", exit: new Promise((resolve) => dropbox.on("exit", resolve)) });
   const open = () => pc.programsMatching(/Dropbox\.exe/i).length > 0;
-  await waitFor(async () => open(), "Dropbox running");
+  // Up as the game's start will find it: a Windows process with its window shown, not only a process
+  // that Wine is still starting (its log line gives its Windows id).
+  const log = path.join(folder, "game.log");
+  await waitFor(async () => existsSync(log) && /^\d+ start$/m.test(readFileSync(log, "utf8")), "Dropbox started");
+  const pid = Number(readFileSync(log, "utf8").match(/^(\d+) start$/m)[1]);
+  await pc.waitWindow((w) => w.pid === pid && w.visible, "Dropbox's window");
 
   game = pc.startStandInGame();
   await waitFor(async () => !open(), "Dropbox closed for the game");
