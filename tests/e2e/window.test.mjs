@@ -197,6 +197,8 @@ test("two captures are compared side by side, and all are deleted at once", asyn
   await page.getByLabel("Comparar Después").check();
   await page.getByRole("button", { name: "Comparar las dos" }).click();
   await page.getByRole("heading", { name: "Cifras" }).waitFor();
+  // The charts are drawn once the page has laid them out, after the figures show.
+  await page.locator(".chart canvas").nth(1).waitFor();
   assert.equal(await page.locator(".chart canvas").count(), 2, "one frame chart for each capture");
   await shoot("compare");
 
