@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "core/data_folder.h"
 #include "core/processes.h"

@@ -10,6 +10,7 @@
 #include "core/processes.h"
 #include "eventually.h"
 #include "sys/program_start.h"
+#include "test_window.h"
 
 namespace vq::gamemode {
 
@@ -23,7 +24,7 @@ class Sleeper {
     // The sleep time, or the window's tag, tells the copies apart.
     const std::string tag = windowed ? window_tag + std::to_string(++count) : std::to_string(60000 + ++count);
     const std::string spawn = windowed ? "--vq-spawn-window" : "--vq-spawn";
-    const std::string marker = (windowed ? "--vq-window " : "--vq-sleep ") + tag;
+    const std::string marker = (windowed ? std::string(test::kWindowVerb) : "--vq-sleep") + " " + tag;
     const auto self = core::executable_path();
     const auto spawner = sys::start_detached_program(self, self.parent_path(), {spawn, tag});
     if (!spawner) return;
