@@ -171,6 +171,8 @@ base::Json matches_view(MatchStore& store, MainState& state, const base::Json& s
   view["maps"] = per_game_maps();
   view["map_names"] = map_names();
   view["list"] = std::move(list);
+  // The list shows the newest matches only; the page says how many are kept in all.
+  view["stored"] = matches.size();
   view["sel"] = picked ? numbered(*picked, numbers) : base::Json();
   view["cmp"] = std::move(cmp);
   view["chg"] = std::move(chg);

@@ -2,7 +2,8 @@
 // connection test with its progress and grade, and one whose services fail; En vivo's connection
 // figures and route while the game runs; the kept matches listed, compared, marked with their map,
 // filtered and deleted, with their configurations ranked and the render threads beside them; the
-// English page; a recent match's map asked for; no request from a hidden section and no console error. Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
+// English page; a recent match's map asked for; a game of matches without a known configuration and
+// more matches kept than listed; a deleted pick giving way to the newest; no request from a hidden section and no console error. Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -193,6 +194,9 @@ test("the kept matches are listed, compared, marked with their map, filtered and
   const winner = configs.locator("th", { hasText: "Configuración 2" });
   await winner.getByText("la mejor").waitFor();
   assert.equal(await configs.locator("td.cfg-best").first().innerText(), "108");
+  // Where each configuration's matches were played, in the order the program met the maps.
+  const maps = configs.locator("tr", { has: page.getByRole("cell", { name: "Mapas", exact: true }) });
+  assert.deepEqual(await maps.locator("td.num").allInnerTexts(), ["Sin mapa 1 · Avalon 1", "Avalon 1 · Verdansk 1"]);
   await shoot("matches");
 
   // The render threads beside the matches: the game looked at and why, what held its recent matches
@@ -264,7 +268,30 @@ function recentMatch(kept) {
     gid: "mw4",
     map: null,
     map_skip: null,
+    framegen: true,
   };
+}
+
+// Matches of a game played before the PC was ever analysed, so without a known configuration: sixty
+// of them, more than the list shows.
+const unknownCount = 60;
+function unknownConfigMatches(kept) {
+  return Array.from({ length: unknownCount }, (_, i) => {
+    const { sig, fsig, cfg_file, ...rest } = kept;
+    const day = String(20 - Math.floor(i / 3)).padStart(2, "0");
+    const hour = String(18 - (i % 3) * 3).padStart(2, "0");
+    return {
+      ...rest,
+      id: 1797000000 - i * 4000,
+      start: 1797000000 - i * 4000,
+      when: `2026-11-${day} ${hour}:00`,
+      game: "Battlefield 6",
+      gid: null,
+      exe: "bf6.exe",
+      map: null,
+      map_skip: true,
+    };
+  });
 }
 
 test("a match that ended without its map is asked for by its game's maps, and the answer is kept", async () => {
@@ -276,6 +303,7 @@ test("a match that ended without its map is asked for by its game's maps, and th
   const kept = JSON.parse(readFileSync(path.join(fixtures, "netpages_partidas.json"), "utf8"));
   const recent = recentMatch(kept.matches[0]);
   kept.matches.unshift(recent);
+  kept.matches.push(...unknownConfigMatches(kept.matches[1]));
   writeFileSync(path.join(pc.folder, "data", "partidas.json"), JSON.stringify(kept));
   ({ program, serving } = await pc.startServing());
   await page.goto(`${serving.url}#analizador/matches`);
@@ -297,9 +325,36 @@ test("a match that ended without its map is asked for by its game's maps, and th
   await panel("Partida elegida").getByText("Modern Warfare 4 · Hajin", { exact: false }).waitFor();
   // Named once, it is not asked for again.
   await page.reload();
-  await page.getByText("5 partidas guardadas").waitFor();
+  await page.getByText("65 partidas guardadas").waitFor();
+  await page.getByText("Se muestran las 60 más recientes.", { exact: false }).waitFor();
   await page.waitForTimeout(1500);
   assert.equal(await question.count(), 0);
+});
+
+test("a game whose matches have no known configuration says why nothing is compared, and a deleted pick gives way to the newest", async () => {
+  const chosen = panel("Partida elegida");
+  const configs = panel("Comparación de configuraciones");
+  // The newest match plays with frame generation, and its configuration is told so.
+  await configs.locator("th", { hasText: "Configuración 1" }).getByText("con generación de fotogramas").waitFor();
+  await page.getByRole("button", { name: "2026-11-20 18:00 · Battlefield 6" }).click();
+  await chosen.getByRole("heading", { name: "Partida del 2026-11-20 18:00" }).waitFor();
+  await configs.getByText("Sin configuraciones que comparar").waitFor();
+  // All sixty count, also those the list leaves out.
+  await configs.getByText(`Tus ${unknownCount} partidas de este juego se jugaron sin que VQ conociera la configuración`, { exact: false }).waitFor();
+  await shoot("matches-unknown-config", configs);
+  await page.getByRole("button", { name: "English", exact: true }).click();
+  await panel("Comparison of configurations").getByText(`Your ${unknownCount} matches of this game were played`, { exact: false }).waitFor();
+  await page.getByText("65 matches kept").waitFor();
+  await shoot("matches-unknown-config-en", panel("Comparison of configurations"));
+  await page.getByRole("button", { name: "Español", exact: true }).click();
+
+  // Deleting the match shown: the newest is shown in its place, with its game's configurations.
+  await page.getByRole("button", { name: "Borrar la partida del 2026-11-20 18:00" }).click();
+  await page.getByRole("dialog", { name: "¿Borrar esta partida?" }).getByRole("button", { name: "Borrar" }).click();
+  await page.getByText("64 partidas guardadas").waitFor();
+  await chosen.getByRole("heading", { name: /^Partida del / }).waitFor();
+  assert.equal(await page.locator("tr.match-picked").count(), 1);
+  await configs.getByText("Todas estas partidas usan la misma configuración", { exact: false }).waitFor();
 });
 
 test("once the PC is analysed, the render threads show the processor, the file's value and each game's advice", async () => {

@@ -35,8 +35,9 @@ TEST_F(MatchesView, WithoutMatchesTheViewStillHasEveryKey) {
   const Json v = view();
   std::vector<std::string> keys;
   for (const auto& [key, value] : v.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"enabled", "current", "discarded", "maps", "map_names", "list",
-                                            "sel", "cmp", "chg", "cfgs", "cmap", "rwc", "overlay_item"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"enabled", "current", "discarded", "maps", "map_names", "list",
+                                      "stored", "sel", "cmp", "chg", "cfgs", "cmap", "rwc", "overlay_item"}));
   EXPECT_TRUE(v["sel"].is_null());
   EXPECT_TRUE(v["cfgs"].is_null());
   EXPECT_EQ(v["current"], (Json{{"state", "waiting"}, {"in_s", nullptr}}));
@@ -44,6 +45,14 @@ TEST_F(MatchesView, WithoutMatchesTheViewStillHasEveryKey) {
   EXPECT_EQ(v["maps"]["bo7"].size(), 7u);
   EXPECT_EQ(v["map_names"].size(), 10u);
   EXPECT_EQ(v["rwc"]["active"], false);
+}
+
+TEST_F(MatchesView, TheListHoldsTheNewestWhileTheCountIsOfAllStored) {
+  for (int i = 0; i < 61; ++i) add(100 + i);
+  const Json v = view();
+  EXPECT_EQ(v["list"].size(), kListedMatches);
+  EXPECT_EQ(v["list"][0]["id"], 160);
+  EXPECT_EQ(v["stored"], 61);
 }
 
 TEST_F(MatchesView, PickingAndComparing) {

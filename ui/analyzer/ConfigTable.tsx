@@ -1,11 +1,12 @@
+import { go } from "../frame/sections";
 import { CheckRow } from "../shared/CheckRow";
 import { EmptyState } from "../shared/EmptyState";
-import { num } from "../shared/format";
+import { isNumber, num } from "../shared/format";
 import { LevelBadge } from "../shared/LevelBadge";
 import { lightLevel } from "../shared/level";
 import { t } from "../shared/words";
 import { ChangeTable } from "./MatchDetail";
-import { isBest, metricText, valueText } from "./match_reading";
+import { isBest, mapMix, metricText, valueText } from "./match_reading";
 import type { ConfigComparison, ConfigGroup } from "./match_types";
 
 interface Props {
@@ -45,6 +46,7 @@ function GroupHead({ group, winner }: { group: ConfigGroup; winner: boolean }) {
           ? t("{0} partidas", num(group.n))
           : t("{0} de {1} partidas", num(group.n), num(group.n_all))}
       </div>
+      {group.framegen === true && <div class="muted">{t("con generación de fotogramas")}</div>}
     </th>
   );
 }
@@ -55,6 +57,8 @@ export function ConfigTable({ comparison, onFilter }: Props) {
   const groups = comparison.groups ?? [];
   const metrics = comparison.metrics ?? [];
   const lines = comparison.lines ?? [];
+  const legacy = isNumber(comparison.legacy) ? comparison.legacy : 0;
+  const anyMaps = groups.some((group) => mapMix(group) !== "");
   const anyRwc = groups.some((group) => group.rwc !== null && group.rwc !== undefined);
   return (
     <section class="panel" aria-label={t("Comparación de configuraciones")}>
@@ -69,6 +73,23 @@ export function ConfigTable({ comparison, onFilter }: Props) {
               "Las partidas se agrupan por la configuración del juego con que se jugaron. Con partidas de dos configuraciones distintas aquí ves cuál rinde mejor.",
             )}
           </p>
+          {legacy > 0 && (
+            <>
+              <p>
+                {legacy === 1
+                  ? t(
+                      "Tu partida de este juego se jugó sin que VQ conociera la configuración: la lee al empezar cada partida del archivo de configuración del juego, que encuentra la revisión de la PC.",
+                    )
+                  : t(
+                      "Tus {0} partidas de este juego se jugaron sin que VQ conociera la configuración: la lee al empezar cada partida del archivo de configuración del juego, que encuentra la revisión de la PC.",
+                      num(legacy),
+                    )}
+              </p>
+              <button type="button" class="btn" onClick={() => go("optimizar", "revision")}>
+                {t("Revisar mi PC")}
+              </button>
+            </>
+          )}
         </EmptyState>
       ) : (
         <>
@@ -108,6 +129,16 @@ export function ConfigTable({ comparison, onFilter }: Props) {
                     ))}
                   </tr>
                 ))}
+                {anyMaps && (
+                  <tr>
+                    <td>{t("Mapas")}</td>
+                    {groups.map((group) => (
+                      <td key={group.num} class="num">
+                        {mapMix(group) || "—"}
+                      </td>
+                    ))}
+                  </tr>
+                )}
                 {anyRwc && (
                   <tr>
                     <td>RendererWorkerCount</td>
@@ -132,9 +163,11 @@ export function ConfigTable({ comparison, onFilter }: Props) {
           <p class="muted">
             {t("Marcada en verde, la mejor cifra de cada fila. La puntuación 0 es la de la mejor en todo.")}
           </p>
-          {(comparison.legacy ?? 0) > 0 && (
+          {legacy > 0 && (
             <p class="muted">
-              {t("{0} partidas no entran: no se conoce la configuración con que se jugaron.", num(comparison.legacy))}
+              {legacy === 1
+                ? t("1 partida no entra: no se conoce la configuración con que se jugó.")
+                : t("{0} partidas no entran: no se conoce la configuración con que se jugaron.", num(legacy))}
             </p>
           )}
           {groups

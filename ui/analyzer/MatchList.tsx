@@ -1,6 +1,6 @@
 import { useState } from "preact/hooks";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
-import { duration, num } from "../shared/format";
+import { duration, isNumber, num } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import { t } from "../shared/words";
 import { mapName } from "./match_reading";
@@ -19,6 +19,7 @@ interface Props {
 export function MatchList({ view, selected, versus, onPick, onCompare, onDelete }: Props) {
   const [asked, setAsked] = useState<MatchRecord | null>(null);
   const list = view.list ?? [];
+  const stored = isNumber(view.stored) ? view.stored : list.length;
   const answer = async (confirmed: boolean) => {
     const match = asked;
     setAsked(null);
@@ -27,8 +28,11 @@ export function MatchList({ view, selected, versus, onPick, onCompare, onDelete 
   return (
     <section class="panel">
       <header>
-        <h2>{list.length === 1 ? t("1 partida guardada") : t("{0} partidas guardadas", list.length)}</h2>
-        <span class="muted">{t("Elige una para verla; «Comparar» la pone frente a la elegida.")}</span>
+        <h2>{stored === 1 ? t("1 partida guardada") : t("{0} partidas guardadas", num(stored))}</h2>
+        <span class="muted">
+          {stored > list.length && `${t("Se muestran las {0} más recientes.", num(list.length))} `}
+          {t("Elige una para verla; «Comparar» la pone frente a la elegida.")}
+        </span>
       </header>
       <div class="match-scroll">
         <table class="list matches">

@@ -101,6 +101,14 @@ export function MatchesPage() {
     if (reply.kind === "ok" && reply.data.state) setView(reply.data.state);
     return reply.kind === "ok";
   };
+  // A deleted match is no longer a choice: without it the program shows the newest match again.
+  const remove = (id: number) => {
+    const now = latest.current;
+    const next = { ...now, sel: now.sel === id ? null : now.sel, vs: now.vs === id ? null : now.vs };
+    latest.current = next;
+    setChoice(next);
+    return act({ action: "delete", id });
+  };
 
   if (!view) {
     return (
@@ -157,7 +165,7 @@ export function MatchesPage() {
             versus={view.cmp?.picked ? (view.cmp.prev?.id ?? null) : null}
             onPick={(id) => choose({ sel: id, vs: null })}
             onCompare={(id) => choose({ vs: id })}
-            onDelete={(id) => act({ action: "delete", id })}
+            onDelete={remove}
           />
           {sel && (
             <MatchDetail

@@ -3,6 +3,7 @@ import { test } from "node:test";
 import {
   isBest,
   mapChoices,
+  mapMix,
   mapName,
   metricText,
   processorLayout,
@@ -48,6 +49,12 @@ test("map names, verdict levels and table cells read as the page shows them", ()
   assert.equal(isBest(comparison, "low1", { num: 1 }), false);
   assert.equal(isBest(comparison, "e2e", group), false, "a value every configuration shares is not marked");
   assert.deepEqual([null, "4", 4, true].map(valueText), ["–", "4", "4", "Sí"]);
+  // The program counts maps by a label it sends as a key: one it does not know, or none, reads as words.
+  assert.equal(
+    mapMix({ num: 1, maps: { Avalon: 2, "sin marcar": 1, null: 1, Verdansk: 0 } }),
+    "Avalon 2 · Sin mapa 1 · Otro mapa 1",
+  );
+  assert.equal(mapMix({ num: 1, maps: {} }), "");
 });
 
 test("the render-thread analyzer answers with the file's value, or says how to get one; the processor likewise", () => {

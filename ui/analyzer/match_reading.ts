@@ -53,6 +53,24 @@ export function confidenceWord(conf: unknown): string {
   return t("dentro del ruido normal entre partidas");
 }
 
+// The program counts a configuration's matches by map label: "sin marcar" for a match without its
+// map, "null" for a map it does not know, and otherwise the label of its table, which it sends as a
+// key and so in Spanish.
+function mixLabel(label: string): string {
+  if (label === "sin marcar") return t("Sin mapa");
+  if (label === "null") return t("Otro mapa");
+  return t(label);
+}
+
+// Where a configuration's matches were played, in the order the program met the maps: "Avalon 2 ·
+// Sin mapa 1".
+export function mapMix(group: ConfigGroup): string {
+  return Object.entries(group.maps ?? {})
+    .filter(([, count]) => isNumber(count) && count > 0)
+    .map(([label, count]) => `${mixLabel(label)} ${num(count)}`)
+    .join(" · ");
+}
+
 // A configuration's value of one metric, written with the metric's decimals and unit.
 export function metricText(group: ConfigGroup, key: string, decimals: number, unit: string): string {
   const value = group[key];

@@ -141,6 +141,8 @@ export interface MatchesView {
   maps?: { bo7?: MapRow[]; mw4?: MapRow[] };
   map_names?: Record<string, string>;
   list?: MatchRecord[];
+  // How many matches are kept in all; `list` holds the newest of them only.
+  stored?: Num;
   sel?: MatchRecord | null;
   cmp?: MatchVerdict | null;
   chg?: {
