@@ -176,6 +176,10 @@ test("the checks panel shows the analysis by category, with its progress while i
     assert.equal(await card.locator(".badge", { hasText: "Problema" }).count(), 0);
     await ceiling.scrollIntoViewIfNeeded();
     await shootBothSizes(page, "analysis-fps-advice", { focus: ceiling });
+    // The MPO row says whose finding it is.
+    const mpo = page.locator('[data-check="mpo"]');
+    await mpo.getByText("Aportación de Tomblen", { exact: true }).waitFor();
+    await shootBothSizes(page, "analysis-mpo", { focus: mpo });
   }
 
   // English.
@@ -188,6 +192,9 @@ test("the checks panel shows the analysis by category, with its progress while i
     await ceiling.waitFor();
     await page.locator(".badge", { hasText: "An overclock would help a little" }).waitFor();
     await shootBothSizes(page, "analysis-fps-advice-en", { focus: ceiling });
+    const mpo = page.locator('[data-check="mpo"]');
+    await mpo.getByText("Contributed by Tomblen", { exact: true }).waitFor();
+    await shootBothSizes(page, "analysis-mpo-en", { focus: mpo });
   }
   assert.deepEqual(errors, []);
 });

@@ -141,6 +141,13 @@ test("the page shows the presets, the items by section with a search, the clean-
 
   await page.getByRole("button", { name: /Telemetría y diagnóstico/ }).click();
   await page.getByText("Experiencias del usuario y telemetría asociadas").waitFor();
+  // Windows' features are listed under the headings of what they serve, in the catalogue's order.
+  await page.getByRole("button", { name: /Funciones de Windows que no usas/ }).click();
+  const features = page.locator(".slim-group", { hasText: "Funciones de Windows que no usas" });
+  await features.getByRole("region", { name: "Xbox" }).getByText("Xbox Accessory Management Service").waitFor();
+  await features.getByRole("region", { name: "Impresión y escaneo" }).getByText("Cola de impresión", { exact: true }).waitFor();
+  assert.deepEqual(await features.locator(".slim-sub-head").allInnerTexts(), ["Xbox", "Impresión y escaneo"]);
+  await shoot("features");
   await page.getByRole("searchbox").fill("xbox");
   await page.getByText("Xbox Accessory Management Service").waitFor();
   assert.equal(await page.getByText("Experiencias del usuario y telemetría asociadas").count(), 0);
@@ -184,6 +191,9 @@ test("the page shows the presets, the items by section with a search, the clean-
   await page.getByRole("heading", { name: "Lightweight Windows" }).waitFor();
   await page.getByText("Disk clean-up").waitFor();
   await shoot("english");
+  await page.getByRole("button", { name: /Windows features you do not use/ }).click();
+  await page.getByRole("region", { name: "Printing and scanning" }).waitFor();
+  await shoot("features-en");
   assert.deepEqual(errors, []);
 });
 

@@ -46,6 +46,7 @@ function RowView({
         <CheckActions row={row} onChanged={onChanged} onGuide={onGuide} />
         {row.id === "nv_dlss_sr" && <DlssMeasure />}
       </CheckRow>
+      {typeof row.credit === "string" && row.credit && <p class="check-credit muted">{row.credit}</p>}
       {(showRec || pros.length > 0 || cons.length > 0) && (
         <div class="check-more">
           {showRec && <span class="check-rec">{t("Recomendado: {0}", rec)}</span>}

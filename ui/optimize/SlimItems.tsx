@@ -3,7 +3,7 @@ import { EmptyState } from "../shared/EmptyState";
 import { LevelBadge } from "../shared/LevelBadge";
 import { Switch } from "../shared/Switch";
 import { t } from "../shared/words";
-import { canSwitch, itemLevel, itemsByGroup, type SlimItem, type SlimStatus } from "./slim_view";
+import { bySubsection, canSwitch, itemLevel, itemsByGroup, type SlimItem, type SlimStatus } from "./slim_view";
 
 function ItemRow({ item, busy, onSwitch }: { item: SlimItem; busy: boolean; onSwitch: (on: boolean) => void }) {
   const badge = itemLevel(item.level);
@@ -83,9 +83,18 @@ export function SlimItems({
             {shown && (
               <div>
                 <p class="muted">{group.desc}</p>
-                {items.map((item) => (
-                  <ItemRow key={item.id} item={item} busy={busy} onSwitch={(on) => onSwitch(item.id, on)} />
-                ))}
+                {bySubsection(status, items).map((sub) => {
+                  const rows = sub.items.map((item) => (
+                    <ItemRow key={item.id} item={item} busy={busy} onSwitch={(on) => onSwitch(item.id, on)} />
+                  ));
+                  if (!sub.name) return <div key={sub.id ?? ""}>{rows}</div>;
+                  return (
+                    <section key={sub.id ?? ""} aria-label={sub.name}>
+                      <h3 class="slim-sub-head">{sub.name}</h3>
+                      {rows}
+                    </section>
+                  );
+                })}
               </div>
             )}
           </div>

@@ -37,6 +37,8 @@ export interface CheckData {
   ignored?: boolean;
   pros?: string[];
   cons?: string[];
+  // Who the row's finding is owed to, shown under it.
+  credit?: string;
 }
 
 export interface ChangeData {

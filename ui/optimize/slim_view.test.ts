@@ -1,6 +1,14 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { canSwitch, itemsByGroup, matchesSearch, megabytes, type SlimItem, type SlimStatus } from "./slim_view";
+import {
+  bySubsection,
+  canSwitch,
+  itemsByGroup,
+  matchesSearch,
+  megabytes,
+  type SlimItem,
+  type SlimStatus,
+} from "./slim_view";
 
 function item(over: Partial<SlimItem>): SlimItem {
   return {
@@ -53,6 +61,31 @@ test("groups keep the program's order, drop what the search leaves empty and cou
   assert.deepEqual(
     itemsByGroup(status, "spooler").map((g) => g.group.id),
     ["telemetry"],
+  );
+});
+
+test("a section's items go under their subsections in the catalogue's order, tasks after the services", () => {
+  const status: SlimStatus = { subgroups: { telemetry: "Telemetría", xbox: "Xbox", print: "Impresión y escaneo" } };
+  const items = [
+    item({ id: "task", sub: "tasks" }),
+    item({ id: "spooler", sub: "print" }),
+    item({ id: "xbl", sub: "xbox" }),
+    item({ id: "fax", sub: "print" }),
+    item({ id: "odd", sub: "nueva" }),
+  ];
+  assert.deepEqual(
+    bySubsection(status, items).map((sub) => [sub.name, sub.items.map((i) => i.id)]),
+    [
+      ["Xbox", ["xbl"]],
+      ["Impresión y escaneo", ["spooler", "fax"]],
+      ["Tareas programadas", ["task"]],
+      ["", ["odd"]],
+    ],
+  );
+  const plain = [item({ id: "a", sub: null }), item({ id: "b", sub: null })];
+  assert.deepEqual(
+    bySubsection(status, plain).map((sub) => [sub.name, sub.items.length]),
+    [["", 2]],
   );
 });
 

@@ -1,5 +1,6 @@
 // The Windows ligero status as the program sends it, and the small judgements the panel makes on it.
 import type { Level } from "../shared/level";
+import { t } from "../shared/words";
 
 export interface SlimItem {
   id: string;
@@ -112,6 +113,35 @@ export function itemsByGroup(
       };
     })
     .filter((entry) => entry.items.length > 0);
+}
+
+export interface SlimSubsection {
+  id: string | null;
+  // The heading over the subsection's items; empty where the program names none.
+  name: string;
+  items: SlimItem[];
+}
+
+// A section's items under their subsections' headings, in the catalogue's order of the subsections;
+// scheduled tasks, whose subsection the program leaves unnamed, come after the services. Items
+// without a subsection (start-up entries, privacy settings, other programs' services) stay as one
+// list without a heading.
+export function bySubsection(status: SlimStatus, items: SlimItem[]): SlimSubsection[] {
+  const names = status.subgroups ?? {};
+  const order = [...Object.keys(names), "tasks"];
+  const rank = (sub: string | null) => {
+    const at = sub === null ? -1 : order.indexOf(sub);
+    return at === -1 ? order.length : at;
+  };
+  const subs: (string | null)[] = [];
+  for (const item of items) if (!subs.includes(item.sub)) subs.push(item.sub);
+  return subs
+    .sort((a, b) => rank(a) - rank(b))
+    .map((sub) => ({
+      id: sub,
+      name: sub === null ? "" : sub === "tasks" ? t("Tareas programadas") : (names[sub] ?? ""),
+      items: items.filter((item) => item.sub === sub),
+    }));
 }
 
 // Megabytes of a byte count, whole above ten, one decimal below.

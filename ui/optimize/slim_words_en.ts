@@ -84,4 +84,5 @@ export const slimEnglish: Record<string, string> = {
   "Limpiando la caché de sombreadores…": "Cleaning the shader cache…",
   "La primera partida puede ir peor mientras el juego y el driver la reconstruyen.":
     "The first match may run worse while the game and the driver rebuild it.",
+  "Tareas programadas": "Scheduled tasks",
 };
