@@ -1,7 +1,7 @@
 // Ayuda's update panel in Chromium against the real program and a loopback update source: the
 // installed version and the last install's failure before any check, a check that finds a newer
 // version with its notes (mark-up that came from outside shown as text), the daily check switched
-// on, and an install that asks first and then shows its progress. The program runs the install as
+// on, the offer skipped and shown again, and an install that asks first and then shows its progress. The program runs the install as
 // a rehearsal (VQ_UPD_DRY_RUN), so it stays up at the last step.
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -108,6 +108,23 @@ test("a check finds the newer version and shows its notes, outside mark-up as te
   assert.equal(await panel().locator(".update-notes img, .update-notes script").count(), 0);
   assert.equal(await page.evaluate(() => window.__ran), undefined, "mark-up from the source ran");
   await shoot("available");
+});
+
+test("an offered version can be skipped, is kept skipped, and can still be shown and installed", async () => {
+  await panel().getByRole("button", { name: "Saltar esta versión" }).click();
+  await panel().getByText(`Saltaste la v${next}: VQ Control no vuelve a ofrecértela`, { exact: false }).waitFor();
+  assert.equal(JSON.parse(readFileSync(path.join(data, "actualizacion", "estado.json"), "utf8")).dismissed, next);
+  assert.equal(await panel().getByRole("button", { name: `Instalar v${next}` }).count(), 0);
+  assert.equal(await panel().locator(".update-notes").count(), 0);
+  await shoot("skipped");
+  // Told so again when the panel is opened anew, and in English.
+  await page.getByRole("button", { name: "English", exact: true }).click();
+  await page.reload();
+  await panel().getByText(`You skipped v${next}`, { exact: false }).waitFor();
+  await shoot("skipped-en");
+  await page.getByRole("button", { name: "Español", exact: true }).click();
+  await panel().getByRole("button", { name: `Ver la v${next}` }).click();
+  await panel().locator(".update-notes").first().waitFor();
 });
 
 test("an install asks first, then shows its progress up to the install step", async () => {

@@ -15,6 +15,7 @@ import {
   headline,
   installShare,
   isInstalling,
+  isSkipped,
   isWorking,
   lastCheckText,
   offeredChanges,
@@ -40,6 +41,8 @@ export function UpdatePanel() {
   const [status, setStatus] = useState<UpdateStatus | null>(null);
   const [lost, setLost] = useState(false);
   const [confirming, setConfirming] = useState(false);
+  // A skipped version shown again on the player's request, for this visit only.
+  const [reopened, setReopened] = useState(false);
 
   const load = async () => {
     const reply = await get<UpdateStatus>("/api/update");
@@ -92,9 +95,11 @@ export function UpdatePanel() {
 
   const head = headline(status);
   const result = resultLine(status.result);
-  const changes = offeredChanges(status);
+  const skipped = isSkipped(status) && !reopened;
+  const changes = skipped ? [] : offeredChanges(status);
   const installing = isInstalling(status);
-  const offer = status.available && status.latest ? status.latest : null;
+  const offer = status.available && status.latest && !skipped ? status.latest : null;
+  const skippedVersion = skipped ? versionLabel(status.latest?.version) : "";
   const page = typeof status.page === "string" && /^https?:\/\//i.test(status.page) ? status.page : "";
 
   return (
@@ -112,8 +117,14 @@ export function UpdatePanel() {
         <StatTile label={t("Versión instalada")} value={versionLabel(status.current) || "—"} />
         <StatTile
           label={t("Versión nueva")}
-          value={offer ? versionLabel(offer.version) : "—"}
-          hint={offer && typeof offer.date === "string" && offer.date ? t("Publicada el {0}", offer.date) : undefined}
+          value={offer ? versionLabel(offer.version) : skippedVersion || "—"}
+          hint={
+            skipped
+              ? t("Saltada")
+              : offer && typeof offer.date === "string" && offer.date
+                ? t("Publicada el {0}", offer.date)
+                : undefined
+          }
         />
         <StatTile label={t("Última búsqueda")} value={lastCheckText(status.last_check)} />
       </div>
@@ -137,6 +148,16 @@ export function UpdatePanel() {
             <button type="button" class="btn btn-primary" disabled={working} onClick={() => setConfirming(true)}>
               <Icon name="download" size={16} />
               {t("Instalar {0}", versionLabel(offer.version))}
+            </button>
+          )}
+          {offer && !isSkipped(status) && (
+            <button type="button" class="btn" disabled={working} onClick={() => act({ action: "dismiss" })}>
+              {t("Saltar esta versión")}
+            </button>
+          )}
+          {skipped && (
+            <button type="button" class="btn" onClick={() => setReopened(true)}>
+              {t("Ver la {0}", skippedVersion)}
             </button>
           )}
           {offer && !status.can_install && (

@@ -11,6 +11,17 @@ test("the headline answers first whether there is something to install", () => {
     [{ phase: "idle", last_check: 1798500000.5 }, "good", "Tienes la versión más reciente."],
     [{ phase: "checking", msg: "Buscando actualizaciones…" }, "info", "Buscando actualizaciones…"],
     [{ phase: "available", available: true, latest: offer }, "warn", "Hay una versión nueva: v2.3.108"],
+    // The skipped version is told as skipped; another one offered later is offered again.
+    [
+      { phase: "available", available: true, latest: offer, dismissed: "2.3.108" },
+      "info",
+      "Saltaste la v2.3.108: VQ Control no vuelve a ofrecértela y te avisará cuando salga una más nueva.",
+    ],
+    [
+      { phase: "available", available: true, latest: offer, dismissed: "2.3.107" },
+      "warn",
+      "Hay una versión nueva: v2.3.108",
+    ],
     // An offer no longer newer than the running version is shown as up to date.
     [{ phase: "uptodate", available: false, latest: null }, "good", "Tienes la versión más reciente."],
     [{ phase: "error", msg: "No se pudo actualizar: HTTP Error 500" }, "bad", "No se pudo actualizar: HTTP Error 500"],

@@ -36,6 +36,8 @@ export interface UpdateStatus {
   last_check?: number | null;
   available?: boolean;
   latest?: UpdateOffer | null;
+  // The version of the offer the player chose to skip, or null.
+  dismissed?: string | number | null;
   can_install?: boolean;
   game_open?: boolean;
   result?: UpdateResult | null;
@@ -68,6 +70,13 @@ export function truthy(value: unknown): boolean {
   return Boolean(value);
 }
 
+// The offer is the very version the player chose to skip: it is not pressed on them again.
+export function isSkipped(status: UpdateStatus): boolean {
+  if (!status.available || !status.latest) return false;
+  const skipped = textOf(status.dismissed);
+  return skipped !== "" && skipped === textOf(status.latest.version);
+}
+
 export interface Headline {
   level: Level;
   text: string;
@@ -92,6 +101,16 @@ export function headline(status: UpdateStatus): Headline {
       return { level: "bad", text: msg };
     default:
       break;
+  }
+  if (isSkipped(status)) {
+    return {
+      level: "info",
+      text: t(
+        "Saltaste la {0}: VQ Control no vuelve a ofrecértela y te avisará cuando salga una más nueva.",
+        versionLabel(status.latest?.version),
+      ),
+      badge: t("Saltada"),
+    };
   }
   if (status.available && status.latest) {
     return {

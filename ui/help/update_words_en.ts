@@ -41,4 +41,9 @@ export const updateEnglish: Record<string, string> = {
     "VQ Control did not answer. Open this section again in a few seconds.",
   "sin detalle": "no detail",
   "¿Instalar {0}?": "Install {0}?",
+  "Saltaste la {0}: VQ Control no vuelve a ofrecértela y te avisará cuando salga una más nueva.":
+    "You skipped {0}: VQ Control will not offer it again and will tell you when a newer one comes out.",
+  Saltada: "Skipped",
+  "Saltar esta versión": "Skip this version",
+  "Ver la {0}": "Show {0}",
 };
