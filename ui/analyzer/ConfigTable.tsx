@@ -119,16 +119,6 @@ export function ConfigTable({ comparison, onFilter }: Props) {
                     </td>
                   ))}
                 </tr>
-                {metrics.map((metric) => (
-                  <tr key={metric.k}>
-                    <td>{metric.name}</td>
-                    {groups.map((group) => (
-                      <td key={group.num} class={`num${isBest(comparison, metric.k, group) ? " cfg-best" : ""}`}>
-                        {metricText(group, metric.k, metric.dec, metric.u)}
-                      </td>
-                    ))}
-                  </tr>
-                ))}
                 {anyMaps && (
                   <tr>
                     <td>{t("Mapas")}</td>
@@ -139,6 +129,16 @@ export function ConfigTable({ comparison, onFilter }: Props) {
                     ))}
                   </tr>
                 )}
+                {metrics.map((metric) => (
+                  <tr key={metric.k}>
+                    <td>{metric.name}</td>
+                    {groups.map((group) => (
+                      <td key={group.num} class={`num${isBest(comparison, metric.k, group) ? " cfg-best" : ""}`}>
+                        {metricText(group, metric.k, metric.dec, metric.u)}
+                      </td>
+                    ))}
+                  </tr>
+                ))}
                 {anyRwc && (
                   <tr>
                     <td>RendererWorkerCount</td>
