@@ -196,8 +196,9 @@ test("the kept matches are listed, compared, marked with their map, filtered and
   assert.equal(await configs.locator("td.cfg-best").first().innerText(), "108");
   // Where each configuration's matches were played, in the order the program met the maps.
   const maps = configs.locator("tr", { has: page.getByRole("cell", { name: "Mapas", exact: true }) });
-  assert.deepEqual(await maps.locator("td.num").allInnerTexts(), ["Sin mapa 1 · Avalon 1", "Avalon 1 · Verdansk 1"]);
+  assert.deepEqual(await maps.locator("td.num").allInnerTexts(), ["Sin mapa 1 · Avalon 1", "Verdansk 1 · Avalon 1"]);
   await shoot("matches");
+  await shoot("matches-configs", configs);
 
   // The render threads beside the matches: the game looked at and why, what held its recent matches
   // back (the card, in all four), and each game's file.
@@ -336,17 +337,24 @@ test("a game whose matches have no known configuration says why nothing is compa
   const configs = panel("Comparación de configuraciones");
   // The newest match plays with frame generation, and its configuration is told so.
   await configs.locator("th", { hasText: "Configuración 1" }).getByText("con generación de fotogramas").waitFor();
+  await shoot("matches-framegen", configs);
+  await shoot("matches-stored", page.getByRole("heading", { name: "65 partidas guardadas" }));
   await page.getByRole("button", { name: "2026-11-20 18:00 · Battlefield 6" }).click();
   await chosen.getByRole("heading", { name: "Partida del 2026-11-20 18:00" }).waitFor();
   await configs.getByText("Sin configuraciones que comparar").waitFor();
   // All sixty count, also those the list leaves out.
   await configs.getByText(`Tus ${unknownCount} partidas de este juego se jugaron sin que VQ conociera la configuración`, { exact: false }).waitFor();
   await shoot("matches-unknown-config", configs);
+  // A change of language draws the section anew, with the newest match shown again.
+  const pickUnknown = () => page.getByRole("button", { name: "2026-11-20 18:00 · Battlefield 6" }).click();
   await page.getByRole("button", { name: "English", exact: true }).click();
-  await panel("Comparison of configurations").getByText(`Your ${unknownCount} matches of this game were played`, { exact: false }).waitFor();
   await page.getByText("65 matches kept").waitFor();
+  await pickUnknown();
+  await panel("Comparison of configurations").getByText(`Your ${unknownCount} matches of this game were played`, { exact: false }).waitFor();
   await shoot("matches-unknown-config-en", panel("Comparison of configurations"));
   await page.getByRole("button", { name: "Español", exact: true }).click();
+  await pickUnknown();
+  await chosen.getByRole("heading", { name: "Partida del 2026-11-20 18:00" }).waitFor();
 
   // Deleting the match shown: the newest is shown in its place, with its game's configurations.
   await page.getByRole("button", { name: "Borrar la partida del 2026-11-20 18:00" }).click();

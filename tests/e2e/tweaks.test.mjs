@@ -147,7 +147,7 @@ test("the page shows the presets, the items by section with a search, the clean-
   await features.getByRole("region", { name: "Xbox" }).getByText("Xbox Accessory Management Service").waitFor();
   await features.getByRole("region", { name: "Impresión y escaneo" }).getByText("Cola de impresión", { exact: true }).waitFor();
   assert.deepEqual(await features.locator(".slim-sub-head").allInnerTexts(), ["Xbox", "Impresión y escaneo"]);
-  await shoot("features");
+  await shootBothSizes(page, "tweaks-features", { focus: features.getByRole("region", { name: "Xbox" }) });
   await page.getByRole("searchbox").fill("xbox");
   await page.getByText("Xbox Accessory Management Service").waitFor();
   assert.equal(await page.getByText("Experiencias del usuario y telemetría asociadas").count(), 0);
@@ -192,8 +192,9 @@ test("the page shows the presets, the items by section with a search, the clean-
   await page.getByText("Disk clean-up").waitFor();
   await shoot("english");
   await page.getByRole("button", { name: /Windows features you do not use/ }).click();
-  await page.getByRole("region", { name: "Printing and scanning" }).waitFor();
-  await shoot("features-en");
+  const printing = page.getByRole("region", { name: "Printing and scanning" });
+  await printing.waitFor();
+  await shootBothSizes(page, "tweaks-features-en", { focus: printing });
   assert.deepEqual(errors, []);
 });
 
