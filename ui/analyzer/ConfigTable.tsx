@@ -43,7 +43,9 @@ function GroupHead({ group, winner }: { group: ConfigGroup; winner: boolean }) {
       {winner && <LevelBadge level="good" label={t("la mejor")} />}
       <div class="muted">
         {group.n === group.n_all
-          ? t("{0} partidas", num(group.n))
+          ? group.n === 1
+            ? t("1 partida")
+            : t("{0} partidas", num(group.n))
           : t("{0} de {1} partidas", num(group.n), num(group.n_all))}
       </div>
       {group.framegen === true && <div class="muted">{t("con generación de fotogramas")}</div>}

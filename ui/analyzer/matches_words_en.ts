@@ -133,4 +133,5 @@ export const matchesEnglish: Record<string, string> = {
     "Your match of this game was played while VQ did not know the configuration: it reads it at the start of each match from the game's settings file, which the PC check finds.",
   "Tus {0} partidas de este juego se jugaron sin que VQ conociera la configuración: la lee al empezar cada partida del archivo de configuración del juego, que encuentra la revisión de la PC.":
     "Your {0} matches of this game were played while VQ did not know the configuration: it reads it at the start of each match from the game's settings file, which the PC check finds.",
+  "1 partida": "1 match",
 };
