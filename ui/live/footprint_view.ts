@@ -1,7 +1,7 @@
 // What VQ Control and the maker's other open apps cost the PC: one sentence first, then each app with
 // its parts (the engine, the window, PresentMon, the hardware monitor) as rows of a table.
 import { isNumber, noValue, num } from "../shared/format";
-import type { SuiteApp, SuiteFootprint, SuitePart } from "../shared/snapshot";
+import type { SuiteApp, SuiteFigures, SuiteFootprint, SuitePart } from "../shared/snapshot";
 import { t } from "../shared/words";
 
 export interface FootprintRow {
@@ -32,7 +32,7 @@ function sum(apps: SuiteApp[], value: (app: SuiteApp) => unknown): number {
   }, 0);
 }
 
-function figures(item: SuiteApp | SuitePart): Omit<FootprintRow, "name" | "note"> {
+function figures(item: SuiteFigures): Omit<FootprintRow, "name" | "note"> {
   return {
     cpu: isNumber(item.cpu) ? `${num(item.cpu, 1)} %` : noValue,
     gpu: isNumber(item.gpu) ? `${num(item.gpu, 1)} %` : noValue,

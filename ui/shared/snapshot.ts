@@ -109,23 +109,22 @@ export interface MeasureBlock {
 
 // What this program and the maker's other apps use of the PC, each app by its parts. An app that is
 // not open carries only its name and `running` false.
-export interface SuitePart {
-  name?: string;
-  n?: Num;
+export interface SuiteFigures {
   cpu?: Num;
   gpu?: Num;
   ram_mb?: Num;
   io_mbs?: Num;
 }
 
-export interface SuiteApp {
+export interface SuitePart extends SuiteFigures {
+  name?: string;
+  n?: Num;
+}
+
+export interface SuiteApp extends SuiteFigures {
   app?: string;
   running?: boolean;
-  cpu?: Num;
-  gpu?: Num;
   vram_mb?: Num;
-  ram_mb?: Num;
-  io_mbs?: Num;
   disk_mb?: Num;
   parts?: SuitePart[];
 }
