@@ -40,7 +40,7 @@ export function OwnFootprint({ suite, now }: Props) {
               <th class="num">{t("Procesador")}</th>
               <th class="num">{t("Tarjeta")}</th>
               <th class="num">{t("Memoria")}</th>
-              <th class="num">{t("Disco")}</th>
+              <th class="num">{t("Lee y escribe en disco")}</th>
             </tr>
           </thead>
           <tbody>

@@ -4,6 +4,7 @@ export const measuringEnglish: Record<string, string> = {
   "Esperando los cuadros de la app…": "Waiting for the app's frames…",
   "Las cifras son las del juego: nada en el camino de la imagen las cambia.":
     "The figures are the game's own: nothing on the picture's way changes them.",
+  "Lee y escribe en disco": "Disk reads and writes",
   "Lo que usa VQ Control": "What VQ Control uses",
   "Monitores conectados": "Connected monitors",
   "Ninguna todavía": "None yet",
