@@ -65,6 +65,8 @@ const panelNamed = (name) => page.getByRole("region", { name, exact: true });
 const fact = (panel, name) => panel.locator("dl.facts > div", { has: page.getByText(name, { exact: true }) }).locator("dd");
 
 test("a program in front that is no served game is measured, said so first, and what VQ Control uses is shown", async () => {
+  // The program in front is measured while En vivo is looked at.
+  await navTo("En vivo");
   await pc.startGame();
   const path = panelNamed("Qué se mide");
   const notGame = path.locator(".check", { hasText: "No es un juego soportado" });
@@ -103,17 +105,17 @@ test("a program in front that is no served game is measured, said so first, and 
   await englishPath.getByText(/^Not a supported game/).waitFor();
   assert.match(await fact(englishPath, "Measured program").innerText(), /· the app in front$/);
   await panelNamed("What VQ Control uses").locator("tr.footprint-part", { hasText: "Engine" }).waitFor();
-  await shoot("live-app-en");
+  await shootBothSizes(page, "window-live-app-en", { focus: englishPath });
   await shootBothSizes(page, "window-live-footprint-en", { focus: panelNamed("What VQ Control uses") });
   await page.getByRole("button", { name: "Español" }).click();
   await path.waitFor();
   pc.killWindowsProgram("notepad.exe");
   await page.getByText("Abre el juego para verlo en vivo").waitFor({ timeout: 30000 });
+  await page.locator(".content").evaluate((content) => content.scrollTo(0, 0));
 });
 
 test("the game is watched live: figures, limiter, sensors and stutter causes", async () => {
   pc.startStandInGame();
-  await navTo("En vivo");
   await page.getByText("Qué limita los FPS").waitFor();
   await page.getByText("Black Ops 7").first().waitFor();
   await page.getByText("Por qué hubo tirones").waitFor();
@@ -127,16 +129,16 @@ test("the game is watched live: figures, limiter, sensors and stutter causes", a
     "El juego tiene 2 superficies de dibujo; se mide la que más cuadros presenta (la del juego).",
   );
   assert.match(await surfaces.getAttribute("class"), /\blv-info\b/);
-  // The game's path: the supported game itself, on the card the readings come from.
+  // The path block names the served game itself.
   const path = panelNamed("Qué se mide");
   assert.match(await fact(path, "Programa medido").innerText(), /^cod25-cod\.exe \(PID \d+\) · juego soportado$/);
-  await shootBothSizes(page, "window-live-path", { focus: path });
   // What the input lag is made of, each part with what it assumed: no controller was measured on
   // this PC, and its monitor's panel type was never chosen.
   const chain = page.locator("dl.lag-chain");
   await chain.getByText("supuesto 250 Hz (mide tu control en Inicio)", { exact: false }).waitFor({ timeout: 20000 });
   assert.match(await chain.innerText(), /Control\s+2,0 ms[\s\S]*PC\s+[\d,]+ ms[\s\S]*Pantalla\s+[\d,]+ ms · .*supuesto: elige el tipo en Inicio/);
   await shoot("live");
+  await shootBothSizes(page, "window-live-path", { focus: path });
 });
 
 test("only the shown section polls, at its own pace, and a hidden window asks nothing", async () => {
