@@ -1,4 +1,5 @@
-// The window as a player uses it, on the real program of the test PC: the game watched live, a
+// The window as a player uses it, on the real program of the test PC: a program in front that is no
+// served game measured and said so, with what VQ Control uses; the game watched live, a
 // capture recorded from the page, opened with its verdict and charts, renamed, exported and deleted,
 // both languages, outside names shown as text, no request while hidden and no console error.
 // Screenshots of every view at 1280x720 and 1920x1080 go to build/e2e/.
@@ -60,9 +61,61 @@ test("without a game En vivo says what to do, and an empty Analizador says how t
   await shoot("analyzer-empty");
 });
 
+const panelNamed = (name) => page.getByRole("region", { name, exact: true });
+const fact = (panel, name) => panel.locator("dl.facts > div", { has: page.getByText(name, { exact: true }) }).locator("dd");
+
+test("a program in front that is no served game is measured, said so first, and what VQ Control uses is shown", async () => {
+  // The program in front is measured while En vivo is looked at.
+  await navTo("En vivo");
+  await pc.startGame();
+  const path = panelNamed("Qué se mide");
+  const notGame = path.locator(".check", { hasText: "No es un juego soportado" });
+  await notGame.waitFor({ timeout: 30000 });
+  assert.match(await notGame.locator(".check-name").innerText(), /se mide la app que está al frente \(notepad\.exe\)/);
+  assert.match(await notGame.getAttribute("class"), /\blv-warn\b/);
+  assert.equal(await page.getByText("Abre el juego para verlo en vivo").count(), 0, "not told to open the game");
+  // Its frames are measured and shown, with the path of its picture told in words.
+  await page.locator(".tile-big .tile-value").first().waitFor();
+  await waitFor(async () => Number(await page.locator(".tile-big .tile-value").first().textContent()) > 0, "its FPS");
+  assert.match(await fact(path, "Programa medido").innerText(), /^notepad\.exe \(PID \d+\) · la app que está al frente$/);
+  assert.match(await fact(path, "Temperatura y uso de").innerText(), /NVIDIA GeForce/);
+  assert.match(
+    await fact(path, "Monitor").innerText(),
+    /^DISPLAY\d · \d+×\d+ · \d+ Hz · principal · conectado a .+ · Windows lo llama \\\\\.\\DISPLAY\d$/,
+  );
+  assert.equal(await fact(path, "Monitores conectados").innerText(), "1");
+  await waitFor(async () => (await fact(path, "Superficies de dibujo").innerText()) === "2", "both surfaces counted");
+
+  // What the program costs: a sentence first, then each of its parts, PresentMon measuring the app.
+  const own = panelNamed("Lo que usa VQ Control");
+  assert.match(
+    await own.locator("p").first().innerText(),
+    /^VQ Control usa [\d,]+ % del procesador, [\d,]+ % de la tarjeta gráfica y \d+ MB de memoria\.$/,
+  );
+  await own.locator("tr.footprint-part", { hasText: "PresentMon" }).waitFor({ timeout: 20000 });
+  assert.match(await own.locator("tr.footprint-app").first().innerText(), /^VQ Control · (.+ · )?ocupa \d+ MB en disco\s+[\d,]+ %\s+[\d,]+ %\s+\d+ MB\s+[\d,]+ MB\/s$/);
+  assert.match(await own.locator("tr.footprint-part", { hasText: "Motor" }).innerText(), /^Motor\s+[\d,]+ %/);
+  assert.match(await own.getByText(/^medido (ahora|hace \d+ s)$/).innerText(), /medido/);
+  assert.equal(await own.getByText("Otras apps de VQ sin abrir: VQ Tessane, VQ Brovik, VQ Lumeta, VQ Hallor.").count(), 1);
+  await shoot("live-app");
+  await shootBothSizes(page, "window-live-footprint", { focus: own });
+
+  await page.getByRole("button", { name: "English" }).click();
+  const englishPath = panelNamed("What is measured");
+  await englishPath.getByText(/^Not a supported game/).waitFor();
+  assert.match(await fact(englishPath, "Measured program").innerText(), /· the app in front$/);
+  await panelNamed("What VQ Control uses").locator("tr.footprint-part", { hasText: "Engine" }).waitFor();
+  await shootBothSizes(page, "window-live-app-en", { focus: englishPath });
+  await shootBothSizes(page, "window-live-footprint-en", { focus: panelNamed("What VQ Control uses") });
+  await page.getByRole("button", { name: "Español" }).click();
+  await path.waitFor();
+  pc.killWindowsProgram("notepad.exe");
+  await page.getByText("Abre el juego para verlo en vivo").waitFor({ timeout: 30000 });
+  await page.locator(".content").evaluate((content) => content.scrollTo(0, 0));
+});
+
 test("the game is watched live: figures, limiter, sensors and stutter causes", async () => {
   pc.startStandInGame();
-  await navTo("En vivo");
   await page.getByText("Qué limita los FPS").waitFor();
   await page.getByText("Black Ops 7").first().waitFor();
   await page.getByText("Por qué hubo tirones").waitFor();
@@ -76,12 +129,16 @@ test("the game is watched live: figures, limiter, sensors and stutter causes", a
     "El juego tiene 2 superficies de dibujo; se mide la que más cuadros presenta (la del juego).",
   );
   assert.match(await surfaces.getAttribute("class"), /\blv-info\b/);
+  // The path block names the served game itself.
+  const path = panelNamed("Qué se mide");
+  assert.match(await fact(path, "Programa medido").innerText(), /^cod25-cod\.exe \(PID \d+\) · juego soportado$/);
   // What the input lag is made of, each part with what it assumed: no controller was measured on
   // this PC, and its monitor's panel type was never chosen.
   const chain = page.locator("dl.lag-chain");
   await chain.getByText("supuesto 250 Hz (mide tu control en Inicio)", { exact: false }).waitFor({ timeout: 20000 });
   assert.match(await chain.innerText(), /Control\s+2,0 ms[\s\S]*PC\s+[\d,]+ ms[\s\S]*Pantalla\s+[\d,]+ ms · .*supuesto: elige el tipo en Inicio/);
   await shoot("live");
+  await shootBothSizes(page, "window-live-path", { focus: path });
 });
 
 test("only the shown section polls, at its own pace, and a hidden window asks nothing", async () => {

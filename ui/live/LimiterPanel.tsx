@@ -1,17 +1,17 @@
 import { CheckRow } from "../shared/CheckRow";
 import { num, withUnit } from "../shared/format";
 import { levelOf } from "../shared/level";
-import type { FpsBlock, Num, Snapshot } from "../shared/snapshot";
+import type { FpsBlock, Num } from "../shared/snapshot";
 import { t } from "../shared/words";
 
 interface Props {
   fps: FpsBlock;
-  measure: Snapshot["measure"];
   maxHz: Num;
 }
 
-// What sets the frame rate now, and how the frames reach the screen.
-export function LimiterPanel({ fps, measure, maxHz }: Props) {
+// What sets the frame rate now, and the ceiling the monitor puts on it. How the frames reach the
+// screen is the measured path's own panel.
+export function LimiterPanel({ fps, maxHz }: Props) {
   const b = fps.bottleneck;
   return (
     <section class="panel">
@@ -34,22 +34,9 @@ export function LimiterPanel({ fps, measure, maxHz }: Props) {
       ) : (
         <p class="muted">{t("Hace falta unos segundos de juego para saberlo.")}</p>
       )}
-      {fps.present_mode?.label && (
-        <CheckRow
-          level={levelOf(fps.present_mode.level)}
-          name={t("Modo de presentación")}
-          value={fps.present_mode.label}
-        />
-      )}
-      {measure?.monitor && (
-        <CheckRow level="info" name={t("Monitor")} value={measure.monitor} detail={measure.stats_gpu ?? undefined} />
-      )}
       {typeof maxHz === "number" && maxHz > 0 && (
         <CheckRow level="info" name={t("Frecuencia del monitor")} value={withUnit(maxHz, "Hz")} />
       )}
-      {(measure?.warns ?? []).map((warn) => (
-        <CheckRow key={warn.text} level={levelOf(warn.level)} name={warn.text} />
-      ))}
     </section>
   );
 }

@@ -12,7 +12,9 @@ import { Interference } from "./Interference";
 import { LimiterPanel } from "./LimiterPanel";
 import { LiveNetwork } from "./LiveNetwork";
 import { LivePreferences } from "./LivePreferences";
+import { MeasuredPath } from "./MeasuredPath";
 import { OverlaySettings } from "./OverlaySettings";
+import { OwnFootprint } from "./OwnFootprint";
 import { Processes } from "./Processes";
 import { RecordPanel } from "./RecordPanel";
 import { SpikeTest } from "./SpikeTest";
@@ -35,10 +37,15 @@ export function LivePage() {
   const running = latest.game.running === true;
   // A short snapshot (the engine between full ticks) keeps the figures of the last full one.
   const s = full && running ? { ...full, game: latest.game, rec: latest.rec, admin: latest.admin } : latest;
-  const measuring = running && s.fps?.active === true;
+  // With no served game, the program in front is measured: its figures are shown, with the path
+  // block saying first that it is no supported game.
+  const app = !running && s.measure?.kind === "app";
+  const measuring = (running || app) && s.fps?.active === true;
+  const path = s.measure ? <MeasuredPath measure={s.measure} present={s.fps?.present_mode} /> : null;
   return (
     <div class="section">
-      {!running && (
+      {app && path}
+      {!running && !app && (
         <div class="panel">
           <EmptyState icon="game" title={t("Abre el juego para verlo en vivo")}>
             <p>
@@ -63,15 +70,21 @@ export function LivePage() {
         </div>
       )}
       {running && full && !measuring && <CaptureStatus s={s} />}
+      {app && !measuring && (
+        <div class="panel">
+          <Progress label={t("Esperando los cuadros de la app…")} />
+        </div>
+      )}
       {measuring && (
         <>
           <FrameFigures fps={s.fps ?? {}} />
           <div class="grid cols-2">
             <FrameTimeGraph fps={s.fps ?? {}} />
-            <LimiterPanel fps={s.fps ?? {}} measure={s.measure ?? null} maxHz={s.max_hz} />
+            <LimiterPanel fps={s.fps ?? {}} maxHz={s.max_hz} />
           </div>
         </>
       )}
+      {running && path}
       <div class="grid cols-2">
         <RecordPanel s={latest} />
         {running ? <SpikeTest s={s} /> : <LivePreferences prefs={latest.prefs ?? {}} />}
@@ -84,6 +97,7 @@ export function LivePage() {
         </div>
       )}
       {running && <Processes s={s} />}
+      {s.suite && <OwnFootprint suite={s.suite} now={s.time} />}
       <LiveNetwork s={s} running={running} />
       <div class="grid cols-2">
         <StreamingAdvice s={s} />

@@ -88,6 +88,53 @@ export interface LiveEvent {
   ago?: Num;
 }
 
+// What the live figures are of: the game, or the program in front when no game runs, the cards it
+// runs on and is read from, the monitor that shows it and how its frames get there.
+export interface MeasureBlock {
+  process?: string;
+  kind?: string | null;
+  game_gpu?: string | null;
+  stats_gpu?: string | null;
+  monitor?: string | null;
+  monitor_device?: string | null;
+  monitor_primary?: boolean;
+  monitor_adapter?: string | null;
+  monitors?: Num;
+  mode?: string | null;
+  swapchains?: Num;
+  // What makes the figures mean something else than they seem (another card draws the picture,
+  // the desktop composes it), each at its own level.
+  warns?: { level: LevelName; text: string }[];
+}
+
+// What this program and the maker's other apps use of the PC, each app by its parts. An app that is
+// not open carries only its name and `running` false.
+export interface SuiteFigures {
+  cpu?: Num;
+  gpu?: Num;
+  ram_mb?: Num;
+  io_mbs?: Num;
+}
+
+export interface SuitePart extends SuiteFigures {
+  name?: string;
+  n?: Num;
+}
+
+export interface SuiteApp extends SuiteFigures {
+  app?: string;
+  running?: boolean;
+  vram_mb?: Num;
+  disk_mb?: Num;
+  parts?: SuitePart[];
+}
+
+export interface SuiteFootprint {
+  apps?: SuiteApp[];
+  // When it was measured; it is measured every few seconds while En vivo is shown.
+  t?: Num;
+}
+
 export interface Snapshot {
   idle?: boolean;
   game?: {
@@ -121,14 +168,9 @@ export interface Snapshot {
   stutter_causes?: { n?: Num; list?: { key?: string; n?: Num; cause?: string; tip?: string }[] };
   alerts?: LevelText[];
   max_hz?: Num;
-  measure?: {
-    monitor?: string | null;
-    mode?: string | null;
-    stats_gpu?: string | null;
-    // What makes the figures mean something else than they seem (another card draws the picture,
-    // the desktop composes it), each at its own level.
-    warns?: { level: LevelName; text: string }[];
-  } | null;
+  time?: Num;
+  measure?: MeasureBlock | null;
+  suite?: SuiteFootprint | null;
   spiketest?: SpikeTestStatus;
   light?: { on?: boolean; active?: boolean };
   interf?: { summary?: LevelText; clean?: boolean; items?: DiagnosisItem[]; suite?: DiagnosisItem[] };

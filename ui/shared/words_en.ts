@@ -7,6 +7,7 @@ import { reportEnglish } from "../help/report_words_en";
 import { updateEnglish } from "../help/update_words_en";
 import { homeEnglish } from "../home/home_words_en";
 import { machineEnglish } from "../home/machine_words_en";
+import { measuringEnglish } from "../live/measuring_words_en";
 import { networkEnglish } from "../live/network_words_en";
 import { checksWords } from "../optimize/checks_words_en";
 import { gameModeWords } from "../optimize/game_mode_words_en";
@@ -16,6 +17,7 @@ import { slimEnglish } from "../optimize/slim_words_en";
 
 export const english: Record<string, string> = {
   ...networkEnglish,
+  ...measuringEnglish,
   ...captureSettingsEnglish,
   ...matchesEnglish,
   ...frameEnglish,

@@ -1,0 +1,37 @@
+import { CheckRow } from "../shared/CheckRow";
+import type { FpsBlock, MeasureBlock } from "../shared/snapshot";
+import { t } from "../shared/words";
+import { pathFacts, pathLines, presentMode } from "./measure_view";
+
+interface Props {
+  measure: MeasureBlock;
+  present: FpsBlock["present_mode"];
+}
+
+// What the figures are of, for a served game or the program in front: first what changes their
+// meaning (another card draws the picture, the desktop composes it), then the path of the picture.
+export function MeasuredPath({ measure, present }: Props) {
+  const mode = presentMode(measure, present);
+  return (
+    <section class="panel" aria-label={t("Qué se mide")}>
+      <header>
+        <h2>{t("Qué se mide")}</h2>
+      </header>
+      {pathLines(measure).map((line) => (
+        <CheckRow key={line.text} level={line.level} name={line.text} />
+      ))}
+      <CheckRow level={mode.level} name={t("Modo de presentación")} value={mode.value} detail={mode.detail} />
+      <dl class="facts">
+        {pathFacts(measure).map((fact) => (
+          <div key={fact.name}>
+            <dt>{fact.name}</dt>
+            <dd>
+              {fact.value}
+              {fact.note && <span class="muted"> · {fact.note}</span>}
+            </dd>
+          </div>
+        ))}
+      </dl>
+    </section>
+  );
+}

@@ -1,0 +1,85 @@
+// What the live figures are of, in words: the warnings that change what they mean first, then the
+// measured program, the cards, the monitor and how its frames reach the screen.
+import { isNumber, noValue, num } from "../shared/format";
+import { type Level, levelOf } from "../shared/level";
+import type { FpsBlock, MeasureBlock } from "../shared/snapshot";
+import { t } from "../shared/words";
+
+export interface PathLine {
+  level: Level;
+  text: string;
+}
+
+export interface PathFact {
+  name: string;
+  value: string;
+  note: string;
+}
+
+// The warnings, each at its level; with none, a line that says the figures are the game's own.
+export function pathLines(measure: MeasureBlock): PathLine[] {
+  const warns = (measure.warns ?? []).filter((warn) => warn.text);
+  if (warns.length === 0) {
+    return [{ level: "good", text: t("Las cifras son las del juego: nada en el camino de la imagen las cambia.") }];
+  }
+  return warns.map((warn) => ({ level: levelOf(warn.level), text: warn.text }));
+}
+
+export interface PresentMode {
+  level: Level;
+  value: string;
+  detail: string;
+}
+
+// How the frames reach the screen, at the level the frame figures give that mode; unknown before the
+// first frames.
+export function presentMode(measure: MeasureBlock, present: FpsBlock["present_mode"]): PresentMode {
+  if (!measure.mode) return { level: "off", value: noValue, detail: t("Se sabe con los primeros cuadros.") };
+  const level = present?.label === measure.mode ? levelOf(present.level) : "info";
+  return { level, value: measure.mode, detail: "" };
+}
+
+function kindNote(kind: MeasureBlock["kind"]): string {
+  if (kind === "game") return t("juego soportado");
+  if (kind === "app") return t("la app que está al frente");
+  return "";
+}
+
+function monitorNote(measure: MeasureBlock): string {
+  if (!measure.monitor) return "";
+  return [
+    measure.monitor_primary ? t("principal") : t("secundario"),
+    measure.monitor_adapter ? t("conectado a {0}", measure.monitor_adapter) : "",
+    measure.monitor_device ? t("Windows lo llama {0}", measure.monitor_device) : "",
+  ]
+    .filter(Boolean)
+    .join(" · ");
+}
+
+function surfaces(count: MeasureBlock["swapchains"]): string {
+  if (!isNumber(count)) return noValue;
+  return count === 0 ? t("Ninguna todavía") : num(count);
+}
+
+export function pathFacts(measure: MeasureBlock): PathFact[] {
+  return [
+    { name: t("Programa medido"), value: measure.process || noValue, note: kindNote(measure.kind) },
+    {
+      name: t("Tarjeta donde corre"),
+      value: measure.game_gpu || t("Windows no lo dice"),
+      note: "",
+    },
+    {
+      name: t("Temperatura y uso de"),
+      value: measure.stats_gpu || t("Sin lecturas de la tarjeta"),
+      note: "",
+    },
+    {
+      name: t("Monitor"),
+      value: measure.monitor || t("Windows no dice en qué monitor está"),
+      note: monitorNote(measure),
+    },
+    { name: t("Monitores conectados"), value: num(measure.monitors), note: "" },
+    { name: t("Superficies de dibujo"), value: surfaces(measure.swapchains), note: "" },
+  ];
+}

@@ -1,0 +1,40 @@
+// En vivo's words on what is measured and on what measuring costs the PC, in English.
+export const measuringEnglish: Record<string, string> = {
+  "App y sus partes": "App and its parts",
+  "Esperando los cuadros de la app…": "Waiting for the app's frames…",
+  "Las cifras son las del juego: nada en el camino de la imagen las cambia.":
+    "The figures are the game's own: nothing on the picture's way changes them.",
+  "Lee y escribe en disco": "Disk reads and writes",
+  "Lo que usa VQ Control": "What VQ Control uses",
+  "Monitores conectados": "Connected monitors",
+  "Ninguna todavía": "None yet",
+  "No se encontraron los procesos de VQ Control en la lista de Windows.":
+    "VQ Control's processes were not found in the Windows process list.",
+  "Otras apps de VQ sin abrir: {0}.": "Other VQ apps not open: {0}.",
+  "Programa medido": "Measured program",
+  "Qué se mide": "What is measured",
+  "Se sabe con los primeros cuadros.": "Known once the first frames arrive.",
+  "Sin lecturas de la tarjeta": "No readings from the card",
+  "Superficies de dibujo": "Drawing surfaces",
+  "Tarjeta donde corre": "Card it runs on",
+  "Temperatura y uso de": "Temperature and load from",
+  "Windows lo llama {0}": "Windows calls it {0}",
+  "Windows no dice en qué monitor está": "Windows does not say which monitor shows it",
+  "Windows no lo dice": "Windows does not say",
+  "conectado a {0}": "connected to {0}",
+  "juego soportado": "supported game",
+  "la app que está al frente": "the app in front",
+  "medido ahora": "measured just now",
+  "medido hace {0} s": "measured {0} s ago",
+  "no se sabe cuánto ocupa": "size on disk unknown",
+  "ocupa {0} MB en disco": "takes {0} MB on disk",
+  principal: "primary",
+  secundario: "secondary",
+  "{0} MB de memoria de vídeo": "{0} MB of video memory",
+  "{0} procesos": "{0} processes",
+  "{0} usa {1} % del procesador, {2} % de la tarjeta gráfica y {3} MB de memoria.":
+    "{0} uses {1} % of the processor, {2} % of the graphics card and {3} MB of memory.",
+  "{0} usan juntas {1} % del procesador, {2} % de la tarjeta gráfica y {3} MB de memoria.":
+    "{0} together use {1} % of the processor, {2} % of the graphics card and {3} MB of memory.",
+  "{0} y {1}": "{0} and {1}",
+};
