@@ -73,7 +73,7 @@ SamplingPlan sampling_plan(const Watchers& watchers) {
   if (watchers.overlay_visible) {
     for (const std::string& item : watchers.overlay_items) add(plan, overlay_item_plan(item));
   }
-  if (watchers.alert_beep) plan.frames = true;
+  if (watchers.alert_beep || watchers.page_keeps_capture) plan.frames = true;
   return plan;
 }
 

@@ -32,5 +32,10 @@ TEST(SamplingPlan, TheHitchBeepKeepsFramesOnAndNothingElse) {
   EXPECT_FALSE(sampling_plan(Watchers{.overlay_items = {"fps"}}).any());
 }
 
+TEST(SamplingPlan, APageAtItsOwnPaceKeepsTheCapture) {
+  // Between two polls of a slow section only the running capture is kept, no sensor.
+  EXPECT_EQ(sampling_plan(Watchers{.page_keeps_capture = true}), SamplingPlan{.frames = true});
+}
+
 }  // namespace
 }  // namespace vq::engine
