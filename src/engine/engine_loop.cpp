@@ -13,11 +13,13 @@
 #include "engine/capture_notice_step.h"
 #include "engine/dlss_feed.h"
 #include "engine/engine_state.h"
+#include "engine/game_choice.h"
 #include "engine/game_mode_step.h"
 #include "engine/hardware_monitor.h"
 #include "engine/input_lag_step.h"
 #include "engine/match_feed.h"
 #include "engine/overlay_step.h"
+#include "gamesettings/dlss_state.h"
 #include "network/live_network.h"
 #include "recorder/recording_lifecycle.h"
 
@@ -60,6 +62,8 @@ Watchers read_watchers(EngineState& state, Tick& tick) {
   if (tick.overlay_visible) watchers.overlay_items = overlay_plan_items();
   watchers.alert_beep = tick.alert_beep;
   watchers.page_keeps_capture = state.capture.running.has_value() && since_poll < kPagePaceSecs;
+  watchers.dlss_measurement =
+      game && is_cod_game(*state.targets.game) && gamesettings::dlss_measurement_waits();
   return watchers;
 }
 

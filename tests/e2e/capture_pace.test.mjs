@@ -1,6 +1,7 @@
 // The frame capture beside a running game, as the player's window paces it: a section other than En
 // vivo polls the live snapshot every 15 s, and one capture runs across those polls and ends once the
-// polls stop. Captures are counted in the PresentMon stand-in's log of calls.
+// polls stop; an armed DLSS measurement starts the capture by itself, with the window closed, the
+// overlay off and match analysis off. Captures are counted in the PresentMon stand-in's log of calls.
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
@@ -65,4 +66,21 @@ test("a section that polls every 15 s keeps one capture beside the game, which e
   assert.equal(presentMons().length, 1, "one PresentMon beside the game");
   // Nobody looks any more and nothing needs frames: the capture ends.
   await waitFor(async () => presentMons().length === 0, "PresentMon's end once the polls stop");
+});
+
+// The page no longer polls: nothing but the armed measurement can start a capture.
+test("an armed DLSS measurement measures the game with the window closed, the overlay and match analysis off", async () => {
+  const overlay = await (await pc.fetch(serving.port, "/api/overlay")).json();
+  assert.notEqual(overlay.cfg?.enabled, true, "the overlay is off on a fresh PC");
+  const before = capturesStarted();
+  const armed = await post("/api/dlss/analizar");
+  assert.equal(armed.ok, true, armed.msg);
+
+  await waitFor(async () => presentMons().length === 1, "a PresentMon for the armed measurement");
+  // The measurement takes the game's frames and waits for a match on a game server.
+  await waitFor(async () => presentmonLog().includes("dlss: esperando partida"), "the measurement waiting for a match");
+  assert.equal(capturesStarted() - before, 1);
+  game.child.kill("SIGKILL");
+  pc.killWindowsProgram("cod25-cod.exe");
+  await waitFor(async () => presentMons().length === 0, "PresentMon's end with the game's");
 });
