@@ -1,9 +1,9 @@
-// The frame capture beside a running game, as the player's window paces it: a section other than En
-// vivo polls the live snapshot every 15 s, and one capture runs across those polls and ends once the
-// polls stop; an armed DLSS measurement starts the capture by itself, with the window closed, the
-// overlay off and match analysis off. Captures are counted in the PresentMon stand-in's log of calls.
+// The frame capture beside a running game, as the player's window paces it: an armed DLSS measurement
+// starts the capture by itself, with the window closed, the overlay off and match analysis off; a
+// section other than En vivo polls the live snapshot every 15 s, and one capture runs across those
+// polls and ends once the polls stop. Captures are counted in the PresentMon stand-in's log of calls.
 import assert from "node:assert/strict";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, rmSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -13,13 +13,13 @@ import { waitFor } from "./lib/wait.mjs";
 const pc = new TestPc("capture_pace", 35);
 // How often Inicio, Optimizar, Analizador and Ayuda ask for the live snapshot (ui/frame/sections.ts).
 const SECTION_PACE_MS = 15000;
+let program;
 let serving;
-let game;
 
 before(async () => {
   await pc.up();
   await pc.installTools();
-  ({ serving } = await pc.startServing());
+  ({ program, serving } = await pc.startServing());
 });
 
 after(() => pc.down());
@@ -53,8 +53,35 @@ const presentmonLog = () => {
 
 const home = async () => (await pc.fetch(serving.port, "/api/metrics?tab=home")).json();
 
+const endGame = async (game) => {
+  game.child.kill("SIGKILL");
+  pc.killWindowsProgram("cod25-cod.exe");
+  await waitFor(async () => presentMons().length === 0, "PresentMon's end with the game's");
+};
+
+// The page has never polled: nothing but the armed measurement can start a capture.
+test("an armed DLSS measurement measures the game with the window closed, the overlay and match analysis off", async () => {
+  const overlay = await (await pc.fetch(serving.port, "/api/overlay")).json();
+  assert.notEqual(overlay.cfg?.enabled, true, "the overlay is off on a fresh PC");
+  const armed = await post("/api/dlss/analizar");
+  assert.equal(armed.ok, true, armed.msg);
+
+  const game = pc.startStandInGame();
+  await waitFor(async () => presentMons().length === 1, "PresentMon started for the armed measurement");
+  // The measurement takes the game's frames and waits for a match on a game server.
+  await waitFor(async () => presentmonLog().includes("dlss: esperando partida"), "the measurement waiting for a match");
+  assert.equal(capturesStarted(), 1);
+  await endGame(game);
+
+  // The next test starts without a measurement armed.
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program), 0);
+  rmSync(path.join(pc.folder, "data", "dlss_analisis.json"), { force: true });
+  ({ program, serving } = await pc.startServing());
+});
+
 test("a section that polls every 15 s keeps one capture beside the game, which ends when the polls stop", async () => {
-  game = pc.startStandInGame();
+  const game = pc.startStandInGame();
   await waitFor(async () => (await home()).game?.running && presentMons().length === 1, "the game and its capture");
   const first = capturesStarted();
   // The page's own pace is the input here: six polls of Inicio, 15 s apart, over 90 s.
@@ -66,21 +93,5 @@ test("a section that polls every 15 s keeps one capture beside the game, which e
   assert.equal(presentMons().length, 1, "one PresentMon beside the game");
   // Nobody looks any more and nothing needs frames: the capture ends.
   await waitFor(async () => presentMons().length === 0, "PresentMon's end once the polls stop");
-});
-
-// The page no longer polls: nothing but the armed measurement can start a capture.
-test("an armed DLSS measurement measures the game with the window closed, the overlay and match analysis off", async () => {
-  const overlay = await (await pc.fetch(serving.port, "/api/overlay")).json();
-  assert.notEqual(overlay.cfg?.enabled, true, "the overlay is off on a fresh PC");
-  const before = capturesStarted();
-  const armed = await post("/api/dlss/analizar");
-  assert.equal(armed.ok, true, armed.msg);
-
-  await waitFor(async () => presentMons().length === 1, "a PresentMon for the armed measurement");
-  // The measurement takes the game's frames and waits for a match on a game server.
-  await waitFor(async () => presentmonLog().includes("dlss: esperando partida"), "the measurement waiting for a match");
-  assert.equal(capturesStarted() - before, 1);
-  game.child.kill("SIGKILL");
-  pc.killWindowsProgram("cod25-cod.exe");
-  await waitFor(async () => presentMons().length === 0, "PresentMon's end with the game's");
+  await endGame(game);
 });
