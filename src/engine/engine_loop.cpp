@@ -13,11 +13,13 @@
 #include "engine/capture_notice_step.h"
 #include "engine/dlss_feed.h"
 #include "engine/engine_state.h"
+#include "engine/game_choice.h"
 #include "engine/game_mode_step.h"
 #include "engine/hardware_monitor.h"
 #include "engine/input_lag_step.h"
 #include "engine/match_feed.h"
 #include "engine/overlay_step.h"
+#include "gamesettings/dlss_state.h"
 #include "network/live_network.h"
 #include "recorder/recording_lifecycle.h"
 
@@ -25,6 +27,9 @@ namespace vq::engine {
 namespace {
 
 constexpr double kPollWindowSecs = 7.0;
+// The sections other than En vivo poll every 15 s: a running capture outlives a gap of twice that, so
+// a poll that a busy machine delays still finds it, and it ends half a minute after the page stops.
+constexpr double kPagePaceSecs = 30.0;
 constexpr double kFullPeriodSecs = 1.0;
 constexpr double kShortPeriodSecs = 2.0;
 constexpr double kLeastSleepSecs = 0.05;
@@ -38,7 +43,8 @@ bool preference_is_true(common::LiveView& view, const char* key) {
 Watchers read_watchers(EngineState& state, Tick& tick) {
   const common::UiPoll poll = state.view().last_poll.snapshot();
   tick.now = base::now_unix_secs();
-  tick.ui_recent = tick.now - poll.time < kPollWindowSecs;
+  const double since_poll = tick.now - poll.time;
+  tick.ui_recent = since_poll < kPollWindowSecs;
   tick.live_tab = tick.ui_recent && poll.tab == "live";
 
   common::Backend& backend = common::backend();
@@ -55,6 +61,9 @@ Watchers read_watchers(EngineState& state, Tick& tick) {
   watchers.overlay_visible = tick.overlay_visible;
   if (tick.overlay_visible) watchers.overlay_items = overlay_plan_items();
   watchers.alert_beep = tick.alert_beep;
+  watchers.page_keeps_capture = state.capture.running.has_value() && since_poll < kPagePaceSecs;
+  watchers.dlss_measurement =
+      game && is_cod_game(*state.targets.game) && gamesettings::dlss_measurement_waits();
   return watchers;
 }
 

@@ -8,6 +8,7 @@
 #include "core/topic_log.h"
 #include "engine/engine_state.h"
 #include "engine/game_choice.h"
+#include "engine/game_display.h"
 #include "engine/game_exit.h"
 #include "engine/game_mode_step.h"
 #include "gamesettings/dlss_state.h"
@@ -40,11 +41,19 @@ void remember_bf6_path(const EngineState& state, const CaptureTarget& game) {
   (void)core::write_json_atomic(state.start.data_dir / "bf6_ruta.json", record);
 }
 
-// The graphics card the machine profile names; the DLSS measurement keeps its results per card.
-std::string profile_gpu_name(common::LiveView& view) {
-  const auto profile = view.machine_profile.lock();
-  return std::string(
-      base::json_text(base::json_member(base::json_member(*profile, "gpu"), "name")).value_or(""));
+// The graphics card the machine profile names, else the one the NVIDIA library measures: the DLSS
+// measurement keeps its results per card, and a game played before any profile was read still has
+// its card known.
+std::string measured_gpu_name(EngineState& state) {
+  {
+    const auto profile = state.view().machine_profile.lock();
+    const std::optional<std::string_view> named =
+        base::json_text(base::json_member(base::json_member(*profile, "gpu"), "name"));
+    if (named && !named->empty()) return std::string(*named);
+  }
+  std::string measured;
+  with_nvidia_state(state, [&measured](sys::Nvml& nvml) { measured = nvml.gpu_name; });
+  return measured;
 }
 
 void start_game(EngineState& state, CaptureTarget game, const Tick& tick) {
@@ -54,7 +63,7 @@ void start_game(EngineState& state, CaptureTarget game, const Tick& tick) {
   remember_bf6_path(state, game);
   if (is_cod_game(game)) {
     common::set_driver_profile_exe(driver_profile_exe_of(game));
-    gamesettings::dlss_set_gpu_name(profile_gpu_name(state.view()));
+    gamesettings::dlss_set_gpu_name(measured_gpu_name(state));
   }
   publish_current_game(state, game);
   game_mode_game_started(state, game.pid);

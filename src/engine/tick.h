@@ -32,6 +32,11 @@ struct Watchers {
   bool overlay_visible = false;
   std::vector<std::string> overlay_items;  // the overlay's `items`, when it is shown
   bool alert_beep = false;                 // the hitch beep is on and a game runs
+  // The page still polls at its own pace while a capture runs: a section other than En vivo asks only
+  // every 15 s, and the capture is kept across those gaps rather than started anew at each poll.
+  bool page_keeps_capture = false;
+  // An armed DLSS measurement waits for the play of the game that runs.
+  bool dlss_measurement = false;
 };
 
 SamplingPlan sampling_plan(const Watchers& watchers);

@@ -73,7 +73,13 @@ SamplingPlan sampling_plan(const Watchers& watchers) {
   if (watchers.overlay_visible) {
     for (const std::string& item : watchers.overlay_items) add(plan, overlay_item_plan(item));
   }
-  if (watchers.alert_beep) plan.frames = true;
+  if (watchers.alert_beep || watchers.page_keeps_capture) plan.frames = true;
+  // Without match analysis the measurement starts on the game server that the network watcher
+  // finds, and the watcher rests while no network data is wanted.
+  if (watchers.dlss_measurement) {
+    plan.frames = true;
+    plan.net = true;
+  }
   return plan;
 }
 

@@ -207,6 +207,11 @@ bool dlss_applies(const DlssState& state) {
   return contains_rtx(state.gpu_name) && (!state.upscaler || equals_ignoring_case(*state.upscaler, "dlss"));
 }
 
+bool dlss_measurement_waits() {
+  const auto state = dlss_state().lock();
+  return state->armed && dlss_applies(*state);
+}
+
 void dlss_set_gpu_name(std::string_view name) {
   if (name.empty() || name == "GPU") return;
   auto state = dlss_state().lock();

@@ -32,5 +32,12 @@ TEST(SamplingPlan, TheHitchBeepKeepsFramesOnAndNothingElse) {
   EXPECT_FALSE(sampling_plan(Watchers{.overlay_items = {"fps"}}).any());
 }
 
+TEST(SamplingPlan, APageAtItsOwnPaceKeepsTheCaptureAndAnArmedMeasurementAsksForPlay) {
+  // Between two polls of a slow section only the running capture is kept, no sensor.
+  EXPECT_EQ(sampling_plan(Watchers{.page_keeps_capture = true}), SamplingPlan{.frames = true});
+  // The measurement needs the frames and, without match analysis, the game server the watcher finds.
+  EXPECT_EQ(sampling_plan(Watchers{.dlss_measurement = true}), (SamplingPlan{.frames = true, .net = true}));
+}
+
 }  // namespace
 }  // namespace vq::engine

@@ -1,6 +1,7 @@
 // The one poll of the live snapshot. The shown section sets its pace; a hidden window asks nothing
 // and asks again at once when it is shown. The short snapshot of an idle tick carries no frames or
-// sensors, so the last full one is kept beside it for the live page.
+// sensors, nor does a tick that read only the frames carry sensors, so the last snapshot that read
+// everything is kept beside it for the live page.
 import { signal } from "@preact/signals";
 import { get } from "../shared/api";
 import { lang } from "../shared/lang";
@@ -13,12 +14,16 @@ export const fullSnapshot = signal<Snapshot | null>(null);
 let timer: ReturnType<typeof setTimeout> | undefined;
 let running = false;
 
+function readEverything(s: Snapshot): boolean {
+  return !s.idle && s.fps !== undefined && s.need?.cpu !== false && s.need?.gpu !== false;
+}
+
 async function pollOnce(): Promise<void> {
   const section = sectionOf(current.value);
   const reply = await get<Snapshot>(`/api/metrics?tab=${section.tab}`);
   if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") return;
   snapshot.value = reply.data;
-  if (!reply.data.idle && reply.data.fps) fullSnapshot.value = reply.data;
+  if (readEverything(reply.data)) fullSnapshot.value = reply.data;
 }
 
 function schedule(delay: number): void {

@@ -17,6 +17,8 @@ export function HardwarePanel({ s }: { s: Snapshot }) {
   const gpu = s.gpu ?? {};
   const ram = s.ram ?? {};
   const throttle = (gpu.throttle ?? []).filter((row) => row.label);
+  // A tick that read only the frames says nothing of the card: its tiles wait for the next reading.
+  const noCard = gpu.available === false && s.need?.gpu !== false;
   return (
     <section class="panel">
       <header>
@@ -35,7 +37,7 @@ export function HardwarePanel({ s }: { s: Snapshot }) {
         </div>
         <div class="hw-group">
           <h3 title={gpu.name}>{gpu.name || t("Tarjeta gráfica")}</h3>
-          {gpu.available === false ? (
+          {noCard ? (
             <p class="muted">{t("Sin lecturas de la tarjeta gráfica en este equipo.")}</p>
           ) : (
             <div class="grid cols-2">

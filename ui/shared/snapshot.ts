@@ -162,6 +162,9 @@ export interface Snapshot {
   ram?: { used?: Num; total?: Num; pct?: Num };
   sensor_hint?: string | null;
   fps?: FpsBlock;
+  // What the tick read: a tick kept full only for the frames (the overlay, the hitch beep, the capture
+  // kept between two polls of a slow section) read no sensor and no process.
+  need?: { fps?: boolean; cpu?: boolean; temp?: boolean; gpu?: boolean; procs?: boolean; net?: boolean };
   top?: { name?: string; cpu?: Num; ram_mb?: Num; pid?: Num }[];
   gpu_top?: { name?: string; gpu?: Num; engine?: string; vram_mb?: Num; pid?: Num }[];
   streaming?: { apps?: { app?: string; exe?: string; cpu?: Num; gpu?: Num; encoding?: boolean }[] } | null;
