@@ -31,6 +31,11 @@ namespace {
 constexpr std::uint32_t kCloseWaitMs = 5000;
 constexpr std::uint64_t kServiceStopSecs = 20;
 constexpr std::uint64_t kServiceStartSecs = 30;
+// How long the reopening waits for recorded processes still running to end (a copy asked to close
+// just before a crash, or one saving its work), and how often it looks. The ones still running then
+// stay in the record for the next reopening.
+constexpr auto kEndingWait = std::chrono::seconds(10);
+constexpr auto kEndingLook = std::chrono::milliseconds(250);
 
 // The record file is read and replaced whole by the close workers and the reopening, one at a time.
 std::mutex g_record_mutex;
@@ -120,12 +125,6 @@ void close_all(const std::filesystem::path& data_dir, const std::vector<core::Pr
   if (closed > 0) core::log_line("Modo Juego: " + std::to_string(closed) + " app(s) cerradas para jugar");
 }
 
-std::set<std::string> running_lower_names() {
-  std::set<std::string> names;
-  for (const auto& entry : core::list_processes()) names.insert(base::ascii_lower(entry.name));
-  return names;
-}
-
 // The record keeps what is not back yet: what was just put back leaves it, what a new game closed
 // meanwhile stays.
 void forget_reopened(const std::filesystem::path& data_dir, const ClosedRecord& done) {
@@ -141,17 +140,40 @@ void forget_reopened(const std::filesystem::path& data_dir, const ClosedRecord& 
   (void)write_record(data_dir, left);
 }
 
-void reopen_record(const ClosedRecord& record) {
+std::vector<core::ProcInfo> once_recorded_ended(const ClosedRecord& record) {
+  const auto deadline = std::chrono::steady_clock::now() + kEndingWait;
+  for (;;) {
+    std::vector<core::ProcInfo> running = core::list_processes_detailed();
+    const bool ending = std::any_of(record.apps.begin(), record.apps.end(), [&](const ClosedApp& app) {
+      return recorded_process_runs(app, running);
+    });
+    if (!ending || std::chrono::steady_clock::now() >= deadline) return running;
+    std::this_thread::sleep_for(kEndingLook);
+  }
+}
+
+// Starts the services and the apps again; what it handled, the apps still waiting left out.
+ClosedRecord reopen_record(const ClosedRecord& record) {
   for (const auto& service : record.services)
     (void)core::run_program("sc.exe", {"start", service}, kServiceStartSecs);
+  const ReopenPlan plan = apps_to_reopen(record, once_recorded_ended(record));
   std::size_t opened = 0;
-  for (const auto& app : apps_to_reopen(record, running_lower_names())) {
+  for (const auto& app : plan.start) {
     const std::filesystem::path exe = base::path_from_utf8(app.exe);
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(exe, ignored)) continue;
     if (start_unelevated(exe, {})) ++opened;
   }
   if (opened > 0) core::log_line("Modo Juego: " + std::to_string(opened) + " app(s) abiertas de nuevo");
+  if (!plan.waiting.empty())
+    core::log_line("Modo Juego: " + std::to_string(plan.waiting.size()) +
+                   " app(s) siguen abiertas; se abrirán de nuevo cuando terminen");
+  ClosedRecord handled = record;
+  std::erase_if(handled.apps, [&](const ClosedApp& app) {
+    return std::any_of(plan.waiting.begin(), plan.waiting.end(),
+                       [&](const ClosedApp& w) { return w.pid == app.pid && w.create == app.create; });
+  });
+  return handled;
 }
 
 }  // namespace
@@ -206,8 +228,7 @@ void closeapps_reopen(const std::filesystem::path& data_dir) {
     ++count.running;
   }
   const bool started = core::start_detached_thread("reabrir apps", [data_dir, record = std::move(record)] {
-    reopen_record(record);
-    forget_reopened(data_dir, record);
+    forget_reopened(data_dir, reopen_record(record));
     ReopenCount& finished = reopen_count();
     const std::lock_guard guard(finished.mutex);
     --finished.running;

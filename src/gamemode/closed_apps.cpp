@@ -68,16 +68,38 @@ std::vector<core::ProcInfo> aggressive_close_targets(std::span<const core::ProcI
   return out;
 }
 
-std::vector<ClosedApp> apps_to_reopen(const ClosedRecord& record,
-                                      const std::set<std::string>& running_lower) {
-  std::vector<ClosedApp> out;
-  std::set<std::string> paths;
-  for (const auto& app : record.apps) {
-    if (running_lower.contains(base::ascii_lower(app.name))) continue;
-    if (!paths.insert(base::ascii_lower(app.exe)).second) continue;
-    out.push_back(app);
+bool recorded_process_runs(const ClosedApp& app, std::span<const core::ProcInfo> running) {
+  return std::any_of(running.begin(), running.end(), [&](const core::ProcInfo& process) {
+    return process.pid == app.pid && process.create_time == app.create;
+  });
+}
+
+ReopenPlan apps_to_reopen(const ClosedRecord& record, std::span<const core::ProcInfo> running) {
+  std::set<std::string> others;
+  for (const auto& process : running) {
+    const bool recorded = std::any_of(record.apps.begin(), record.apps.end(), [&](const ClosedApp& app) {
+      return app.pid == process.pid && app.create == process.create_time;
+    });
+    if (!recorded) others.insert(base::ascii_lower(process.name));
   }
-  return out;
+  // An app with one process still ending waits as a whole: started now, it would be a second copy.
+  std::set<std::string> ending_paths;
+  for (const auto& app : record.apps) {
+    if (recorded_process_runs(app, running)) ending_paths.insert(base::ascii_lower(app.exe));
+  }
+  ReopenPlan plan;
+  std::set<std::string> started_paths;
+  for (const auto& app : record.apps) {
+    const std::string path = base::ascii_lower(app.exe);
+    if (ending_paths.contains(path)) {
+      plan.waiting.push_back(app);
+      continue;
+    }
+    if (others.contains(base::ascii_lower(app.name))) continue;
+    if (!started_paths.insert(path).second) continue;
+    plan.start.push_back(app);
+  }
+  return plan;
 }
 
 }  // namespace vq::gamemode

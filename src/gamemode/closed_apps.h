@@ -45,7 +45,18 @@ std::vector<core::ProcInfo> aggressive_close_targets(std::span<const core::ProcI
                                                      std::span<const PlayApp> apps,
                                                      const std::set<std::uint32_t>& protect);
 
-// The apps to start again: one per executable path, leaving those that run again already.
-std::vector<ClosedApp> apps_to_reopen(const ClosedRecord& record, const std::set<std::string>& running_lower);
+// Whether the process an entry of the record names still runs: the same id, started at the same time.
+bool recorded_process_runs(const ClosedApp& app, std::span<const core::ProcInfo> running);
+
+struct ReopenPlan {
+  std::vector<ClosedApp> start;    // one per executable path
+  std::vector<ClosedApp> waiting;  // their recorded process still runs: they stay in the record
+};
+
+// What the reopening does with each app of the record, given the processes running now. An app comes
+// back once the process recorded has ended (a copy asked to close may take a while, or be the copy a
+// killed program asked a moment before), unless another copy of it already runs: a process of that
+// name that the record does not hold.
+ReopenPlan apps_to_reopen(const ClosedRecord& record, std::span<const core::ProcInfo> running);
 
 }  // namespace vq::gamemode

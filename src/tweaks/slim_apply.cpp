@@ -184,21 +184,24 @@ base::Result<void> apply_startup(ItemBook& book, const std::string& id, bool off
   return {};
 }
 
-ItemBook open_book(base::Json& doc) {
-  if (!doc.contains("backup") || !doc["backup"].is_object()) doc["backup"] = base::Json::object();
-  if (!doc.contains("denied") || !doc["denied"].is_array()) doc["denied"] = base::Json::array();
-  ItemBook book{doc["backup"], {}};
-  for (const base::Json& text : doc["denied"]) {
+// The two lists as the document holds them now; a list missing or of another kind starts empty.
+ItemBook read_book(SlimState& state) {
+  auto doc = state.doc.lock();
+  if (!doc->contains("backup") || !(*doc)["backup"].is_object()) (*doc)["backup"] = base::Json::object();
+  if (!doc->contains("denied") || !(*doc)["denied"].is_array()) (*doc)["denied"] = base::Json::array();
+  ItemBook book{(*doc)["backup"], {}};
+  for (const base::Json& text : (*doc)["denied"]) {
     if (text.is_string()) book.denied.push_back(text.get<std::string>());
   }
   return book;
 }
 
-void close_book(base::Json& doc, ItemBook book) {
-  doc["backup"] = std::move(book.backup);
+void write_book(SlimState& state, const ItemBook& book) {
   base::Json denied = base::Json::array();
-  for (std::string& text : book.denied) denied.push_back(std::move(text));
-  doc["denied"] = std::move(denied);
+  for (const std::string& text : book.denied) denied.push_back(text);
+  auto doc = state.doc.lock();
+  (*doc)["backup"] = book.backup;
+  (*doc)["denied"] = std::move(denied);
 }
 
 std::string_view preset_title(std::string_view preset) {
@@ -287,20 +290,17 @@ base::Result<void> slim_apply_item(SlimState& state, const base::Json& item, std
   const std::string kind = base::json_get_text(item, "kind");
   const bool off = target == "off";
   const bool info_only = base::json_get_text(item, "level") == "info";
-  if (off && !info_only) {
-    bool held = false;
-    {
-      auto doc = state.doc.lock();
-      ItemBook book = open_book(*doc);
-      held = !book.has(id);
-      hold_backup(book, item, id, kind);
-      close_book(*doc, std::move(book));
-    }
+  // Only this item's change writes the two lists, so they are read once and written back once, and
+  // the document stays free meanwhile: the tick reads the pause settings from it every second
+  // while a game runs, and one sc.exe call may take 20 s.
+  const std::lock_guard one_change(state.change_lock);
+  ItemBook book = read_book(state);
+  if (off && !info_only && !book.has(id)) {
+    hold_backup(book, item, id, kind);
     // The way back is on disk before anything changes, so a program ended during the change keeps it.
-    if (held) slim_state_save(state);
+    write_book(state, book);
+    slim_state_save(state);
   }
-  auto doc = state.doc.lock();
-  ItemBook book = open_book(*doc);
   base::Result<void> result;
   if (info_only) {
     result = base::failure(std::string(kInfoOnly));
@@ -313,7 +313,7 @@ base::Result<void> slim_apply_item(SlimState& state, const base::Json& item, std
   } else if (kind == "run") {
     result = apply_startup(book, id, off);
   }
-  close_book(*doc, std::move(book));
+  write_book(state, book);
   return result;
 }
 

@@ -36,6 +36,9 @@ struct SlimState {
   std::mutex pause_lock;
 
   std::mutex save_mutex;  // taken before the document lock
+  // One item's change at a time, for the whole of it, child processes included; taken before the
+  // save and the document lock, which the change holds only while it reads or writes its lists.
+  std::mutex change_lock;
 };
 
 // {backup: {}, uses: {}, pause: null, paused_now: []}.

@@ -14,11 +14,30 @@
 #include "gamemode/closed_apps.h"
 #include "gamemode/play_apps.h"
 #include "sleeper.h"
+#include "sys/program_start.h"
 
 namespace vq::gamemode {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Wine's own notepad under a name of its own, so that nothing else is mistaken for it.
+std::filesystem::path notes_copy(const std::filesystem::path& folder) {
+  const auto notes = folder / "vqnotes.exe";
+  std::filesystem::copy_file("C:\\windows\\system32\\notepad.exe", notes);
+  return notes;
+}
+
+std::vector<core::ProcInfo> notes_running() {
+  std::vector<core::ProcInfo> found;
+  for (const auto& process : core::list_processes_detailed())
+    if (base::ascii_iequals(process.name, "vqnotes.exe")) found.push_back(process);
+  return found;
+}
+
+void end_notes() {
+  for (const auto& process : notes_running()) core::kill_process(process.pid);
+}
 
 class CloseApps : public testing::Test {
  protected:
@@ -28,6 +47,7 @@ class CloseApps : public testing::Test {
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override {
+    end_notes();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
@@ -88,9 +108,7 @@ TEST_F(CloseApps, AWindowIsAskedToCloseAndAnAppThatKeepsItOpenIsLeftOpenButRecor
 }
 
 TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
-  // Wine's own notepad under a name of its own, so that nothing else is mistaken for it.
-  const auto notes = folder_ / "vqnotes.exe";
-  std::filesystem::copy_file("C:\\windows\\system32\\notepad.exe", notes);
+  const auto notes = notes_copy(folder_);
   ClosedRecord record;
   record.apps.push_back({"vqnotes.exe", notes.string(), 1, 1});
   ASSERT_FALSE(core::write_json_atomic(folder_ / kClosedAppsFile, closed_record_json(record)));
@@ -114,6 +132,54 @@ TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
 
   closeapps_reopen(folder_);  // no record: nothing to do
   EXPECT_TRUE(wait_for_reopen(1s));
+}
+
+// The program killed just after asking an app to close: at the next start the old copy may still be
+// ending. The reopening waits for it and starts the app once it has gone.
+TEST_F(CloseApps, AnAppWhoseRecordedCopyIsStillEndingComesBackOnceItEnds) {
+  const auto notes = notes_copy(folder_);
+  const auto old_pid = sys::start_detached_program(notes, folder_);
+  ASSERT_TRUE(old_pid.has_value());
+  std::vector<core::ProcInfo> running;
+  ASSERT_TRUE(test::eventually([&] {
+    running = notes_running();
+    return running.size() == 1 && running[0].pid == *old_pid;
+  }));
+  ClosedRecord record;
+  record.apps.push_back({"vqnotes.exe", notes.string(), running[0].pid, running[0].create_time});
+  ASSERT_FALSE(core::write_json_atomic(folder_ / kClosedAppsFile, closed_record_json(record)));
+
+  closeapps_reopen(folder_);
+  std::this_thread::sleep_for(1500ms);
+  core::kill_process(*old_pid);
+  EXPECT_TRUE(wait_for_reopen(20s));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kClosedAppsFile));
+  EXPECT_TRUE(test::eventually([&] {
+    const auto now = notes_running();
+    return now.size() == 1 && now[0].pid != *old_pid;
+  }));
+}
+
+// A copy that never ends (it keeps unsaved work open) stays in the record for the next reopening.
+TEST_F(CloseApps, AnAppWhoseRecordedCopyStillRunsStaysInTheRecord) {
+  const auto notes = notes_copy(folder_);
+  const auto pid = sys::start_detached_program(notes, folder_);
+  ASSERT_TRUE(pid.has_value());
+  std::vector<core::ProcInfo> running;
+  ASSERT_TRUE(test::eventually([&] {
+    running = notes_running();
+    return running.size() == 1;
+  }));
+  ClosedRecord record;
+  record.apps.push_back({"vqnotes.exe", notes.string(), running[0].pid, running[0].create_time});
+  ASSERT_FALSE(core::write_json_atomic(folder_ / kClosedAppsFile, closed_record_json(record)));
+
+  closeapps_reopen(folder_);
+  EXPECT_TRUE(wait_for_reopen(30s));
+  EXPECT_EQ(notes_running().size(), 1U);
+  const auto left = closed_record_from(*core::read_json_file(folder_ / kClosedAppsFile));
+  ASSERT_EQ(left.apps.size(), 1U);
+  EXPECT_EQ(left.apps[0].pid, *pid);
 }
 
 }  // namespace

@@ -56,13 +56,55 @@ TEST(ClosedApps, TheAggressiveModeSparesCompanionsAndUntouchedApps) {
   EXPECT_EQ(pids(aggressive_close_targets(list, windowed, apps, {25})), (std::vector<std::uint32_t>{20, 23}));
 }
 
-TEST(ClosedApps, ReopeningSkipsWhatRunsAgainAndStartsEachPathOnce) {
-  const ClosedRecord record{
-      {{"a.exe", "C:\\A\\a.exe", 1, 1}, {"a.exe", "c:\\a\\A.EXE", 2, 2}, {"b.exe", "C:\\B\\b.exe", 3, 3}},
-      {}};
-  const auto again = apps_to_reopen(record, {"b.exe"});
-  ASSERT_EQ(again.size(), 1U);
-  EXPECT_EQ(again[0].pid, 1U);
+core::ProcInfo started(std::uint32_t pid, const char* name, std::int64_t create) {
+  core::ProcInfo info = process(pid, name);
+  info.create_time = create;
+  return info;
+}
+
+std::vector<std::uint32_t> pids(const std::vector<ClosedApp>& apps) {
+  std::vector<std::uint32_t> out;
+  for (const auto& app : apps) out.push_back(app.pid);
+  return out;
+}
+
+// An app comes back once the process recorded has ended, unless another copy of it already runs.
+TEST(ClosedApps, ReopeningWaitsForTheRecordedProcessAndSkipsAnotherCopy) {
+  const ClosedRecord dropbox{{{"Dropbox.exe", "C:\\Apps\\Dropbox.exe", 40, 400}}, {}};
+  struct Case {
+    const char* what;
+    std::vector<core::ProcInfo> running;
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> waiting;
+  };
+  const std::vector<Case> cases{
+      {"ended, nothing of it runs", {started(7, "explorer.exe", 1)}, {40}, {}},
+      {"the recorded copy still ending", {started(40, "Dropbox.exe", 400)}, {}, {40}},
+      {"another copy runs already", {started(41, "dropbox.exe", 410)}, {}, {}},
+      {"its id taken by a later process", {started(40, "notepad.exe", 900)}, {40}, {}},
+      {"both, the recorded one ending",
+       {started(40, "Dropbox.exe", 400), started(41, "Dropbox.exe", 410)},
+       {},
+       {40}},
+  };
+  for (const Case& c : cases) {
+    const ReopenPlan plan = apps_to_reopen(dropbox, c.running);
+    EXPECT_EQ(pids(plan.start), c.start) << c.what;
+    EXPECT_EQ(pids(plan.waiting), c.waiting) << c.what;
+  }
+
+  // One start per executable path; a path with a process still ending waits whole, the other app
+  // is back already.
+  const ClosedRecord several{{{"a.exe", "C:\\A\\a.exe", 1, 1},
+                              {"a.exe", "c:\\a\\A.EXE", 2, 2},
+                              {"b.exe", "C:\\B\\b.exe", 3, 3},
+                              {"c.exe", "C:\\C\\c.exe", 4, 4},
+                              {"c.exe", "C:\\C\\c.exe", 5, 5}},
+                             {}};
+  const ReopenPlan plan =
+      apps_to_reopen(several, std::vector{started(30, "b.exe", 30), started(5, "c.exe", 5)});
+  EXPECT_EQ(pids(plan.start), (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(pids(plan.waiting), (std::vector<std::uint32_t>{4, 5}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/json_lookup.h"
 #include "core/registry.h"
+#include "eventually.h"
 #include "test_pc.h"
 #include "tweaks/slim_apply.h"
 #include "tweaks/slim_status.h"
@@ -198,6 +199,38 @@ TEST_F(SlimApplyOnPc, ApplyDuringAStatusBuildWaitsForIt) {
   EXPECT_EQ(reply["ok"], true);
   EXPECT_FALSE(reply["done"].empty());
   (void)api_slim_apply(state(), Json{{"preset", "restaurar"}}, false);
+}
+
+// While a game runs the engine reads the pause settings on every tick; an undo waiting on sc.exe
+// (up to 20 s a call) must not hold that up, nor a save.
+TEST_F(SlimApplyOnPc, AChangeWaitingOnAServiceHoldsUpNeitherTheTickNorASave) {
+  const Json status = slim_status(state(), true, false);
+  const Json* found = find_item(status, "svc:SysMain");
+  ASSERT_NE(found, nullptr);
+  const Json sysmain = *found;
+  test::hold({"SysMain"});
+  auto changing = std::async(std::launch::async, [&] { return slim_apply_item(state(), sysmain, "on"); });
+  ASSERT_TRUE(vq::test::eventually([] {
+    for (const std::string& call : test::stand_in_calls()) {
+      if (call.find("config SysMain") != std::string::npos) return true;
+    }
+    return false;
+  }));
+
+  auto reading = std::async(std::launch::async, [this] {
+    const bool pause_on = slim_pause_state(state()).first;
+    const bool close_on = slim_close_on(state());
+    const std::string mode = slim_pause_mode(state());
+    slim_state_save(state());
+    return pause_on && close_on && mode == "standard";
+  });
+  constexpr auto kOneTick = std::chrono::seconds(1);
+  const bool answered = reading.wait_for(kOneTick) == std::future_status::ready;
+  test::hold({});
+  EXPECT_TRUE(answered) << "the readers waited for the change";
+  EXPECT_TRUE(reading.get());
+  EXPECT_TRUE(changing.get().ok());
+  EXPECT_EQ(test::read_pc(kServices)[std::string(kServicesKey) + "SysMain\\Start"], Json::array({3, 4}));
 }
 
 }  // namespace

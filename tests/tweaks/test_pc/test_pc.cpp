@@ -59,6 +59,7 @@ void set_up_pc(const std::vector<Service>& services, const std::vector<Task>& ta
   write_text(store_folder() / "services.txt", service_lines);
   write_text(store_folder() / "tasks.txt", task_lines);
   write_text(store_folder() / "refuse.txt", "");
+  write_text(store_folder() / "hold.txt", "");
   write_text(store_folder() / "calls.log", "");
 }
 
@@ -66,6 +67,12 @@ void refuse(const std::vector<std::string>& names) {
   std::string lines;
   for (const std::string& name : names) lines += name + "\n";
   write_text(store_folder() / "refuse.txt", lines);
+}
+
+void hold(const std::vector<std::string>& names) {
+  std::string lines;
+  for (const std::string& name : names) lines += name + "\n";
+  write_text(store_folder() / "hold.txt", lines);
 }
 
 base::Json read_pc(const std::vector<Service>& services) {

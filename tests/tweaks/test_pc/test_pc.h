@@ -27,11 +27,14 @@ struct Task {
 // The stand-ins' store of this test program.
 const std::filesystem::path& store_folder();
 
-// Replaces the store and every service's registry values; empties refuse.txt and calls.log.
+// Replaces the store and every service's registry values; empties refuse.txt, hold.txt and calls.log.
 void set_up_pc(const std::vector<Service>& services, const std::vector<Task>& tasks);
 
 // Names or task paths the stand-ins refuse to change.
 void refuse(const std::vector<std::string>& names);
+
+// Services whose changes sc.exe holds until they leave the list.
+void hold(const std::vector<std::string>& names);
 
 // The store, the services' start values, the privacy values and the start-up switches, as one value.
 base::Json read_pc(const std::vector<Service>& services);

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   if (argc < 3) return 1;
   const std::string verb = argv[1];
   const std::string name = argv[2];
+  if (verb != "query") standin::wait_while_held(name);
   if (verb == "config" && argc >= 5) return config(name, argv[4]);
   if (verb == "query" || verb == "stop" || verb == "start") return control(verb, name);
   return 1;

@@ -8,6 +8,8 @@
 //   logon_tasks.txt  the names of the logon tasks registered through PowerShell, one a line
 //   refuse.txt    names of services whose start type sc.exe refuses to change, and task paths that
 //                 schtasks refuses to change, one a line
+//   hold.txt      names of services that sc.exe config, start and stop wait on while the file names
+//                 them (a change that takes long), one a line
 //   calls.log     every call: the program and its arguments
 #pragma once
 
@@ -72,6 +74,20 @@ inline bool is_refused(const std::string& name) {
     if (!row.empty() && row[0] == name) return true;
   }
   return false;
+}
+
+inline bool is_held(const std::string& name) {
+  for (const auto& row : read_rows("hold.txt")) {
+    if (!row.empty() && row[0] == name) return true;
+  }
+  return false;
+}
+
+// A change Windows takes long over: it waits while hold.txt names the service, two minutes at most.
+inline void wait_while_held(const std::string& name) {
+  constexpr int kPollMs = 50;
+  constexpr int kMostMs = 120000;
+  for (int waited = 0; waited < kMostMs && is_held(name); waited += kPollMs) Sleep(kPollMs);
 }
 
 inline void log_call(int argc, char** argv) {
