@@ -65,6 +65,21 @@ TEST(AnalysisStatus, TheSavedFileIsShownOnceWhileAFreshPassRuns) {
   }
 }
 
+TEST(AnalysisStatus, TheReportReadsWhatChangedAndLeavesItForTheChecksPage) {
+  AnalysisFixture fixture;
+  *fixture.backend->saved_analysis.lock() = analysis_with(Json::array({row("hags", "red")}));
+  *fixture.backend->analysis.lock() = analysis_with(Json::array({row("hags", "green")}));
+  for (int i = 0; i < 2; ++i) {
+    const Json read = analysis_status_for_report(fixture.backend, fixture.setup);
+    ASSERT_TRUE(read.contains("changes")) << base::json_compact(read);
+    EXPECT_EQ(read["changes"][0]["new"], "v (Bien)");
+  }
+  const Json shown = analysis_status(fixture.backend, fixture.setup, false);
+  ASSERT_TRUE(shown.contains("changes")) << base::json_compact(shown);
+  EXPECT_EQ(shown["changes"][0]["old"], "v (Problema)");
+  EXPECT_FALSE(analysis_status(fixture.backend, fixture.setup, false).contains("changes"));
+}
+
 TEST(AnalysisStatus, ARunningAnalysisAnswersPendingUntilItIsSlow) {
   AnalysisFixture fixture;
   *fixture.backend->saved_analysis.lock() = analysis_with(Json::array({row("hags", "red")}));
