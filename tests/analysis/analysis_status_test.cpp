@@ -125,11 +125,11 @@ TEST(AnalysisChanges, OnlyRealChangesAreListed) {
   const Json expected = Json::array({
       Json{{"what", "Nombre"}, {"old", "1 (Revisar)"}, {"new", "2 (Revisar)"}, {"status", "yellow"}},
       Json{{"what", "Nombre"}, {"old", "7"}, {"new", "(ya no aplica)"}, {"status", "gray"}},
-      Json{{"what", "Nombre"}, {"old", "—"}, {"new", "True (A mano)"}, {"status", "manual"}},
+      Json{{"what", "Nombre"}, {"old", "—"}, {"new", "Sí (A mano)"}, {"status", "manual"}},
   });
   EXPECT_EQ(changes, expected) << base::json_compact(changes);
   EXPECT_EQ(status_label("ignored"), "ignored");
-  EXPECT_EQ(status_label(nullptr), "None");
+  EXPECT_EQ(status_label(nullptr), "desconocido");
 }
 
 TEST(ChecksIgnore, TheListAndTheSavedResultFollowTheToggle) {

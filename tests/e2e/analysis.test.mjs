@@ -255,3 +255,46 @@ test("a game file with a number too long for any reading is analysed, and the pr
     JSON.stringify(hints),
   );
 });
+
+// A settings file the program finds but cannot open is never shown as read: the row says it could not
+// be read and why, the settings go to be checked in the game, and nothing reads "None".
+test("a game settings file that cannot be read is told as such, in both languages", async () => {
+  const { chmodSync, readdirSync } = await import("node:fs");
+  const users = path.join(pc.prefix, "drive_c/users");
+  const locked = [];
+  for (const user of readdirSync(users)) {
+    const file = path.join(users, user, "Documents/Call of Duty/players/s.1.0.cod25.txt0");
+    if (!existsSync(file)) continue;
+    chmodSync(file, 0o000);
+    locked.push(file);
+  }
+  assert.ok(locked.length > 0, "the test PC has the game's settings file");
+  try {
+    assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
+    const result = await finishedAnalysis(120000);
+    const row = result.checks.find((check) => check.id === "cfg_file");
+    assert.equal(row?.status, "yellow", JSON.stringify(row));
+    assert.equal(row.value, "No se pudo leer");
+    assert.ok(result.info.gamecfg.error, JSON.stringify(result.info.gamecfg));
+    assert.ok(!JSON.stringify(result.checks).includes("None"), "a row reads None");
+    assert.ok(result.checks.some((check) => check.id === "manual_0"), "the settings to check in the game");
+
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    for (const [lang, value] of [
+      ["es", "No se pudo leer"],
+      ["en", "Could not be read"],
+    ]) {
+      await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      const shown = page.locator('[data-check="cfg_file"]');
+      await shown.getByText(value, { exact: true }).waitFor();
+      assert.ok(!(await shown.innerText()).includes("None"));
+      await shown.scrollIntoViewIfNeeded();
+      await shootBothSizes(page, `analysis-cfg-unreadable-${lang}`, { focus: shown });
+    }
+    await page.close();
+  } finally {
+    for (const file of locked) chmodSync(file, 0o644);
+  }
+});
