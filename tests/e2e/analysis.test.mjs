@@ -257,19 +257,36 @@ test("a game file with a number too long for any reading is analysed, and the pr
 });
 
 // A settings file the program finds but cannot open is never shown as read: the row says it could not
-// be read and why, the settings go to be checked in the game, and nothing reads "None".
+// be read and why, the settings go to be checked in the game, and nothing reads "None". Another
+// program holds the file without sharing it, as a game or a scanner can.
 test("a game settings file that cannot be read is told as such, in both languages", async () => {
-  const { chmodSync, readdirSync } = await import("node:fs");
+  const { readdirSync } = await import("node:fs");
+  const { spawn } = await import("node:child_process");
   const users = path.join(pc.prefix, "drive_c/users");
-  const locked = [];
-  for (const user of readdirSync(users)) {
-    const file = path.join(users, user, "Documents/Call of Duty/players/s.1.0.cod25.txt0");
-    if (!existsSync(file)) continue;
-    chmodSync(file, 0o000);
-    locked.push(file);
-  }
-  assert.ok(locked.length > 0, "the test PC has the game's settings file");
+  const files = readdirSync(users)
+    .map((user) => path.join(users, user, "Documents/Call of Duty/players/s.1.0.cod25.txt0"))
+    .filter((file) => existsSync(file));
+  assert.ok(files.length > 0, "the test PC has the game's settings file");
+  const built = path.join(root, "build/windows/tests/pc/standins/filelock/filelock.exe");
+  const holders = [];
   try {
+    for (const file of files) {
+      const child = spawn("wine", [built, `Z:${file.replaceAll("/", "\\")}`, "600", "alone"], {
+        env: pc.env,
+        stdio: ["ignore", "pipe", "pipe"],
+      });
+      pc.processes.push({ child, output: "" });
+      holders.push(child);
+      let output = "";
+      await new Promise((resolve, reject) => {
+        child.stdout.on("data", (data) => {
+          output += data;
+          if (output.includes("locked")) resolve();
+        });
+        child.stderr.on("data", (data) => (output += data));
+        child.on("exit", (code) => reject(new Error(`filelock ended with ${code}: ${output}`)));
+      });
+    }
     assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
     const result = await finishedAnalysis(120000);
     const row = result.checks.find((check) => check.id === "cfg_file");
@@ -295,6 +312,6 @@ test("a game settings file that cannot be read is told as such, in both language
     }
     await page.close();
   } finally {
-    for (const file of locked) chmodSync(file, 0o644);
+    for (const child of holders) child.kill();
   }
 });
