@@ -247,11 +247,14 @@ base::Json map_note(const Pair& p) {
   if (!base::json_truthy(a) || !base::json_truthy(b))
     return "Marca el mapa de cada partida para comparar solo partidas parecidas.";
   if (base::json_values_equal(a, b)) return nullptr;
+  const std::optional<std::string> size_a = map_size_class(a);
+  const std::optional<std::string> size_b = map_size_class(b);
+  // A map the table does not know has no known size, so neither sameness nor a difference is claimed.
   const std::string ending =
-      map_size_class(a) == map_size_class(b)
-          ? "son del mismo tamaño, pero el FPS promedio puede variar."
-          : "uno es grande y el otro chico: compara FPS con cuidado; estabilidad y tirones "
-            "dependen menos del mapa.";
+      !size_a || !size_b ? "no se sabe el tamaño de uno de ellos: compara FPS con cuidado."
+      : size_a == size_b ? "son del mismo tamaño, pero el FPS promedio puede variar."
+                         : "uno es grande y el otro chico: compara FPS con cuidado; estabilidad y tirones "
+                           "dependen menos del mapa.";
   return fmt::format("Mapas distintos ({} y {}): {}", shown_map(a), shown_map(b), ending);
 }
 

@@ -128,7 +128,9 @@ TEST(MatchVerdict, WhatThePlayerReadsHasNoCodeWords) {
   const Json verdict = match_verdict({{"map", "casa de Ana"}}, {{"map", "vondel"}},
                                      Json::array({Json::array({"FrameGen", false, true})}));
   const std::string note = verdict["map_note"].get<std::string>();
-  EXPECT_EQ(note.rfind("Mapas distintos (casa de Ana y Vondel): ", 0), 0u) << note;
+  EXPECT_EQ(note,
+            "Mapas distintos (casa de Ana y Vondel): no se sabe el tamaño de uno de ellos: compara FPS con "
+            "cuidado.");
   EXPECT_EQ(lines_of(verdict)[0],
             "info: Entre las dos partidas cambiaste la configuración: FrameGen: No → Sí.");
 }
