@@ -12,6 +12,7 @@
 #include "base/json_tree.h"
 #include "base/py_json.h"
 #include "checks/checks_snapshot.h"
+#include "common/shown_value.h"
 
 namespace vq::analysis {
 namespace {
@@ -65,7 +66,7 @@ std::string status_label(const base::Json& status) {
       if (status.get_ref<const std::string&>() == entry.status) return std::string(entry.label);
     }
   }
-  return base::py_str(status);
+  return common::shown_value(status);
 }
 
 base::Json analysis_changes(const base::Json& previous, const base::Json& current) {

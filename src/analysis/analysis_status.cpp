@@ -82,6 +82,13 @@ base::Json from_saved_file(const common::SharedBackend& backend, const AnalysisS
   return std::move(*saved);
 }
 
+bool has_error(const base::Json& analysis) {
+  const base::Json* error = base::json_member(analysis, "error");
+  return error != nullptr && !error->is_null();
+}
+
+// The first good result after a saved one carries what changed since, once: the saved result is
+// dropped then. A failed pass is no ground for a comparison; the saved result waits for a good one.
 base::Json with_changes(Backend& backend, base::Json current) {
   std::optional<base::Json> saved;
   {
@@ -90,14 +97,27 @@ base::Json with_changes(Backend& backend, base::Json current) {
     slot->reset();
   }
   if (!saved) return current;
-  const base::Json* error = base::json_member(current, "error");
-  if (error != nullptr && !error->is_null()) {
-    // A failed pass is no ground for a comparison; the saved result waits for a good one.
+  if (has_error(current)) {
     *backend.saved_analysis.lock() = std::move(*saved);
     return current;
   }
   current["changes"] = analysis_changes(*saved, current);
   return current;
+}
+
+// The same list for a reader that must leave it to the checks page, which has not had it yet.
+base::Json with_changes_kept(Backend& backend, base::Json current) {
+  const std::optional<base::Json> saved = backend.saved_analysis.snapshot();
+  if (saved && !has_error(current)) current["changes"] = analysis_changes(*saved, current);
+  return current;
+}
+
+base::Json current_status(const common::SharedBackend& backend, const AnalysisSetup& setup,
+                          base::Json (*finish)(Backend&, base::Json)) {
+  if (analysis_running(*backend)) return while_running(*backend, setup);
+  std::optional<base::Json> cached = backend->analysis.snapshot();
+  if (!cached) return from_saved_file(backend, setup);
+  return finish(*backend, std::move(*cached));
 }
 
 }  // namespace
@@ -107,10 +127,11 @@ base::Json analysis_status(const common::SharedBackend& backend, const AnalysisS
     if (!start_worker(backend, setup)) return base::Json{{"error", std::string(common::kJobNotStarted)}};
     return base::Json{{"pending", true}};
   }
-  if (analysis_running(*backend)) return while_running(*backend, setup);
-  std::optional<base::Json> cached = backend->analysis.snapshot();
-  if (!cached) return from_saved_file(backend, setup);
-  return with_changes(*backend, std::move(*cached));
+  return current_status(backend, setup, with_changes);
+}
+
+base::Json analysis_status_for_report(const common::SharedBackend& backend, const AnalysisSetup& setup) {
+  return current_status(backend, setup, with_changes_kept);
 }
 
 base::Json api_checks_ignore(const common::SharedBackend& backend, const AnalysisSetup& setup,

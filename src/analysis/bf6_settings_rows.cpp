@@ -12,6 +12,7 @@
 #include "base/unicode.h"
 #include "checks/check_categories.h"
 #include "common/check_rows.h"
+#include "gamesettings/bf6_files.h"
 #include "gamesettings/bf6_options.h"
 #include "gamesettings/config_paths.h"
 
@@ -84,11 +85,10 @@ base::Json file_row(const Bf6Facts& facts) {
   return common::make_check_row(
       kProfileFileId, gamesettings::kBf6Category, "Archivo leído (PROFSAVE_profile)", CheckStatus::green,
       "PROFSAVE_profile", folder_name_of(facts.profile_path),
-      fmt::format(
-          "Modificado {}. Es lo mismo que el menú de gráficos del juego: cada ajuste comparado con lo "
-          "recomendado para máximo rendimiento y mínima latencia. Se cambia con el juego cerrado y con "
-          "respaldo.",
-          when),
+      // Without a time the detail starts at what the row compares.
+      (when.empty() ? std::string() : fmt::format("Modificado {}. ", when)) +
+          "Es lo mismo que el menú de gráficos del juego: cada ajuste comparado con lo recomendado para "
+          "máximo rendimiento y mínima latencia. Se cambia con el juego cerrado y con respaldo.",
       common::make_open_action("Abrir carpeta", "bf6dir"));
 }
 
@@ -210,12 +210,11 @@ void add_bf6_rows(base::Json& analysis, const Bf6Sources& sources) {
     if (facts.profile_text) {
       const std::vector<std::string> installs =
           sources.find_install ? sources.find_install() : std::vector<std::string>{};
-      if (!installs.empty()) {
-        const std::string path = gamesettings::path_join(installs.front(), "user.cfg");
-        facts.usercfg_path = path;
-        facts.usercfg_exists = sources.file_exists && sources.file_exists(path);
+      if (const auto path = gamesettings::choose_bf6_user_cfg(installs, sources.file_exists)) {
+        facts.usercfg_path = *path;
+        facts.usercfg_exists = sources.file_exists && sources.file_exists(*path);
         if (facts.usercfg_exists) {
-          const base::Result<std::string> text = sources.read_text(path);
+          const base::Result<std::string> text = sources.read_text(*path);
           if (text) facts.usercfg_text = *text;
         }
       }

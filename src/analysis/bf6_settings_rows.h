@@ -28,7 +28,7 @@ struct Bf6Facts {
   base::Result<std::string> profile_text = base::failure("");
   std::optional<double> profile_mtime;
   std::string gpu_vendor;                   // the analysis's `gpu_vendor`
-  std::optional<std::string> usercfg_path;  // user.cfg of the first install folder; none without one
+  std::optional<std::string> usercfg_path;  // the user.cfg judged; none without an install folder
   bool usercfg_exists = false;
   std::string usercfg_text;  // empty when it cannot be read
   std::uint64_t processor_count = 1;

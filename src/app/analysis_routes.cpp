@@ -50,6 +50,9 @@ AnalysisActions analysis_actions(const common::SharedBackend& backend) {
   actions.checks = [backend](bool refresh) {
     return analysis::analysis_status(backend, *setup_of_run(), refresh);
   };
+  actions.report_checks = [backend] {
+    return analysis::analysis_status_for_report(backend, *setup_of_run());
+  };
   actions.ignore = [backend](const base::Json& body) {
     return analysis::api_checks_ignore(backend, *setup_of_run(), body);
   };

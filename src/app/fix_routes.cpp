@@ -7,7 +7,7 @@
 #include "app/replies.h"
 #include "base/file_path.h"
 #include "base/json_lookup.h"
-#include "base/py_json.h"
+#include "common/shown_value.h"
 #include "engine/own_suite.h"
 #include "fixes/history_view.h"
 #include "fixes/program_services.h"
@@ -113,8 +113,8 @@ std::string fix_label(const std::string& name, const Json& row) {
   const Json rec = member_or_null(row, "rec");
   const bool has_rec = rec.is_number() || (rec.is_string() && !rec.get_ref<const std::string&>().empty());
   if (!has_rec) return name;
-  std::string label = fmt::format("{}: {} → {}", name, base::py_str_plain(member_or_null(row, "value")),
-                                  base::py_str_plain(rec));
+  std::string label = fmt::format("{}: {} → {}", name, common::shown_value(member_or_null(row, "value"), "—"),
+                                  common::shown_value(rec));
   strip_label_end(label);
   return label;
 }

@@ -11,8 +11,8 @@
 #include "app/request_helpers.h"
 #include "base/clock.h"
 #include "base/json_lookup.h"
-#include "base/py_json.h"
 #include "checks/optimize_state.h"
+#include "common/shown_value.h"
 #include "core/data_folder.h"
 #include "core/local_time.h"
 #include "driver/driver_fix_apply.h"
@@ -300,7 +300,7 @@ base::Json optimize_consent_details(const PostCall& call) {
     for (const base::Json& change : *list) {
       const auto shown = [&change](const char* key) {
         const base::Json* value = change.is_object() ? base::json_member(change, key) : nullptr;
-        return base::py_str_plain(value ? *value : base::Json());
+        return common::shown_value(value, "—");
       };
       game.push_back(fmt::format("{}: {} → {}", shown("label"), shown("from"), shown("to")));
     }

@@ -40,8 +40,7 @@ report::ReportSources report_sources(const ServerContext& context, const common:
   sources.is_admin = [] { return core::has_admin_rights(); };
   sources.startup_status = or_empty(context.actions.startup_status);
   sources.efficiency_core_mask = [] { return hardware::efficiency_core_mask(); };
-  if (const auto checks = context.analysis.checks)
-    sources.analysis_status = [checks] { return checks(false); };
+  sources.analysis_status = or_empty(context.analysis.report_checks);
   sources.try_begin_analysis = [backend] { return analysis::try_begin_analysis(*backend); };
   sources.run_analysis = [backend] {
     if (const auto setup = analysis::analysis_setup())

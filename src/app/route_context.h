@@ -181,6 +181,7 @@ struct FixActions {
 // game and the choice of the game's settings file.
 struct AnalysisActions {
   std::function<base::Json(bool refresh)> checks;              // GET /api/checks
+  std::function<base::Json()> report_checks;                   // the same for the report, using up nothing
   std::function<base::Json(const base::Json& body)> ignore;    // POST /api/checks/ignore
   std::function<base::Json(const std::string& target)> open;   // POST /api/open without `what`
   std::function<base::Json()> launch;                          // POST /api/launch

@@ -5,6 +5,7 @@
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "base/py_json.h"
+#include "common/shown_value.h"
 
 namespace vq::checks {
 namespace {
@@ -17,7 +18,8 @@ Json snapshot_entry(const Json& row) {
   const Json* value = base::json_member(row, "value");
   Json entry = Json::object();
   entry["name"] = member_or_null(row, "name");
-  entry["value"] = value != nullptr && base::json_truthy(*value) ? base::py_str(*value) : std::string();
+  entry["value"] =
+      value != nullptr && base::json_truthy(*value) ? common::shown_value(*value) : std::string();
   entry["status"] = member_or_null(row, "status");
   return entry;
 }

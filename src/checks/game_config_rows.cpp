@@ -15,6 +15,7 @@
 #include "checks/check_categories.h"
 #include "common/cfg_values.h"
 #include "common/check_rows.h"
+#include "common/shown_value.h"
 
 namespace vq::checks {
 namespace {
@@ -183,11 +184,8 @@ Json worker_missing_row(const Json& context) {
       fmt::format("{} o {} (hilos más potentes)", threads, threads - 1), kWorkerMissingDetail);
 }
 
-void add_file_missing_rows(CheckRun& run) {
-  run.add(common::make_check_row("cfg_file", kCatRenderThreads,
-                                 "Archivo de configuración de " + game_name_of(run.config, "_cfg_game_name"),
-                                 CheckStatus::gray, "No encontrado", kSettingsFilesHint,
-                                 kFileNotFoundDetail));
+// What the player checks in the game when the file's settings are not known.
+void add_manual_rows(CheckRun& run) {
   const bool nvidia = base::json_text(base::json_member(run.info, "gpu_vendor")) == "nvidia";
   const std::string_view latency = nvidia ? kNvidiaLatency : kOtherLatency;
   const std::size_t cut = latency.find(": ");
@@ -203,15 +201,28 @@ void add_file_missing_rows(CheckRun& run) {
   }
 }
 
+// "Modificado {}. " leads the detail only when the file's time could be read.
 Json file_found_row(const Json& analysis) {
   const std::string path(base::json_text(base::json_member(analysis, "path")).value_or(""));
-  const std::string detail = "Modificado " + base::py_str(member_or_null(analysis, "mtime")) +
-                             ". Abajo, en \"" + std::string(kCatGameFile) +
-                             "\", cada ajuste comparado con el valor recomendado para jugar competitivo.";
+  const auto mtime = base::json_text(base::json_member(analysis, "mtime"));
+  const std::string below = "Abajo, en \"" + std::string(kCatGameFile) +
+                            "\", cada ajuste comparado con el valor recomendado para jugar competitivo.";
+  const std::string detail = mtime ? "Modificado " + std::string(*mtime) + ". " + below : below;
   return common::make_check_row("cfg_file", kCatRenderThreads, "Archivo de configuración leído",
                                 CheckStatus::green, file_name_of(path),
                                 "El más reciente de " + game_name_of(analysis, "game"), detail,
                                 common::make_open_action("Abrir carpeta", "cfgdir"));
+}
+
+// The file was found but not read: its settings are not known, so the player checks them in the game.
+Json file_unreadable_row(const Json& analysis, std::string_view error) {
+  return common::make_check_row(
+      "cfg_file", kCatRenderThreads, "Archivo de configuración de " + game_name_of(analysis, "game"),
+      CheckStatus::yellow, "No se pudo leer", "—",
+      fmt::format("{}. Cierra el juego y vuelve a analizar; si sigue igual, revisa que el archivo no esté "
+                  "bloqueado por otro programa. Mientras tanto, revisa estos ajustes en el juego.",
+                  error),
+      common::make_open_action("Abrir carpeta", "cfgdir"));
 }
 
 std::string_view stutter_cause(double cpu, double gpu, double system) {
@@ -311,7 +322,16 @@ void judge_game_config(CheckRun& run, const Json& context, const Json& analysis,
   const bool has_worker = truthy_member(analysis, "worker");
   if (has_worker) run.add(worker_row(analysis["worker"]));
   if (!found) {
-    add_file_missing_rows(run);
+    run.add(
+        common::make_check_row("cfg_file", kCatRenderThreads,
+                               "Archivo de configuración de " + game_name_of(run.config, "_cfg_game_name"),
+                               CheckStatus::gray, "No encontrado", kSettingsFilesHint, kFileNotFoundDetail));
+    add_manual_rows(run);
+    return;
+  }
+  if (const Json* error = base::json_member(analysis, "error"); error != nullptr && !error->is_null()) {
+    run.add(file_unreadable_row(analysis, common::shown_value(*error, "no se pudo leer el archivo")));
+    add_manual_rows(run);
     return;
   }
   if (!has_worker) run.add(worker_missing_row(context));

@@ -11,6 +11,7 @@
 #include "base/unicode.h"
 #include "checks/check_categories.h"
 #include "common/check_rows.h"
+#include "common/shown_value.h"
 
 namespace vq::checks {
 
@@ -268,10 +269,10 @@ void record_gpu(CheckRun& run, const GpuSummary& gpu) {
 std::vector<base::Json> nvml_driver_rows(const base::Json& nvml_gpu) {
   std::vector<base::Json> rows;
   rows.push_back(graphics_row(
-      "gpu_driver", "Driver NVIDIA", CheckStatus::green, base::py_str(value_or_null(nvml_gpu, "driver")),
-      "Reciente",
+      "gpu_driver", "Driver NVIDIA", CheckStatus::green,
+      common::shown_value(value_or_null(nvml_gpu, "driver"), "?"), "Reciente",
       fmt::format("{}. Actualiza desde la NVIDIA App cuando salga uno para un nuevo parche/temporada.",
-                  base::py_str(value_or_null(nvml_gpu, "name"))),
+                  common::shown_value(value_or_null(nvml_gpu, "name"), "Tu tarjeta NVIDIA")),
       common::make_open_action("Abrir NVIDIA App", "nvidia")));
   const auto bar1 = base::json_double(base::json_member(nvml_gpu, "bar1_total"));
   const auto vram = base::json_double(base::json_member(nvml_gpu, "vram_total"));

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "base/json_lookup.h"
-#include "base/py_json.h"
 #include "base/rounding.h"
+#include "common/shown_value.h"
 
 namespace vq::checks {
 namespace {
@@ -38,11 +38,8 @@ const Json* find_row(const Json& rows, std::string_view id) {
   return nullptr;
 }
 
-// A row's value as the advice quotes it; a missing value reads as null does.
-std::string value_text(const Json* row) {
-  const Json* value = base::json_member(row, "value");
-  return base::py_str_plain(value != nullptr ? *value : Json(nullptr));
-}
+// A row's value as the advice quotes it; "?" when the row has none.
+std::string value_text(const Json* row) { return common::shown_value(base::json_member(row, "value"), "?"); }
 
 // A whole number without decimals, an exact half going to the even neighbour.
 std::string whole(double value) { return fmt::format("{:.0f}", base::round_half_even(value)); }

@@ -14,6 +14,7 @@
 #include "checks/check_categories.h"
 #include "checks/ram_kit_speed.h"
 #include "common/check_rows.h"
+#include "common/shown_value.h"
 #include "hardware/cpu_topology.h"
 
 namespace vq::checks {
@@ -127,8 +128,8 @@ std::optional<base::Json> cpu_row(const base::Json& info, const base::Json& prob
   const base::Json& cpu = member_or_null(probe, "cpu");
   return cpu_memory_row(
       "cpu", "Procesador", CheckStatus::green, name, "—",
-      fmt::format("{} núcleos / {} hilos", base::py_str(member_or_null(cpu, "NumberOfCores")),
-                  base::py_str(member_or_null(cpu, "NumberOfLogicalProcessors"))));
+      fmt::format("{} núcleos / {} hilos", common::shown_value(member_or_null(cpu, "NumberOfCores"), "?"),
+                  common::shown_value(member_or_null(cpu, "NumberOfLogicalProcessors"), "?")));
 }
 
 bool model_has_smt(std::string_view cpu_name) {

@@ -60,9 +60,14 @@ base::Json history_summary(const base::Json& document) {
 }
 
 base::Json history_view(FixContext& context) {
-  base::Json view = history_summary(*context.history.document().lock());
+  // A revert holds the document, and the change backup, for as long as it runs its commands: the view
+  // then answers with the last saved state instead of waiting for the whole undo.
+  base::Json view = [&] {
+    if (auto document = context.history.document().try_lock()) return history_summary(**document);
+    return history_summary(context.history.last_saved());
+  }();
   view["game_running"] = context.services.is_game_running ? context.services.is_game_running() : false;
-  view["legacy"] = history::has_pending_changes(context.backup);
+  view["legacy"] = history::has_pending_changes_now(context.backup).value_or(true);
   return view;
 }
 

@@ -10,6 +10,7 @@
 #include "core/data_folder.h"
 #include "core/environment.h"
 #include "core/state_files.h"
+#include "gamesettings/config_paths.h"
 #include "gamesettings/settings_file_search.h"
 #include "sys/folder_entries.h"
 
@@ -66,6 +67,16 @@ std::optional<fs::file_time_type> write_time(const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<std::string> choose_bf6_user_cfg(const std::vector<std::string>& installs,
+                                               const std::function<bool(const std::string&)>& exists) {
+  if (installs.empty()) return std::nullopt;
+  for (const std::string& folder : installs) {
+    std::string file = path_join(folder, "user.cfg");
+    if (exists && exists(file)) return file;
+  }
+  return path_join(installs.front(), "user.cfg");
+}
 
 std::vector<std::string> find_bf6_install() {
   std::vector<std::string> candidates;

@@ -55,12 +55,12 @@ bool write_part(const FilePart& part, Bf6FixOutcome& outcome, const Bf6BackupMad
   return true;
 }
 
-std::optional<fs::path> first_user_cfg() {
-  for (const std::string& folder : find_bf6_install()) {
-    const fs::path file = base::path_from_utf8(folder) / "user.cfg";
-    if (entry_exists(file)) return file;
-  }
-  return std::nullopt;
+// The file the analysis row judged; nothing to edit when it does not exist.
+std::optional<fs::path> judged_user_cfg() {
+  const auto chosen = choose_bf6_user_cfg(
+      find_bf6_install(), [](const std::string& path) { return entry_exists(base::path_from_utf8(path)); });
+  if (!chosen || !entry_exists(base::path_from_utf8(*chosen))) return std::nullopt;
+  return base::path_from_utf8(*chosen);
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ Bf6FixOutcome apply_bf6_fixes(std::span<const std::string> fix_ids, const Bf6Bac
       return outcome;
   }
   if (user_cfg) {
-    if (const auto file = first_user_cfg()) {
+    if (const auto file = judged_user_cfg()) {
       auto read = read_text_with_encoding(*file);
       if (!read) {
         outcome.error = read.error();

@@ -6,10 +6,10 @@
 
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
-#include "base/py_json.h"
 #include "base/rounding.h"
 #include "base/unicode.h"
 #include "common/cfg_values.h"
+#include "common/shown_value.h"
 
 namespace vq::hardware {
 namespace {
@@ -26,7 +26,9 @@ Json member(const Json& object, std::string_view key) {
   return value ? *value : Json(nullptr);
 }
 
-std::string shown(const Json& object, std::string_view key) { return base::py_str(member(object, key)); }
+std::string shown(const Json& object, std::string_view key) {
+  return common::shown_value(member(object, key), "?");
+}
 
 bool truthy(const Json& object, std::string_view key) { return base::json_truthy(member(object, key)); }
 
@@ -144,7 +146,7 @@ void set_summary_row(std::vector<SummaryRow>& rows, std::string_view label, cons
   if (value.is_null()) return;
   if (value.is_string() && value.get_ref<const std::string&>().empty()) return;
   if (value.is_array() && value.empty()) return;
-  Json text = base::py_str(value);
+  Json text = common::shown_value(value);
   for (SummaryRow& row : rows) {
     if (row.label == label) {
       row.text = std::move(text);
@@ -160,7 +162,7 @@ std::string join_present(std::string_view separator, const std::vector<Json>& va
   for (const Json& value : values) {
     if (!base::json_truthy(value)) continue;
     if (!first) out += separator;
-    out += base::py_str(value);
+    out += common::shown_value(value);
     first = false;
   }
   return out;

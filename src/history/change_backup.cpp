@@ -17,6 +17,14 @@ using base::Json;
 constexpr std::array<std::string_view, 6> kRevertedKeys = {"reg",          "nvdrs",        "gamecfg",
                                                            "power_values", "power_scheme", "cpu_max"};
 
+bool holds_changes(const Json& document) {
+  for (std::string_view key : kRevertedKeys) {
+    auto found = document.find(key);
+    if (found != document.end() && base::json_truthy(*found)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Json empty_change_backup() {
@@ -42,14 +50,12 @@ std::error_code save_change_backup(const ChangeBackupFile& backup) {
   return core::write_file_atomic(backup.path, base::json_indented(backup.document, 2));
 }
 
-bool has_pending_changes(ChangeBackup& backup) {
-  auto locked = backup.lock();
-  const Json& document = locked->document;
-  for (std::string_view key : kRevertedKeys) {
-    auto found = document.find(key);
-    if (found != document.end() && base::json_truthy(*found)) return true;
-  }
-  return false;
+bool has_pending_changes(ChangeBackup& backup) { return holds_changes(backup.lock()->document); }
+
+std::optional<bool> has_pending_changes_now(ChangeBackup& backup) {
+  auto locked = backup.try_lock();
+  if (!locked) return std::nullopt;
+  return holds_changes((*locked)->document);
 }
 
 }  // namespace vq::history

@@ -104,6 +104,7 @@ HistoryStore::HistoryStore(std::filesystem::path path, ChangeBackup& backup, His
     : path_(std::move(path)), backup_(backup), write_file_(std::move(write_file)) {
   std::optional<Json> stored = core::read_json_file(path_);
   *document_.lock() = stored && stored->is_object() ? std::move(*stored) : empty_history();
+  *saved_.lock() = document_.snapshot();
 }
 
 void HistoryStore::begin(std::string_view title, std::string_view source) {
@@ -188,16 +189,19 @@ void HistoryStore::commit() {
 
 void HistoryStore::save() {
   std::lock_guard turn(save_mutex_);
+  Json committed;
   Json copy;
   {
     // Both under their locks at once, so that a point being committed is written once.
     auto entry = entry_.lock();
-    copy = document_.snapshot();
+    committed = document_.snapshot();
+    copy = committed;
     if (entry->open_point && non_empty_array(*entry->open_point, "items"))
       store_point(copy, *entry->open_point);
   }
   // The temporary file is the history file's staging name; a failure leaves the file as it was.
   (void)write_file_(path_, base::json_indented(copy, 2));
+  *saved_.lock() = std::move(committed);
 }
 
 void HistoryStore::record_gamecfg_backup(const Json& backups) {

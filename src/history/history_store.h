@@ -62,6 +62,10 @@ class HistoryStore {
   // document lock.
   void save();
 
+  // The committed points as the last save wrote them (as read at the start before any save), for a
+  // reader that must not wait while a revert holds the document.
+  base::Json last_saved() const { return saved_.snapshot(); }
+
   const std::filesystem::path& path() const { return path_; }
   ChangeBackup& backup() { return backup_; }
 
@@ -76,7 +80,8 @@ class HistoryStore {
   HistoryFileWriter write_file_;
   base::Guarded<Entry> entry_;
   base::Guarded<base::Json> document_;
-  std::mutex save_mutex_;  // taken before the document lock
+  base::Guarded<base::Json> saved_;  // taken alone, never with another lock
+  std::mutex save_mutex_;            // taken before the document lock
 };
 
 // The document of a history that has nothing yet.

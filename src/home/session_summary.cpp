@@ -79,23 +79,24 @@ void add_machine_notes(const base::Json& s, std::vector<SessionNote>& notes) {
   }
 }
 
-// A member as the reply writes it; "None" when it is missing.
-std::string written(const base::Json& object, const char* key) {
-  const base::Json* value = base::json_member(object, key);
-  return value ? base::json_compact(*value) : std::string("None");
-}
-
 void add_frame_rate_notes(const base::Json& s, const base::Json& expected, std::vector<SessionNote>& notes) {
   const auto avg = number(s, "avg_fps");
   if (!avg || *avg == 0.0) return;
   if (expected.is_object()) {
-    const auto low = base::json_double(base::json_member(expected, "low"));
+    const base::Json* low_value = base::json_member(expected, "low");
+    const base::Json* high_value = base::json_member(expected, "high");
+    const auto low = base::json_double(low_value);
     if (low && *avg < kSlowShareOfLow * *low) {
+      // A range without its top is told from its bottom.
       notes.push_back(
           {"yellow", 3,
-           fmt::format("Promediaste {:.0f} FPS; con tu hardware lo normal es {}–{}. Algo está frenando "
-                       "la PC: revisa la puntuación en Inicio.",
-                       *avg, written(expected, "low"), written(expected, "high"))});
+           base::json_double(high_value)
+               ? fmt::format("Promediaste {:.0f} FPS; con tu hardware lo normal es {}–{}. Algo está frenando "
+                             "la PC: revisa la puntuación en Inicio.",
+                             *avg, base::json_compact(*low_value), base::json_compact(*high_value))
+               : fmt::format("Promediaste {:.0f} FPS; con tu hardware lo normal es desde {}. Algo está "
+                             "frenando la PC: revisa la puntuación en Inicio.",
+                             *avg, base::json_compact(*low_value))});
     }
   }
   const double low1 = number(s, "low1").value_or(0.0);

@@ -105,7 +105,7 @@ base::Json renderer_worker_count(const base::Json& configuration) {
 std::string count_label(const base::Json& match) {
   const base::Json& map = member_or_null(match, "map");
   if (!base::json_truthy(map)) return std::string(kUnmarkedLabel);
-  return map_label(map).value_or("null");
+  return map_label(map).value_or(base::py_str_exact(map));
 }
 
 void build_group_object(MainState& state, Group& group, const Group* previous, const base::Json& map_filter) {

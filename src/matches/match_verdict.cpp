@@ -9,6 +9,7 @@
 
 #include "base/json_tree.h"
 #include "base/py_json.h"
+#include "common/shown_value.h"
 #include "matches/map_table.h"
 #include "matches/match_numbers.h"
 
@@ -69,7 +70,7 @@ bool some_line_mentions(const base::Json& lines, std::string_view text) {
 }
 
 std::string change_value(const base::Json& value) {
-  return value.is_null() ? "–" : base::py_str_exact(value);
+  return value.is_null() ? "–" : common::shown_value(value);
 }
 
 void changes_rule(Verdict& v, const base::Json& changes) {
@@ -237,19 +238,24 @@ void loss_rule(Verdict& v, const Pair& p) {
                 fixed(loss.get<double>(), 1)));
 }
 
+// A map the table does not know is shown by the name it was marked with.
+std::string shown_map(const base::Json& map) { return map_label(map).value_or(base::py_str_exact(map)); }
+
 base::Json map_note(const Pair& p) {
   const base::Json& a = member_or_null(p.a, "map");
   const base::Json& b = member_or_null(p.b, "map");
   if (!base::json_truthy(a) || !base::json_truthy(b))
     return "Marca el mapa de cada partida para comparar solo partidas parecidas.";
   if (base::json_values_equal(a, b)) return nullptr;
+  const std::optional<std::string> size_a = map_size_class(a);
+  const std::optional<std::string> size_b = map_size_class(b);
+  // A map the table does not know has no known size, so neither sameness nor a difference is claimed.
   const std::string ending =
-      map_size_class(a) == map_size_class(b)
-          ? "son del mismo tamaño, pero el FPS promedio puede variar."
-          : "uno es grande y el otro chico: compara FPS con cuidado; estabilidad y tirones "
-            "dependen menos del mapa.";
-  return fmt::format("Mapas distintos ({} y {}): {}", map_label(a).value_or("None"),
-                     map_label(b).value_or("None"), ending);
+      !size_a || !size_b ? "no se sabe el tamaño de uno de ellos: compara FPS con cuidado."
+      : size_a == size_b ? "son del mismo tamaño, pero el FPS promedio puede variar."
+                         : "uno es grande y el otro chico: compara FPS con cuidado; estabilidad y tirones "
+                           "dependen menos del mapa.";
+  return fmt::format("Mapas distintos ({} y {}): {}", shown_map(a), shown_map(b), ending);
 }
 
 bool has_judging_line(const base::Json& lines) {

@@ -65,6 +65,21 @@ TEST(AnalysisStatus, TheSavedFileIsShownOnceWhileAFreshPassRuns) {
   }
 }
 
+TEST(AnalysisStatus, TheReportReadsWhatChangedAndLeavesItForTheChecksPage) {
+  AnalysisFixture fixture;
+  *fixture.backend->saved_analysis.lock() = analysis_with(Json::array({row("hags", "red")}));
+  *fixture.backend->analysis.lock() = analysis_with(Json::array({row("hags", "green")}));
+  for (int i = 0; i < 2; ++i) {
+    const Json read = analysis_status_for_report(fixture.backend, fixture.setup);
+    ASSERT_TRUE(read.contains("changes")) << base::json_compact(read);
+    EXPECT_EQ(read["changes"][0]["new"], "v (Bien)");
+  }
+  const Json shown = analysis_status(fixture.backend, fixture.setup, false);
+  ASSERT_TRUE(shown.contains("changes")) << base::json_compact(shown);
+  EXPECT_EQ(shown["changes"][0]["old"], "v (Problema)");
+  EXPECT_FALSE(analysis_status(fixture.backend, fixture.setup, false).contains("changes"));
+}
+
 TEST(AnalysisStatus, ARunningAnalysisAnswersPendingUntilItIsSlow) {
   AnalysisFixture fixture;
   *fixture.backend->saved_analysis.lock() = analysis_with(Json::array({row("hags", "red")}));
@@ -110,11 +125,11 @@ TEST(AnalysisChanges, OnlyRealChangesAreListed) {
   const Json expected = Json::array({
       Json{{"what", "Nombre"}, {"old", "1 (Revisar)"}, {"new", "2 (Revisar)"}, {"status", "yellow"}},
       Json{{"what", "Nombre"}, {"old", "7"}, {"new", "(ya no aplica)"}, {"status", "gray"}},
-      Json{{"what", "Nombre"}, {"old", "—"}, {"new", "True (A mano)"}, {"status", "manual"}},
+      Json{{"what", "Nombre"}, {"old", "—"}, {"new", "Sí (A mano)"}, {"status", "manual"}},
   });
   EXPECT_EQ(changes, expected) << base::json_compact(changes);
   EXPECT_EQ(status_label("ignored"), "ignored");
-  EXPECT_EQ(status_label(nullptr), "None");
+  EXPECT_EQ(status_label(nullptr), "desconocido");
 }
 
 TEST(ChecksIgnore, TheListAndTheSavedResultFollowTheToggle) {

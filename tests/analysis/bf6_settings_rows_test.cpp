@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "gamesettings/bf6_files.h"
 
 namespace vq::analysis {
 namespace {
@@ -105,6 +106,41 @@ TEST(Bf6Rows, AnUnreadableProfileGivesOneGrayRow) {
   EXPECT_EQ(rows[0]["status"], "gray");
   EXPECT_EQ(rows[0]["value"], "No se pudo leer");
   EXPECT_EQ(rows[0]["detail"], facts.profile_path + ": acceso denegado");
+}
+
+// The folder named in bf6_ruta.json comes first but has no user.cfg; the Steam folder's limits the
+// threads. The row judges that one, as the fix edits it. A profile whose time is unknown says nothing
+// of when it was changed.
+TEST(Bf6Rows, TheUserCfgJudgedIsTheOneTheFixEdits) {
+  const std::string profile = "C:\\Users\\p\\Documents\\Battlefield 6\\settings\\PROFSAVE_profile";
+  const std::string steam_cfg = "C:\\Steam\\steamapps\\common\\Battlefield 6\\user.cfg";
+  Bf6Sources sources;
+  sources.find_profile = [&] { return profile; };
+  sources.find_install = [] {
+    return std::vector<std::string>{"D:\\Juegos\\Battlefield 6",
+                                    "C:\\Steam\\steamapps\\common\\Battlefield 6"};
+  };
+  sources.read_text = [&](const std::string& path) -> base::Result<std::string> {
+    if (path == steam_cfg) return std::string("Thread.ProcessorCount 4\n");
+    return std::string("GstRender.FutureFrameRendering 1\n");
+  };
+  sources.file_exists = [&](const std::string& path) { return path == steam_cfg; };
+  sources.processor_count = [] { return std::uint64_t{16}; };
+  Json analysis{{"checks", Json::array()}, {"info", Json::object()}};
+  add_bf6_rows(analysis, sources);
+  const Json* usercfg = find_row(analysis["checks"], "bf6_usercfg");
+  ASSERT_NE(usercfg, nullptr);
+  EXPECT_EQ((*usercfg)["status"], "yellow");
+  EXPECT_EQ((*usercfg)["value"], "Thread.ProcessorCount 4");
+  EXPECT_NE((*usercfg)["detail"].get<std::string>().find(steam_cfg), std::string::npos);
+  EXPECT_EQ((*usercfg)["action"]["type"], "fix");
+  EXPECT_EQ(gamesettings::choose_bf6_user_cfg({"D:\\A", "C:\\B"}, sources.file_exists), "D:\\A\\user.cfg");
+
+  const Json* file = find_row(analysis["checks"], "bf6_file");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ((*file)["detail"].get<std::string>().rfind("Es lo mismo que el menú de gráficos del juego", 0),
+            0u)
+      << (*file)["detail"];
 }
 
 TEST(Bf6Rows, TheMainGameRowsGiveWayEvenWithoutAProfile) {

@@ -34,7 +34,7 @@ TEST(FixLabel, ValueAndRecommendationFollowTheName) {
   EXPECT_EQ(fix_label("Hilos", Json{{"value", "4"}, {"rec", 6}}), "Hilos: 4 → 6");
   EXPECT_EQ(fix_label("HAGS", Json{{"value", "Apagado"}, {"rec", ""}}), "HAGS");
   EXPECT_EQ(fix_label("HAGS", Json{{"value", "Apagado"}}), "HAGS");
-  EXPECT_EQ(fix_label("Modo", Json{{"value", nullptr}, {"rec", "Activado"}}), "Modo: None → Activado");
+  EXPECT_EQ(fix_label("Modo", Json{{"value", nullptr}, {"rec", "Activado"}}), "Modo: — → Activado");
 }
 
 TEST_F(FixApi, MpoUsesItsOwnRowAndAFailedFixLeavesNoPoint) {

@@ -169,7 +169,7 @@ TEST(OptimizeConsentTest, DetailsNameTheStepsAndTheGameSettingsFromAndTo) {
   const base::Json body = base::parse_json(R"({"profile": "equilibrado", "keep_fg": true})").value();
   EXPECT_EQ(optimize_consent_details(PostCall{request, context, body}),
             base::parse_json(R"({"perfil": "equilibrado", "windows_nvidia": ["Modo de juego", null, null],
-                "juego": ["Hilos de render: None → 14", "None: None → None"]})")
+                "juego": ["Hilos de render: — → 14", "—: — → —"]})")
                 .value());
   EXPECT_TRUE(kept);
 }

@@ -24,7 +24,7 @@ TEST(ChecksSnapshot, IndexesByIdTextWithDisplayValues) {
   EXPECT_EQ(index.entries[0].first, "hags");
   EXPECT_EQ(index.entries[0].second, (Json{{"name", "HAGS 2"}, {"value", "Activado"}, {"status", "green"}}));
   EXPECT_EQ((*index.find("mpo"))["value"], "3.0");
-  EXPECT_EQ(*index.find("12"), (Json{{"name", nullptr}, {"value", "True"}, {"status", nullptr}}));
+  EXPECT_EQ(*index.find("12"), (Json{{"name", nullptr}, {"value", "Sí"}, {"status", nullptr}}));
   EXPECT_EQ(index.find("0"), nullptr);
 
   const CheckIndex falsy = checks_snapshot({{"checks", Json::array({{{"id", "a"}, {"value", nullptr}},

@@ -154,6 +154,39 @@ TEST(GameConfig, MissingFileGivesTheManualRowsOnly) {
   }
 }
 
+// A file found but not read is not shown as read: the reason is told, and the settings are to be
+// checked in the game. A file read without its time says nothing of when it was changed.
+TEST(GameConfig, AFileThatCouldNotBeReadIsToldAsSuch) {
+  CheckRun run = run_with("nvidia");
+  Json analysis = {{"path", "C:\\Users\\p\\Documents\\Call of Duty\\players\\s.1.0.cod25.txt0"},
+                   {"game", "Black Ops 7"},
+                   {"error", "C:\\Users\\p\\s.1.0.cod25.txt0: Permission denied"},
+                   {"checks", Json::array()}};
+  judge_game_config(run, game_config_context(run.info, {}), analysis, {{"fps", 100}, {"spm", 9}});
+  EXPECT_EQ(ids_of(run), (std::vector<std::string>{"cfg_file", "manual_0", "manual_1", "manual_2", "manual_3",
+                                                   "manual_4"}));
+  const Json& file = run.rows[0];
+  EXPECT_EQ(file["name"], "Archivo de configuración de Black Ops 7");
+  EXPECT_EQ(file["status"], "yellow");
+  EXPECT_EQ(file["value"], "No se pudo leer");
+  EXPECT_EQ(file["detail"].get<std::string>().rfind("C:\\Users\\p\\s.1.0.cod25.txt0: Permission denied. ", 0),
+            0u)
+      << file["detail"];
+  EXPECT_EQ(file["action"]["target"], "cfgdir");
+
+  CheckRun timeless = run_with("nvidia");
+  analysis = found_analysis();
+  analysis.erase("mtime");
+  judge_game_config(timeless, game_config_context(timeless.info, {}), analysis, {{"fps", nullptr}});
+  for (const Json& row : timeless.rows) {
+    if (row["id"] != "cfg_file") continue;
+    EXPECT_EQ(row["status"], "green");
+    EXPECT_EQ(row["detail"],
+              "Abajo, en \"Configuración gráfica de VQ (archivo)\", cada ajuste comparado con el valor "
+              "recomendado para jugar competitivo.");
+  }
+}
+
 TEST(GameConfig, VsyncEntryAndWorkerThreadsAndStutterLevels) {
   const auto vsync = [](Json entries) { return game_vsync_on({{"entries", entries}}); };
   EXPECT_FALSE(vsync(Json::array({{{"key", "VSync"}, {"value", "off"}}})));

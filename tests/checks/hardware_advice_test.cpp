@@ -86,13 +86,13 @@ TEST(HardwareAdvice, ItemsSortByImpactThenCost) {
             "entrar a "
             "zonas nuevas.");
 
-  // Only a red channel row is one module; the RAM speed's value is quoted as text; no value prints None.
+  // Only a red channel row is one module; the RAM speed's value is quoted as text; no value prints as "?".
   Json speed = row("ram_speed", "yellow", "4800 MT/s");
   Json no_value = {{"id", "pcie"}, {"status", "red"}};
   const Json more = advice(Json::array({row("ram_channels", "yellow"), speed, no_value}));
   EXPECT_EQ(ids_of(more), (std::vector<std::string>{"xmp", "pcie"}));
   EXPECT_TRUE(more["items"][0]["why"].get<std::string>().starts_with("Tu RAM corre a 4800 MT/s: "));
-  EXPECT_TRUE(more["items"][1]["why"].get<std::string>().starts_with("La tarjeta trabaja a None, "));
+  EXPECT_TRUE(more["items"][1]["why"].get<std::string>().starts_with("La tarjeta trabaja a ?, "));
 }
 
 }  // namespace

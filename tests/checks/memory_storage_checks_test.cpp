@@ -143,7 +143,7 @@ TEST(MemoryStorage, TheTopologyReplacesTheCpuDetail) {
   CheckRun run;
   run.info["cpu"] = "AMD Ryzen 9 7950X3D";
   run.add(*cpu_row(run.info, Json{{"cpu", Json{{"NumberOfCores", 16}}}}));
-  EXPECT_EQ(run.rows[0]["detail"], "16 núcleos / None hilos");
+  EXPECT_EQ(run.rows[0]["detail"], "16 núcleos / ? hilos");
   add_topology_note(run, Json{{"cores", 16}, {"threads", 32}, {"ccds", 2}, {"note", "Caché en un CCD"}});
   EXPECT_EQ(run.rows[0]["detail"], "16 núcleos físicos · 32 hilos · 2 CCD de 8 núcleos. Caché en un CCD");
   EXPECT_EQ(run.info["cpu_topology"]["cores"], 16);

@@ -262,3 +262,63 @@ test("a game file with a number too long for any reading is analysed, and the pr
     JSON.stringify(hints),
   );
 });
+
+// A settings file the program finds but cannot open is never shown as read: the row says it could not
+// be read and why, the settings go to be checked in the game, and nothing reads "None". Another
+// program holds the file without sharing it, as a game or a scanner can.
+test("a game settings file that cannot be read is told as such, in both languages", async () => {
+  const { readdirSync } = await import("node:fs");
+  const { spawn } = await import("node:child_process");
+  const users = path.join(pc.prefix, "drive_c/users");
+  const files = readdirSync(users)
+    .map((user) => path.join(users, user, "Documents/Call of Duty/players/s.1.0.cod25.txt0"))
+    .filter((file) => existsSync(file));
+  assert.ok(files.length > 0, "the test PC has the game's settings file");
+  const built = path.join(root, "build/windows/tests/pc/standins/filelock/filelock.exe");
+  const holders = [];
+  try {
+    for (const file of files) {
+      const child = spawn("wine", [built, `Z:${file.replaceAll("/", "\\")}`, "600", "alone"], {
+        env: pc.env,
+        stdio: ["ignore", "pipe", "pipe"],
+      });
+      pc.processes.push({ child, output: "" });
+      holders.push(child);
+      let output = "";
+      await new Promise((resolve, reject) => {
+        child.stdout.on("data", (data) => {
+          output += data;
+          if (output.includes("locked")) resolve();
+        });
+        child.stderr.on("data", (data) => (output += data));
+        child.on("exit", (code) => reject(new Error(`filelock ended with ${code}: ${output}`)));
+      });
+    }
+    assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
+    const result = await finishedAnalysis(120000);
+    const row = result.checks.find((check) => check.id === "cfg_file");
+    assert.equal(row?.status, "yellow", JSON.stringify(row));
+    assert.equal(row.value, "No se pudo leer");
+    assert.ok(result.info.gamecfg.error, JSON.stringify(result.info.gamecfg));
+    assert.ok(!JSON.stringify(result.checks).includes("None"), "a row reads None");
+    assert.ok(result.checks.some((check) => check.id === "manual_0"), "the settings to check in the game");
+
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    for (const [lang, value] of [
+      ["es", "No se pudo leer"],
+      ["en", "Could not be read"],
+    ]) {
+      await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      const shown = page.locator('[data-check="cfg_file"]');
+      await shown.getByText(value, { exact: true }).waitFor();
+      assert.ok(!(await shown.innerText()).includes("None"));
+      await shown.scrollIntoViewIfNeeded();
+      await shootBothSizes(page, `analysis-cfg-unreadable-${lang}`, { focus: shown });
+    }
+    await page.close();
+  } finally {
+    for (const child of holders) child.kill();
+  }
+});

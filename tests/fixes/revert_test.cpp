@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "core/registry.h"
 #include "fix_test_pc.h"
@@ -230,6 +232,41 @@ TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
   std::vector<std::string> order;
   for (const auto& [key, ignored] : view.items()) order.push_back(key);
   EXPECT_EQ(order, keys);
+}
+
+// A second window reads the history while an undo runs its commands: it is answered at once with what
+// was saved before the undo, not once the undo ends.
+TEST_F(RevertTest, TheViewAnswersWithTheSavedStateWhileAnUndoRuns) {
+  point_with("Plan", {{{"k", "power_scheme"}, {"guid", "381b4222-f694-41f0-9685-ff5bb260df2e"}}});
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  bool first = true;
+  context().services.run = [&, run = context().services.run](std::string_view program,
+                                                             const std::vector<std::string>& args,
+                                                             std::uint64_t limit) {
+    if (std::exchange(first, false)) {
+      entered.set_value();
+      released.wait();
+    }
+    return run(program, args, limit);
+  };
+  std::future<Json> revert = std::async(std::launch::async, [&] { return revert_to(0); });
+  entered.get_future().wait();
+  std::future<Json> view = std::async(std::launch::async, [&] { return history_view(context()); });
+  const bool answered = view.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  release.set_value();
+  ASSERT_TRUE(answered);
+  const Json shown = view.get();
+  EXPECT_EQ(shown["active"], 1);
+  EXPECT_EQ(shown["events"][0]["title"], "Plan");
+  EXPECT_EQ(revert.get()["active"], 0);
+
+  // The change backup is held as long while a full undo puts it back.
+  auto held = context().backup.lock();
+  std::future<Json> legacy = std::async(std::launch::async, [&] { return history_view(context()); });
+  ASSERT_EQ(legacy.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(legacy.get()["legacy"], true);
 }
 
 }  // namespace

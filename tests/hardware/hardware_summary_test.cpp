@@ -93,14 +93,14 @@ TEST(HardwareSummary, TemplatesAndSkippedValues) {
   EXPECT_TRUE(system_summary(Json::object()).empty());
   EXPECT_EQ(rows_of(profile_with_ram({{"gb", 16}, {"speed", 3200}})).at("Memoria RAM"), "16 GB  a 3200 MT/s");
   EXPECT_EQ(rows_of(profile_with_ram({{"gb", 16}, {"type", "DDR4"}})).at("Memoria RAM"),
-            "16 GB DDR4 a None MT/s");
+            "16 GB DDR4 a ? MT/s");
   EXPECT_EQ(rows_of(profile_with_ram({{"gb", 0}, {"modules", 0}})),
             (std::map<std::string, std::string>{{"Módulos de RAM", "0"}}));
   EXPECT_EQ(rows_of({{"cpu", {{"cores", 0}, {"threads", 8}}}}).count("Núcleos / hilos"), 0u);
   EXPECT_EQ(rows_of({{"board", {{"bios", "F12"}, {"bios_date", "2024-01-05"}}}}).at("BIOS"),
             "F12 (2024-01-05)");
   EXPECT_EQ(rows_of({{"board", {{"bios", false}}}}).count("BIOS"), 0u);
-  EXPECT_EQ(rows_of({{"os", {{"build", false}}}}).at("Compilación de Windows"), "False");
+  EXPECT_EQ(rows_of({{"os", {{"build", false}}}}).at("Compilación de Windows"), "No");
 
   std::vector<SummaryRow> rows;
   set_summary_row(rows, "a", Json::array());

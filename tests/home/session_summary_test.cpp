@@ -36,6 +36,10 @@ TEST(SessionSummary, WorstNoteLeadsAndTwoMoreFollow) {
                      "Promediaste 100 FPS; con tu hardware lo normal es 140–175. Algo está frenando la PC: revisa la puntuación en Inicio."]})"},
       {R"({"throttle": ["Potencia", "Temp"], "avg_fps": 150, "low1": 100})", expected,
        R"({"level": "yellow", "text": "La GPU limitó su reloj: Potencia, Temp.", "other": []})"},
+      // An estimate without its top is told from its bottom.
+      {R"({"avg_fps": 100, "low1": 80})", R"({"low": 140})",
+       R"({"level": "yellow", "text": "Promediaste 100 FPS; con tu hardware lo normal es desde 140. Algo está frenando la PC: revisa la puntuación en Inicio.",
+           "other": []})"},
       // Without an estimate the average cannot be judged slow, only irregular.
       {R"({"avg_fps": 50, "low1": 10})", "null",
        R"({"level": "yellow", "text": "El 1% low (10) es menos de la mitad del promedio: juego irregular.", "other": []})"},

@@ -123,5 +123,17 @@ TEST(MatchVerdict, ChangesMapsAndThePreviousMatch) {
             "Marca el mapa de cada partida para comparar solo partidas parecidas.");
 }
 
+// A map the table does not know is named as it was marked, and a yes-or-no setting in words.
+TEST(MatchVerdict, WhatThePlayerReadsHasNoCodeWords) {
+  const Json verdict = match_verdict({{"map", "casa de Ana"}}, {{"map", "vondel"}},
+                                     Json::array({Json::array({"FrameGen", false, true})}));
+  const std::string note = verdict["map_note"].get<std::string>();
+  EXPECT_EQ(note,
+            "Mapas distintos (casa de Ana y Vondel): no se sabe el tamaño de uno de ellos: compara FPS con "
+            "cuidado.");
+  EXPECT_EQ(lines_of(verdict)[0],
+            "info: Entre las dos partidas cambiaste la configuración: FrameGen: No → Sí.");
+}
+
 }  // namespace
 }  // namespace vq::matches

@@ -1,7 +1,8 @@
 // Stands in for another program of the PC that holds a file open: `filelock.exe PATH SECONDS` opens
 // PATH for reading, sharing only reading, so that the file can be neither renamed nor deleted, prints
-// "locked" once it holds it, and lets go after SECONDS (or when it is ended). It exits with 1 when the
-// file cannot be opened.
+// "locked" once it holds it, and lets go after SECONDS (or when it is ended). `filelock.exe PATH SECONDS
+// alone` shares nothing, so that no other program can even read it. It exits with 1 when the file
+// cannot be opened.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,7 +13,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fputs("usage: filelock PATH SECONDS\n", stderr);
     return 2;
   }
-  HANDLE file = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  const bool alone = argc > 3 && std::wcscmp(argv[3], L"alone") == 0;
+  HANDLE file = CreateFileW(argv[1], GENERIC_READ, alone ? 0 : FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "filelock: cannot open the file (error %lu)\n", GetLastError());
