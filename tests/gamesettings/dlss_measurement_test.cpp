@@ -96,6 +96,36 @@ TEST(DlssMeasurement, DriverPresetReading) {
             std::make_pair('K', true));
 }
 
+// The next match is promised only where there is DLSS to measure; a refusal says why and keeps what
+// was measured before.
+TEST(DlssMeasurement, ArmingAnswersWhetherTheNextMatchCanBeMeasured) {
+  struct Case {
+    std::string gpu;
+    std::optional<std::string> upscaler;
+    bool ok;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      {"NVIDIA GeForce RTX 4080", std::nullopt, true, "Listo: en tu próxima partida se analizará"},
+      {"NVIDIA GeForce RTX 4080", "dlss", true, "Listo: en tu próxima partida se analizará"},
+      {"NVIDIA GeForce RTX 4080", "FSR", false, "Tu juego no usa DLSS ahora (escalado: FSR)"},
+      {"NVIDIA GeForce GTX 1660", "DLSS", false, "Tu tarjeta (NVIDIA GeForce GTX 1660) no es NVIDIA RTX"},
+      {"", std::nullopt, false, "Aún no se sabe qué tarjeta gráfica tienes"},
+  };
+  for (const Case& c : cases) {
+    DlssState state;
+    state.gpu_name = c.gpu;
+    state.upscaler = c.upscaler;
+    state.meas['K'] = PresetMeasurement{5.0, 9.0, 10.0};
+    state.last = 'K';
+    const base::Json reply = dlss_arm_locked(state);
+    EXPECT_EQ(reply["ok"], c.ok) << c.gpu;
+    EXPECT_NE(reply["msg"].get<std::string>().find(c.says), std::string::npos) << reply["msg"];
+    EXPECT_EQ(state.armed, c.ok) << c.gpu;
+    EXPECT_EQ(state.meas.size(), c.ok ? 0u : 1u) << c.gpu;
+  }
+}
+
 class DlssStateFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
