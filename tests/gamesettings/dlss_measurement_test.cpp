@@ -191,13 +191,14 @@ TEST_F(DlssStateFileTest, SavedStateLoadsBackAndDamagedPartsFallBack) {
   EXPECT_FALSE(loaded.manual);
   EXPECT_TRUE(loaded.armed);
 
-  // A measurement without its frame time keeps its CPU and GPU times, with a frame time of 0.
-  const auto no_frame_time = base::parse_json(R"({"meas":{"K":{"cpu":5,"gpu":8.9},"M":{"cpu":5,"ft":9}}})");
-  load_dlss_state_json(loaded, *no_frame_time, file());
+  // Without a numeric CPU, GPU and frame time (above 0) a measurement is dropped, and its `last` with it.
+  const auto incomplete = base::parse_json(
+      R"({"meas":{"K":{"cpu":5,"gpu":8.9},"M":{"cpu":5,"ft":9},"L":{"cpu":5,"gpu":8.9,"ft":"10"},)"
+      R"("E":{"cpu":5,"gpu":8.9,"ft":0},"J":{"cpu":5,"gpu":8.9,"ft":9.5}},"last":"K"})");
+  load_dlss_state_json(loaded, *incomplete, file());
   ASSERT_EQ(loaded.meas.size(), 1u);
-  EXPECT_DOUBLE_EQ(loaded.meas.at('K').ft, 0.0);
-  EXPECT_DOUBLE_EQ(loaded.meas.at('K').gpu, 8.9);
-  EXPECT_DOUBLE_EQ(loaded.meas.at('K').gshare, 1.0);
+  EXPECT_DOUBLE_EQ(loaded.meas.at('J').gpu, 8.9);
+  EXPECT_FALSE(loaded.last);
   const auto gpu_bound_below = base::parse_json(R"({"meas":{"K":{"cpu":5,"gpu":8.9,"ft":10}}})");
   load_dlss_state_json(loaded, *gpu_bound_below, file());
   EXPECT_DOUBLE_EQ(loaded.meas.at('K').gshare, 0.0);
