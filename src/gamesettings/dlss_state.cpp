@@ -260,7 +260,8 @@ base::Json dlss_arm_locked(DlssState& state) {
   state.auto_left = 0;
   state.meas.clear();
   state.running.reset();
-  state.started = false;
+  // `started` stays: a stretch being recorded goes on into the emptied counts, and the progress window
+  // shown for it still ends with that stretch.
   save_dlss_state(state);
   reply["ok"] = true;
   reply["msg"] =
