@@ -228,10 +228,8 @@ void dlss_set_context(const DlssContext& context) {
 }
 
 std::optional<std::string> dlss_measurement_blocked(const DlssState& state) {
-  if (state.gpu_name.empty())
-    return std::string(
-        "Aún no se sabe qué tarjeta gráfica tienes: pulsa «Revisar de nuevo» y vuelve a pulsar «Analizar mi "
-        "partida».");
+  // A card not named yet may still be an RTX: the engine names it on its first look at the GPU.
+  if (state.gpu_name.empty()) return std::nullopt;
   if (!contains_rtx(state.gpu_name))
     return fmt::format("Tu tarjeta ({}) no es NVIDIA RTX: no tiene DLSS, así que no hay preset que medir.",
                        state.gpu_name);

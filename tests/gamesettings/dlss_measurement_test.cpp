@@ -110,7 +110,7 @@ TEST(DlssMeasurement, ArmingAnswersWhetherTheNextMatchCanBeMeasured) {
       {"NVIDIA GeForce RTX 4080", "dlss", true, "Listo: en tu próxima partida se analizará"},
       {"NVIDIA GeForce RTX 4080", "FSR", false, "Tu juego no usa DLSS ahora (escalado: FSR)"},
       {"NVIDIA GeForce GTX 1660", "DLSS", false, "Tu tarjeta (NVIDIA GeForce GTX 1660) no es NVIDIA RTX"},
-      {"", std::nullopt, false, "Aún no se sabe qué tarjeta gráfica tienes"},
+      {"", std::nullopt, true, "Listo: en tu próxima partida se analizará"},  // the card is named later
   };
   for (const Case& c : cases) {
     DlssState state;
