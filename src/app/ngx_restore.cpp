@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/json_tree.h"
+#include "gamesettings/dlss_state_file.h"
 
 namespace vq::app {
 namespace {
@@ -13,8 +14,7 @@ constexpr std::array<std::string_view, 3> kNgxValues = {"LogLevel", "EnableLogPa
 
 void restore_ngx_logging(common::LiveView& view, const NgxRestoreSteps& steps) {
   auto preferences = view.preferences.lock();  // held to the end of the restore
-  const auto on = preferences->find("ngx_log_on");
-  if (on == preferences->end() || !base::json_truthy(*on)) return;
+  if (!gamesettings::saved_ngx_log_flags(*preferences)) return;
   if (!steps.open_ngx_key()) return;  // the markers stay for the next start
 
   const auto found = preferences->find("ngx_log_prev");

@@ -67,7 +67,9 @@ gamesettings::DlssContext nvidia_dlss_context(const Json& info, std::optional<do
   context.render_scale = number_of(base::json_member(render, "scale"));
   const auto name = base::json_text(base::json_member(info, "gpu_name"));
   if (name && !name->empty()) context.gpu_name = std::string(*name);
-  if (render != nullptr) context.upscaler = text_of(base::json_member(render, "upscaler")).value_or("");
+  // A null upscaler, like one that is not a text, says nothing, and saying nothing does not hold the
+  // DLSS measurement back; only another upscaler named does.
+  context.upscaler = text_of(base::json_member(render, "upscaler"));
   context.upscaler_mode = text_of(base::json_member(render, "mode"));
   context.dlss_model = dlss_model_of(info);
   return context;

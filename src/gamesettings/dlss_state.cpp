@@ -1,5 +1,7 @@
 #include "gamesettings/dlss_state.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -230,28 +232,48 @@ void dlss_set_context(const DlssContext& context) {
   state->dlss_model = context.dlss_model;
 }
 
-base::Json dlss_arm() {
-  {
-    auto state = dlss_state().lock();
-    state->armed = true;
-    state->fails = 0;
-    state->umode.reset();
-    state->manual.reset();
-    state->last.reset();
-    state->notified.reset();
-    state->auto_left = 0;
-    state->meas.clear();
-    state->running.reset();
-    state->started = false;
-    save_dlss_state(*state);
-  }
+std::optional<std::string> dlss_measurement_blocked(const DlssState& state) {
+  // A card not named yet may still be an RTX: the engine names it on its first look at the GPU.
+  if (state.gpu_name.empty()) return std::nullopt;
+  if (!contains_rtx(state.gpu_name))
+    return fmt::format("Tu tarjeta ({}) no es NVIDIA RTX: no tiene DLSS, así que no hay preset que medir.",
+                       state.gpu_name);
+  if (!dlss_applies(state))
+    return fmt::format(
+        "Tu juego no usa DLSS ahora (escalado: {}), así que no hay preset que medir: actívalo en el juego, "
+        "pulsa «Revisar de nuevo» y vuelve a pulsar «Analizar mi partida».",
+        *state.upscaler);
+  return std::nullopt;
+}
+
+base::Json dlss_arm_locked(DlssState& state) {
   base::Json reply = base::Json::object();
+  // Armed without DLSS to measure, the next match would be waited for in vain and the stored results lost.
+  if (const auto blocked = dlss_measurement_blocked(state)) {
+    reply["ok"] = false;
+    reply["msg"] = *blocked;
+    return reply;
+  }
+  state.armed = true;
+  state.fails = 0;
+  state.umode.reset();
+  state.manual.reset();
+  state.last.reset();
+  state.notified.reset();
+  state.auto_left = 0;
+  state.meas.clear();
+  state.running.reset();
+  // `started` stays: a stretch being recorded goes on into the emptied counts, and the progress window
+  // shown for it still ends with that stretch.
+  save_dlss_state(state);
   reply["ok"] = true;
   reply["msg"] =
       "Listo: en tu próxima partida se analizará cómo trabajan tu CPU y tu GPU (al menos un par de minutos "
       "jugando; no se graba video) y después verás aquí el preset recomendado para tu PC.";
   return reply;
 }
+
+base::Json dlss_arm() { return dlss_arm_locked(*dlss_state().lock()); }
 
 std::optional<char> manual_preset_letter(std::string_view fix_id) {
   constexpr std::string_view kPrefix = "nv_dlss_sr_";

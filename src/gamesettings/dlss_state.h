@@ -139,8 +139,12 @@ struct DlssContext {
 
 void dlss_set_gpu_name(std::string_view name);
 void dlss_set_context(const DlssContext& context);
-// Arms a new measurement and gives the reply of the route that asks for it.
+// Arms a new measurement and gives the reply of the route that asks for it; refused, with the reason,
+// where there is no DLSS to measure.
 base::Json dlss_arm();
+base::Json dlss_arm_locked(DlssState& state);
+// Why no DLSS preset can be measured on this PC now, in the player's words; none when one can, or may.
+std::optional<std::string> dlss_measurement_blocked(const DlssState& state);
 void dlss_set_manual_preset(std::string_view fix_id);
 void dlss_mark_preset_applied(std::string_view fix_id);
 

@@ -43,11 +43,13 @@ std::optional<double> number_of(const base::Json& object, std::string_view key) 
 std::optional<PresetMeasurement> measurement_from(const base::Json& member) {
   const auto cpu = number_of(member, "cpu");
   const auto gpu = number_of(member, "gpu");
-  if (!cpu || !gpu) return std::nullopt;
+  const auto ft = number_of(member, "ft");
+  // A frame time of 0 would read as an endless frame rate in every estimate made from it.
+  if (!cpu || !gpu || !ft || !(*ft > 0.0)) return std::nullopt;
   PresetMeasurement m;
   m.cpu = *cpu;
   m.gpu = *gpu;
-  m.ft = number_of(member, "ft").value_or(0.0);
+  m.ft = *ft;
   m.frames = base::json_uint(base::json_member(member, "frames")).value_or(0);
   m.ts = number_of(member, "ts").value_or(0.0);
   m.assumed = base::json_bool(base::json_member(member, "assumed")).value_or(false);

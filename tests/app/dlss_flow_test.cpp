@@ -75,18 +75,22 @@ class DlssFlowTest : public ::testing::Test {
 TEST_F(DlssFlowTest, ArmedMatchEndsInAPresetRecommendation) {
   const auto recorded = std::make_shared<Recorded>();
   const ServerContext context = full_context(recorded);
+  gamesettings::dlss_set_gpu_name("NVIDIA GeForce RTX 4080");
+  gamesettings::DlssContext facts;
+  facts.display_width = 2560;
+  facts.display_height = 1440;
+  // With the game on another upscaler no match is promised, and nothing is armed.
+  facts.upscaler = "FSR";
+  gamesettings::dlss_set_context(facts);
+  const base::Json refused = reply_json(route_request(post_with_token("/api/dlss/analizar"), context));
+  EXPECT_EQ(refused["ok"], false);
+  EXPECT_FALSE(dlss_state().lock()->armed);
+
+  facts.upscaler = "DLSS";
+  gamesettings::dlss_set_context(facts);
   const base::Json reply = reply_json(route_request(post_with_token("/api/dlss/analizar"), context));
   EXPECT_EQ(reply["ok"], true);
   EXPECT_EQ(gamesettings::dlss_status()["state"], "armed");
-
-  gamesettings::dlss_set_gpu_name("NVIDIA GeForce RTX 4080");
-  {
-    gamesettings::DlssContext facts;
-    facts.display_width = 2560;
-    facts.display_height = 1440;
-    facts.upscaler = "DLSS";
-    gamesettings::dlss_set_context(facts);
-  }
   MatchFrames frames;
   play(frames, 45 + 100, "203.0.113.7:3074");
   EXPECT_EQ(gamesettings::dlss_status()["state"], "recording");

@@ -57,6 +57,15 @@ TEST(StartupNgx, SavedValuesAreWrittenBackAndTheMarkersRemoved) {
                                                   "delete LogPath", "folder", R"(save {"a":1,"b":2})"}));
 }
 
+// Saved values without the switch's marker are still put back: the values were changed all the same.
+TEST(StartupNgx, SavedValuesAloneAreWrittenBack) {
+  Calls calls;
+  const auto view = view_with(Json::parse(R"({"ngx_log_on":0,"ngx_log_prev":{"LogPath":[".",1]}})"));
+  restore_ngx_logging(*view, recording(calls));
+  EXPECT_EQ(calls.done, (std::vector<std::string>{"open", "delete LogLevel", "delete EnableLogPathOverride",
+                                                  "write LogPath", "folder", "save {}"}));
+}
+
 TEST(StartupNgx, KeyThatDoesNotOpenKeepsTheMarkers) {
   Calls calls;
   calls.key_opens = false;

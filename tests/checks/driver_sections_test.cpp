@@ -45,6 +45,13 @@ TEST(NvidiaSection, DlssContextFromTheGameFacts) {
   EXPECT_FALSE(empty.upscaler);
   EXPECT_FALSE(empty.display_width);
   EXPECT_FALSE(empty.dlss_model);
+
+  // A game that names no upscaler, or names it in a value of the wrong kind, leaves it unknown.
+  for (const Json& upscaler : {Json(nullptr), Json(3)}) {
+    Json info = nvidia_info();
+    info["render"]["upscaler"] = upscaler;
+    EXPECT_FALSE(nvidia_dlss_context(info, 61.5).upscaler) << upscaler.dump();
+  }
 }
 
 TEST(NvidiaSection, ReflexSettingMatchesTheKeyBeforeItsQualifier) {

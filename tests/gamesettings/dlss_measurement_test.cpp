@@ -96,6 +96,36 @@ TEST(DlssMeasurement, DriverPresetReading) {
             std::make_pair('K', true));
 }
 
+// The next match is promised only where there is DLSS to measure; a refusal says why and keeps what
+// was measured before.
+TEST(DlssMeasurement, ArmingAnswersWhetherTheNextMatchCanBeMeasured) {
+  struct Case {
+    std::string gpu;
+    std::optional<std::string> upscaler;
+    bool ok;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      {"NVIDIA GeForce RTX 4080", std::nullopt, true, "Listo: en tu próxima partida se analizará"},
+      {"NVIDIA GeForce RTX 4080", "dlss", true, "Listo: en tu próxima partida se analizará"},
+      {"NVIDIA GeForce RTX 4080", "FSR", false, "Tu juego no usa DLSS ahora (escalado: FSR)"},
+      {"NVIDIA GeForce GTX 1660", "DLSS", false, "Tu tarjeta (NVIDIA GeForce GTX 1660) no es NVIDIA RTX"},
+      {"", std::nullopt, true, "Listo: en tu próxima partida se analizará"},  // the card is named later
+  };
+  for (const Case& c : cases) {
+    DlssState state;
+    state.gpu_name = c.gpu;
+    state.upscaler = c.upscaler;
+    state.meas['K'] = PresetMeasurement{5.0, 9.0, 10.0};
+    state.last = 'K';
+    const base::Json reply = dlss_arm_locked(state);
+    EXPECT_EQ(reply["ok"], c.ok) << c.gpu;
+    EXPECT_NE(reply["msg"].get<std::string>().find(c.says), std::string::npos) << reply["msg"];
+    EXPECT_EQ(state.armed, c.ok) << c.gpu;
+    EXPECT_EQ(state.meas.size(), c.ok ? 0u : 1u) << c.gpu;
+  }
+}
+
 class DlssStateFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -161,13 +191,14 @@ TEST_F(DlssStateFileTest, SavedStateLoadsBackAndDamagedPartsFallBack) {
   EXPECT_FALSE(loaded.manual);
   EXPECT_TRUE(loaded.armed);
 
-  // A measurement without its frame time keeps its CPU and GPU times, with a frame time of 0.
-  const auto no_frame_time = base::parse_json(R"({"meas":{"K":{"cpu":5,"gpu":8.9},"M":{"cpu":5,"ft":9}}})");
-  load_dlss_state_json(loaded, *no_frame_time, file());
+  // Without a numeric CPU, GPU and frame time (above 0) a measurement is dropped, and its `last` with it.
+  const auto incomplete = base::parse_json(
+      R"({"meas":{"K":{"cpu":5,"gpu":8.9},"M":{"cpu":5,"ft":9},"L":{"cpu":5,"gpu":8.9,"ft":"10"},)"
+      R"("E":{"cpu":5,"gpu":8.9,"ft":0},"J":{"cpu":5,"gpu":8.9,"ft":9.5}},"last":"K"})");
+  load_dlss_state_json(loaded, *incomplete, file());
   ASSERT_EQ(loaded.meas.size(), 1u);
-  EXPECT_DOUBLE_EQ(loaded.meas.at('K').ft, 0.0);
-  EXPECT_DOUBLE_EQ(loaded.meas.at('K').gpu, 8.9);
-  EXPECT_DOUBLE_EQ(loaded.meas.at('K').gshare, 1.0);
+  EXPECT_DOUBLE_EQ(loaded.meas.at('J').gpu, 8.9);
+  EXPECT_FALSE(loaded.last);
   const auto gpu_bound_below = base::parse_json(R"({"meas":{"K":{"cpu":5,"gpu":8.9,"ft":10}}})");
   load_dlss_state_json(loaded, *gpu_bound_below, file());
   EXPECT_DOUBLE_EQ(loaded.meas.at('K').gshare, 0.0);

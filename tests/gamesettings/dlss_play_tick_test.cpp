@@ -37,6 +37,7 @@ struct Play {
   bool english = false;
   std::vector<std::string> titles;
   std::vector<std::string> progress_titles;
+  int progress_hidden = 0;
   std::vector<std::string> logs;
 
   DlssTickResult tick(bool playing, const std::string& server, bool analysis_on = false) {
@@ -47,6 +48,7 @@ struct Play {
     for (const DlssNotice& n : result.notices) titles.push_back(n.title);
     for (const DlssProgress& p : result.progress) {
       if (p.action == DlssProgress::Action::show) progress_titles.push_back(p.title);
+      if (p.action == DlssProgress::Action::hide) ++progress_hidden;
     }
     for (const std::string& line : result.log_lines) logs.push_back(line);
     return result;
@@ -132,6 +134,27 @@ TEST(DlssPlayTick, TheFifteenMinuteCutClosesAndWaitsForAnotherServer) {
   EXPECT_FALSE(play.state.started);
   EXPECT_EQ(play.logs.back(), "dlss: análisis cortado a los 15 min: esperando otro servidor");
   std::filesystem::remove_all(play.state.state_path->parent_path());
+}
+
+// Asked again while a stretch is recorded, the measurement starts over inside that stretch: its one
+// progress window stays up and still ends with the stretch, whether the stretch closes or falls short.
+TEST(DlssPlayTick, ArmingWhileRecordingStillEndsTheProgressWindow) {
+  for (const auto& [seconds_after, end_notice] :
+       std::vector<std::pair<int, std::string>>{{150, "PARTIDA ANALIZADA"}, {20, "ANÁLISIS INCOMPLETO"}}) {
+    Play play = armed_play();
+    play.state.state_path.reset();
+    play.ticks(60, true, "10.0.0.1:3074");
+    ASSERT_TRUE(play.state.started);
+    EXPECT_EQ(dlss_arm_locked(play.state)["ok"], true);
+    play.ticks(seconds_after, true, "10.0.0.1:3074");
+    EXPECT_LT(play.state.running.frame_time_sum, (seconds_after + 1) * 1000.0);  // counted from the new start
+    play.tick(true, "");
+    EXPECT_EQ(play.progress_titles.size(), 1u) << end_notice;
+    EXPECT_EQ(play.progress_hidden, 1) << end_notice;
+    ASSERT_FALSE(play.titles.empty()) << end_notice;
+    EXPECT_EQ(play.titles.front(), end_notice);
+  }
+  (void)dlss_revision_requested().exchange(false);
 }
 
 TEST(DlssPlayTick, StatusLinesNameWhyNothingIsRecorded) {
