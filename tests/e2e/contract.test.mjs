@@ -159,12 +159,15 @@ test("a key a reply carries that the route's type does not declare is named by i
   check.undeclared.clear();
   check.check(record("GET", "/api/captures", [{ id: "a", surprise: 1 }, { id: "b", surprise: 2 }]));
   assert.deepEqual([...check.undeclared.get("GET /api/captures")], ["/*/surprise"]);
-  const rows = () => readExemptions("GET /api/captures /*/surprise: a test of the check\nGET /api/guide /gone: no longer sent");
+  const rows = () => readExemptions("GET /api/captures / keys: a test of the check\nGET /api/guide /gone: no longer sent");
   assert.deepEqual(unreadFaults([], check.undeclared, rows(), false), []);
   assert.deepEqual(unreadFaults([], check.undeclared, rows(), true), ["unread_exempt.txt:2: GET /api/guide /gone is exempt but nothing there is unread"]);
   assert.deepEqual(unreadFaults([], new Map(), rows(), true).length, 2);
   check.undeclared.set("GET /api/guide", new Set(["/novel"]));
   assert.ok(unreadFaults([], check.undeclared, rows(), false).includes("GET /api/guide /novel is sent but no page type declares it"));
+  // An exemption of keys alone leaves an unread member under it named.
+  const member = { read: false, leaf: true, name: "CaptureSummary.events", file: "ui/x.ts", line: 1, places: [{ key: "GET /api/captures", place: "/*/events" }] };
+  assert.deepEqual(unreadFaults([member], new Map(), rows(), false), ["GET /api/captures /*/events (CaptureSummary.events, ui/x.ts:1) is read by no page"]);
 });
 
 test("every member of the page's reply types is read by a page or exempt with its reason", () => {

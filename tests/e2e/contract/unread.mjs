@@ -233,6 +233,8 @@ export function replyMembers(program, ui, table) {
               if (!found.has(declaration)) {
                 found.set(declaration, {
                   declaration,
+                  // A value with no members of its own: no reply can carry a key under it.
+                  leaf: membersOf(checker, typeOfMember(checker, member, replies)).size === 0,
                   name: memberName(declaration, key),
                   file: path.relative(root, fileName),
                   line: declaration.getSourceFile().getLineAndCharacterOfPosition(declaration.getStart()).line + 1,
@@ -314,15 +316,16 @@ export function undeclaredKeys(schema, key, data) {
 }
 
 // The exemptions: "METHOD /route /place: why", one a line; "#" starts a comment. A place covers itself
-// and everything under it.
+// and everything under it; "METHOD /route /place keys: why" covers only the keys under it that no type
+// declares, not the declared members there that no page reads.
 export function readExemptions(text = readFileSync(exemptFile, "utf8")) {
   const rows = [];
   text.split("\n").forEach((raw, index) => {
     const line = raw.trim();
     if (!line || line.startsWith("#")) return;
-    const match = /^(\S+ \S+(?: action=\S+)?) (\/\S*): (.+)$/.exec(line);
+    const match = /^(\S+ \S+(?: action=\S+)?) (\/\S*)( keys)?: (.+)$/.exec(line);
     if (!match) throw new Error(`${path.basename(exemptFile)}:${index + 1}: write "METHOD /route /place: why", got ${line}`);
-    rows.push({ key: match[1], place: match[2], why: match[3], line: index + 1, used: false });
+    rows.push({ key: match[1], place: match[2], keysOnly: !!match[3], why: match[4], line: index + 1, used: false });
   });
   return rows;
 }
@@ -331,14 +334,13 @@ const covers = (row, key, place) => row.key === key && (row.place === "/" || pla
 
 // The faults: unread members and undeclared keys no exemption covers, and exemptions that cover none.
 // `keys` maps a route's key to the set of undeclared places its replies carried. Without the replies of
-// every test file (`whole` false) an exemption that covers no member may be one for keys those replies
-// would carry, and is not judged.
+// every test file (`whole` false) only an exemption of a member that holds no members of its own is
+// judged: any other may be one for keys that the missing replies would carry.
 export function unreadFaults(members, keys, rows, whole) {
   const faults = [];
-  for (const row of rows)
-    row.declared = members.some((member) => member.places.some(({ key, place }) => row.key === key && (row.place === "/" || row.place === place)));
+  for (const row of rows) row.leaf = !row.keysOnly && members.some((member) => member.leaf && member.places.some(({ key, place }) => row.key === key && row.place === place));
   for (const member of members.filter((m) => !m.read)) {
-    const rowsFor = rows.filter((row) => member.places.some(({ key, place }) => covers(row, key, place)));
+    const rowsFor = rows.filter((row) => !row.keysOnly && member.places.some(({ key, place }) => covers(row, key, place)));
     for (const row of rowsFor) row.used = true;
     if (rowsFor.length) continue;
     const first = member.places[0];
@@ -353,8 +355,8 @@ export function unreadFaults(members, keys, rows, whole) {
     }
   }
   for (const row of rows) {
-    if (!row.used && (whole || row.declared))
-      faults.push(`${path.basename(exemptFile)}:${row.line}: ${row.key} ${row.place} is exempt but nothing there is unread`);
+    if (!row.used && (whole || row.leaf))
+      faults.push(`${path.basename(exemptFile)}:${row.line}: ${row.key} ${row.place}${row.keysOnly ? " keys" : ""} is exempt but nothing there is unread`);
   }
   return faults;
 }
