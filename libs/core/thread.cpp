@@ -104,16 +104,22 @@ std::thread try_start_thread(std::string name, std::function<void()> body) {
 // and end now and then hand a new thread a null argument (a page fault in
 // execute_native_thread_routine), which a busy start-up meets. A thread of the C runtime whose handle
 // is closed at once never goes through that layer's records.
-bool start_detached_thread(const std::string& name, std::function<void()> body) {
+std::optional<std::string> start_detached_thread_or_error(const std::string& name,
+                                                          std::function<void()> body) {
   auto owned = std::make_unique<std::function<void()>>(guarded(name, std::move(body)));
   const std::uintptr_t handle = _beginthreadex(nullptr, 0, run_detached, owned.get(), 0, nullptr);
   if (handle == 0) {
-    log_line("hilo " + name + ": no se pudo crear: " + std::generic_category().message(errno));
-    return false;
+    std::string error = std::generic_category().message(errno);
+    log_line("hilo " + name + ": no se pudo crear: " + error);
+    return error;
   }
   owned.release();  // the thread owns it now
   CloseHandle(reinterpret_cast<HANDLE>(handle));
-  return true;
+  return std::nullopt;
+}
+
+bool start_detached_thread(const std::string& name, std::function<void()> body) {
+  return !start_detached_thread_or_error(name, std::move(body));
 }
 
 int create_thread_handing_back_stack(pthread_t* thread, const pthread_attr_t* attributes,

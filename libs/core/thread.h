@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -26,6 +27,10 @@ void release_unused_stack();
 // The same, detached at once, on a thread of the C runtime rather than a std::thread. False (and a
 // log line) when no thread could be created.
 bool start_detached_thread(const std::string& name, std::function<void()> body);
+
+// The same, answering with the system's words for why no thread could be created; nothing when it started.
+std::optional<std::string> start_detached_thread_or_error(const std::string& name,
+                                                          std::function<void()> body);
 
 // What starts a detached thread as start_detached_thread does; code that takes one can be tested with a
 // starter that refuses.

@@ -1,12 +1,14 @@
 #include "app/engine_thread.h"
 
-#include "core/thread.h"
+#include "common/needed_thread.h"
 
 namespace vq::app {
 
-void start_engine_thread(engine::EngineStart start) {
+void start_engine_thread(engine::EngineStart start, const common::NeededThreadStarter& starter,
+                         const common::ProgramStop& stop) {
   auto moved = std::make_shared<engine::EngineStart>(std::move(start));
-  core::start_detached_thread("motor", [moved] { engine::engine_loop(std::move(*moved)); });
+  common::start_needed_thread(
+      "motor", [moved] { engine::engine_loop(std::move(*moved)); }, starter, stop);
 }
 
 }  // namespace vq::app

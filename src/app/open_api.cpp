@@ -29,9 +29,10 @@ constexpr std::array kShellTargets{
     ShellTarget{"msconfig", "msconfig.exe"},
 };
 
-// The sites the checks link to: AMD's drivers, the MSI and ASUS support pages, and the web search
-// that finds the other makers' BIOS pages.
-constexpr std::array<std::string_view, 4> kAllowedDomains{"amd.com", "msi.com", "asus.com", "google.com"};
+// The sites the pages link to: the four board makers whose BIOS pages the guide names (ASUS, MSI,
+// Gigabyte, ASRock), AMD's drivers, and the web search that finds what no maker's page gives.
+constexpr std::array<std::string_view, 6> kAllowedDomains{"asus.com",   "msi.com", "gigabyte.com",
+                                                          "asrock.com", "amd.com", "google.com"};
 
 constexpr std::string_view kHttps = "https://";
 constexpr std::string_view kAmdSoftware = "%ProgramFiles%\\AMD\\CNext\\CNext\\RadeonSoftware.exe";

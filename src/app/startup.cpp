@@ -51,6 +51,7 @@
 #include "common/backend.h"
 #include "common/config_file.h"
 #include "common/live_view.h"
+#include "common/needed_thread.h"
 #include "common/translation.h"
 #include "core/app_window.h"
 #include "core/child_process.h"
@@ -322,7 +323,7 @@ BackendStartHooks backend_start_hooks() {
     frames::stop_presentmon_session(presentmon, session);
   };
   hooks.start_thread = [](std::string name, std::function<void()> job) {
-    core::start_detached_thread(name, std::move(job));
+    common::start_needed_thread(name, std::move(job));
   };
   hooks.play_tones = play_tones;
   hooks.start_thermal_zone_poller = [](engine::ThermalZoneCells cells) {

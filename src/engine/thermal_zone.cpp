@@ -8,7 +8,6 @@
 #include "base/json_lookup.h"
 #include "base/unicode.h"
 #include "core/powershell.h"
-#include "core/thread.h"
 
 namespace vq::engine {
 namespace {
@@ -66,10 +65,12 @@ ThermalZoneServices windows_thermal_zone_services() {
       [](double secs) { std::this_thread::sleep_for(std::chrono::duration<double>(secs)); }};
 }
 
-void start_thermal_zone_poller(ThermalZoneCells cells) {
-  core::start_detached_thread("zona-termica", [cells = std::move(cells)] {
-    acpi_temperature_poller(cells, windows_thermal_zone_services());
-  });
+void start_thermal_zone_poller(ThermalZoneCells cells, const common::NeededThreadStarter& starter,
+                               const common::ProgramStop& stop) {
+  common::start_needed_thread(
+      "zona-termica",
+      [cells = std::move(cells)] { acpi_temperature_poller(cells, windows_thermal_zone_services()); },
+      starter, stop);
 }
 
 }  // namespace vq::engine

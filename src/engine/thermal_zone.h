@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/guarded.h"
+#include "common/needed_thread.h"
 
 namespace vq::engine {
 
@@ -41,7 +42,10 @@ void acpi_temperature_poller(const ThermalZoneCells& cells, const ThermalZoneSer
 // PowerShell and real sleeps.
 ThermalZoneServices windows_thermal_zone_services();
 
-// Starts the poller on a detached thread.
-void start_thermal_zone_poller(ThermalZoneCells cells);
+// Starts the poller on a detached thread; when none can be created the program ends with the system's
+// error.
+void start_thermal_zone_poller(
+    ThermalZoneCells cells, const common::NeededThreadStarter& starter = core::start_detached_thread_or_error,
+    const common::ProgramStop& stop = common::stop_program);
 
 }  // namespace vq::engine

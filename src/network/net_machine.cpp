@@ -5,7 +5,7 @@
 
 #include "base/clock.h"
 #include "base/json_lookup.h"
-#include "common/backend.h"
+#include "common/needed_thread.h"
 #include "core/http_client.h"
 #include "core/local_time.h"
 #include "core/state_files.h"
@@ -170,10 +170,9 @@ void route_trace_loop(SharedNetWatch state) {
   }
 }
 
+// A watcher without its threads would show a connection that is never measured.
 void start_or_stop(const std::string& name, std::function<void()> body) {
-  // A watcher without its threads would show a connection that is never measured.
-  if (!core::start_detached_thread(name, std::move(body)))
-    common::stop_program("no se pudo crear el hilo " + name);
+  common::start_needed_thread(name, std::move(body));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ struct FakeOpening {
   std::vector<std::string> started;
 };
 
-TEST(OpenApi, OnlyTheVendorSitesTheChecksLinkToOpen) {
+TEST(OpenApi, OnlyTheVendorSitesThePagesLinkToOpen) {
   struct Case {
     const char* target;
     bool allowed;
@@ -59,6 +59,13 @@ TEST(OpenApi, OnlyTheVendorSitesTheChecksLinkToOpen) {
       {"https://AMD.com:443/x", true},
       {"https://www.msi.com/Motherboard/X/support#bios", true},
       {"https://www.google.com/search?q=B650+BIOS", true},
+      {"https://www.asus.com/support/", true},
+      {"https://www.gigabyte.com/Motherboard/B650-AORUS-ELITE/support#support-dl-bios", true},
+      {"https://download.gigabyte.com/FileList/BIOS/x.zip", true},
+      {"https://www.asrock.com/mb/AMD/B650M%20Pro%20RS/index.asp#BIOS", true},
+      {"https://ASRock.com:443/", true},
+      {"https://gigabyte.com.evil.test/", false},
+      {"https://fakeasrock.com/", false},
       {"https://amd.com.evil.test/", false},
       {"https://notamd.com/", false},
       {"https://amd.com:x@evil.test/", false},

@@ -1,8 +1,13 @@
 // The check of the replies against the page's types, on replies made up here: it must name the route
-// and the place of each kind of mismatch, and pass what the page can read. No PC is needed.
+// and the place of each kind of mismatch, and pass what the page can read; and what no page reads, on a
+// page made up here and on the page itself. No PC is needed.
 import assert from "node:assert/strict";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
 import { test } from "node:test";
 import { ContractCheck, callsTheTableDoesNotSatisfy } from "./contract/check.mjs";
+import { pageMembers, pageProgram, readExemptions, undeclaredKeys, unreadFaults } from "./contract/unread.mjs";
 
 const check = new ContractCheck();
 const record = (method, path, data, extra = {}) => ({ from: "page", method, path, query: "", status: 200, data, file: "made up", ...extra });
@@ -49,4 +54,123 @@ test("every route the page names has its type, each call's own type is met by it
   assert.deepEqual(check.unmapped(), { missing: [], unused: [] });
   assert.deepEqual(callsTheTableDoesNotSatisfy(), []);
   assert.deepEqual(check.untyped(), []);
+});
+
+// A page of its own, made up here: its table names one route, its code reads some members in each way
+// the page's code does, and leaves others unread.
+function madeUpPage() {
+  const ui = mkdtempSync(path.join(tmpdir(), "vq-unread-"));
+  writeFileSync(
+    path.join(ui, "tsconfig.json"),
+    JSON.stringify({ compilerOptions: { strict: true, noEmit: true, target: "ES2022", module: "ESNext", moduleResolution: "bundler" }, include: ["."] }),
+  );
+  mkdirSync(path.join(ui, "shared"));
+  writeFileSync(
+    path.join(ui, "shared/api.ts"),
+    "export async function get<T>(path: string): Promise<T> { return (await fetch(path)).json() as Promise<T>; }\n",
+  );
+  writeFileSync(
+    path.join(ui, "view.ts"),
+    `export interface Row { name?: string; size?: number; hidden?: string }
+export interface Status {
+  title?: string;
+  rows?: Row[];
+  counts?: Record<string, { n?: number; spare?: number }>;
+  block?: { inner?: string; deeper?: { x?: number } };
+  by_key?: string;
+  destructured?: number;
+  written?: string;
+  lenient?: { loose?: string; never?: string };
+}
+// The call's own type, narrower than the table's.
+export interface Narrow { title?: string }
+`,
+  );
+  writeFileSync(path.join(ui, "shared/replies.ts"), `import type { Status } from "../view";\nexport interface Replies { "GET /api/status": Status }\n`);
+  writeFileSync(
+    path.join(ui, "page.ts"),
+    `import { get } from "./shared/api";
+import type { Narrow, Row, Status } from "./view";
+const loose = (raw: unknown) => (raw as Record<string, unknown>).loose;
+function rowText(row: Row) { return row.name ?? ""; }
+export async function show(s: Status) {
+  const narrow = await get<Narrow>("/api/status");
+  const { destructured } = s;
+  const counts = Object.values(s.counts ?? {}).map((c) => c.n);
+  const written: Status = { written: "x" };
+  return [narrow.title, s.rows?.map(rowText), counts, s["by_key"], destructured, written, loose(s.lenient)];
+}
+`,
+  );
+  return ui;
+}
+
+test("a member no page reads is named by its route, place, type and file; an exemption covers a member or a block, and one that covers nothing fails", () => {
+  const ui = madeUpPage();
+  try {
+    const members = pageMembers(pageProgram(ui));
+    const unread = members.filter((m) => !m.read).map((m) => `${m.places[0].place} ${m.name}`);
+    assert.deepEqual(unread.sort(), [
+      "/block Status.block",
+      "/block/deeper Status.deeper",
+      "/block/deeper/x Status.x",
+      "/block/inner Status.inner",
+      "/counts/*/spare Status.spare",
+      "/lenient/never Status.never",
+      "/rows/*/hidden Row.hidden",
+      "/rows/*/size Row.size",
+      "/written Status.written",
+    ]);
+    const faults = unreadFaults(
+      members,
+      new Map(),
+      readExemptions(
+        [
+          "# The block is kept for a view to come.",
+          "GET /api/status /block: kept for the report",
+          "GET /api/status /rows/*/hidden: read by the overlay",
+          "GET /api/status /title: read by the page, so this one covers nothing",
+        ].join("\n"),
+      ),
+      false,
+    );
+    assert.deepEqual(faults.map((fault) => fault.replace(/ \(.*?:\d+\)/, "")).sort(), [
+      "GET /api/status /counts/*/spare is read by no page",
+      "GET /api/status /lenient/never is read by no page",
+      "GET /api/status /rows/*/size is read by no page",
+      "GET /api/status /written is read by no page",
+      "unread_exempt.txt:4: GET /api/status /title is exempt but nothing there is unread",
+    ]);
+    assert.match(faults.find((f) => f.includes("/written")), /\(Status\.written, .*view\.ts:\d+\)/);
+    assert.throws(() => readExemptions("GET /api/status no place"), /write "METHOD \/route \/place: why"/);
+  } finally {
+    rmSync(ui, { recursive: true, force: true });
+  }
+});
+
+test("a key a reply carries that the route's type does not declare is named by its place, and an exemption for keys is judged with every test file's replies", () => {
+  const places = (key, data) => [...undeclaredKeys(check.schema, key, data)].sort();
+  assert.deepEqual(places("GET /api/captures", [{ id: "a", name: "b", surprise: 1 }]), ["/0/surprise"]);
+  // A union's branch that fits the value declares its keys; a map's entries are its own.
+  assert.deepEqual(places("GET /api/metrics", { idle: true, measure: null, ov: [{ id: "fps", value: "1", level: "green", odd: 2 }], novel: {} }), [
+    "/novel",
+    "/ov/0/odd",
+  ]);
+  check.undeclared.clear();
+  check.check(record("GET", "/api/captures", [{ id: "a", surprise: 1 }, { id: "b", surprise: 2 }]));
+  assert.deepEqual([...check.undeclared.get("GET /api/captures")], ["/*/surprise"]);
+  const rows = () => readExemptions("GET /api/captures / keys: a test of the check\nGET /api/guide /gone: no longer sent");
+  assert.deepEqual(unreadFaults([], check.undeclared, rows(), false), []);
+  assert.deepEqual(unreadFaults([], check.undeclared, rows(), true), ["unread_exempt.txt:2: GET /api/guide /gone is exempt but nothing there is unread"]);
+  assert.deepEqual(unreadFaults([], new Map(), rows(), true).length, 2);
+  check.undeclared.set("GET /api/guide", new Set(["/novel"]));
+  assert.ok(unreadFaults([], check.undeclared, rows(), false).includes("GET /api/guide /novel is sent but no page type declares it"));
+  // An exemption of keys alone leaves an unread member under it named.
+  const member = { read: false, leaf: true, name: "CaptureSummary.events", file: "ui/x.ts", line: 1, places: [{ key: "GET /api/captures", place: "/*/events" }] };
+  assert.deepEqual(unreadFaults([member], new Map(), rows(), false), ["GET /api/captures /*/events (CaptureSummary.events, ui/x.ts:1) is read by no page"]);
+});
+
+test("every member of the page's reply types is read by a page or exempt with its reason", () => {
+  const faults = unreadFaults(pageMembers(), new Map(), readExemptions(), false);
+  assert.deepEqual(faults, []);
 });

@@ -1,4 +1,5 @@
 import { useEffect } from "preact/hooks";
+import { HardwareSuggestions } from "../optimize/HardwareSuggestions";
 import { AnalysisRunning } from "../shared/AnalysisRunning";
 import { EmptyState } from "../shared/EmptyState";
 import { Progress } from "../shared/Progress";
@@ -8,8 +9,7 @@ import { HomeChanged, HomeNotices } from "./HomeNotices";
 import { HomePlay } from "./HomePlay";
 import { HomeScoreCard } from "./HomeScoreCard";
 import { HomeSessions } from "./HomeSessions";
-import { HomeSuggestions } from "./HomeSuggestions";
-import { checks, home, homeLost, loadHome, startAnalysis, watchHome } from "./home_data";
+import { afterChange, checks, home, homeLost, loadHome, startAnalysis, watchHome } from "./home_data";
 import { homeStage } from "./home_reading";
 import "./home.css";
 
@@ -100,7 +100,7 @@ export function HomeSummary() {
       </div>
       <HomePlay reply={reply} />
       <HomeSessions last={reply.last_session ?? null} />
-      <HomeSuggestions rows={reply.hw_suggestions ?? []} />
+      <HardwareSuggestions rows={reply.hw_suggestions ?? []} onChanged={afterChange} />
     </div>
   );
 }

@@ -2,53 +2,13 @@ import { useEffect, useState } from "preact/hooks";
 import { get, post } from "../shared/api";
 import { FindingCard } from "../shared/FindingCard";
 import { isNumber, num } from "../shared/format";
-import { type LevelName, levelOf } from "../shared/level";
+import { levelOf } from "../shared/level";
 import { StatTile } from "../shared/StatTile";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
-import { shown } from "./checks_view";
+import { type CheckInfo, type Quality, shown } from "./checks_view";
 import { type OverclockGain, overclockBadge } from "./overclock_gain";
 
-interface Cell {
-  mode?: string;
-  fps?: number;
-  lim?: string;
-  ok?: boolean;
-  near?: boolean;
-}
-interface TableRow {
-  label?: string;
-  res?: string;
-  mine?: boolean;
-  cells?: Cell[];
-}
-interface Quality {
-  name?: string;
-  rows?: TableRow[];
-}
-interface Part {
-  name?: string;
-  tier?: string | null;
-  score?: number | null;
-}
-interface Balance {
-  cpu?: Part;
-  gpu?: Part;
-  display?: string | null;
-  overall?: { label?: string; level?: LevelName };
-  // Each tip as [level, text].
-  tips?: [LevelName, string][];
-  note?: string;
-  resolutions?: {
-    goal?: number;
-    qualities?: Quality[];
-    // Advice on the table, each [level, text]: the recommended resolution, how the monitor is
-    // filled, the processor's ceiling and what the memory costs.
-    tips?: [LevelName, string][];
-    note?: string;
-    error?: string;
-  };
-}
 export interface GpuPower {
   vendor?: string;
   // How much an overclock of the card would help, from the analysis' verdict of what limits the FPS.
@@ -126,12 +86,6 @@ function FpsTable({ quality, goal }: { quality: Quality; goal?: number }) {
 
 // What the analysis says of the hardware: how processor and card match, the FPS to expect, the
 // upscaler in use, the card's power headroom and what would be worth changing.
-// What the analysis says about the balance of the processor and the card, and the game's upscaler.
-export interface CheckInfo {
-  balance?: Balance | null;
-  render?: { upscaler?: string | null; mode?: string | null; scale?: number } | null;
-}
-
 export function MachineAdvice({ info }: { info: CheckInfo }) {
   const [power, setPower] = useState<GpuPower | null>(null);
   const [advice, setAdvice] = useState<HardwareAdvice | null>(null);

@@ -5,6 +5,7 @@ import { LevelBadge } from "../shared/LevelBadge";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
+import { HardwareSuggestions } from "./HardwareSuggestions";
 import { PlanResult } from "./PlanResult";
 import {
   type ApplyResult,
@@ -284,6 +285,7 @@ export function PlanPanel() {
 
       {result && <PlanResult result={result} />}
       <RenderThreadsCard rwc={plan.rwc} onChanged={() => void load(keepFg)} />
+      <HardwareSuggestions rows={plan.hw_suggestions} onChanged={() => void load(keepFg)} />
     </div>
   );
 }

@@ -4,7 +4,54 @@
 import { noValue, type Scalar } from "../shared/format";
 import type { LevelName } from "../shared/level";
 import { t } from "../shared/words";
-import type { CheckInfo } from "./MachineAdvice";
+
+// The hardware balance table of the analysis: for each quality, the FPS to expect at each resolution.
+interface Cell {
+  mode?: string;
+  fps?: number;
+  lim?: string;
+  ok?: boolean;
+  near?: boolean;
+}
+interface TableRow {
+  label?: string;
+  res?: string;
+  mine?: boolean;
+  cells?: Cell[];
+}
+export interface Quality {
+  name?: string;
+  rows?: TableRow[];
+}
+interface Part {
+  name?: string;
+  tier?: string | null;
+  score?: number | null;
+}
+interface Balance {
+  cpu?: Part;
+  gpu?: Part;
+  display?: string | null;
+  overall?: { label?: string; level?: LevelName };
+  // Each tip as [level, text].
+  tips?: [LevelName, string][];
+  note?: string;
+  resolutions?: {
+    goal?: number;
+    qualities?: Quality[];
+    // Advice on the table, each [level, text]: the recommended resolution, how the monitor is
+    // filled, the processor's ceiling and what the memory costs.
+    tips?: [LevelName, string][];
+    note?: string;
+    error?: string;
+  };
+}
+
+// What the analysis says about the balance of the processor and the card, and the game's upscaler.
+export interface CheckInfo {
+  balance?: Balance | null;
+  render?: { upscaler?: string | null; mode?: string | null; scale?: number } | null;
+}
 
 export interface CheckItem {
   id?: string;

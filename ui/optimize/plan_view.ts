@@ -1,6 +1,7 @@
 // The optimisation plan as the program sends it, and what the page asks it to apply.
 import type { Scalar } from "../shared/format";
 import { t } from "../shared/words";
+import type { CheckData } from "./checks_view";
 
 export interface PlanStep {
   kind: "fix";
@@ -69,7 +70,7 @@ export interface Plan {
   windows: WindowsStep[];
   ready_counts: { game: number; drv: number; win: number; net: number };
   rwc: RenderThreads;
-  hw_suggestions: { id: string; name: string | null; value: Scalar; rec: Scalar }[];
+  hw_suggestions: CheckData[];
   game_running: boolean;
 }
 

@@ -9,6 +9,7 @@ import { fileURLToPath } from "node:url";
 import Ajv from "ajv";
 import { createGenerator } from "ts-json-schema-generator";
 import ts from "typescript";
+import { apiCall, exemptFile, pageMembers, pageProgram, readExemptions, undeclaredKeys, unreadFaults } from "./unread.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
 const ui = path.join(root, "ui");
@@ -75,10 +76,7 @@ export class PageSources {
 // Each call of the page's API client with a route in its text and a type for the reply: the table's
 // type of that route must satisfy it, or a reply the check lets through could still be one that call
 // does not expect.
-export function callsTheTableDoesNotSatisfy() {
-  const host = { ...ts.sys, onUnRecoverableConfigFileDiagnostic() {} };
-  const config = ts.getParsedCommandLineOfConfigFile(path.join(ui, "tsconfig.json"), {}, host);
-  const program = ts.createProgram([...config.fileNames, table], config.options);
+export function callsTheTableDoesNotSatisfy({ program } = pageProgram()) {
   const checker = program.getTypeChecker();
   const tableFile = program.getSourceFile(table);
   const replies = tableFile.statements.find((node) => ts.isInterfaceDeclaration(node) && node.name.text === "Replies");
@@ -88,26 +86,15 @@ export function callsTheTableDoesNotSatisfy() {
   for (const file of program.getSourceFiles()) {
     if (!file.fileName.startsWith(ui) || file.fileName.includes("node_modules") || /\.test\.tsx?$/.test(file.fileName)) continue;
     const visit = (node) => {
-      if (
-        ts.isCallExpression(node) &&
-        ts.isIdentifier(node.expression) &&
-        ["get", "post"].includes(node.expression.text) &&
-        node.typeArguments?.length === 1 &&
-        node.arguments.length > 0
-      ) {
-        const argument = node.arguments[0];
-        const text = ts.isStringLiteralLike(argument) ? argument.text : ts.isTemplateExpression(argument) ? argument.head.text : null;
-        if (text?.startsWith("/api/")) {
-          const [route, query = ""] = text.split("?");
-          const request = { action: actionOf(node.arguments[1]) };
-          const key = keyOf(keys, { method: node.expression.text.toUpperCase(), path: route, query, request });
-          const wanted = checker.getTypeFromTypeNode(node.typeArguments[0]);
-          const property = key && checker.getPropertyOfType(repliesType, key);
-          const given = property && checker.getTypeOfSymbolAtLocation(property, replies);
-          if (given && !checker.isTypeAssignableTo(given, wanted)) {
-            const where = `${path.relative(root, file.fileName)}:${file.getLineAndCharacterOfPosition(node.getStart()).line + 1}`;
-            found.push(`${where} reads ${key} as ${checker.typeToString(wanted)}, which the table's ${checker.typeToString(given)} does not satisfy`);
-          }
+      const call = apiCall(node);
+      if (call) {
+        const key = keyOf(keys, call);
+        const wanted = checker.getTypeFromTypeNode(node.typeArguments[0]);
+        const property = key && checker.getPropertyOfType(repliesType, key);
+        const given = property && checker.getTypeOfSymbolAtLocation(property, replies);
+        if (given && !checker.isTypeAssignableTo(given, wanted)) {
+          const where = `${path.relative(root, file.fileName)}:${file.getLineAndCharacterOfPosition(node.getStart()).line + 1}`;
+          found.push(`${where} reads ${key} as ${checker.typeToString(wanted)}, which the table's ${checker.typeToString(given)} does not satisfy`);
         }
       }
       ts.forEachChild(node, visit);
@@ -125,15 +112,6 @@ export function keyOf(keys, record) {
   if (typeof action === "string" && keys.has(`${plain} action=${action}`)) return `${plain} action=${action}`;
   const names = [...new URLSearchParams(record.query ?? "").keys()];
   return names.map((name) => `${plain}?${name}`).find((key) => keys.has(key)) ?? (keys.has(plain) ? plain : null);
-}
-
-// The text of a call's `action` when its body is written in place, as `{ action: "pending" }`.
-function actionOf(body) {
-  if (!body || !ts.isObjectLiteralExpression(body)) return undefined;
-  const member = body.properties.find(
-    (property) => ts.isPropertyAssignment(property) && property.name.getText() === "action",
-  );
-  return member && ts.isStringLiteralLike(member.initializer) ? member.initializer.text : undefined;
 }
 
 // The same place in every entry of a list is one place: /events/3/text reads /events/*/text.
@@ -268,6 +246,8 @@ export class ContractCheck {
       this.validators.set(key, ajv.getSchema(pointer));
     }
     this.failures = new Map();
+    // The places of each route's replies that its type does not declare.
+    this.undeclared = new Map();
     this.checked = 0;
     this.met = new Set();
   }
@@ -304,6 +284,11 @@ export class ContractCheck {
     if (record.from === "test" && (record.status < 200 || record.status > 299)) return;
     this.checked += 1;
     this.met.add(key);
+    const undeclared = undeclaredKeys(this.schema, key, record.data);
+    if (undeclared.size) {
+      if (!this.undeclared.has(key)) this.undeclared.set(key, new Set());
+      for (const where of undeclared) this.undeclared.get(key).add(place(where));
+    }
     const validate = this.validators.get(key);
     if (validate(record.data)) return;
     for (const problem of problems(validate.errors, record.data, this.owners)) {
@@ -377,7 +362,10 @@ export function readRecords(files) {
   return records;
 }
 
-async function main(args) {
+async function main(given) {
+  // `--whole`: the replies are those of every test file.
+  const whole = given.includes("--whole");
+  const args = given.filter((arg) => arg !== "--whole");
   const files = args.length
     ? args.filter(existsSync)
     : existsSync(repliesDir)
@@ -395,7 +383,18 @@ async function main(args) {
   const { missing } = check.unmapped();
   for (const route of missing) problems.push(`${route} is read by ${check.sources.asking(route).join(", ")} but has no type in ui/shared/replies.ts`);
   for (const where of check.untyped()) problems.push(`${where} is typed unknown: say what the program sends`);
-  problems.push(...callsTheTableDoesNotSatisfy());
+  const page = pageProgram();
+  problems.push(...callsTheTableDoesNotSatisfy(page));
+  // What no page reads: the types' members always, the replies' keys from the replies given; an
+  // exemption for keys alone is judged only with the replies of every test file.
+  const members = pageMembers(page);
+  const unread = unreadFaults(members, check.undeclared, readExemptions(), whole);
+  const undeclaredCount = [...check.undeclared.values()].reduce((sum, places) => sum + places.size, 0);
+  console.error(
+    `contract: ${members.filter((m) => !m.read).length} of ${members.length} members of the page's reply types read by no page, ` +
+      `${undeclaredCount} places of the replies that no type declares (exemptions in ${path.relative(root, exemptFile)})`,
+  );
+  problems.push(...unread);
   const seconds = ((Date.now() - started) / 1000).toFixed(1);
   console.error(
     `contract: ${check.checked} replies of ${files.length} test files held against the page's types in ${seconds} s`,

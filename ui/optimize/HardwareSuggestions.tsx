@@ -1,23 +1,23 @@
 import { useState } from "preact/hooks";
-import { CheckActions } from "../optimize/CheckActions";
-import { type CheckData, shown } from "../optimize/checks_view";
 import { BiosGuideDialog } from "../shared/BiosGuideDialog";
 import { CheckRow } from "../shared/CheckRow";
 import { levelOf } from "../shared/level";
 import { t } from "../shared/words";
-import { afterChange } from "./home_data";
+import { CheckActions } from "./CheckActions";
+import { type CheckData, shown } from "./checks_view";
 
 const firstShown = 5;
 
 // What no button can change: the BIOS, the parts, the network. The most important first, each with
-// its guide or the place to change it.
-export function HomeSuggestions({ rows }: { rows: CheckData[] }) {
+// its guide or the place to change it. Shown on the home page and at the end of the optimisation plan;
+// `onChanged` reads the page's data again after a row's action changed something.
+export function HardwareSuggestions({ rows, onChanged }: { rows: CheckData[]; onChanged: () => void }) {
   const [all, setAll] = useState(false);
   const [guide, setGuide] = useState<string | null>(null);
   if (rows.length === 0) return null;
   const visible = all ? rows : rows.slice(0, firstShown);
   return (
-    <section class="panel home-suggestions">
+    <section class="panel hw-suggestions">
       <header>
         <h2>{t("Lo que solo puedes cambiar tú")}</h2>
       </header>
@@ -33,7 +33,7 @@ export function HomeSuggestions({ rows }: { rows: CheckData[] }) {
               value={shown(row.value)}
               detail={[row.detail, rec !== "—" ? t("Recomendado: {0}", rec) : ""].filter(Boolean).join(" · ")}
             >
-              <CheckActions row={row} onChanged={afterChange} onGuide={setGuide} />
+              <CheckActions row={row} onChanged={onChanged} onGuide={setGuide} />
             </CheckRow>
           );
         })}

@@ -1,0 +1,13 @@
+#include "common/needed_thread.h"
+
+#include <utility>
+
+namespace vq::common {
+
+void start_needed_thread(const std::string& name, std::function<void()> body,
+                         const NeededThreadStarter& start, const ProgramStop& stop) {
+  if (const std::optional<std::string> error = start(name, std::move(body)))
+    stop("no se pudo crear el hilo " + name + ": " + *error);
+}
+
+}  // namespace vq::common

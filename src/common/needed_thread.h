@@ -1,0 +1,27 @@
+// Threads the program cannot run without. One that cannot be created ends the program with the
+// system's error, rather than leaving it serving with that part missing and saying nothing.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/backend.h"
+#include "core/thread.h"
+
+namespace vq::common {
+
+// What starts such a thread: nothing when it started, else the system's words for why it did not.
+using NeededThreadStarter =
+    std::function<std::optional<std::string>(const std::string& name, std::function<void()> body)>;
+
+// What ends the program with its last words; `stop_program` outside the tests.
+using ProgramStop = std::function<void(std::string_view text)>;
+
+// Starts `body` on a detached thread, or ends the program with "no se pudo crear el hilo NAME: ERROR".
+void start_needed_thread(const std::string& name, std::function<void()> body,
+                         const NeededThreadStarter& start = core::start_detached_thread_or_error,
+                         const ProgramStop& stop = stop_program);
+
+}  // namespace vq::common
