@@ -193,6 +193,10 @@ test("Optimizar shows the plan with each change from and to, asks for the terms 
   await row.getByText(first.name, { exact: true }).waitFor();
   assert.equal(await row.locator(".plan-tick").isChecked(), true);
   await shoot("preview");
+  // What only the player can change ends the plan, as it does on Inicio, each row with its guide.
+  assert.ok(plan.hw_suggestions.length > 0, "no hardware suggestion in the plan");
+  await page.locator(".hw-suggestions").getByText(plan.hw_suggestions[0].name, { exact: true }).waitFor();
+  await page.locator(".hw-suggestions").screenshot({ path: path.join(shots, "plan-hw-suggestions-1280.png") });
   await page.locator(".plan-rwc").screenshot({ path: path.join(shots, "plan-render-threads-1280.png") });
 
   await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
@@ -200,6 +204,7 @@ test("Optimizar shows the plan with each change from and to, asks for the terms 
   await page.getByRole("heading", { name: "Automatic fixes" }).waitFor();
   await page.getByText("Max competitive FPS").first().waitFor();
   await shoot("preview-en");
+  await page.locator(".hw-suggestions").screenshot({ path: path.join(shots, "plan-hw-suggestions-en-1280.png") });
   await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
   await page.reload();
   await page.getByRole("heading", { name: "Correcciones automáticas" }).waitFor();
