@@ -108,6 +108,7 @@ export const matchesEnglish: Record<string, string> = {
   "Guarda cada partida de más de 3 minutos y la compara con la anterior.":
     "Keeps every match longer than 3 minutes and compares it with the one before.",
   "No se pudo leer la lista de partidas.": "The list of matches could not be read.",
+  "No se pudo guardar el cambio en el disco.": "The change could not be saved to disk.",
   "Leyendo las partidas…": "Reading the matches…",
   "{0} partidas cortas no se guardaron en esta sesión.": "{0} short matches were not kept in this session.",
   "Aún no hay partidas guardadas": "No matches kept yet",

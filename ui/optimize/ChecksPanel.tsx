@@ -72,8 +72,8 @@ function DlssMeasure() {
   const arm = async () => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/dlss/analizar");
     if (reply.kind !== "ok") return;
-    setArmed(reply.data.ok !== false);
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+    setArmed(true);
+    toast(reply.data.msg ?? "", "good");
   };
   return (
     <button type="button" class="btn btn-small" disabled={armed} onClick={() => void arm()}>

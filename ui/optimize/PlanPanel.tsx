@@ -118,10 +118,12 @@ export function PlanPanel() {
   const optimize = async () => {
     setWorking(true);
     try {
+      // The result card tells what was done and what failed.
       const reply = await post<ApplyResult>("/api/optimize/apply", body, {
         change: t("{0} cambios del plan de optimización", chosen),
+        ownFailure: true,
       });
-      if (reply.kind !== "ok") return;
+      if (reply.kind !== "ok" && reply.kind !== "failed") return;
       setResult(reply.data);
       toast(reply.data.msg, reply.data.ok ? "good" : "warn");
       setUnticked(noneUnticked);

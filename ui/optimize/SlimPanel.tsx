@@ -58,7 +58,7 @@ export function SlimPanel() {
   }, []);
 
   const applyReply = (reply: Awaited<ReturnType<typeof post<SlimStatus>>>) => {
-    if (reply.kind !== "ok") return;
+    if (reply.kind !== "ok" && reply.kind !== "failed") return;
     if (!reply.data.pending) setStatus(reply.data);
     const errors = reply.data.errors ?? [];
     toast(reply.data.msg ?? "", errors.length > 0 ? "warn" : "good");
@@ -68,7 +68,8 @@ export function SlimPanel() {
   const run = async (label: string, path: string, body: Record<string, unknown>, change?: string) => {
     setWorking(label);
     try {
-      applyReply(await post<SlimStatus>(path, body, { change }));
+      // The changes that could not be made are told one by one.
+      applyReply(await post<SlimStatus>(path, body, { change, ownFailure: true }));
     } finally {
       setWorking(null);
     }
