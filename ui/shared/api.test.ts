@@ -45,7 +45,7 @@ test("every request names the language and every POST carries the token", async 
 });
 
 test("each reply gives its kind, and a POST tells a refusal or a failure once", async () => {
-  const cases: { reply: () => Response; get: unknown; post: unknown; told: string | null; level?: string }[] = [
+  const cases: { reply: () => Response; get: object; post: object | null; told: string | null; level?: string }[] = [
     { reply: json({ ok: true, msg: "Guardado" }), get: { kind: "ok" }, post: { kind: "ok" }, told: null },
     { reply: json([1, 2]), get: { kind: "ok", data: [1, 2] }, post: { kind: "ok" }, told: null },
     {
@@ -92,23 +92,39 @@ test("each reply gives its kind, and a POST tells a refusal or a failure once", 
       post: { kind: "refused", msg: "no existe" },
       told: null,
     },
+    {
+      // Asked of a read, the terms are a refusal; a changing action asks for them (the test below).
+      reply: json({ ok: false, need_accept: true, msg: "Confirma" }),
+      get: { kind: "refused", msg: "Confirma" },
+      post: null,
+      told: null,
+    },
     { reply: () => new Response("<html>"), get: { kind: "lost" }, post: { kind: "lost" }, told: null },
+    {
+      reply: () => {
+        throw new TypeError("connection refused");
+      },
+      get: { kind: "lost" },
+      post: { kind: "lost" },
+      told: null,
+    },
   ];
   for (const each of cases) {
     program([each.reply, each.reply]);
     refusalShown.value = null;
     const read = await get("/api/x");
     assert.equal(told(), null, "a read tells nothing");
-    const sent = await post("/api/x");
+    const sent = each.post ? await post("/api/x") : null;
     const label = JSON.stringify(each.get);
     for (const [reply, expected] of [
       [read, each.get],
-      [sent, each.post],
+      [sent, each.post ?? {}],
     ] as const)
-      for (const [key, value] of Object.entries(expected as object))
+      for (const [key, value] of Object.entries(expected))
         assert.deepEqual((reply as Record<string, unknown>)[key], value, `${label} ${key}`);
     assert.equal(told()?.msg ?? null, each.told, label);
     if (each.level) assert.equal(told()?.level, each.level, label);
+    connection.value = "ok";
   }
 });
 
