@@ -253,7 +253,9 @@ export function CaptureList() {
           <p>
             {asked.kind === "delete"
               ? t("Se borra «{0}» del equipo. No se puede deshacer.", asked.capture.name || asked.capture.id)
-              : t("Se borran las {0} capturas del equipo. No se puede deshacer.", list.length)}
+              : list.length === 1
+                ? t("Se borra la única captura del equipo. No se puede deshacer.")
+                : t("Se borran las {0} capturas del equipo. No se puede deshacer.", list.length)}
           </p>
         </ConfirmDialog>
       )}

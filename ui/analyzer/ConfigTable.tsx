@@ -42,7 +42,9 @@ function GroupHead({ group, winner }: { group: ConfigGroup; winner: boolean }) {
       {winner && <LevelBadge level="good" label={t("la mejor")} />}
       <div class="muted">
         {group.n === group.n_all
-          ? t("{0} partidas", num(group.n))
+          ? group.n === 1
+            ? t("1 partida")
+            : t("{0} partidas", num(group.n))
           : t("{0} de {1} partidas", num(group.n), num(group.n_all))}
       </div>
     </th>
@@ -134,7 +136,12 @@ export function ConfigTable({ comparison, onFilter }: Props) {
           </p>
           {(comparison.legacy ?? 0) > 0 && (
             <p class="muted">
-              {t("{0} partidas no entran: no se conoce la configuración con que se jugaron.", num(comparison.legacy))}
+              {comparison.legacy === 1
+                ? t("1 partida no entra: no se conoce la configuración con que se jugó.")
+                : t(
+                    "{0} partidas no entran: no se conoce la configuración con que se jugaron.",
+                    num(comparison.legacy),
+                  )}
             </p>
           )}
           {groups

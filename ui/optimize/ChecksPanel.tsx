@@ -157,7 +157,9 @@ export function ChecksPanel() {
         : counts.red > 1
           ? t("Hay {0} problemas que frenan el juego", counts.red)
           : counts.yellow > 0
-            ? t("Tu PC está bien; quedan {0} cosas por revisar", counts.yellow)
+            ? counts.yellow === 1
+              ? t("Tu PC está bien; queda 1 cosa por revisar")
+              : t("Tu PC está bien; quedan {0} cosas por revisar", counts.yellow)
             : t("Tu PC está lista para jugar");
   return (
     <div class="checks-panel">
