@@ -203,22 +203,7 @@ test("a failed PDF opens the printable page, or offers it when the browser would
 		window.context().on("page", (tab) => opened.push(tab));
 		await window.goto(`${serving.url}#ayuda/manual`);
 		const panel = window.locator(".manual-panel");
-		const save = panel.getByRole("button", { name: "Guardar PDF en Descargas" });
-		await save.waitFor();
-
-		// Without Edge the program answers at once, while the click still counts.
-		renameSync(edgeFolder(), `${edgeFolder()}.away`);
-		try {
-			const [tab] = await Promise.all([window.context().waitForEvent("page"), save.click()]);
-			await tab.waitForLoadState();
-			assert.equal(new URL(tab.url()).pathname + new URL(tab.url()).search, "/manual?lang=es&print=1");
-			await tab.close();
-		} finally {
-			renameSync(`${edgeFolder()}.away`, edgeFolder());
-		}
-		await save.waitFor();
-		assert.equal(await panel.locator(".pdf-offer").count(), 0);
-		opened.splice(0);
+		await panel.getByRole("button", { name: "Guardar PDF en Descargas" }).waitFor();
 
 		// Edge fails, and the answer comes once the click no longer counts: seven seconds late.
 		writeFileSync(path.join(edgeFolder(), "msedge.mode"), "small");
@@ -240,10 +225,27 @@ test("a failed PDF opens the printable page, or offers it when the browser would
 			const offered = offer.getByRole("link", { name: link });
 			assert.equal(await offered.getAttribute("href"), `/manual?lang=${lang}&print=1`);
 			const [tab] = await Promise.all([window.context().waitForEvent("page"), offered.click()]);
+			assert.equal(new URL(tab.url()).pathname + new URL(tab.url()).search, `/manual?lang=${lang}&print=1`);
 			await tab.close();
 			opened.splice(0);
 			await offer.waitFor({ state: "detached" });
 		}
+		await window.unroute("**/api/manual/pdf");
+		rmSync(path.join(edgeFolder(), "msedge.mode"));
+
+		// Without Edge the program answers at once, while the click still counts: the page opens.
+		const save = panel.getByRole("button", { name: "Save PDF to Downloads" });
+		renameSync(edgeFolder(), `${edgeFolder()}.away`);
+		try {
+			// Closed at once: the printable page opens the print dialog when it has loaded.
+			const [tab] = await Promise.all([window.context().waitForEvent("page"), save.click()]);
+			assert.equal(new URL(tab.url()).pathname + new URL(tab.url()).search, "/manual?lang=en&print=1");
+			await tab.close();
+		} finally {
+			renameSync(`${edgeFolder()}.away`, edgeFolder());
+		}
+		await save.waitFor();
+		assert.equal(await panel.locator(".pdf-offer").count(), 0);
 		assert.deepEqual(errors, []);
 	} finally {
 		await browser.close();

@@ -24,10 +24,13 @@ interface PdfActionsProps {
   children?: ComponentChildren;
 }
 
-// The browser lets a page open a window only shortly after the player's click; the program's answer may
-// come a minute later, and a window opened then is blocked as a pop-up. The page opens only while the
-// click still counts, and says whether it did.
-function openWhileClicked(address: string): boolean {
+// The browser lets a page open a window only for a few seconds after the player's click (five in
+// Chromium and Edge); the program's answer may come a minute later, and a window opened then is blocked
+// as a pop-up. The page opens only while the click surely still counts, and says whether it did.
+const clickCountsMs = 4000;
+
+function openWhileClicked(address: string, clickedAt: number): boolean {
+  if (Date.now() - clickedAt > clickCountsMs) return false;
   if (navigator.userActivation && !navigator.userActivation.isActive) return false;
   const opened = window.open(address, "_blank");
   if (!opened) return false;
@@ -44,6 +47,7 @@ export function PdfActions({ route, language, address, viewLabel, busyDetail, ch
   const [offer, setOffer] = useState<string | null>(null);
 
   const savePdf = async () => {
+    const clickedAt = Date.now();
     setSaving(true);
     setOffer(null);
     // A failure comes with the printable page to open instead, told here with it.
@@ -56,7 +60,7 @@ export function PdfActions({ route, language, address, viewLabel, busyDetail, ch
     if (reply.kind !== "failed") return;
     const msg = reply.msg || t("No se pudo crear el PDF.");
     if (reply.data.fallback !== true) toast(msg, "bad");
-    else if (openWhileClicked(address(true))) toast(msg, "info");
+    else if (openWhileClicked(address(true), clickedAt)) toast(msg, "info");
     else setOffer(msg);
   };
 
