@@ -264,7 +264,7 @@ test("a game patch that resets its settings shows on Inicio, whose button writes
   assert.notDeepEqual(readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0")), originalSettings);
   const point = (await get("/api/history", { "X-Lang": "en" })).events[0];
   assert.equal(point.title, "Re-apply settings after a patch");
-  assert.ok(point.labels.some((text) => /game setting\(s\) re-applied in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(point));
+  assert.ok(point.labels.some((text) => /game settings? re-applied in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(point));
   await finishedAnalysis();
   await waitFor(async () => (await get("/api/home")).changed.length === 0, "no setting turned bad again");
 });
