@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "base/py_json.h"
@@ -16,6 +18,7 @@ constexpr double kCacheSecs = 30;
 constexpr double kDefaultRate = 60;
 constexpr std::string_view kSavedProfileFile = "equipo_guardado.json";
 constexpr std::string_view kPanelTypesKey = "panel_types";
+constexpr std::string_view kNotSaved = "No se pudieron guardar los ajustes.";
 
 bool profile_has_monitors(common::LiveView& view) {
   const auto profile = view.machine_profile.lock();
@@ -53,9 +56,10 @@ std::string text_of(const base::Json& body, std::string_view key) {
   return value != nullptr && base::json_truthy(*value) ? base::py_str_pad(*value) : std::string();
 }
 
-// Stores or clears the monitor's choice, saves the preferences and gives the choice now in force.
-std::optional<std::string> store_panel_type(common::LiveView& view, const std::string& name,
-                                            const std::string& type) {
+// Stores or clears the monitor's choice and saves the preferences: the choice now in force (none: the
+// estimate) and whether it reached the disk.
+std::pair<std::optional<std::string>, bool> store_panel_type(common::LiveView& view, const std::string& name,
+                                                             const std::string& type) {
   std::optional<std::string> choice;
   {
     const auto preferences = view.preferences.lock();
@@ -71,8 +75,8 @@ std::optional<std::string> store_panel_type(common::LiveView& view, const std::s
       choice = std::string(*kept);
     (*preferences)[std::string(kPanelTypesKey)] = std::move(types);
   }
-  (void)common::save_settings(view);
-  return choice;
+  const bool saved = !common::save_settings(view);
+  return {choice, saved};
 }
 
 base::Json type_label(const base::Json& estimate) {
@@ -110,7 +114,7 @@ void forget_panel_estimate(ControllerTestState& state) { state.panel_cache.lock(
 base::Json set_panel_type(const base::Json& body, ControllerTestState& state) {
   const std::string name = text_of(body, "name");
   const std::string type = text_of(body, "type");
-  const std::optional<std::string> choice = store_panel_type(*state.preferences, name, type);
+  const auto [choice, saved] = store_panel_type(*state.preferences, name, type);
   forget_panel_estimate(state);
 
   const base::Json* body_hz = base::json_member(body, "hz");
@@ -123,9 +127,9 @@ base::Json set_panel_type(const base::Json& body, ControllerTestState& state) {
       "{}: {} · ~{:.1f} ms del monitor.", name.empty() ? std::string("Monitor") : name,
       base::py_str_pad(type_label(estimate)), ms != nullptr && ms->is_number() ? ms->get<double>() : 0.0);
   base::Json reply = base::Json::object();
-  reply["ok"] = true;
+  reply["ok"] = saved;
   reply["panel"] = std::move(estimate);
-  reply["msg"] = message;
+  reply["msg"] = saved ? message : std::string(kNotSaved);
   return reply;
 }
 

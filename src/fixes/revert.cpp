@@ -365,7 +365,8 @@ std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_
         " Hay ajustes del archivo de VQ en un punto más viejo: cierra el juego y vuelve a pulsar para "
         "seguir.";
   }
-  if (error_count > 0) msg += fmt::format(" {} no se pudieron restaurar.", error_count);
+  if (error_count == 1) msg += " 1 no se pudo restaurar.";
+  if (error_count > 1) msg += fmt::format(" {} no se pudieron restaurar.", error_count);
   return msg;
 }
 

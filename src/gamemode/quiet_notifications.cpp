@@ -13,6 +13,7 @@
 namespace vq::gamemode {
 namespace {
 
+constexpr char kNotSaved[] = "No se pudieron guardar los ajustes.";
 constexpr char kToastKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Notifications\\Settings";
 constexpr char kToastValue[] = "NOC_GLOBAL_SETTING_TOASTS_ENABLED";
 
@@ -93,7 +94,7 @@ base::Json api_play_notif(common::LiveView& view, const std::filesystem::path& d
     if (!preferences->is_object()) *preferences = base::Json::object();
     (*preferences)["notif_quiet"] = on;
   }
-  (void)common::save_settings(view);
+  const bool saved = !common::save_settings(view);
   // Off puts the setting back whether or not a game is seen to run: nothing to put back does nothing.
   if (!on) {
     notif_restore(data_dir);
@@ -102,9 +103,11 @@ base::Json api_play_notif(common::LiveView& view, const std::filesystem::path& d
     notif_mute(data_dir, true);
   }
   base::Json reply = base::Json::object();
-  reply["ok"] = true;
-  reply["msg"] = on ? "Silenciar notificaciones mientras juegas: activado."
-                    : "Silenciar notificaciones mientras juegas: desactivado.";
+  // A switch that acts now but would be forgotten at the next start is not told as done.
+  reply["ok"] = saved;
+  reply["msg"] = !saved ? kNotSaved
+                 : on   ? "Silenciar notificaciones mientras juegas: activado."
+                        : "Silenciar notificaciones mientras juegas: desactivado.";
   return reply;
 }
 

@@ -179,7 +179,10 @@ base::Json apply_optimization(common::Backend& backend, const PlanChangeServices
   reply["reboot"] = report.reboot;
   reply["manual"] = report.manual;
   reply["manual_how"] = report.manual_how;
-  reply["msg"] = change_summary(fmt::format("Listo: {} cambio(s) aplicados.", report.done.size()), report);
+  reply["msg"] = change_summary(report.done.size() == 1
+                                    ? std::string("Listo: 1 cambio aplicado.")
+                                    : fmt::format("Listo: {} cambios aplicados.", report.done.size()),
+                                report);
   reply["skipped_game"] = skipped_game;
   return reply;
 }

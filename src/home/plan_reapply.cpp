@@ -75,8 +75,10 @@ base::Json optimize_reapply_changed(common::Backend& backend, const PlanChangeSe
   if (!changes.empty()) {
     const base::Result<std::size_t> written = write_game_changes(services, changes);
     if (written) {
-      report.done.push_back(fmt::format("{} ajuste(s) del juego reaplicados en {}", *written,
-                                        base::json_get_text(plan, "game_file")));
+      const std::string file = base::json_get_text(plan, "game_file");
+      report.done.push_back(*written == 1
+                                ? fmt::format("1 ajuste del juego reaplicado en {}", file)
+                                : fmt::format("{} ajustes del juego reaplicados en {}", *written, file));
     } else {
       report.errors.push_back(fmt::format("Archivo del juego: {}", written.error()));
     }
@@ -89,8 +91,11 @@ base::Json optimize_reapply_changed(common::Backend& backend, const PlanChangeSe
   reply["done"] = report.done;
   reply["errors"] = report.errors;
   reply["reboot"] = report.reboot;
-  reply["msg"] = change_summary(
-      fmt::format("Listo: {} ajuste(s) cambiados se reaplicaron.", report.done.size()), report);
+  reply["msg"] =
+      change_summary(report.done.size() == 1
+                         ? std::string("Listo: 1 ajuste cambiado se reaplicó.")
+                         : fmt::format("Listo: {} ajustes cambiados se reaplicaron.", report.done.size()),
+                     report);
   services.commit_change();
   return reply;
 }

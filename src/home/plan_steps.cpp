@@ -54,7 +54,8 @@ base::Result<std::size_t> write_game_changes(const PlanChangeServices& services,
 }
 
 std::string change_summary(std::string head, const ChangeReport& report) {
-  if (!report.errors.empty()) head += fmt::format(" {} no se pudieron.", report.errors.size());
+  if (report.errors.size() == 1) head += " 1 no se pudo.";
+  if (report.errors.size() > 1) head += fmt::format(" {} no se pudieron.", report.errors.size());
   if (report.reboot) head += " Reinicia la PC para que todo tome efecto.";
   return head;
 }

@@ -86,8 +86,9 @@ base::Json api_shadercache(bool game_running) {
   const auto mb = static_cast<std::uint64_t>(std::floor(static_cast<double>(freed) / kBytesPerMb));
   core::log_line(
       fmt::format("Caché de sombreadores limpiada: {} MB ({} archivos en uso se quedaron)", mb, stayed));
-  const std::string in_use =
-      stayed > 0 ? fmt::format(" ({} archivos en uso se quedaron)", stayed) : std::string();
+  const std::string in_use = stayed == 1  ? std::string(" (1 archivo en uso se quedó)")
+                             : stayed > 0 ? fmt::format(" ({} archivos en uso se quedaron)", stayed)
+                                          : std::string();
   return base::Json{
       {"ok", true},
       {"msg", fmt::format("Caché de sombreadores limpiada: {} MB liberados{}. La primera partida puede "

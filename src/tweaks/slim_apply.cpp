@@ -375,8 +375,10 @@ base::Json api_slim_apply(SlimState& state, const base::Json& body, bool game_ru
   reply["ok"] = outcome.errors.empty();
   reply["done"] = outcome.done;
   reply["errors"] = outcome.errors;
-  std::string msg = fmt::format("{} cambio(s) aplicados.", outcome.done.size());
-  if (!outcome.errors.empty()) msg += fmt::format(" {} no se pudieron.", outcome.errors.size());
+  std::string msg = outcome.done.size() == 1 ? std::string("1 cambio aplicado.")
+                                             : fmt::format("{} cambios aplicados.", outcome.done.size());
+  if (outcome.errors.size() == 1) msg += " 1 no se pudo.";
+  if (outcome.errors.size() > 1) msg += fmt::format(" {} no se pudieron.", outcome.errors.size());
   if (!outcome.done.empty()) msg += " Algunos servicios terminan de detenerse al reiniciar.";
   reply["msg"] = msg;
   return reply;

@@ -93,6 +93,12 @@ constexpr Bilingual kNoStutters{
     "No stutters by CapFrameX's criterion (no frame went over 2.5 times the average of the frames "
     "around it)."};
 
+constexpr Bilingual kOverviewOne{
+    "1 tirón ({:.1f} por minuto). Tiempo en tirones: {:.2f} % de la captura. Por lado: "
+    "procesador/juego {:.0f} %, tarjeta gráfica {:.0f} %, fuera del juego (sistema) {:.0f} %.",
+    "1 stutter ({:.1f} per minute). Time spent in stutters: {:.2f} % of the capture. By side: "
+    "processor/game {:.0f} %, graphics card {:.0f} %, outside the game (system) {:.0f} %."};
+
 constexpr Bilingual kOverview{
     "{} tirones ({:.1f} por minuto). Tiempo en tirones: {:.2f} % de la captura. Por lado: "
     "procesador/juego {:.0f} %, tarjeta gráfica {:.0f} %, fuera del juego (sistema) {:.0f} %.",
@@ -408,8 +414,10 @@ Json spike_cause_analysis(const CaptureSeries& capture, bool english) {
   if (k == 0) {
     explain.push_back(kNoStutters.in(english));
   } else {
-    explain.push_back(fmt::format(fmt::runtime(kOverview.in(english)), k, per_min, time_pct, shares[0],
-                                  shares[1], shares[2]));
+    explain.push_back(k == 1 ? fmt::format(fmt::runtime(kOverviewOne.in(english)), per_min, time_pct,
+                                           shares[0], shares[1], shares[2])
+                             : fmt::format(fmt::runtime(kOverview.in(english)), k, per_min, time_pct,
+                                           shares[0], shares[1], shares[2]));
     if (main != Side::unknown) explain.push_back(kMainSideTexts[static_cast<std::size_t>(main)].in(english));
     if (auto sentence = context_sentence(tally, k, english)) explain.push_back(std::move(*sentence));
   }

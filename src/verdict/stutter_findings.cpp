@@ -118,7 +118,10 @@ void main_finding(VerdictLists& lists, const VerdictBasis& basis, const SpikeOri
                   double max_spike_ms) {
   push_finding(
       lists.findings, main_level(basis, max_spike_ms), kArea,
-      fmt::format("{} tirones notorios ({} por minuto)", basis.spikes.size(), fixed(basis.spikes_per_min, 1)),
+      basis.spikes.size() == 1
+          ? fmt::format("1 tirón notorio ({} por minuto)", fixed(basis.spikes_per_min, 1))
+          : fmt::format("{} tirones notorios ({} por minuto)", basis.spikes.size(),
+                        fixed(basis.spikes_per_min, 1)),
       fmt::format("Cuadros de {} ms o más (lo normal fue {} ms); el peor duró {} ms. Por origen: {}.",
                   fixed(basis.spike_threshold_ms, 0), fixed(basis.ft_median, 1), fixed(max_spike_ms, 0),
                   origin_list(origins)),
@@ -175,13 +178,17 @@ void wait_finding(VerdictLists& lists, const VerdictInputs& inputs, const Verdic
       "Desactiva superposiciones (Discord, Xbox Game Bar, Steam, GeForce/AMD overlay) y prueba de nuevo.",
       "Usa LatencyMon para buscar drivers con latencia DPC alta (red, audio, USB)."};
   if (setting_on(inputs.rows.vsync)) fixes.emplace_back("Desactiva V-Sync en el juego.");
-  push_finding(lists.findings, "yellow", kArea, "Tirones sin carga de CPU ni GPU (esperas)",
-               fmt::format("{} de {} tirones ocurrieron sin que CPU ni GPU estuvieran ocupados: el cuadro "
-                           "esperó a algo externo.",
-                           origins.wait, basis.spikes.size()),
-               {"Interrupciones de drivers (DPC) o de Windows, sincronización con la pantalla, o un programa "
-                "que bloquea el sistema un instante."},
-               std::move(fixes), false);
+  push_finding(
+      lists.findings, "yellow", kArea, "Tirones sin carga de CPU ni GPU (esperas)",
+      basis.spikes.size() == 1
+          ? std::string("El único tirón ocurrió sin que CPU ni GPU estuvieran ocupados: el cuadro esperó "
+                        "a algo externo.")
+          : fmt::format("{} de {} tirones ocurrieron sin que CPU ni GPU estuvieran ocupados: el cuadro "
+                        "esperó a algo externo.",
+                        origins.wait, basis.spikes.size()),
+      {"Interrupciones de drivers (DPC) o de Windows, sincronización con la pantalla, o un programa "
+       "que bloquea el sistema un instante."},
+      std::move(fixes), false);
 }
 
 double cause_threshold(std::size_t side_spikes) {
@@ -219,8 +226,10 @@ void gpu_finding(VerdictLists& lists, const VerdictInputs& inputs, const Verdict
                                "Usa un modo de DLSS/FSR más rápido para tener margen."});
   }
   push_finding(lists.findings, sure ? "red" : "yellow", kArea, "Tirones originados en la tarjeta gráfica",
-               fmt::format("{} de {} tirones fueron cuadros en los que la GPU tardó más de lo normal.",
-                           origins.gpu, basis.spikes.size()),
+               basis.spikes.size() == 1
+                   ? std::string("El único tirón fue un cuadro en el que la GPU tardó más de lo normal.")
+                   : fmt::format("{} de {} tirones fueron cuadros en los que la GPU tardó más de lo normal.",
+                                 origins.gpu, basis.spikes.size()),
                std::move(causes), std::move(fixes), sure);
 }
 
@@ -258,10 +267,13 @@ void cpu_finding(VerdictLists& lists, const VerdictInputs& inputs, const Verdict
     fixes.insert(fixes.end(), {"Activa la precarga de sombreadores y deja que termine antes de jugar.",
                                "Instala el juego en un SSD NVMe."});
   }
-  push_finding(lists.findings, sure ? "red" : "yellow", kArea, "Tirones originados en el procesador / juego",
-               fmt::format("{} de {} tirones fueron cuadros en los que el CPU tardó en preparar el cuadro.",
-                           origins.cpu, basis.spikes.size()),
-               std::move(causes), std::move(fixes), sure);
+  push_finding(
+      lists.findings, sure ? "red" : "yellow", kArea, "Tirones originados en el procesador / juego",
+      basis.spikes.size() == 1
+          ? std::string("El único tirón fue un cuadro en el que el CPU tardó en preparar el cuadro.")
+          : fmt::format("{} de {} tirones fueron cuadros en los que el CPU tardó en preparar el cuadro.",
+                        origins.cpu, basis.spikes.size()),
+      std::move(causes), std::move(fixes), sure);
 }
 
 void origin_finding(VerdictLists& lists, const VerdictInputs& inputs, const VerdictBasis& basis,
@@ -354,7 +366,8 @@ void stutter_rules(VerdictLists& lists, const VerdictInputs& inputs, const Verdi
 void loading_pause_rule(VerdictLists& lists, std::size_t loading_pauses) {
   if (loading_pauses == 0) return;
   push_finding(lists.findings, "gray", kArea,
-               fmt::format("{} pausa(s) de carga de más de 0.7 s", loading_pauses),
+               loading_pauses == 1 ? std::string("1 pausa de carga de más de 0.7 s")
+                                   : fmt::format("{} pausas de carga de más de 0.7 s", loading_pauses),
                "Normalmente son pantallas de carga, muerte/reaparición o cambios de menú; no cuentan como "
                "tirones.",
                {}, {}, false);

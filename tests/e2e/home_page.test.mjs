@@ -194,7 +194,7 @@ test("the re-apply writes again what turned bad since the last optimization", as
   const title = page.getByRole("heading", { name: "Desde la última vez cambiaron", exact: true });
   await page.locator(".finding", { has: title }).getByRole("button", { name: "Reaplicar ajustes" }).click();
   await page.getByRole("dialog", { name: "Confirma los cambios" }).getByRole("button", { name: "Acepto y aplico" }).click();
-  await page.getByRole("heading", { name: "Listo: 1 ajuste(s) cambiados se reaplicaron." }).waitFor();
+  await page.getByRole("heading", { name: "Listo: 1 ajuste cambiado se reaplicó." }).waitFor();
   assert.equal(await gameModeValue(), "0x1");
   await shoot("reapplied");
   // Once the analysis that follows has stored what is green, nothing is listed as turned bad.

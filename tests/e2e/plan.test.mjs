@@ -214,7 +214,7 @@ test("Optimizar shows the plan with each change from and to, asks for the terms 
   await shoot("terms");
   await page.getByRole("button", { name: "Acepto y aplico" }).click();
   await page.getByRole("heading", { name: "Resultado" }).waitFor({ timeout: 180000 });
-  await page.locator(".plan-result").getByText(/^Listo: \d+ cambio\(s\) aplicados\./).waitFor();
+  await page.locator(".plan-result").getByText(/^Listo: (1 cambio aplicado|\d+ cambios aplicados)\./).waitFor();
   await shoot("result");
   await page.locator(".plan-result").screenshot({ path: path.join(shots, "plan-result-panel-1280.png") });
   const failed = await page.locator('.plan-result [data-part="bad"] li').allTextContents();
@@ -264,12 +264,12 @@ test("a game patch that resets its settings shows on Inicio, whose button writes
   await shoot("patched");
   await page.getByRole("button", { name: "Reaplicar ajustes" }).click();
   await page.getByRole("button", { name: "Acepto y aplico" }).click();
-  await page.getByText(/^Listo: [1-9]\d* ajuste\(s\) cambiados se reaplicaron\./).waitFor({ timeout: 120000 });
+  await page.getByText(/^Listo: (1 ajuste cambiado se reaplicó|[1-9]\d* ajustes cambiados se reaplicaron)\./).waitFor({ timeout: 120000 });
   await shoot("reapplied");
   assert.notDeepEqual(readFileSync(path.join(playersFolder(), "s.1.0.cod25.txt0")), originalSettings);
   const point = (await get("/api/history", { "X-Lang": "en" })).events[0];
   assert.equal(point.title, "Re-apply settings after a patch");
-  assert.ok(point.labels.some((text) => /game setting\(s\) re-applied in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(point));
+  assert.ok(point.labels.some((text) => /game settings? re-applied in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(point));
   await finishedAnalysis();
   await waitFor(async () => (await get("/api/home")).changed.length === 0, "no setting turned bad again");
 });
@@ -302,7 +302,7 @@ test("in English the plan, its terms and its result read in English", async () =
   await page.locator(".plan-apply").getByRole("button", { name: "Optimize", exact: true }).click();
   await page.getByRole("button", { name: "I accept, apply" }).click();
   await page.getByRole("heading", { name: "Result" }).waitFor({ timeout: 180000 });
-  await page.locator(".plan-result").getByText(/^Done: \d+ change\(s\) applied\./).waitFor();
+  await page.locator(".plan-result").getByText(/^Done: (1 change applied|\d+ changes applied)\./).waitFor();
   const done = await page.locator('.plan-result [data-part="good"] li').allTextContents();
   assert.ok(done.some((text) => /^\d+ game setting\(s\) in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(done));
   await shoot("result-en");

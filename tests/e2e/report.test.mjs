@@ -8,6 +8,7 @@ import {
 	mkdirSync,
 	readdirSync,
 	readFileSync,
+	renameSync,
 	rmSync,
 	statSync,
 	writeFileSync,
@@ -185,6 +186,71 @@ test("the manual's PDF export goes through the PC's browser into Downloads", asy
 		msg: "Edge no pudo crear el PDF.",
 	});
 	rmSync(path.join(edgeFolder(), "msedge.mode"));
+});
+
+// The program's answer may come a minute after the click, when the browser no longer lets the page open
+// a window: the printable page opens only while the click still counts, and is offered as a link after.
+test("a failed PDF opens the printable page, or offers it when the browser would block it", {
+	timeout: slowMs,
+}, async () => {
+	const browser = await launchChromium({ popupBlocking: true });
+	try {
+		const window = await browser.newPage({
+			viewport: { width: 1280, height: 720 },
+		});
+		const errors = watch(window);
+		const opened = [];
+		window.context().on("page", (tab) => opened.push(tab));
+		await window.goto(`${serving.url}#ayuda/manual`);
+		const panel = window.locator(".manual-panel");
+		await panel.getByRole("button", { name: "Guardar PDF en Descargas" }).waitFor();
+
+		// Edge fails, and the answer comes once the click no longer counts: seven seconds late.
+		writeFileSync(path.join(edgeFolder(), "msedge.mode"), "small");
+		await window.route("**/api/manual/pdf", async (route) => {
+			await new Promise((resolve) => setTimeout(resolve, 7000));
+			await route.continue();
+		});
+		for (const [lang, button, message, link] of [
+			["es", "Guardar PDF en Descargas", "Edge no pudo crear el PDF.", "Abrir la versión imprimible"],
+			["en", "Save PDF to Downloads", "Edge couldn't create the PDF.", "Open the printable version"],
+		]) {
+			if (lang === "en") await window.getByRole("button", { name: "English", exact: true }).click();
+			await panel.getByRole("button", { name: button }).click();
+			const offer = panel.locator(".pdf-offer");
+			await offer.waitFor({ timeout: 30000 });
+			assert.ok((await offer.innerText()).startsWith(message), await offer.innerText());
+			assert.equal(opened.length, 0, "the page opened no window the browser would block");
+			await window.screenshot({ path: path.join(shots, `manual-pdf-offer-${lang}.png`) });
+			const offered = offer.getByRole("link", { name: link });
+			assert.equal(await offered.getAttribute("href"), `/manual?lang=${lang}&print=1`);
+			const [tab] = await Promise.all([window.context().waitForEvent("page"), offered.click()]);
+			assert.equal(new URL(tab.url()).pathname + new URL(tab.url()).search, `/manual?lang=${lang}&print=1`);
+			await tab.close();
+			opened.splice(0);
+			await offer.waitFor({ state: "detached" });
+		}
+		await window.unroute("**/api/manual/pdf");
+		rmSync(path.join(edgeFolder(), "msedge.mode"));
+
+		// Without Edge the program answers at once, while the click still counts: the page opens.
+		const save = panel.getByRole("button", { name: "Save PDF to Downloads" });
+		renameSync(edgeFolder(), `${edgeFolder()}.away`);
+		try {
+			// Closed at once: the printable page opens the print dialog when it has loaded.
+			const [tab] = await Promise.all([window.context().waitForEvent("page"), save.click()]);
+			assert.equal(new URL(tab.url()).pathname + new URL(tab.url()).search, "/manual?lang=en&print=1");
+			await tab.close();
+		} finally {
+			renameSync(`${edgeFolder()}.away`, edgeFolder());
+		}
+		await save.waitFor();
+		assert.equal(await panel.locator(".pdf-offer").count(), 0);
+		assert.deepEqual(errors, []);
+	} finally {
+		await browser.close();
+		rmSync(path.join(edgeFolder(), "msedge.mode"), { force: true });
+	}
 });
 
 // Each export holds a server worker while the browser prints, and the browser asks the same server for

@@ -182,7 +182,7 @@ test("the page shows the presets, the items by section with a search, the clean-
   await page.getByRole("dialog").getByRole("button", { name: "Aplicar" }).click();
   // The terms were accepted by the requests above, but not by this page: it asks for them once.
   await page.getByRole("button", { name: "Acepto y aplico" }).click();
-  await page.getByText(/cambio\(s\) aplicados/).first().waitFor({ timeout: 90000 });
+  await page.getByText(/(1 cambio aplicado|\d+ cambios aplicados)\./).first().waitFor({ timeout: 90000 });
   assert.equal(serviceState("DiagTrack"), "STOPPED");
   await shoot("applied");
 

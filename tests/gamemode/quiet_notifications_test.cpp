@@ -102,5 +102,13 @@ TEST_F(QuietNotifications, ThePageSwitchSavesThePreferenceAndActsWhilePlaying) {
   EXPECT_EQ(toasts(), 1U);
 }
 
+TEST_F(QuietNotifications, ASwitchThatCouldNotBeSavedIsNotToldAsDone) {
+  std::filesystem::create_directories(folder_ / "ajustes.json" / "held");
+  common::LiveView view(folder_ / "ajustes.json");
+  const auto reply = api_play_notif(view, folder_, false, false);
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["msg"], "No se pudieron guardar los ajustes.");
+}
+
 }  // namespace
 }  // namespace vq::gamemode

@@ -153,7 +153,7 @@ TEST_F(PlanChangeTest, AnEmptyBodyAppliesTheWholePlanAsOneChangePoint) {
       "done": ["N a: hecho", "N b: hecho", "Quitar el tope de FPS anterior del driver",
                "3 ajuste(s) del juego en s.txt", "Windows ligero: 2 elemento(s) desactivado(s) (Uno, Dos)"],
       "errors": [], "reboot": false, "manual": ["Guía"], "manual_how": [],
-      "msg": "Listo: 5 cambio(s) aplicados.", "skipped_game": null})j"));
+      "msg": "Listo: 5 cambios aplicados.", "skipped_game": null})j"));
   EXPECT_EQ(state("frl_by_app"), false);  // the limit written is 0
   EXPECT_EQ(state("profile"), "competitivo");
   EXPECT_EQ(state("optimized_at"), "2026-12-29 10:00");
@@ -174,7 +174,7 @@ TEST_F(PlanChangeTest, OnlyTheTickedItemsAndEmptyListsSelectNothing) {
   reply = optimize_apply(*fx.backend, services, json(R"({"step_ids": [], "game_uids": [], "slim_ids": []})"));
   EXPECT_EQ(calls, (std::vector<std::string>{"begin Optimizar PC optimizar", "refresh", "commit"}));
   EXPECT_EQ(reply["ok"], true);
-  EXPECT_EQ(reply["msg"], "Listo: 0 cambio(s) aplicados.");
+  EXPECT_EQ(reply["msg"], "Listo: 0 cambios aplicados.");
   EXPECT_EQ(reply["manual"], json(R"(["Guía"])"));
   EXPECT_EQ(state("frl_by_app"), true);
   EXPECT_EQ(state("optimized_at"), "2026-12-29 10:00");
@@ -195,7 +195,7 @@ TEST_F(PlanChangeTest, FailuresManualFixesAndRestart) {
   EXPECT_EQ(reply["manual_how"], json(R"(["N m: Hazlo en la BIOS"])"));
   EXPECT_EQ(reply["reboot"], true);
   EXPECT_EQ(reply["msg"],
-            "Listo: 3 cambio(s) aplicados. 3 no se pudieron. Reinicia la PC para que todo tome efecto.");
+            "Listo: 3 cambios aplicados. 3 no se pudieron. Reinicia la PC para que todo tome efecto.");
 }
 
 // A write that matched no line of the file, or a driver that refused, is an error and changes no
@@ -276,21 +276,21 @@ TEST_F(PlanChangeTest, ReapplyWritesWhatTurnedBadAgain) {
   fix_replies["a"] = json(R"({"ok": true, "msg": "hecho", "reboot": true})");
   running = true;  // written all the same
   const Json reply = optimize_reapply_changed(*fx.backend, services);
-  EXPECT_EQ(calls, (std::vector<std::string>{"begin Reaplicar ajustes tras parche optimizar", "fix a Ryzen 7",
-                                             R"(backups [{"path":"C:\\Juego\\s.txt","backup":"bak"}])",
-                                             R"(edit C:\Juego\s.txt rwc up)", "label N a: hecho",
-                                             "label 2 ajuste(s) del juego reaplicados en s.txt", "refresh",
-                                             "commit"}));
-  EXPECT_EQ(reply, json(R"({"ok": true, "done": ["N a: hecho", "2 ajuste(s) del juego reaplicados en s.txt"],
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{
+                "begin Reaplicar ajustes tras parche optimizar", "fix a Ryzen 7",
+                R"(backups [{"path":"C:\\Juego\\s.txt","backup":"bak"}])", R"(edit C:\Juego\s.txt rwc up)",
+                "label N a: hecho", "label 2 ajustes del juego reaplicados en s.txt", "refresh", "commit"}));
+  EXPECT_EQ(reply, json(R"({"ok": true, "done": ["N a: hecho", "2 ajustes del juego reaplicados en s.txt"],
       "errors": [], "reboot": true,
-      "msg": "Listo: 2 ajuste(s) cambiados se reaplicaron. Reinicia la PC para que todo tome efecto."})"));
+      "msg": "Listo: 2 ajustes cambiados se reaplicaron. Reinicia la PC para que todo tome efecto."})"));
 
   // A write that matched nothing is an error here too.
   calls.clear();
   lines_changed = 0;
   fix_replies["a"] = json(R"({"ok": true, "msg": "x", "manual": true})");  // passed over in silence
   EXPECT_EQ(optimize_reapply_changed(*fx.backend, services)["msg"],
-            "Listo: 0 ajuste(s) cambiados se reaplicaron. 1 no se pudieron.");
+            "Listo: 0 ajustes cambiados se reaplicaron. 1 no se pudo.");
   EXPECT_FALSE(called("backups"));
 }
 

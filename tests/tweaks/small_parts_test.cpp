@@ -89,10 +89,9 @@ TEST(ShaderCache, SizesRoundToWholeMegabytes) {
   std::ifstream held(local / "NVIDIA" / "DXCache" / "a.bin");
   file_of(local / "D3DSCache" / "c.bin", 3 * 1048576);
   const Json cleaned = api_shadercache(false);
-  EXPECT_EQ(
-      cleaned["msg"],
-      "Caché de sombreadores limpiada: 4 MB liberados (1 archivos en uso se quedaron). La primera partida "
-      "puede ir peor mientras el juego y el driver la reconstruyen.");
+  EXPECT_EQ(cleaned["msg"],
+            "Caché de sombreadores limpiada: 4 MB liberados (1 archivo en uso se quedó). La primera partida "
+            "puede ir peor mientras el juego y el driver la reconstruyen.");
   EXPECT_TRUE(fs::exists(local / "D3DSCache"));
 }
 

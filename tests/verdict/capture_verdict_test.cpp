@@ -360,7 +360,7 @@ TEST(CaptureVerdict, BrokenCapturesGiveAVerdictAndNeverFail) {
   }
   EXPECT_EQ(build_session_verdict(Json())["title"], "Captura sin cuadros");
   const Json broken = build_session_verdict(damaged);
-  EXPECT_NE(finding_starting(broken, "1 pausa(s) de carga de más de 0.7 s"), nullptr) << Json(titles(broken));
+  EXPECT_NE(finding_starting(broken, "1 pausa de carga de más de 0.7 s"), nullptr) << Json(titles(broken));
   // A panel cap that reads as no number is 0 FPS, which 100 FPS plainly are not held under.
   EXPECT_FALSE(has_good(broken, "Hay un límite de 0 FPS")) << broken["good"];
   EXPECT_EQ(

@@ -94,9 +94,8 @@ TEST(StutterFindings, ThresholdAndLoadingPauses) {
   put_spike(capture, 2000, 699.9, 1, 1);
   put_spike(capture, 4000, 49.9, 1, 1);
   const Json verdict = build_session_verdict(capture);
-  EXPECT_NE(finding_starting(verdict, "1 tirones notorios (1.0 por minuto)"), nullptr)
-      << Json(titles(verdict));
-  EXPECT_NE(finding_starting(verdict, "1 pausa(s) de carga de más de 0.7 s"), nullptr);
+  EXPECT_NE(finding_starting(verdict, "1 tirón notorio (1.0 por minuto)"), nullptr) << Json(titles(verdict));
+  EXPECT_NE(finding_starting(verdict, "1 pausa de carga de más de 0.7 s"), nullptr);
 
   // With a 20 ms median the threshold is 80 ms.
   Json slow = steady_capture({.ft_ms = 20, .frames = 3000});

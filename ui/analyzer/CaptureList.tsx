@@ -130,7 +130,7 @@ export function CaptureList() {
   const rename = async (id: string) => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/capture/rename", { id, name: draft.trim() });
     setEditing(null);
-    if (reply.kind === "ok") toast(reply.data.msg ?? t("Nombre guardado."), reply.data.ok === false ? "warn" : "good");
+    if (reply.kind === "ok") toast(reply.data.msg ?? t("Nombre guardado."), "good");
     await load();
   };
   const answer = async (confirmed: boolean) => {
@@ -141,7 +141,7 @@ export function CaptureList() {
       question.kind === "delete"
         ? await post<{ ok?: boolean; msg?: string }>("/api/capture/delete", { id: question.capture.id })
         : await post<{ ok?: boolean; msg?: string }>("/api/capture/delete_all");
-    if (reply.kind === "ok") toast(reply.data.msg ?? t("Borrado."), reply.data.ok === false ? "warn" : "good");
+    if (reply.kind === "ok") toast(reply.data.msg ?? t("Borrado."), "good");
     setPicked([]);
     await load();
   };
@@ -253,7 +253,9 @@ export function CaptureList() {
           <p>
             {asked.kind === "delete"
               ? t("Se borra «{0}» del equipo. No se puede deshacer.", asked.capture.name || asked.capture.id)
-              : t("Se borran las {0} capturas del equipo. No se puede deshacer.", list.length)}
+              : list.length === 1
+                ? t("Se borra la única captura del equipo. No se puede deshacer.")
+                : t("Se borran las {0} capturas del equipo. No se puede deshacer.", list.length)}
           </p>
         </ConfirmDialog>
       )}

@@ -113,7 +113,9 @@ function CaptureDetail({ capture, id }: { capture: Capture; id: string }) {
         <section class="panel">
           <header>
             <h2>{t("Tiempo por cuadro")}</h2>
-            <span class="muted">{t("{0} tirones marcados", marks.length)}</span>
+            <span class="muted">
+              {marks.length === 1 ? t("1 tirón marcado") : t("{0} tirones marcados", marks.length)}
+            </span>
           </header>
           <Chart
             x={frames.x}

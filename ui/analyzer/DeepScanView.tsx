@@ -43,7 +43,7 @@ export function DeepScanView({ deep }: { deep: DeepScan | null | undefined }) {
             <>
               <CheckRow
                 level={levelOf(stutter.level)}
-                name={t("{0} tirones", num(stutter.events))}
+                name={stutter.events === 1 ? t("1 tirón") : t("{0} tirones", num(stutter.events))}
                 value={t("{0} por minuto", num(stutter.per_min, 1))}
               />
               <ul>

@@ -92,13 +92,13 @@ export function MatchesPage() {
     void load(merged);
   };
   const act = async (body: Record<string, unknown>) => {
-    const reply = await post<{ ok?: boolean; state?: MatchesView }>("/api/matches", {
-      ...body,
-      sel: latest.current.sel,
-      vs: latest.current.vs,
-      cmap: latest.current.cmap,
-    });
-    if (reply.kind === "ok" && reply.data.state) setView(reply.data.state);
+    const reply = await post<{ ok?: boolean; state?: MatchesView }>(
+      "/api/matches",
+      { ...body, sel: latest.current.sel, vs: latest.current.vs, cmap: latest.current.cmap },
+      { failure: t("No se pudo guardar el cambio en el disco.") },
+    );
+    // A change that did not reach the disk still comes with the view the program holds.
+    if ((reply.kind === "ok" || reply.kind === "failed") && reply.data.state) setView(reply.data.state);
     return reply.kind === "ok";
   };
   // A deleted match is no longer a choice: without it the program shows the newest match again.

@@ -12,7 +12,11 @@ export function memoryText(ram: CaptureContext["ram"]): string {
   return [
     size,
     isNumber(ram.speed) && ram.speed > 0 ? `${num(ram.speed)} MT/s` : "",
-    isNumber(ram.modules) && ram.modules > 0 ? t("{0} módulos", num(ram.modules)) : "",
+    isNumber(ram.modules) && ram.modules > 0
+      ? ram.modules === 1
+        ? t("1 módulo")
+        : t("{0} módulos", num(ram.modules))
+      : "",
   ]
     .filter(Boolean)
     .join(" · ");

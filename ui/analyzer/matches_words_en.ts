@@ -46,6 +46,7 @@ export const matchesEnglish: Record<string, string> = {
   "Configuración {0}": "Configuration {0}",
   "la mejor": "the best",
   "{0} partidas": "{0} matches",
+  "1 partida": "1 match",
   "{0} de {1} partidas": "{0} of {1} matches",
   "Comparación de configuraciones": "Comparison of configurations",
   "Sin configuraciones que comparar": "No configurations to compare",
@@ -57,6 +58,8 @@ export const matchesEnglish: Record<string, string> = {
     "In green, the best figure of each row. A score of 0 is best in everything.",
   "{0} partidas no entran: no se conoce la configuración con que se jugaron.":
     "{0} matches are left out: the configuration they were played with is not known.",
+  "1 partida no entra: no se conoce la configuraci\u00f3n con que se jug\u00f3.":
+    "1 match is left out: the configuration it was played with is not known.",
   "Qué cambia la configuración {0} respecto de la {1}": "What configuration {0} changes from {1}",
   "Mapa de esta partida": "Map of this match",
   "Sin marcar": "Not marked",
@@ -108,6 +111,7 @@ export const matchesEnglish: Record<string, string> = {
   "Guarda cada partida de más de 3 minutos y la compara con la anterior.":
     "Keeps every match longer than 3 minutes and compares it with the one before.",
   "No se pudo leer la lista de partidas.": "The list of matches could not be read.",
+  "No se pudo guardar el cambio en el disco.": "The change could not be saved to disk.",
   "Leyendo las partidas…": "Reading the matches…",
   "{0} partidas cortas no se guardaron en esta sesión.": "{0} short matches were not kept in this session.",
   "Aún no hay partidas guardadas": "No matches kept yet",

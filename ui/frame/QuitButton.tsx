@@ -14,8 +14,8 @@ export function QuitButton() {
   const [asking, setAsking] = useState(false);
   const quit = async () => {
     const reply = await post<{ ok?: boolean }>("/api/quit");
-    if (reply.kind === "ok" && reply.data.ok !== false) programEnded.value = true;
-    else toast(t("VQ Control no respondió."), "bad");
+    if (reply.kind === "ok") programEnded.value = true;
+    else if (reply.kind !== "failed") toast(t("VQ Control no respondió."), "bad");
   };
   return (
     <>

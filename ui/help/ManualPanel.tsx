@@ -63,11 +63,7 @@ export function ManualPanel() {
     if (target.kind === "other") return;
     event.preventDefault();
     if (target.kind === "anchor") show(target.id);
-    else void post("/api/open", { what: target.what });
-  };
-
-  const openPage = (print: boolean) => {
-    window.open(manualAddress(language, print), "_blank", "noopener");
+    else void post("/api/open", { what: target.what }, { failure: t("No se pudo abrir.") });
   };
 
   if (!manual) {
@@ -104,12 +100,17 @@ export function ManualPanel() {
       <PdfActions
         route="/api/manual/pdf"
         language={language}
-        openPage={openPage}
+        address={(print) => manualAddress(language, print)}
         viewLabel={t("Versión imprimible")}
         busyDetail={t("VQ Control imprime el manual con el navegador; puede tardar hasta un minuto.")}
       >
         {makerLinks.map((link) => (
-          <button key={link.what} type="button" class="btn" onClick={() => void post("/api/open", { what: link.what })}>
+          <button
+            key={link.what}
+            type="button"
+            class="btn"
+            onClick={() => void post("/api/open", { what: link.what }, { failure: t("No se pudo abrir.") })}
+          >
             {link.label}
           </button>
         ))}

@@ -16,44 +16,75 @@ interface PdfActionsProps {
   // The route that prints the page to a PDF in Downloads.
   route: string;
   language: string;
-  // Opens the printable page, with the browser's print dialog when `print` is set.
-  openPage: (print: boolean) => void;
+  // The printable page; with `print` it opens the browser's print dialog once it loads.
+  address: (print: boolean) => string;
   viewLabel: string;
   // What the wait says while the program prints.
   busyDetail: string;
   children?: ComponentChildren;
 }
 
+// The browser lets a page open a window only for a few seconds after the player's click (five in
+// Chromium and Edge); the program's answer may come a minute later, and a window opened then is blocked
+// as a pop-up. The page opens only while the click surely still counts, and says whether it did.
+const clickCountsMs = 4000;
+
+function openWhileClicked(address: string, clickedAt: number): boolean {
+  if (Date.now() - clickedAt > clickCountsMs) return false;
+  if (navigator.userActivation && !navigator.userActivation.isActive) return false;
+  const opened = window.open(address, "_blank");
+  if (!opened) return false;
+  opened.opener = null;
+  return true;
+}
+
 // The printable page and its PDF. The program prints the PDF itself through the browser; when it
-// cannot, the printable page opens so the player can save it from the print dialog.
-export function PdfActions({ route, language, openPage, viewLabel, busyDetail, children }: PdfActionsProps) {
+// cannot, the printable page opens so the player can save it from the print dialog, or, when the
+// browser would block it, the message offers it as a link.
+export function PdfActions({ route, language, address, viewLabel, busyDetail, children }: PdfActionsProps) {
   const [saving, setSaving] = useState(false);
+  // Why the PDF was not made, when the printable page could not be opened for the player.
+  const [offer, setOffer] = useState<string | null>(null);
 
   const savePdf = async () => {
+    const clickedAt = Date.now();
     setSaving(true);
-    const reply = await post<PdfReply>(route, { lang: language });
+    setOffer(null);
+    // A failure comes with the printable page to open instead, told here with it.
+    const reply = await post<PdfReply>(route, { lang: language }, { ownFailure: true });
     setSaving(false);
-    if (reply.kind !== "ok") return;
-    const data = reply.data;
-    if (data.ok) {
-      toast(typeof data.msg === "string" ? data.msg : t("PDF guardado en Descargas"), "good");
+    if (reply.kind === "ok") {
+      toast(typeof reply.data.msg === "string" ? reply.data.msg : t("PDF guardado en Descargas"), "good");
       return;
     }
-    if (typeof data.msg === "string" && data.msg) toast(data.msg, "info");
-    if (data.fallback) openPage(true);
+    if (reply.kind !== "failed") return;
+    const msg = reply.msg || t("No se pudo crear el PDF.");
+    if (reply.data.fallback !== true) toast(msg, "bad");
+    else if (openWhileClicked(address(true), clickedAt)) toast(msg, "info");
+    else setOffer(msg);
   };
 
   if (saving) return <Progress label={t("Creando el PDF…")} detail={busyDetail} />;
   return (
-    <div class="row">
-      <button type="button" class="btn" onClick={() => openPage(false)}>
-        {viewLabel}
-      </button>
-      <button type="button" class="btn btn-primary" onClick={() => void savePdf()}>
-        <Icon name="download" size={16} />
-        {t("Guardar PDF en Descargas")}
-      </button>
-      {children}
-    </div>
+    <>
+      <div class="row">
+        <button type="button" class="btn" onClick={() => window.open(address(false), "_blank", "noopener")}>
+          {viewLabel}
+        </button>
+        <button type="button" class="btn btn-primary" onClick={() => void savePdf()}>
+          <Icon name="download" size={16} />
+          {t("Guardar PDF en Descargas")}
+        </button>
+        {children}
+      </div>
+      {offer !== null && (
+        <p class="pdf-offer" role="status">
+          {offer}{" "}
+          <a href={address(true)} target="_blank" rel="noopener" onClick={() => setOffer(null)}>
+            {t("Abrir la versión imprimible")}
+          </a>
+        </p>
+      )}
+    </>
   );
 }

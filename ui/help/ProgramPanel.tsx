@@ -27,9 +27,9 @@ export function ProgramPanel() {
     setBusy(true);
     const reply = await post<StartupState>("/api/autostart", { on });
     setBusy(false);
-    if (reply.kind !== "ok") return;
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
-    setStartup({ enabled: reply.data.enabled === true });
+    if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
+    // A switch that failed still says where the startup task stands.
+    if (reply.kind === "ok" || reply.kind === "failed") setStartup({ enabled: reply.data.enabled === true });
   };
   return (
     <section class="panel">

@@ -9,10 +9,6 @@ export function reportAddress(language: string, print: boolean): string {
 }
 
 export function ReportPanel() {
-  const open = (print: boolean) => {
-    window.open(reportAddress(lang.value, print), "_blank", "noopener");
-  };
-
   return (
     <section class="panel report-panel">
       <header>
@@ -27,7 +23,7 @@ export function ReportPanel() {
       <PdfActions
         route="/api/report/pdf"
         language={lang.value}
-        openPage={open}
+        address={(print) => reportAddress(lang.value, print)}
         viewLabel={t("Ver reporte")}
         busyDetail={t("VQ Control reúne el estado del equipo y lo imprime; puede tardar hasta un minuto.")}
       />

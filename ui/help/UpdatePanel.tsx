@@ -69,9 +69,9 @@ export function UpdatePanel() {
 
   const act = async (body: Record<string, unknown>) => {
     const reply = await post<UpdateStatus>("/api/update", body);
-    if (reply.kind !== "ok") return;
+    // A step that failed still comes with the updater's state.
+    if (reply.kind !== "ok" && reply.kind !== "failed") return;
     setStatus(reply.data);
-    if (reply.data.ok === false && reply.data.msg) toast(reply.data.msg, "bad");
     if (reply.data.msg2) toast(reply.data.msg2, "good");
   };
 

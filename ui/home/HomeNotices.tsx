@@ -14,9 +14,13 @@ export function HomeNotices({ notices }: { notices: HomeNotice[] }) {
   const open = notices.filter((notice) => !closed.includes(`${notice.kind}:${String(notice.key)}`));
   if (open.length === 0) return null;
   const dismiss = async (notice: HomeNotice) => {
-    const reply = await post<{ ok?: boolean }>("/api/home/dismiss", { kind: notice.kind, key: notice.key });
-    if (reply.kind === "ok" && reply.data.ok !== false) setClosed([...closed, `${notice.kind}:${String(notice.key)}`]);
-    else toast(t("No se pudo cerrar el aviso."), "bad");
+    const reply = await post<{ ok?: boolean }>(
+      "/api/home/dismiss",
+      { kind: notice.kind, key: notice.key },
+      { failure: t("No se pudo cerrar el aviso.") },
+    );
+    if (reply.kind === "ok") setClosed([...closed, `${notice.kind}:${String(notice.key)}`]);
+    else if (reply.kind !== "failed") toast(t("No se pudo cerrar el aviso."), "bad");
   };
   return (
     <div class="home-notices">
@@ -51,10 +55,11 @@ export function HomeChanged({ changed, gameRunning }: ChangedProps) {
     const reply = await post<ActionReply>(
       "/api/optimize/reapply_changed",
       {},
-      { change: t("Volver a aplicar los ajustes que cambiaron desde la última optimización") },
+      // The card tells what was written again and what failed.
+      { change: t("Volver a aplicar los ajustes que cambiaron desde la última optimización"), ownFailure: true },
     );
     setBusy(false);
-    if (reply.kind === "ok") {
+    if (reply.kind === "ok" || reply.kind === "failed") {
       setResult(reply.data);
       afterChange();
     } else if (reply.kind === "pending") {
@@ -67,7 +72,7 @@ export function HomeChanged({ changed, gameRunning }: ChangedProps) {
   const errors = Array.isArray(result?.errors) ? result.errors : [];
   return (
     <FindingCard
-      level={result ? (errors.length > 0 ? "bad" : "good") : "warn"}
+      level={result ? (result.ok === false || errors.length > 0 ? "bad" : "good") : "warn"}
       // The driver notice sends the player to this card by its title.
       title={result ? (result.msg ?? "") : t("Desde la última vez cambiaron")}
     >

@@ -16,12 +16,12 @@ function ConfigFileChoice({ choice }: { choice: ConfigChoice | undefined }) {
     return <p class="muted">{t("No se encontró el archivo de ajustes del juego: abre el juego una vez y vuelve.")}</p>;
   }
   const choose = async (game: string) => {
-    const reply = await post<ActionReply & { cfg_game?: ConfigChoice }>("/api/cfg_game", { game });
+    const reply = await post<ActionReply & { cfg_game?: ConfigChoice }>(
+      "/api/cfg_game",
+      { game },
+      { failure: t("No se pudo elegir ese juego.") },
+    );
     if (reply.kind !== "ok") return;
-    if (reply.data.ok === false) {
-      toast(reply.data.msg || t("No se pudo elegir ese juego."), "bad");
-      return;
-    }
     if (home.value && reply.data.cfg_game) home.value = { ...home.value, cfg_game: reply.data.cfg_game };
     toast(reply.data.msg ?? "", "info");
     await startAnalysis();
@@ -51,7 +51,7 @@ export function HomePlay({ reply, checking = false }: { reply: HomeReply; checki
     setLaunching(true);
     const answer = await post<ActionReply>("/api/launch");
     setLaunching(false);
-    if (answer.kind === "ok") toast(answer.data.msg ?? "", answer.data.ok === false ? "bad" : "good");
+    if (answer.kind === "ok") toast(answer.data.msg ?? "", "good");
     else if (answer.kind === "lost") toast(t("VQ Control no respondió."), "bad");
   };
   const expected = reply.expected ?? null;

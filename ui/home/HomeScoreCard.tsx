@@ -50,10 +50,16 @@ export function HomeScoreCard({ score, optimizedAt, checking }: Props) {
           <h2 class="home-score-label">{score.label ?? ""}</h2>
           <p class="muted">
             {t("{0} de {1} ajustes en orden", score.ready ?? 0, score.total ?? 0)}
-            {isNumber(score.custom) && score.custom > 0 ? ` · ${t("{0} ignorados a tu medida", score.custom)}` : ""}
+            {isNumber(score.custom) && score.custom > 0
+              ? ` · ${score.custom === 1 ? t("1 ignorado a tu medida") : t("{0} ignorados a tu medida", score.custom)}`
+              : ""}
           </p>
           {isNumber(score.hw_notes) && score.hw_notes > 0 && (
-            <p class="muted">{t("{0} cosas de hardware o BIOS que solo puedes cambiar tú", score.hw_notes)}</p>
+            <p class="muted">
+              {score.hw_notes === 1
+                ? t("1 cosa de hardware o BIOS que solo puedes cambiar tú")
+                : t("{0} cosas de hardware o BIOS que solo puedes cambiar tú", score.hw_notes)}
+            </p>
           )}
           <p class="muted">
             {optimizedAt ? t("Optimizado por última vez el {0}", optimizedAt) : t("Aún no has optimizado esta PC.")}

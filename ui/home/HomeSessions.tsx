@@ -35,7 +35,7 @@ export function HomeSessions({ last }: { last?: PlaySession | null }) {
   const remove = async (body: { ids?: string[]; all?: boolean }) => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/sessions/delete", body);
     if (reply.kind !== "ok") return;
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+    toast(reply.data.msg ?? "", "good");
     await Promise.all([loadSessions(), loadHome()]);
   };
   return (

@@ -50,7 +50,7 @@ export function MachineDisks({ machine, onChange }: Props) {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/sysinfo/bench", { letter });
     setAsking(false);
     if (reply.kind !== "ok") return;
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "warn" : "info");
+    toast(reply.data.msg ?? "", "info");
     onChange();
   };
   if (disks.length === 0) return null;

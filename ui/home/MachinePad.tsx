@@ -109,10 +109,8 @@ export function MachinePad() {
       key ? { key } : {},
     );
     setTesting(false);
-    if (reply.kind !== "ok") return;
-    if (reply.data.ok === false) toast(reply.data.msg ?? "", "warn");
-    else toast(t("Controles medidos."), "good");
-    await read(false);
+    if (reply.kind === "ok") toast(t("Controles medidos."), "good");
+    if (reply.kind === "ok" || reply.kind === "failed") await read(false);
   };
   const select = async (key: string) => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/pad/select", { key });

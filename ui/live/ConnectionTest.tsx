@@ -5,7 +5,6 @@ import { isNumber, num } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import { Progress } from "../shared/Progress";
 import { StatTile } from "../shared/StatTile";
-import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { gradeLevel, gradeMeaning } from "./net_judging";
 import type { NettestResult, NettestState } from "./net_types";
@@ -80,10 +79,6 @@ export function ConnectionTest({ gameRunning }: { gameRunning: boolean }) {
   const start = async () => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/nettest/start");
     if (reply.kind !== "ok") return;
-    if (reply.data.ok === false) {
-      toast(reply.data.msg ?? "", "warn");
-      return;
-    }
     clearTimeout(timer.current);
     await read();
   };

@@ -12,7 +12,11 @@ export function FrameTimeGraph({ fps }: { fps: FpsBlock }) {
     <section class="panel">
       <header>
         <h2>{t("Tiempo por cuadro, últimos segundos")}</h2>
-        <span class="muted">{t("{0} tirones en el último minuto", num(fps.stutters_min))}</span>
+        <span class="muted">
+          {fps.stutters_min === 1
+            ? t("1 tirón en el último minuto")
+            : t("{0} tirones en el último minuto", num(fps.stutters_min))}
+        </span>
       </header>
       <Chart
         x={x}

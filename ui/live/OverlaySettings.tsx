@@ -41,8 +41,9 @@ export function OverlaySettings({ s }: { s: Snapshot }) {
 
   const save = async (body: Record<string, unknown>) => {
     const reply = await post<{ ok?: boolean; msg?: string; cfg?: OverlayConfig }>("/api/overlay", body);
-    if (reply.kind !== "ok") return;
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+    if (reply.kind !== "ok" && reply.kind !== "failed") return;
+    if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
+    // A change the program could not keep comes with the settings as they stand.
     setView({ ...view, cfg: reply.data.cfg ?? cfg, move: body.move === undefined ? view.move : body.move === true });
     pollSoon();
   };
@@ -122,8 +123,7 @@ function OverlayForStreaming() {
     { address: `${location.origin}/overlay?pic=1`, what: t("El overlay tal como se pinta sobre el juego") },
   ];
   const openWindow = async () => {
-    const reply = await post<{ ok?: boolean }>("/api/overlay/window");
-    if (reply.kind === "ok" && reply.data.ok === false) toast(t("No se pudo abrir la ventana del overlay."), "bad");
+    await post("/api/overlay/window", {}, { failure: t("No se pudo abrir la ventana del overlay.") });
   };
   const copy = async (address: string) => {
     try {

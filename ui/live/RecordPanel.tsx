@@ -47,7 +47,7 @@ export function RecordPanel({ s }: { s: Snapshot }) {
     setBusy(true);
     const reply = await post<RecordReply>(path, body);
     setBusy(false);
-    if (reply.kind === "ok") toast(reply.data.msg ?? "", reply.data.ok === false ? "warn" : "good");
+    if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
     pollSoon();
     return reply;
   };

@@ -82,17 +82,17 @@ export function RoutePanel({ route, hasServer }: { route: RouteBlock | undefined
           {route.recent && isNumber(route.recent.n) && route.recent.n > 1 && (
             <p class="muted">
               {t(
-                "En {0}: {1} rutas medidas, {2} malas y {3} regulares.",
+                "En {0}: {1} rutas medidas, {2} y {3}.",
                 route.recent.dc ?? "",
                 num(route.recent.n),
-                num(route.recent.bad),
-                num(route.recent.regular),
+                route.recent.bad === 1 ? t("1 mala") : t("{0} malas", num(route.recent.bad)),
+                route.recent.regular === 1 ? t("1 regular") : t("{0} regulares", num(route.recent.regular)),
               )}
             </p>
           )}
           {hops.length > 0 && (
             <details class="route-hops" open>
-              <summary>{t("{0} saltos", hops.length)}</summary>
+              <summary>{hops.length === 1 ? t("1 salto") : t("{0} saltos", hops.length)}</summary>
               <table class="list">
                 <thead>
                   <tr>

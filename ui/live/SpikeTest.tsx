@@ -17,7 +17,7 @@ export function SpikeTest({ s }: { s: Snapshot }) {
     setBusy(true);
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/spiketest", { action });
     setBusy(false);
-    if (reply.kind === "ok" && reply.data.msg) toast(reply.data.msg, reply.data.ok === false ? "warn" : "info");
+    if (reply.kind === "ok" && reply.data.msg) toast(reply.data.msg, "info");
     pollSoon();
   };
   const steps = isNumber(test.steps) ? test.steps : 0;

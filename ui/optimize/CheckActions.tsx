@@ -28,11 +28,16 @@ interface PendingFix {
 // Applies one fix under the terms: the program asks for them the first time and refuses while the
 // game runs; either way the reply says what happened.
 async function applyFix(fix: PendingFix, onChanged: () => void): Promise<void> {
-  const reply = await post<CheckReply>("/api/fix", { id: fix.id }, { change: fix.label });
+  const reply = await post<CheckReply>(
+    "/api/fix",
+    { id: fix.id },
+    { change: fix.label, failure: t("No se pudo aplicar.") },
+  );
   if (reply.kind === "ok") {
-    const ok = reply.data.ok !== false;
-    toast(reply.data.msg || (ok ? t("Cambio aplicado.") : t("No se pudo aplicar.")), ok ? "good" : "bad");
-    if (ok && reply.data.reboot) toast(t("Reinicia la PC para que el cambio surta efecto."), "warn");
+    toast(reply.data.msg || t("Cambio aplicado."), "good");
+    if (reply.data.reboot) toast(t("Reinicia la PC para que el cambio surta efecto."), "warn");
+    onChanged();
+  } else if (reply.kind === "failed") {
     onChanged();
   } else if (reply.kind === "lost") {
     toast(t("VQ Control no respondió."), "bad");
@@ -40,13 +45,12 @@ async function applyFix(fix: PendingFix, onChanged: () => void): Promise<void> {
 }
 
 async function openTarget(target: string): Promise<void> {
-  const reply = await post<CheckReply>("/api/open", { target });
-  if (reply.kind === "ok" && reply.data.ok === false) toast(reply.data.msg || t("No se pudo abrir."), "warn");
+  await post<CheckReply>("/api/open", { target }, { failure: t("No se pudo abrir.") });
 }
 
 async function setIgnored(id: string, on: boolean, onChanged: () => void): Promise<void> {
   const reply = await post<CheckReply>("/api/checks/ignore", { id, on });
-  if (reply.kind === "ok" && reply.data.ok !== false) {
+  if (reply.kind === "ok") {
     toast(on ? t("Ignorado: ya no cuenta como problema.") : t("Se vuelve a revisar."), "info");
     onChanged();
   }

@@ -73,8 +73,8 @@ function DlssMeasure() {
   const arm = async () => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/dlss/analizar");
     if (reply.kind !== "ok") return;
-    setArmed(reply.data.ok !== false);
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+    setArmed(true);
+    toast(reply.data.msg ?? "", "good");
   };
   return (
     <button type="button" class="btn btn-small" disabled={armed} onClick={() => void arm()}>
@@ -158,7 +158,9 @@ export function ChecksPanel() {
         : counts.red > 1
           ? t("Hay {0} problemas que frenan el juego", counts.red)
           : counts.yellow > 0
-            ? t("Tu PC está bien; quedan {0} cosas por revisar", counts.yellow)
+            ? counts.yellow === 1
+              ? t("Tu PC está bien; queda 1 cosa por revisar")
+              : t("Tu PC está bien; quedan {0} cosas por revisar", counts.yellow)
             : t("Tu PC está lista para jugar");
   return (
     <div class="checks-panel">

@@ -29,10 +29,10 @@ export function GameModeApps() {
 
   const edit = async (body: Record<string, unknown>) => {
     const reply = await post<AppsView>("/api/playapps", body);
-    if (reply.kind !== "ok") return false;
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+    if (reply.kind !== "ok" && reply.kind !== "failed") return false;
+    if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
     if (Array.isArray(reply.data.apps)) setApps(reply.data.apps);
-    return reply.data.ok !== false;
+    return reply.kind === "ok";
   };
 
   return (

@@ -34,16 +34,16 @@ export function GameModeBoost() {
 
   const save = async (body: Record<string, unknown>) => {
     const reply = await post<BoostStatus>("/api/liveboost", body);
-    if (reply.kind !== "ok") return;
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+    if (reply.kind !== "ok" && reply.kind !== "failed") return;
+    if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
     setStatus(reply.data);
   };
   const purge = async () => {
     setPurging(true);
     const reply = await post<BoostStatus>("/api/liveboost/purge");
     setPurging(false);
-    if (reply.kind !== "ok") return;
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
+    if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
+    else if (reply.kind !== "failed") return;
     const latest = await get<BoostStatus>("/api/liveboost");
     if (latest.kind === "ok") setStatus(latest.data);
   };

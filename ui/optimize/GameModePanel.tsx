@@ -45,9 +45,8 @@ export function GameModePanel() {
   const playing = snapshot.value.game?.running === true;
   const save = async (body: Record<string, unknown>) => {
     const reply = await post<GameModeReply & SessionView>("/api/gsession", body);
-    if (reply.kind !== "ok") return;
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
-    void load();
+    if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
+    if (reply.kind === "ok" || reply.kind === "failed") void load();
   };
 
   if (!session) {

@@ -97,11 +97,12 @@ export function HistoryPanel() {
     setBusy(true);
     const reply =
       question.kind === "all"
-        ? await post<RevertReply>("/api/revert")
-        : await post<RevertReply>("/api/history/revert", { point: question.point.id });
+        ? await post<RevertReply>("/api/revert", {}, { ownFailure: true })
+        : await post<RevertReply>("/api/history/revert", { point: question.point.id }, { ownFailure: true });
     setBusy(false);
-    if (reply.kind === "ok") {
-      toast(reply.data.msg ?? "", reply.data.ok === false ? "warn" : "good");
+    // An undo that left some changes in place lists them under the history.
+    if (reply.kind === "ok" || reply.kind === "failed") {
+      toast(reply.data.msg ?? "", reply.kind === "failed" ? "warn" : "good");
       const list = Array.isArray(reply.data.errors) ? reply.data.errors : [];
       setErrors(list.filter((e): e is string => typeof e === "string"));
       const read = readHistory(reply.data);

@@ -93,9 +93,8 @@ export function MachineAdvice({ info }: { info: CheckInfo }) {
   const restoreDefault = async () => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/gpuoc", { action: "power_default" });
     if (reply.kind === "lost") toast(t("VQ Control no respondió."), "bad");
-    if (reply.kind !== "ok") return;
-    toast(reply.data.msg ?? "", reply.data.ok === false ? "bad" : "good");
-    readPower();
+    if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
+    if (reply.kind === "ok" || reply.kind === "failed") readPower();
   };
   useEffect(() => {
     readPower();

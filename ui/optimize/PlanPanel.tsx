@@ -119,10 +119,13 @@ export function PlanPanel() {
   const optimize = async () => {
     setWorking(true);
     try {
+      // The result card tells what was done and what failed.
       const reply = await post<ApplyResult>("/api/optimize/apply", body, {
-        change: t("{0} cambios del plan de optimización", chosen),
+        change:
+          chosen === 1 ? t("1 cambio del plan de optimización") : t("{0} cambios del plan de optimización", chosen),
+        ownFailure: true,
       });
-      if (reply.kind !== "ok") return;
+      if (reply.kind !== "ok" && reply.kind !== "failed") return;
       setResult(reply.data);
       toast(reply.data.msg, reply.data.ok ? "good" : "warn");
       setUnticked(noneUnticked);
@@ -149,7 +152,9 @@ export function PlanPanel() {
         <p class="headline-text">
           {plan.nothing
             ? t("No queda nada automático por cambiar: esta PC ya está optimizada.")
-            : t("Esta optimización haría {0} cambios. Revisa cada uno: desmarca lo que no quieras.", chosen)}
+            : chosen === 1
+              ? t("Esta optimización haría 1 cambio. Revísalo: desmárcalo si no lo quieres.")
+              : t("Esta optimización haría {0} cambios. Revisa cada uno: desmarca lo que no quieras.", chosen)}
         </p>
         {plan.profile_info && <p class="muted">{plan.profile_info.desc}</p>}
         <p class="muted plan-ready">
@@ -277,7 +282,7 @@ export function PlanPanel() {
           <button type="button" class="btn btn-primary" disabled={busy || chosen === 0} onClick={() => void optimize()}>
             {t("Optimizar")}
           </button>
-          <span class="muted">{t("{0} cambios elegidos", chosen)}</span>
+          <span class="muted">{chosen === 1 ? t("1 cambio elegido") : t("{0} cambios elegidos", chosen)}</span>
         </div>
         {working && <Progress label={t("Optimizando…")} detail={t("Cada cambio se guarda en el historial.")} />}
         {checking && <Progress label={t("Revisando la PC de nuevo…")} />}

@@ -19,9 +19,8 @@ export function RenderThreadsCard({ rwc, onChanged }: { rwc: RenderThreads; onCh
     setWorking(true);
     try {
       const reply = await post<RenderThreads>(path, { value }, { change: t("Hilos de render del juego") });
-      if (reply.kind !== "ok") return;
-      if (reply.data.ok === false) toast(reply.data.msg ?? "", "bad");
-      else if (reply.data.msg) toast(reply.data.msg, "good");
+      if (reply.kind !== "ok" && reply.kind !== "failed") return;
+      if (reply.kind === "ok" && reply.data.msg) toast(reply.data.msg, "good");
       onChanged();
     } finally {
       setWorking(false);

@@ -58,7 +58,7 @@ export function SlimPanel() {
   }, []);
 
   const applyReply = (reply: Awaited<ReturnType<typeof post<SlimStatus>>>) => {
-    if (reply.kind !== "ok") return;
+    if (reply.kind !== "ok" && reply.kind !== "failed") return;
     if (!reply.data.pending) setStatus(reply.data);
     const errors = reply.data.errors ?? [];
     toast(reply.data.msg ?? "", errors.length > 0 ? "warn" : "good");
@@ -68,7 +68,8 @@ export function SlimPanel() {
   const run = async (label: string, path: string, body: Record<string, unknown>, change?: string) => {
     setWorking(label);
     try {
-      applyReply(await post<SlimStatus>(path, body, { change }));
+      // The changes that could not be made are told one by one.
+      applyReply(await post<SlimStatus>(path, body, { change, ownFailure: true }));
     } finally {
       setWorking(null);
     }
@@ -109,12 +110,20 @@ export function SlimPanel() {
           <h2>{t("Windows ligero")}</h2>
         </header>
         <p class="headline-text">
-          {presets.recomendado > 0
-            ? t("Se pueden apagar {0} cosas de Windows sin perder nada que uses.", presets.recomendado)
-            : t("Lo seguro ya está apagado: Windows no hace trabajo que no necesitas.")}
+          {presets.recomendado === 1
+            ? t("Se puede apagar 1 cosa de Windows sin perder nada que uses.")
+            : presets.recomendado > 0
+              ? t("Se pueden apagar {0} cosas de Windows sin perder nada que uses.", presets.recomendado)
+              : t("Lo seguro ya está apagado: Windows no hace trabajo que no necesitas.")}
         </p>
         <p class="muted">
-          {t("{0} de {1} elementos están apagados ahora. Todo se puede restaurar.", offNow, status.items?.length ?? 0)}
+          {offNow === 1
+            ? t("1 de {0} elementos está apagado ahora. Todo se puede restaurar.", status.items?.length ?? 0)
+            : t(
+                "{0} de {1} elementos están apagados ahora. Todo se puede restaurar.",
+                offNow,
+                status.items?.length ?? 0,
+              )}
         </p>
         <div class="grid cols-3 slim-presets">
           {(Object.keys(presetNames) as Preset[]).map((preset) => (
@@ -145,7 +154,9 @@ export function SlimPanel() {
             if (yes) void applyPreset(preset);
           }}
         >
-          <p>{t("Se cambiarán {0} elementos.", presets[asked])}</p>
+          <p>
+            {presets[asked] === 1 ? t("Se cambiará 1 elemento.") : t("Se cambiarán {0} elementos.", presets[asked])}
+          </p>
           <p class="muted">{t(presetHints[asked])}</p>
         </ConfirmDialog>
       )}

@@ -27,7 +27,7 @@ export function SlimShaderCache({ gameRunning }: { gameRunning: boolean }) {
     setWorking(true);
     try {
       const reply = await post<{ ok?: boolean; msg?: string }>("/api/shadercache");
-      if (reply.kind === "ok") toast(reply.data.msg ?? "", reply.data.ok ? "good" : "warn");
+      if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
       await load();
     } finally {
       setWorking(false);

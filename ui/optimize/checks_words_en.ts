@@ -67,6 +67,7 @@ export const checksWords: Record<string, string> = {
   "Tarjeta gráfica": "Graphics card",
   "Todo bien": "All good",
   "Tu PC está bien; quedan {0} cosas por revisar": "Your PC is fine; {0} things are left to review",
+  "Tu PC est\u00e1 bien; queda 1 cosa por revisar": "Your PC is fine; 1 thing is left to review",
   "Tu PC está lista para jugar": "Your PC is ready to play",
   "VQ Control no respondió.": "VQ Control did not answer.",
   "Ver instrucciones": "See instructions",

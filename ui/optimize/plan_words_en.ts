@@ -6,10 +6,13 @@ export const planWords: Record<string, string> = {
   "No se pudo preparar el plan": "The plan could not be prepared",
   "Preparando el plan de optimización…": "Preparing the optimization plan…",
   "{0} cambios del plan de optimización": "{0} changes of the optimization plan",
+  "1 cambio del plan de optimizaci\u00f3n": "1 change of the optimization plan",
   "No queda nada automático por cambiar: esta PC ya está optimizada.":
     "Nothing automatic is left to change: this PC is already optimized.",
   "Esta optimización haría {0} cambios. Revisa cada uno: desmarca lo que no quieras.":
     "This optimization would make {0} changes. Review each one: untick what you don't want.",
+  "Esta optimizaci\u00f3n har\u00eda 1 cambio. Rev\u00edsalo: desm\u00e1rcalo si no lo quieres.":
+    "This optimization would make 1 change. Review it: untick it if you don't want it.",
   "Ya en orden: {0} del juego · {1} del driver · {2} de Windows · {3} de red.":
     "Already in order: {0} game · {1} driver · {2} Windows · {3} network.",
   "Juego abierto": "Game open",
@@ -28,6 +31,7 @@ export const planWords: Record<string, string> = {
   "Al pulsar «Optimizar» aceptas los términos de uso del {0}. Todo queda en el historial como un solo punto y se puede deshacer de una vez.":
     "By pressing «Optimize» you accept the terms of use of {0}. Everything goes into the history as one point and can be undone at once.",
   "{0} cambios elegidos": "{0} changes chosen",
+  "1 cambio elegido": "1 change chosen",
   "Optimizando…": "Optimizing…",
   "Cada cambio se guarda en el historial.": "Every change is kept in the history.",
   "Revisando la PC de nuevo…": "Checking the PC again…",

@@ -20,12 +20,17 @@ export const slimEnglish: Record<string, string> = {
   "Cierra y vuelve a abrir esta sección para leerlo de nuevo.": "Close and open this section again to read it again.",
   "Se pueden apagar {0} cosas de Windows sin perder nada que uses.":
     "{0} things in Windows can be turned off without losing anything you use.",
+  "Se puede apagar 1 cosa de Windows sin perder nada que uses.":
+    "1 thing in Windows can be turned off without losing anything you use.",
   "Lo seguro ya está apagado: Windows no hace trabajo que no necesitas.":
     "What is safe is already off: Windows does no work you do not need.",
   "{0} de {1} elementos están apagados ahora. Todo se puede restaurar.":
     "{0} of {1} items are off now. Everything can be restored.",
+  "1 de {0} elementos est\u00e1 apagado ahora. Todo se puede restaurar.":
+    "1 of {0} items is off now. Everything can be restored.",
   "Los servicios pueden tardar unos segundos en detenerse.": "Services can take a few seconds to stop.",
   "Se cambiarán {0} elementos.": "{0} items will be changed.",
+  "Se cambiar\u00e1 1 elemento.": "1 item will be changed.",
   "Limpiando…": "Cleaning…",
   "Limpieza de disco": "Disk clean-up",
   "¿Qué usas de Windows?": "What do you use in Windows?",

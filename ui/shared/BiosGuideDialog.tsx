@@ -71,7 +71,8 @@ function RestartToFirmware() {
   const [outcome, setOutcome] = useState<RestartOutcome | null>(null);
   const restart = async () => {
     setSending(true);
-    setOutcome(restartOutcome(await post<OpenReply>("/api/open", { target: "uefi" })));
+    // The dialog tells a restart that failed, with the way in by the key.
+    setOutcome(restartOutcome(await post<OpenReply>("/api/open", { target: "uefi" }, { ownFailure: true })));
     setSending(false);
   };
   return (

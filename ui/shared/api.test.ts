@@ -23,6 +23,9 @@ function program(replies: (() => Response)[], token = "t0ken") {
   return sent;
 }
 
+// What the page last told in its toast; read through a call, as the client sets it behind the test's back.
+const told = () => refusalShown.value;
+
 const json =
   (body: unknown, status = 200) =>
   () =>
@@ -41,27 +44,108 @@ test("every request names the language and every POST carries the token", async 
   lang.value = "es";
 });
 
-test("replies are told apart: pending, the game open, busy, a missing capture, a restart and a lost program", async () => {
-  program([
-    json({ ok: false, pending: true, msg: "x", path: "/api/x" }),
-    json({ ok: false, game_running: true, done: [], msg: "El juego está abierto" }),
-    json({ ok: false, busy: true, msg: "Otras tareas largas" }),
-    json({ error: "no existe" }, 404),
-    json({ ok: false, msg: "token inválido" }, 403),
-  ]);
-  assert.deepEqual(await get("/api/x"), { kind: "pending" });
-  const refused = await post("/api/fix", { id: "a" });
-  assert.equal(refused.kind, "refused");
-  assert.equal(refusalShown.value?.msg, "El juego está abierto");
-  const busy = await post("/api/pad/test");
-  assert.equal(busy.kind, "refused");
-  assert.equal(refusalShown.value?.msg, "Otras tareas largas");
-  assert.deepEqual(await get("/api/capture?id=z"), { kind: "refused", msg: "no existe" });
+test("each reply gives its kind, and a POST tells a refusal or a failure once", async () => {
+  const cases: { reply: () => Response; get: object; post: object | null; told: string | null; level?: string }[] = [
+    { reply: json({ ok: true, msg: "Guardado" }), get: { kind: "ok" }, post: { kind: "ok" }, told: null },
+    { reply: json([1, 2]), get: { kind: "ok", data: [1, 2] }, post: { kind: "ok" }, told: null },
+    {
+      reply: json({ ok: false, msg: "No se pudo guardar", errors: ["a"] }),
+      get: { kind: "failed", msg: "No se pudo guardar" },
+      post: {
+        kind: "failed",
+        msg: "No se pudo guardar",
+        data: { ok: false, msg: "No se pudo guardar", errors: ["a"] },
+      },
+      told: "No se pudo guardar",
+      level: "bad",
+    },
+    {
+      reply: json({ ok: false }),
+      get: { kind: "failed", msg: "" },
+      post: { kind: "failed", msg: "" },
+      told: "VQ Control no pudo hacerlo.",
+      level: "bad",
+    },
+    {
+      reply: json({ ok: false, busy: true, msg: "Otras tareas largas" }),
+      get: { kind: "refused", msg: "Otras tareas largas" },
+      post: { kind: "refused", msg: "Otras tareas largas" },
+      told: "Otras tareas largas",
+      level: "warn",
+    },
+    {
+      reply: json({ ok: false, game_running: true, done: [], msg: "El juego está abierto" }),
+      get: { kind: "refused", msg: "El juego está abierto" },
+      post: { kind: "refused", msg: "El juego está abierto" },
+      told: "El juego está abierto",
+      level: "warn",
+    },
+    {
+      reply: json({ ok: false, pending: true, msg: "x", path: "/api/x" }),
+      get: { kind: "pending" },
+      post: { kind: "pending" },
+      told: null,
+    },
+    {
+      reply: json({ error: "no existe" }, 404),
+      get: { kind: "refused", msg: "no existe" },
+      post: { kind: "refused", msg: "no existe" },
+      told: null,
+    },
+    {
+      // Asked of a read, the terms are a refusal; a changing action asks for them (the test below).
+      reply: json({ ok: false, need_accept: true, msg: "Confirma" }),
+      get: { kind: "refused", msg: "Confirma" },
+      post: null,
+      told: null,
+    },
+    { reply: () => new Response("<html>"), get: { kind: "lost" }, post: { kind: "lost" }, told: null },
+    {
+      reply: () => {
+        throw new TypeError("connection refused");
+      },
+      get: { kind: "lost" },
+      post: { kind: "lost" },
+      told: null,
+    },
+  ];
+  for (const each of cases) {
+    program([each.reply, each.reply]);
+    refusalShown.value = null;
+    const read = await get("/api/x");
+    assert.equal(told(), null, "a read tells nothing");
+    const sent = each.post ? await post("/api/x") : null;
+    const label = JSON.stringify(each.get);
+    for (const [reply, expected] of [
+      [read, each.get],
+      [sent, each.post ?? {}],
+    ] as const)
+      for (const [key, value] of Object.entries(expected))
+        assert.deepEqual((reply as Record<string, unknown>)[key], value, `${label} ${key}`);
+    assert.equal(told()?.msg ?? null, each.told, label);
+    if (each.level) assert.equal(told()?.level, each.level, label);
+    connection.value = "ok";
+  }
+});
+
+test("a failure the page shows itself is not told, and one without a message says what the page gave", async () => {
+  program([json({ ok: false, fallback: true, msg: "Edge no pudo" }), json({ ok: false })]);
+  refusalShown.value = null;
+  const own = await post<{ fallback?: boolean }>("/api/report/pdf", {}, { ownFailure: true });
+  assert.equal(own.kind === "failed" && own.data.fallback, true);
+  assert.equal(told(), null);
+  await post("/api/fix", {}, { failure: "No se pudo aplicar." });
+  assert.equal(told()?.msg, "No se pudo aplicar.");
+});
+
+test("a restart and a lost program are told apart", async () => {
+  program([json({ ok: false, msg: "token inválido" }, 403)]);
   assert.deepEqual(await post("/api/prefs"), { kind: "lost" });
   assert.equal(connection.value, "restarted");
   connection.value = "ok";
   assert.deepEqual(await get("/api/metrics"), { kind: "lost" });
   assert.equal(connection.value, "lost");
+  connection.value = "ok";
 });
 
 test("a program that answers again is the same run only when its page still carries the token", async () => {
@@ -93,4 +177,13 @@ test("a changing action asks for the terms once refused, and resends with the ac
   await new Promise((resolve) => setTimeout(resolve, 0));
   consentAsked.value?.answer(false);
   assert.deepEqual(await declined, { kind: "refused", msg: "" });
+
+  // Accepted, the action may still fail: that is told like any other failure.
+  program([json(needAccept), json({ ok: false, msg: "No se pudo aplicar HAGS" })]);
+  refusalShown.value = null;
+  const failed = post("/api/fix", { id: "hags" });
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  consentAsked.value?.answer(true);
+  assert.equal((await failed).kind, "failed");
+  assert.equal(told()?.msg, "No se pudo aplicar HAGS");
 });

@@ -1,14 +1,21 @@
 // The one client of the program's API. Every request carries the page's language; every POST carries
 // the session token. What any request may meet is handled here once: a changing action that needs the
 // terms accepted, the game being open, a route this version does not serve yet, a program that was
-// restarted (its token changed), a program busy with other long work and a program that is gone.
+// restarted (its token changed), a program busy with other long work, an action the program could not
+// carry out and a program that is gone.
 import { signal } from "@preact/signals";
 import { lang } from "./lang";
+import type { Level } from "./level";
+import { t } from "./words";
 
 export const termsDate = "2026-12-03";
 
 export type Reply<T> =
+  // The program did what was asked (or answered the read).
   | { kind: "ok"; data: T }
+  // The program tried and could not (`ok` false): its message, and the whole reply for a page that
+  // shows what was done and what was not.
+  | { kind: "failed"; msg: string; data: T }
   // The program refused and said why (the game is open, the terms were not accepted, its own checks).
   | { kind: "refused"; msg: string }
   // This version of the program does not serve that route.
@@ -26,8 +33,13 @@ export interface ConsentRequest {
 }
 export const consentAsked = signal<ConsentRequest | null>(null);
 
-// Refusals other than consent are shown where the page tells its messages (the toast).
-export const refusalShown = signal<{ msg: string; at: number } | null>(null);
+// Refusals other than consent, and actions that failed, are shown where the page tells its messages
+// (the toast).
+export const refusalShown = signal<{ msg: string; level: Level; at: number } | null>(null);
+
+function tell(msg: string, level: Level): void {
+  refusalShown.value = { msg, level, at: Date.now() };
+}
 
 export interface Transport {
   fetch: (url: string, init: RequestInit) => Promise<Response>;
@@ -102,6 +114,7 @@ async function send(path: string, post: boolean, body?: Body): Promise<Reply<unk
     // Long work the program cannot take on now: nothing was done, try again shortly.
     if (object.busy === true && object.ok === false) return { kind: "refused", msg: messageOf(object), raw: object };
     if (object.need_accept === true) return { kind: "refused", msg: messageOf(object), raw: object };
+    if (object.ok === false) return { kind: "failed", msg: messageOf(object), data };
   }
   return { kind: "ok", data };
 }
@@ -151,20 +164,27 @@ function askConsent(change: string): Promise<boolean> {
 export interface PostOptions {
   // For a changing action: what it will change, shown in the terms dialog when the program asks.
   change?: string;
+  // What the page says when the action failed and the program did not say why.
+  failure?: string;
+  // The page tells a failure of this action itself, with what else the reply holds (the steps that
+  // failed, the printable page to open instead).
+  ownFailure?: boolean;
 }
 
+// A changing action: a refusal and a failure are told here, so a caller reads only success from "ok".
 export async function post<T>(path: string, body: Body = {}, options: PostOptions = {}): Promise<Reply<T>> {
-  const first = await send(path, true, body);
-  if (first.kind === "refused" && first.raw?.need_accept === true) {
-    const accepted = await askConsent(options.change ?? first.msg);
+  let reply = await send(path, true, body);
+  if (reply.kind === "refused" && reply.raw?.need_accept === true) {
+    const accepted = await askConsent(options.change ?? reply.msg);
     if (!accepted) return { kind: "refused", msg: "" };
-    const second = await send(path, true, { ...body, accept: termsDate });
-    if (second.kind === "refused" && second.msg) refusalShown.value = { msg: second.msg, at: Date.now() };
-    return second as Reply<T>;
+    reply = await send(path, true, { ...body, accept: termsDate });
+    if (reply.kind === "refused" && reply.msg) tell(reply.msg, "warn");
+  } else if (reply.kind === "refused" && (reply.raw?.game_running === true || reply.raw?.busy === true)) {
+    tell(reply.msg, "warn");
   }
-  if (first.kind === "refused" && (first.raw?.game_running === true || first.raw?.busy === true))
-    refusalShown.value = { msg: first.msg, at: Date.now() };
-  return first as Reply<T>;
+  if (reply.kind === "failed" && !options.ownFailure)
+    tell(reply.msg || options.failure || t("VQ Control no pudo hacerlo."), "bad");
+  return reply as Reply<T>;
 }
 
 // Page errors go to the program's log, so that a fault a player meets can be found afterwards.

@@ -7,7 +7,8 @@ test("a restart into the firmware setup tells the program's own answer, and a fa
   assert.deepEqual(started, { level: "info", text: "Reiniciando a la BIOS en 5 s…", started: true });
 
   const refused = restartOutcome({
-    kind: "ok",
+    kind: "failed",
+    msg: "No se pudo: Acceso denegado. (requiere administrador y arranque UEFI).",
     data: { ok: false, msg: "No se pudo: Acceso denegado. (requiere administrador y arranque UEFI)." },
   });
   assert.equal(refused.level, "bad");
@@ -25,5 +26,8 @@ test("a restart into the firmware setup tells the program's own answer, and a fa
     assert.equal(outcome.text, "VQ Control no respondió.", reply.kind);
     assert.ok(outcome.next, reply.kind);
   }
-  assert.equal(restartOutcome({ kind: "ok", data: { ok: false } }).text, "No se pudo reiniciar a la BIOS.");
+  assert.equal(
+    restartOutcome({ kind: "failed", msg: "", data: { ok: false } }).text,
+    "No se pudo reiniciar a la BIOS.",
+  );
 });

@@ -24,7 +24,7 @@ const byKey = () => t("Reinicia la PC y pulsa la tecla del primer paso repetidam
 export function restartOutcome(reply: Reply<OpenReply>): RestartOutcome {
   if (reply.kind === "ok" && reply.data?.ok === true)
     return { level: "info", text: reply.data.msg || t("Reiniciando a la BIOS en 5 s…"), started: true };
-  if (reply.kind === "ok")
+  if (reply.kind === "ok" || reply.kind === "failed")
     return {
       level: "bad",
       text: reply.data?.msg || t("No se pudo reiniciar a la BIOS."),

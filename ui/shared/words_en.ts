@@ -175,6 +175,7 @@ export const english: Record<string, string> = {
   "Preparando la recomendación…": "Preparing the advice…",
   "Preset de DLSS": "DLSS preset",
   "{0} módulos": "{0} modules",
+  "1 m\u00f3dulo": "1 module",
   "Se grabó con el preset {0}.": "It was recorded with preset {0}.",
   "La captura es corta para medir el preset: hacen falta 20 s de juego y 600 cuadros.":
     "The capture is too short to measure the preset: it takes 20 s of play and 600 frames.",
@@ -208,6 +209,8 @@ export const english: Record<string, string> = {
   "Se borra «{0}» del equipo. No se puede deshacer.": "“{0}” is deleted from this PC. This cannot be undone.",
   "Se borran las {0} capturas del equipo. No se puede deshacer.":
     "All {0} captures are deleted from this PC. This cannot be undone.",
+  "Se borra la \u00fanica captura del equipo. No se puede deshacer.":
+    "The only capture is deleted from this PC. This cannot be undone.",
   "Se grabó sin el juego o sin FPS: solo trae los sensores.":
     "It was recorded without the game or without FPS: it only carries the sensors.",
   "Se perdió la conexión con VQ Control.": "The connection to VQ Control was lost.",
@@ -251,6 +254,7 @@ export const english: Record<string, string> = {
   Uso: "Use",
   "VQ Control guarda cada cambio en el historial y puede deshacerlo. No cambia nada con el juego abierto. Al aceptar confirmas los términos de uso del {0}.":
     "VQ Control keeps every change in its history and can undo it. It changes nothing while the game is open. By accepting you confirm the terms of use of {0}.",
+  "VQ Control no pudo hacerlo.": "VQ Control could not do it.",
   "VQ Control reconoce el juego al abrirlo y empieza a medir sus cuadros, el procesador, la tarjeta gráfica y la red. Deja esta ventana abierta o minimizada: sin el juego no consume casi nada.":
     "VQ Control recognizes the game when it opens and starts measuring its frames, the processor, the graphics card and the network. Leave this window open or minimized: without the game it costs next to nothing.",
   "VQ Control se reinició.": "VQ Control was restarted.",
@@ -287,6 +291,9 @@ export const english: Record<string, string> = {
   "{0} reales · {1} % generados": "{0} real · {1} % generated",
   "{0} s medidos": "{0} s measured",
   "{0} tirones": "{0} stutters",
+  "1 tir\u00f3n": "1 stutter",
+  "1 tir\u00f3n en el \u00faltimo minuto": "1 stutter in the last minute",
+  "1 tir\u00f3n marcado": "1 stutter marked",
   "{0} tirones en el último minuto": "{0} stutters in the last minute",
   "{0} tirones marcados": "{0} stutters marked",
   "{0} veces": "{0} times",

@@ -114,5 +114,15 @@ TEST_F(PanelChoice, SettingATypeStoresItAndAnyOtherTypeClearsIt) {
   EXPECT_EQ(json_of(read_file("ajustes.json"))["alert_beep"], true);
 }
 
+// A choice that could not be saved would be gone at the next start: the reply says so.
+TEST_F(PanelChoice, AChoiceThatCouldNotBeSavedIsNotToldAsMade) {
+  std::filesystem::create_directories(data_ / "ajustes.json" / "held");
+  auto state = panel_state();
+  const Json reply = set_panel_type(json_of(R"({"name":"AW2723DF","type":"oled","hz":280})"), *state);
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["msg"], "No se pudieron guardar los ajustes.");
+  EXPECT_EQ(reply["panel"]["type"], "oled");
+}
+
 }  // namespace
 }  // namespace vq::controller

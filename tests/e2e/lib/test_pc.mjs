@@ -509,12 +509,15 @@ export async function watchedPage(browser, errors) {
 
 // Every reply its tabs receive is recorded for the check of the page's types (lib/replies.mjs), and every
 // tab and context waits on the page with the harness's safety net, not with Playwright's 30 s, which a
-// busy machine can use up while the page is still right.
-export async function launchChromium() {
+// busy machine can use up while the page is still right. Playwright lets a page open windows whenever
+// it likes; with `popupBlocking` the browser blocks them as the program's own window does, where only a
+// window opened shortly after the player's click gets through.
+export async function launchChromium({ popupBlocking = false } = {}) {
   const { chromium } = await import("playwright-core");
   const browser = await chromium.launch({
     executablePath: process.env.VQ_CHROMIUM ?? "/usr/bin/chromium",
     headless: true,
+    ignoreDefaultArgs: popupBlocking ? ["--disable-popup-blocking"] : [],
     args: [
       "--disable-gpu",
       "--disable-quic",

@@ -142,7 +142,7 @@ TEST_F(SlimApplyOnPc, ASecondSwitchOffKeepsTheFirstBackupAndSetIgnoresOtherValue
       Json{{"set", Json{{"svc:SysMain", "off"}, {"svc:WerSvc", "apagado"}, {"svc:Nadie", "off"}}}};
   const Json first = api_slim_apply(state(), set, false);
   EXPECT_EQ(first["done"], Json::array({"SysMain"}));
-  EXPECT_EQ(first["msg"], "1 cambio(s) aplicados. Algunos servicios terminan de detenerse al reiniciar.");
+  EXPECT_EQ(first["msg"], "1 cambio aplicado. Algunos servicios terminan de detenerse al reiniciar.");
   const Json again = api_slim_apply(state(), set, false);
   EXPECT_EQ(again["done"], Json::array({"SysMain"}));  // applied again, and counted
   EXPECT_EQ(state().doc.snapshot()["backup"]["svc:SysMain"],
@@ -151,7 +151,7 @@ TEST_F(SlimApplyOnPc, ASecondSwitchOffKeepsTheFirstBackupAndSetIgnoresOtherValue
   const Json none = api_slim_apply(state(), Json{{"preset", "restaurar"}}, false);
   EXPECT_EQ(none["done"], Json::array({"SysMain"}));
   const Json nothing = api_slim_apply(state(), Json{{"preset", "restaurar"}}, false);
-  EXPECT_EQ(nothing["msg"], "1 cambio(s) aplicados. Algunos servicios terminan de detenerse al reiniciar.");
+  EXPECT_EQ(nothing["msg"], "1 cambio aplicado. Algunos servicios terminan de detenerse al reiniciar.");
 }
 
 // What Windows refuses is an error of the reply, and it is not recorded as applied.
@@ -172,7 +172,7 @@ TEST_F(SlimApplyOnPc, RefusalsAreReported) {
   // sc.exe refused DiagTrack, and its registry key took the change instead.
   EXPECT_EQ(reply["done"], Json::array({"Experiencias del usuario y telemetría asociadas"}));
   EXPECT_EQ(reply["msg"],
-            "1 cambio(s) aplicados. 2 no se pudieron. Algunos servicios terminan de detenerse al reiniciar.");
+            "1 cambio aplicado. 2 no se pudieron. Algunos servicios terminan de detenerse al reiniciar.");
   EXPECT_EQ(test::read_pc(kServices)[std::string(kServicesKey) + "DiagTrack\\Start"], Json::array({4, 4}));
 
   // A registry restore Windows refuses: a backup whose key cannot be written.
