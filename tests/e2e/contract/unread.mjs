@@ -105,6 +105,9 @@ function readsOfPage(program, ui, table) {
       !!(checker.getIndexInfoOfType(type, ts.IndexKind.String)?.type.flags & (ts.TypeFlags.Unknown | ts.TypeFlags.Any)));
   const untypedFlows = [];
   const untypedNames = new Set();
+  // The page's client reads these of every reply, whatever its type, to tell a refusal and a failure.
+  const clientNames = new Set();
+  const isClient = (fileName) => fileName === path.join(ui, "shared/api.ts");
   const byName = (type, names) => {
     const members = membersOf(checker, type);
     for (const name of names) if (!members.has(name) || untypedPlace(type)) untypedNames.add(name);
@@ -115,7 +118,10 @@ function readsOfPage(program, ui, table) {
       if (ts.isPropertyAccessExpression(node)) {
         const symbol = checker.getSymbolAtLocation(node.name);
         markSymbol(symbol);
-        if (!symbol?.declarations?.length) byName(checker.getTypeAtLocation(node.expression), [node.name.text]);
+        if (!symbol?.declarations?.length) {
+          byName(checker.getTypeAtLocation(node.expression), [node.name.text]);
+          if (isClient(file.fileName)) clientNames.add(node.name.text);
+        }
       } else if (ts.isElementAccessExpression(node)) {
         const names = literalNames(checker.getTypeAtLocation(node.argumentExpression));
         markNamed(checker.getTypeAtLocation(node.expression), names);
@@ -160,6 +166,8 @@ function readsOfPage(program, ui, table) {
     }
   };
   for (const { from, at } of untypedFlows) markUntyped(from, at);
+  for (const route of checker.getPropertiesOfType(repliesType))
+    markNamed(checker.getTypeOfSymbolAtLocation(route, replies), clientNames);
   return { read, standsFor };
 }
 
