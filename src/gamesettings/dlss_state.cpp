@@ -211,7 +211,9 @@ bool dlss_applies(const DlssState& state) {
 
 bool dlss_measurement_waits() {
   const auto state = dlss_state().lock();
-  return state->armed && dlss_applies(*state);
+  // A stretch under way also needs the tick that sees it end, which takes its progress window down,
+  // though what the card or the game's upscaler is now said to be keeps it from recording more.
+  return state->started || (state->armed && dlss_applies(*state));
 }
 
 void dlss_set_gpu_name(std::string_view name) {

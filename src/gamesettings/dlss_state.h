@@ -168,8 +168,8 @@ std::optional<char> dlss_letter_for_recording();
 std::optional<char> manual_preset_letter(std::string_view fix_id);
 // The GPU runs DLSS: an RTX card, and the game uses DLSS or says nothing of its upscaler.
 bool dlss_applies(const DlssState& state);
-// An armed measurement that could record here, so play should be measured: `armed` and
-// `dlss_applies`. Takes the lock.
+// Play should be measured: an armed measurement that could record here (`armed` and
+// `dlss_applies`), or a stretch whose recording has started and not ended yet. Takes the lock.
 bool dlss_measurement_waits();
 
 }  // namespace vq::gamesettings

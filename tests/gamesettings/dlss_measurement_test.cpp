@@ -126,6 +126,40 @@ TEST(DlssMeasurement, ArmingAnswersWhetherTheNextMatchCanBeMeasured) {
   }
 }
 
+// Play is asked for while an armed measurement can record, and while a stretch that began recording
+// has not ended, so that its end is seen and its progress window taken down.
+TEST(DlssMeasurement, PlayIsWantedWhileAMeasurementWaitsOrAStretchIsOpen) {
+  struct Case {
+    bool armed;
+    std::string gpu;
+    std::optional<std::string> upscaler;
+    bool started;
+    bool waits;
+  };
+  const std::vector<Case> cases{
+      {true, "NVIDIA GeForce RTX 4080", std::nullopt, false, true},
+      {true, "NVIDIA GeForce RTX 4080", "DLSS", false, true},
+      {false, "NVIDIA GeForce RTX 4080", "DLSS", false, false},
+      {true, "NVIDIA GeForce RTX 4080", "FSR", false, false},
+      {true, "NVIDIA GeForce GTX 1660", std::nullopt, false, false},
+      {true, "", std::nullopt, false, false},
+      // The game was found on another upscaler while its stretch was recorded.
+      {true, "NVIDIA GeForce RTX 4080", "FSR", true, true},
+  };
+  for (const Case& c : cases) {
+    {
+      auto state = dlss_state().lock();
+      *state = DlssState{};
+      state->armed = c.armed;
+      state->gpu_name = c.gpu;
+      state->upscaler = c.upscaler;
+      state->started = c.started;
+    }
+    EXPECT_EQ(dlss_measurement_waits(), c.waits) << c.gpu << " " << c.upscaler.value_or("-") << c.started;
+  }
+  *dlss_state().lock() = DlssState{};
+}
+
 class DlssStateFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
