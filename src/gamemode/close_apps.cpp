@@ -32,8 +32,8 @@ constexpr std::uint32_t kCloseWaitMs = 5000;
 constexpr std::uint64_t kServiceStopSecs = 20;
 constexpr std::uint64_t kServiceStartSecs = 30;
 // How long the reopening waits for recorded processes still running to end (a copy asked to close
-// just before a crash, or one saving its work), and how often it looks. The ones still running then
-// stay in the record for the next reopening.
+// just before a crash, or one saving its work), and how often it looks. One still running then never
+// closed: the player has it open, so there is nothing to bring back.
 constexpr auto kEndingWait = std::chrono::seconds(10);
 constexpr auto kEndingLook = std::chrono::milliseconds(250);
 
@@ -152,8 +152,10 @@ std::vector<core::ProcInfo> once_recorded_ended(const ClosedRecord& record) {
   }
 }
 
-// Starts the services and the apps again; what it handled, the apps still waiting left out.
-ClosedRecord reopen_record(const ClosedRecord& record) {
+// Starts the services and the apps again. Every app of the record is handled: one whose recorded
+// copy still runs is open already, and keeping it would reopen it at some later game's end or start,
+// after the player had closed it.
+void reopen_record(const ClosedRecord& record) {
   for (const auto& service : record.services)
     (void)core::run_program("sc.exe", {"start", service}, kServiceStartSecs);
   const ReopenPlan plan = apps_to_reopen(record, once_recorded_ended(record));
@@ -165,15 +167,9 @@ ClosedRecord reopen_record(const ClosedRecord& record) {
     if (start_unelevated(exe, {})) ++opened;
   }
   if (opened > 0) core::log_line("Modo Juego: " + std::to_string(opened) + " app(s) abiertas de nuevo");
-  if (!plan.waiting.empty())
-    core::log_line("Modo Juego: " + std::to_string(plan.waiting.size()) +
-                   " app(s) siguen abiertas; se abrirán de nuevo cuando terminen");
-  ClosedRecord handled = record;
-  std::erase_if(handled.apps, [&](const ClosedApp& app) {
-    return std::any_of(plan.waiting.begin(), plan.waiting.end(),
-                       [&](const ClosedApp& w) { return w.pid == app.pid && w.create == app.create; });
-  });
-  return handled;
+  if (!plan.still_open.empty())
+    core::log_line("Modo Juego: " + std::to_string(plan.still_open.size()) +
+                   " app(s) no llegaron a cerrarse; siguen abiertas");
 }
 
 }  // namespace
@@ -228,7 +224,8 @@ void closeapps_reopen(const std::filesystem::path& data_dir) {
     ++count.running;
   }
   const bool started = core::start_detached_thread("reabrir apps", [data_dir, record = std::move(record)] {
-    forget_reopened(data_dir, reopen_record(record));
+    reopen_record(record);
+    forget_reopened(data_dir, record);
     ReopenCount& finished = reopen_count();
     const std::lock_guard guard(finished.mutex);
     --finished.running;

@@ -1,6 +1,6 @@
 // Closing apps for the game and opening them again after it. Each app is recorded in
 // cerrar_al_jugar.json before it is asked to close; an app that stays open (a window asking about
-// unsaved work) is left as it is and comes back after the game only once it has ended, and only
+// unsaved work) is left as it is and, still open after the game, is not started again, and only
 // processes without a window are ended. OneDrive keeps its own record, so that it is started the way it
 // expects.
 #pragma once
@@ -30,9 +30,9 @@ void close_aggressively(const std::filesystem::path& data_dir, const std::set<st
 // On a thread, starts the recorded services again and reopens the recorded apps without elevation,
 // each once the process recorded has ended (it waits a while for those still ending) and unless
 // another copy runs already; what is back then leaves the record, so an exit or a crash in between
-// repeats it at the next start. An app whose recorded process still runs after the wait stays in the
-// record for the next reopening. Nothing without a record, and nothing more while a reopening is
-// under way.
+// repeats it at the next start. An app whose recorded process still runs after the wait never
+// closed: it is left as it is and leaves the record. Nothing without a record, and nothing more while a
+// reopening is under way.
 void closeapps_reopen();
 void closeapps_reopen(const std::filesystem::path& data_dir);
 

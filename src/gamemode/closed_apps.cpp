@@ -92,7 +92,7 @@ ReopenPlan apps_to_reopen(const ClosedRecord& record, std::span<const core::Proc
   for (const auto& app : record.apps) {
     const std::string path = base::ascii_lower(app.exe);
     if (ending_paths.contains(path)) {
-      plan.waiting.push_back(app);
+      plan.still_open.push_back(app);
       continue;
     }
     if (others.contains(base::ascii_lower(app.name))) continue;

@@ -49,8 +49,8 @@ std::vector<core::ProcInfo> aggressive_close_targets(std::span<const core::ProcI
 bool recorded_process_runs(const ClosedApp& app, std::span<const core::ProcInfo> running);
 
 struct ReopenPlan {
-  std::vector<ClosedApp> start;    // one per executable path
-  std::vector<ClosedApp> waiting;  // their recorded process still runs: they stay in the record
+  std::vector<ClosedApp> start;       // one per executable path
+  std::vector<ClosedApp> still_open;  // their recorded process still runs: not started again
 };
 
 // What the reopening does with each app of the record, given the processes running now. An app comes

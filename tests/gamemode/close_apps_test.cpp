@@ -160,8 +160,9 @@ TEST_F(CloseApps, AnAppWhoseRecordedCopyIsStillEndingComesBackOnceItEnds) {
   }));
 }
 
-// A copy that never ends (it keeps unsaved work open) stays in the record for the next reopening.
-TEST_F(CloseApps, AnAppWhoseRecordedCopyStillRunsStaysInTheRecord) {
+// A copy that never ends (it kept unsaved work open through the game) is open: it leaves the record,
+// so that closing it later does not make a later reopening start it.
+TEST_F(CloseApps, AnAppWhoseRecordedCopyNeverEndedLeavesTheRecord) {
   const auto notes = notes_copy(folder_);
   const auto pid = sys::start_detached_program(notes, folder_);
   ASSERT_TRUE(pid.has_value());
@@ -177,9 +178,15 @@ TEST_F(CloseApps, AnAppWhoseRecordedCopyStillRunsStaysInTheRecord) {
   closeapps_reopen(folder_);
   EXPECT_TRUE(wait_for_reopen(30s));
   EXPECT_EQ(notes_running().size(), 1U);
-  const auto left = closed_record_from(*core::read_json_file(folder_ / kClosedAppsFile));
-  ASSERT_EQ(left.apps.size(), 1U);
-  EXPECT_EQ(left.apps[0].pid, *pid);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kClosedAppsFile));
+
+  // The player closes it; the next game's end has nothing of it to bring back.
+  core::kill_process(*pid);
+  ASSERT_TRUE(test::eventually([] { return notes_running().empty(); }));
+  closeapps_reopen(folder_);
+  EXPECT_TRUE(wait_for_reopen(30s));
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(notes_running().empty());
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(ClosedApps, ReopeningWaitsForTheRecordedProcessAndSkipsAnotherCopy) {
     const char* what;
     std::vector<core::ProcInfo> running;
     std::vector<std::uint32_t> start;
-    std::vector<std::uint32_t> waiting;
+    std::vector<std::uint32_t> still_open;
   };
   const std::vector<Case> cases{
       {"ended, nothing of it runs", {started(7, "explorer.exe", 1)}, {40}, {}},
@@ -90,11 +90,11 @@ TEST(ClosedApps, ReopeningWaitsForTheRecordedProcessAndSkipsAnotherCopy) {
   for (const Case& c : cases) {
     const ReopenPlan plan = apps_to_reopen(dropbox, c.running);
     EXPECT_EQ(pids(plan.start), c.start) << c.what;
-    EXPECT_EQ(pids(plan.waiting), c.waiting) << c.what;
+    EXPECT_EQ(pids(plan.still_open), c.still_open) << c.what;
   }
 
-  // One start per executable path; a path with a process still ending waits whole, the other app
-  // is back already.
+  // One start per executable path; a path with a recorded process still running is left alone whole,
+  // the other app is back already.
   const ClosedRecord several{{{"a.exe", "C:\\A\\a.exe", 1, 1},
                               {"a.exe", "c:\\a\\A.EXE", 2, 2},
                               {"b.exe", "C:\\B\\b.exe", 3, 3},
@@ -104,7 +104,7 @@ TEST(ClosedApps, ReopeningWaitsForTheRecordedProcessAndSkipsAnotherCopy) {
   const ReopenPlan plan =
       apps_to_reopen(several, std::vector{started(30, "b.exe", 30), started(5, "c.exe", 5)});
   EXPECT_EQ(pids(plan.start), (std::vector<std::uint32_t>{1}));
-  EXPECT_EQ(pids(plan.waiting), (std::vector<std::uint32_t>{4, 5}));
+  EXPECT_EQ(pids(plan.still_open), (std::vector<std::uint32_t>{4, 5}));
 }
 
 }  // namespace
