@@ -91,16 +91,25 @@ export function MatchesPage() {
     setChoice(merged);
     void load(merged);
   };
-  const act = async (body: Record<string, unknown>) => {
+  // The view a reply carries is built for a choice of its own (a named map shows its match picked);
+  // the page takes that choice too, so its next refresh asks for the same view.
+  const showReplyView = (state: MatchesView, shown: Partial<Choice>) => {
+    const next = { ...latest.current, ...shown };
+    latest.current = next;
+    setChoice(next);
+    setView(state);
+  };
+  const act = async (body: Record<string, unknown>, shown: Partial<Choice> = {}) => {
     const reply = await post<{ ok?: boolean; state?: MatchesView }>(
       "/api/matches",
       { ...body, sel: latest.current.sel, vs: latest.current.vs, cmap: latest.current.cmap },
       { failure: t("No se pudo guardar el cambio en el disco.") },
     );
     // A change that did not reach the disk still comes with the view the program holds.
-    if ((reply.kind === "ok" || reply.kind === "failed") && reply.data.state) setView(reply.data.state);
+    if ((reply.kind === "ok" || reply.kind === "failed") && reply.data.state) showReplyView(reply.data.state, shown);
     return reply.kind === "ok";
   };
+  const nameMap = (id: number, map: string | null) => act({ action: "map", id, map }, { sel: id });
   // A deleted match is no longer a choice: without it the program shows the newest match again.
   const remove = (id: number) => {
     const now = latest.current;
@@ -138,15 +147,12 @@ export function MatchesPage() {
           <h2>{t("Partidas")}</h2>
           <span class="muted">{currentText(view)}</span>
         </header>
-        <AnalysisSwitch view={view} onChange={setView} />
+        <AnalysisSwitch view={view} onChange={(state) => showReplyView(state, { sel: null, vs: null, cmap: "all" })} />
         {(view.discarded ?? 0) > 0 && (
           <p class="muted">{t("{0} partidas cortas no se guardaron en esta sesión.", num(view.discarded))}</p>
         )}
       </section>
-      <MapQuestion
-        newest={typeof list[0]?.id === "number" ? list[0].id : null}
-        onMap={(id, map) => act({ action: "map", id, map })}
-      />
+      <MapQuestion newest={typeof list[0]?.id === "number" ? list[0].id : null} onMap={nameMap} />
       {list.length === 0 ? (
         <div class="panel">
           <EmptyState icon="game" title={t("Aún no hay partidas guardadas")}>
@@ -171,7 +177,7 @@ export function MatchesPage() {
             <MatchDetail
               view={view}
               match={sel}
-              onMap={(map) => act({ action: "map", id: sel.id, map })}
+              onMap={(map) => typeof sel.id === "number" && nameMap(sel.id, map)}
               onClearVersus={() => choose({ vs: null })}
             />
           )}
