@@ -133,6 +133,7 @@ test("a key the system refuses is told as not working, in both languages, until 
     .getByText("Ctrl+Shift+P does not work in the game: another application or Windows already uses it. Choose another combination below.")
     .waitFor();
   await panel.getByText("Could not be registered").waitFor();
+  await hotkeyRow.scrollIntoViewIfNeeded();
   await page.screenshot({ path: path.join(shots, "overlay-hotkey-refused-en.png") });
   await page.getByRole("button", { name: "Español" }).click();
 

@@ -36,9 +36,10 @@ export function GameTraffic({ traffic }: { traffic: NetTraffic | undefined }) {
         kbps(traffic.down_kbps),
         num(traffic.pps_in),
       );
-  // Without a measured upload its series holds only the zeros of what could not be seen.
-  const series = [{ label: t("Recibe"), color: "#5AB4FF", values: down }];
-  if (isNumber(sent)) series.push({ label: t("Envía"), color: "#BDBDBD", values: up });
+  // Without a measured upload its series holds only the zeros of what could not be seen. The unit
+  // goes with the names: beside each figure of the axis it would not fit.
+  const series = [{ label: t("Recibe (kbit/s)"), color: "#5AB4FF", values: down }];
+  if (isNumber(sent)) series.push({ label: t("Envía (kbit/s)"), color: "#BDBDBD", values: up });
   return (
     <div class="net-game-traffic">
       <h3>{t("Tráfico del juego")}</h3>
@@ -55,7 +56,6 @@ export function GameTraffic({ traffic }: { traffic: NetTraffic | undefined }) {
           series={series}
           height={110}
           ariaLabel={t("Tráfico del juego, último minuto")}
-          yUnit="kbit/s"
           xFormat={(value) => (value === 0 ? t("ahora") : `${value} s`)}
         />
       )}

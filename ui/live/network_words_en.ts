@@ -29,8 +29,8 @@ export const networkEnglish: Record<string, string> = {
   "{0} MB en total desde que se abrió el juego.": "{0} MB in all since the game was opened.",
   "Lo que envía lo cuenta Windows, porque los paquetes que salen del juego no se ven aquí.":
     "What it sends is counted by Windows, as the packets leaving the game cannot be seen here.",
-  Recibe: "Received",
-  Envía: "Sent",
+  "Recibe (kbit/s)": "Received (kbit/s)",
+  "Envía (kbit/s)": "Sent (kbit/s)",
   "Tráfico del juego, último minuto": "The game's traffic, last minute",
   Internet: "Internet",
   Router: "Router",
