@@ -1,6 +1,7 @@
 // The overlay's pages on the test PC: overlay.html shows the overlay's rows, transparent for a
 // streaming source and opaque in a window of its own, or the overlay's painted picture; En vivo
-// switches the overlay on over the game with its settings and a preview.
+// switches the overlay on over the game with its settings and a preview, and tells a key the system
+// refused as not working until another is chosen.
 import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -92,5 +93,53 @@ test("the paused-services row counts what Windows ligero pauses while playing", 
   await preview.waitFor({ timeout: 15000 });
   await preview.scrollIntoViewIfNeeded();
   await page.screenshot({ path: path.join(shots, "overlay-preview-services.png") });
+  await page.close();
+});
+
+test("a key the system refuses is told as not working, in both languages, until another is chosen", async () => {
+  // The program's own recording key takes Ctrl+Shift+P first, so Windows refuses it to the overlay.
+  const token = await pc.token(serving.port);
+  const taken = await pc.fetch(serving.port, "/api/hotkey", {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Token": token },
+    body: JSON.stringify({ hotkey: "Ctrl+Shift+P" }),
+  });
+  assert.equal((await taken.json()).ok, true);
+
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await page.goto(serving.url);
+  await page.getByRole("button", { name: "En vivo" }).click();
+  const panel = page.locator("section.overlay-settings");
+  await panel.getByText("Atajo en el juego: Ctrl+Shift+L").waitFor();
+  const choose = async (key) => {
+    await panel.getByLabel("Atajo para mostrarlo u ocultarlo:").selectOption(key);
+    await panel.getByRole("button", { name: "Usar este atajo" }).click();
+  };
+  await choose("Ctrl+Shift+P");
+  await panel
+    .getByText("Ctrl+Shift+P no funciona en el juego: ya la usa otra aplicación o Windows. Elige otra combinación abajo.")
+    .waitFor();
+  await panel.getByText("No se pudo registrar").waitFor();
+  assert.equal(await panel.getByText("Atajo en el juego:", { exact: false }).count(), 0, "the refused key is not named as working");
+  const settings = await (await pc.fetch(serving.port, "/api/overlay")).json();
+  assert.equal(settings.hotkey_ok, false);
+  assert.equal(settings.cfg.hotkey, "Ctrl+Shift+P");
+  const hotkeyRow = panel.locator(".hotkey-row");
+  await hotkeyRow.scrollIntoViewIfNeeded();
+  await page.screenshot({ path: path.join(shots, "overlay-hotkey-refused.png") });
+
+  await page.getByRole("button", { name: "English" }).click();
+  await panel
+    .getByText("Ctrl+Shift+P does not work in the game: another application or Windows already uses it. Choose another combination below.")
+    .waitFor();
+  await panel.getByText("Could not be registered").waitFor();
+  await hotkeyRow.scrollIntoViewIfNeeded();
+  await page.screenshot({ path: path.join(shots, "overlay-hotkey-refused-en.png") });
+  await page.getByRole("button", { name: "Español" }).click();
+
+  await choose("Ctrl+Alt+L");
+  await panel.getByText("Atajo en el juego: Ctrl+Alt+L").waitFor();
+  assert.equal(await panel.getByText("No se pudo registrar").count(), 0);
+  assert.equal((await (await pc.fetch(serving.port, "/api/overlay")).json()).hotkey_ok, true);
   await page.close();
 });

@@ -1,5 +1,5 @@
 // The window as a player uses it, on the real program of the test PC: a program in front that is no
-// served game measured and said so, with what VQ Control uses; the game watched live, a
+// served game measured and said so, with what VQ Control uses; the game watched live with its traffic, a
 // capture recorded from the page, opened with its verdict and charts, renamed, exported and deleted,
 // both languages, outside names shown as text, no request while hidden and no console error.
 // Screenshots of every view at 1280x720 and 1920x1080 go to build/e2e/.
@@ -139,6 +139,55 @@ test("the game is watched live: figures, limiter, sensors and stutter causes", a
   assert.match(await chain.innerText(), /Control\s+2,0 ms[\s\S]*PC\s+[\d,]+ ms[\s\S]*Pantalla\s+[\d,]+ ms · .*supuesto: elige el tipo en Inicio/);
   await shoot("live");
   await shootBothSizes(page, "window-live-path", { focus: path });
+});
+
+// The game's traffic as the watcher counts it. Wine has no socket that sees the game's packets, so
+// the program on the test PC counts none: the page is given the counts here, as each source leaves them.
+const minute = (from) => Array.from({ length: 40 }, (_, i) => from + (i % 5) * 3);
+const trafficOf = {
+  captura: { down_kbps: 184.3, up_kbps: 62.1, up_src: "captura", pps_in: 61.7, pps_out: 30.3, down: minute(180), up: minute(60), total_mb: 12.44 },
+  etw: { down_kbps: 184.3, up_kbps: 8.4, up_src: "etw", pps_in: 61.7, pps_out: 24, down: minute(180), up: minute(6), total_mb: 3.1 },
+  "no disponible": { down_kbps: 184.3, up_kbps: null, up_src: "no disponible", pps_in: 1.2, pps_out: 0, down: minute(180), up: minute(0), total_mb: 12.44 },
+};
+
+test("the game's traffic is said in words, with its last minute, for each source of what it sends", async () => {
+  const connection = panelNamed("Conexión con el servidor");
+  await connection.waitFor();
+  // The program's own reply on this PC counts no traffic, and the page shows none.
+  const sums = connection.locator(".net-game-traffic");
+  assert.equal(await sums.count(), 0, "no traffic shown before a second was counted");
+
+  let source = "captura";
+  await page.route("**/api/metrics*", async (route) => {
+    const response = await route.fetch();
+    const snapshot = await response.json();
+    if (snapshot.server) snapshot.server = { ...snapshot.server, traffic: trafficOf[source] };
+    await route.fulfill({ response, json: snapshot });
+  });
+  const said = sums.locator("p").first();
+  const cases = [
+    ["captura", "El juego recibe 184 kbit/s y envía 62 kbit/s (62 y 30 paquetes por segundo).", /^12 MB en total desde que se abrió el juego\.$/],
+    ["etw", "El juego recibe 184 kbit/s y envía 8,4 kbit/s (62 y 24 paquetes por segundo).", /^3,1 MB en total[^.]*\. Lo que envía lo cuenta Windows/],
+    ["no disponible", "El juego recibe 184 kbit/s (1 paquete por segundo); no se pudo medir lo que envía.", /^12 MB en total desde que se abrió el juego\.$/],
+  ];
+  for (const [from, words, total] of cases) {
+    source = from;
+    await sums.getByText(words).waitFor();
+    assert.match(await sums.locator("p.muted").innerText(), total);
+    await sums.locator(".chart canvas").waitFor();
+    if (from === "captura") await shootBothSizes(page, "window-live-traffic", { focus: sums });
+  }
+
+  await page.getByRole("button", { name: "English" }).click();
+  const english = panelNamed("Connection to the server").locator(".net-game-traffic");
+  await english.getByText("The game receives 184 kbit/s (1 packet a second); what it sends could not be measured.").waitFor();
+  source = "captura";
+  await english.getByText("The game receives 184 kbit/s and sends 62 kbit/s (62 and 30 packets a second).").waitFor();
+  assert.equal(await english.locator("p.muted").innerText(), "12 MB in all since the game was opened.");
+  await shootBothSizes(page, "window-live-traffic-en", { focus: english });
+  await page.getByRole("button", { name: "Español" }).click();
+  await page.unroute("**/api/metrics*");
+  await connection.waitFor();
 });
 
 test("only the shown section polls, at its own pace, and a hidden window asks nothing", async () => {

@@ -5,6 +5,7 @@ import { Icon } from "../shared/Icon";
 import { LevelBadge } from "../shared/LevelBadge";
 import { StatTile } from "../shared/StatTile";
 import { t } from "../shared/words";
+import { GameTraffic } from "./GameTraffic";
 import { connectionVerdict, jitterLevel, lossLevel } from "./net_judging";
 import type { NetSnapshot, PingMonitors, PingStats } from "./net_types";
 import "./network.css";
@@ -28,8 +29,9 @@ function PingLine({ name, stats }: { name: string; stats: PingStats | null | und
   );
 }
 
-// The game's server: where it is, its ping, jitter and loss, the ping of the last minute, and what
-// the game sends and receives; beside it, the pings to the Internet and to the router.
+// The game's server: where it is, its ping, jitter and loss, the ping of the last minute, what is
+// exchanged with it, and all that the game receives and sends; beside it, the pings to the Internet
+// and to the router.
 export function GameServerPanel({ net, pings }: { net: NetSnapshot | null | undefined; pings?: PingMonitors }) {
   const verdict = connectionVerdict(net);
   const server = net?.server;
@@ -104,6 +106,7 @@ export function GameServerPanel({ net, pings }: { net: NetSnapshot | null | unde
           </div>
         </>
       )}
+      <GameTraffic traffic={net?.traffic} />
       {net?.dl?.heavy && (
         <p class="net-note lv-warn">
           {t(

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "preact/hooks";
 import { pollSoon } from "../frame/poller";
 import { get, post } from "../shared/api";
+import { LevelBadge } from "../shared/LevelBadge";
 import { lang } from "../shared/lang";
 import { levelOf } from "../shared/level";
 import { Switch } from "../shared/Switch";
@@ -26,9 +27,31 @@ export interface OverlayView {
   err?: string | null;
 }
 
+// The combinations offered for showing and hiding the overlay; none is one the record panel offers.
+const overlayHotkeys: readonly string[] = [
+  "Ctrl+Shift+L",
+  "Ctrl+Shift+P",
+  "Ctrl+Alt+L",
+  "Ctrl+Alt+O",
+  "Ctrl+F8",
+  "F8",
+  "ScrollLock",
+  "Pause",
+];
+
+// The key that shows and hides the overlay, as it stands: a combination the system refused is no key
+// in the game, and says what to do.
+function hotkeyHint(hotkey: string, registered: boolean): string {
+  if (!hotkey) return t("Sin atajo en el juego.");
+  if (!registered)
+    return t("{0} no funciona en el juego: ya la usa otra aplicación o Windows. Elige otra combinación abajo.", hotkey);
+  return t("Atajo en el juego: {0}", hotkey);
+}
+
 // The overlay over the game: switched on here, its readings chosen, and a preview of what it shows now.
 export function OverlaySettings({ s }: { s: Snapshot }) {
   const [view, setView] = useState<OverlayView | null>(null);
+  const [hotkey, setHotkey] = useState<string | null>(null);
   // Read once the window is shown (the client holds reads back while it is hidden).
   useEffect(() => {
     void get<OverlayView>("/api/overlay").then((reply) => {
@@ -47,6 +70,15 @@ export function OverlaySettings({ s }: { s: Snapshot }) {
     setView({ ...view, cfg: reply.data.cfg ?? cfg, move: body.move === undefined ? view.move : body.move === true });
     pollSoon();
   };
+  // Whether the system took a new combination is read back from the settings.
+  const changeKey = async () => {
+    await save({ hotkey: hotkey ?? current });
+    setHotkey(null);
+    const again = await get<OverlayView>("/api/overlay");
+    if (again.kind === "ok") setView(again.data);
+  };
+  const current = cfg.hotkey ?? "";
+  const registered = view.hotkey_ok === true;
 
   return (
     <section class="panel overlay-settings">
@@ -55,7 +87,7 @@ export function OverlaySettings({ s }: { s: Snapshot }) {
       </header>
       <Switch
         label={t("Mostrar el overlay")}
-        hint={t("Atajo en el juego: {0}", cfg.hotkey ?? "")}
+        hint={hotkeyHint(current, registered)}
         checked={cfg.enabled === true}
         onChange={(on) => save({ enabled: on })}
       />
@@ -66,6 +98,28 @@ export function OverlaySettings({ s }: { s: Snapshot }) {
         onChange={(on) => save({ move: on })}
       />
       {view.err && <p class="muted">{view.err}</p>}
+      <div class="row hotkey-row">
+        <span>{t("Atajo para mostrarlo u ocultarlo:")}</span>
+        <select
+          aria-label={t("Atajo para mostrarlo u ocultarlo:")}
+          value={hotkey ?? current}
+          onChange={(e) => setHotkey((e.target as HTMLSelectElement).value)}
+        >
+          {current && !overlayHotkeys.includes(current) && <option value={current}>{current}</option>}
+          {!current && <option value="">{t("Ninguno")}</option>}
+          {overlayHotkeys.map((key) => (
+            <option key={key} value={key}>
+              {key}
+            </option>
+          ))}
+        </select>
+        {hotkey !== null && hotkey !== current && (
+          <button type="button" class="btn" onClick={() => void changeKey()}>
+            {t("Usar este atajo")}
+          </button>
+        )}
+        {current && !registered && <LevelBadge level="warn" label={t("No se pudo registrar")} />}
+      </div>
       <div class="grid cols-2">
         <label class="field">
           {t("Tamaño: {0} %", cfg.scale ?? 100)}

@@ -95,19 +95,28 @@ export interface ServerVisit {
   mode?: string | null;
 }
 
+// The game's own traffic, over all its UDP ports: the rates are the mean of the last three seconds
+// (null before the first second), `down` and `up` one figure a second for the last minute in kbit/s,
+// oldest first, and `total_mb` both directions since the game was opened. `up_src` names where the
+// sent figures come from: "etw" when Windows' network trace counts them; `up_kbps` is null when
+// they cannot be counted at all.
+export interface NetTraffic {
+  down_kbps?: Num;
+  up_kbps?: Num;
+  up_src?: string;
+  pps_in?: Num;
+  pps_out?: Num;
+  down?: number[];
+  up?: number[];
+  total_mb?: Num;
+}
+
 export interface NetSnapshot {
   status?: string;
   error?: string | null;
   server?: GameServer | null;
   history?: ServerVisit[];
-  traffic?: {
-    down_kbps?: Num;
-    up_kbps?: Num;
-    up_src?: string;
-    pps_in?: Num;
-    pps_out?: Num;
-    total_mb?: Num;
-  };
+  traffic?: NetTraffic;
   dl?: { mbs?: Num; session_mb?: Num; peak_mbs?: Num; heavy?: boolean };
   route?: RouteBlock;
 }

@@ -19,6 +19,19 @@ export const networkEnglish: Record<string, string> = {
     "Traffic with the server: {0} kbit/s · {1} packets/s in · {2} out",
   "El juego está descargando {0} MB/s (actualización o sombreadores): mientras dure, el ping puede subir.":
     "The game is downloading {0} MB/s (an update or shaders): while it lasts, the ping may rise.",
+  "Tráfico del juego": "The game's traffic",
+  "El juego recibe {0} kbit/s y envía {1} kbit/s ({2} y {3} paquetes por segundo).":
+    "The game receives {0} kbit/s and sends {1} kbit/s ({2} and {3} packets a second).",
+  "El juego recibe {0} kbit/s ({1} paquete por segundo); no se pudo medir lo que envía.":
+    "The game receives {0} kbit/s ({1} packet a second); what it sends could not be measured.",
+  "El juego recibe {0} kbit/s ({1} paquetes por segundo); no se pudo medir lo que envía.":
+    "The game receives {0} kbit/s ({1} packets a second); what it sends could not be measured.",
+  "{0} MB en total desde que se abrió el juego.": "{0} MB in all since the game was opened.",
+  "Lo que envía lo cuenta Windows, porque los paquetes que salen del juego no se ven aquí.":
+    "What it sends is counted by Windows, as the packets leaving the game cannot be seen here.",
+  "Recibe (kbit/s)": "Received (kbit/s)",
+  "Envía (kbit/s)": "Sent (kbit/s)",
+  "Tráfico del juego, último minuto": "The game's traffic, last minute",
   Internet: "Internet",
   Router: "Router",
   "+{0} ms aquí": "+{0} ms here",

@@ -309,6 +309,10 @@ export const english: Record<string, string> = {
   "Overlay sobre el juego": "Overlay over the game",
   "Mostrar el overlay": "Show the overlay",
   "Atajo en el juego: {0}": "Key in the game: {0}",
+  "Sin atajo en el juego.": "No key in the game.",
+  "{0} no funciona en el juego: ya la usa otra aplicación o Windows. Elige otra combinación abajo.":
+    "{0} does not work in the game: another application or Windows already uses it. Choose another combination below.",
+  "Atajo para mostrarlo u ocultarlo:": "Key to show or hide it:",
   "Colocar con el ratón": "Place it with the mouse",
   "Arrastra el overlay a su sitio y apaga esto al terminar.":
     "Drag the overlay into place and turn this off when done.",
