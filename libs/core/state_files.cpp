@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "core/system_error.h"
+
 namespace vq::core {
 namespace {
 
@@ -20,26 +22,32 @@ std::filesystem::path staging_path(const std::filesystem::path& target) {
   return staged.replace_filename(name + L".tmp");
 }
 
-std::optional<std::string> read_file_bytes(const std::filesystem::path& file) {
+base::Result<std::string> read_file_or_reason(const std::filesystem::path& file) {
   HANDLE handle =
       CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (handle == INVALID_HANDLE_VALUE) return base::failure(last_error_text());
   std::string bytes;
   std::vector<char> buffer(65536);
-  bool ok = true;
+  std::optional<std::string> failed;
   for (;;) {
     DWORD read = 0;
     if (!ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
-      ok = false;
+      failed = last_error_text();
       break;
     }
     if (read == 0) break;
     bytes.append(buffer.data(), read);
   }
   CloseHandle(handle);
-  if (!ok) return std::nullopt;
+  if (failed) return base::failure(std::move(*failed));
   return bytes;
+}
+
+std::optional<std::string> read_file_bytes(const std::filesystem::path& file) {
+  base::Result<std::string> bytes = read_file_or_reason(file);
+  if (!bytes) return std::nullopt;
+  return std::move(*bytes);
 }
 
 std::optional<base::Json> read_json_file(const std::filesystem::path& file) {

@@ -9,12 +9,17 @@
 #include <system_error>
 
 #include "base/json.h"
+#include "base/result.h"
 
 namespace vq::core {
 
 // The temporary file of a target: its extension replaced by "tmp" (a name without a dot gets ".tmp").
 // config.json is staged as config.tmp; two targets that differ only in their extension share one.
 std::filesystem::path staging_path(const std::filesystem::path& target);
+
+// The whole file as bytes, or the system's message for why it could not be opened or read, in the
+// language of the player's Windows.
+base::Result<std::string> read_file_or_reason(const std::filesystem::path& file);
 
 // The whole file as bytes; nothing when it is missing or cannot be read.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& file);

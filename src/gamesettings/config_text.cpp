@@ -3,15 +3,11 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
-#include "base/file_path.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
 
@@ -186,21 +182,6 @@ std::string decode_config_bytes(std::string_view bytes) {
   }
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   return base::repair_utf8(bytes);
-}
-
-base::Result<std::string> decode_config_text(const std::filesystem::path& file) {
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  const auto failed = [&file] {
-    const int code = errno;
-    return base::failure(
-        fmt::format("{}: {}", base::path_to_utf8(file),
-                    code != 0 ? std::generic_category().message(code) : "no se pudo leer el archivo"));
-  };
-  if (!in) return failed();
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return failed();
-  return decode_config_bytes(bytes);
 }
 
 std::optional<ConfigAssignment> parse_config_assignment(std::string_view line_text) {

@@ -29,7 +29,8 @@ struct ConfigAssignment {
 // never fails: what does not decode becomes U+FFFD, a dangling UTF-16 byte one U+FFFD at the end.
 std::string decode_config_bytes(std::string_view bytes);
 
-// The file read whole and decoded; a read failure gives the system's error text.
+// The file read whole and decoded; a read failure gives the path and the system's message, as the
+// player's Windows words it.
 base::Result<std::string> decode_config_text(const std::filesystem::path& file);
 
 // One line, stripped and without its line break; nothing when it is not an assignment.

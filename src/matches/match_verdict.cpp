@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "base/json_tree.h"
 #include "base/py_json.h"
@@ -239,7 +240,18 @@ void loss_rule(Verdict& v, const Pair& p) {
 }
 
 // A map the table does not know is shown by the name it was marked with.
-std::string shown_map(const base::Json& map) { return map_label(map).value_or(base::py_str_exact(map)); }
+std::string shown_map(const base::Json& map) { return map_label(map).value_or(common::shown_value(map)); }
+
+// A map the table does not know has no known size, so neither sameness nor a difference is claimed.
+std::string_view map_size_ending(const base::Json& a, const base::Json& b) {
+  const std::optional<std::string> size_a = map_size_class(a);
+  const std::optional<std::string> size_b = map_size_class(b);
+  if (!size_a && !size_b) return "no se sabe el tamaño de ninguno de los dos: compara FPS con cuidado.";
+  if (!size_a || !size_b) return "no se sabe el tamaño de uno de ellos: compara FPS con cuidado.";
+  if (size_a == size_b) return "son del mismo tamaño, pero el FPS promedio puede variar.";
+  return "uno es grande y el otro chico: compara FPS con cuidado; estabilidad y tirones dependen menos del "
+         "mapa.";
+}
 
 base::Json map_note(const Pair& p) {
   const base::Json& a = member_or_null(p.a, "map");
@@ -247,15 +259,7 @@ base::Json map_note(const Pair& p) {
   if (!base::json_truthy(a) || !base::json_truthy(b))
     return "Marca el mapa de cada partida para comparar solo partidas parecidas.";
   if (base::json_values_equal(a, b)) return nullptr;
-  const std::optional<std::string> size_a = map_size_class(a);
-  const std::optional<std::string> size_b = map_size_class(b);
-  // A map the table does not know has no known size, so neither sameness nor a difference is claimed.
-  const std::string ending =
-      !size_a || !size_b ? "no se sabe el tamaño de uno de ellos: compara FPS con cuidado."
-      : size_a == size_b ? "son del mismo tamaño, pero el FPS promedio puede variar."
-                         : "uno es grande y el otro chico: compara FPS con cuidado; estabilidad y tirones "
-                           "dependen menos del mapa.";
-  return fmt::format("Mapas distintos ({} y {}): {}", shown_map(a), shown_map(b), ending);
+  return fmt::format("Mapas distintos ({} y {}): {}", shown_map(a), shown_map(b), map_size_ending(a, b));
 }
 
 bool has_judging_line(const base::Json& lines) {

@@ -123,14 +123,27 @@ test("a damaged saved file counts as none after a restart", async () => {
   assert.deepEqual(await get("/api/checks"), { never: true });
   // A whole saved file comes back at once, marked as the earlier result while a fresh pass runs.
   await quit();
-  writeFileSync(savedFile(), good);
+  // The earlier result held a check this PC no longer has, so the fresh pass has a change to tell.
+  const earlier = JSON.parse(good);
+  earlier.checks.push({ ...earlier.checks[0], id: "gone_check", name: "Revisión que ya no aplica" });
+  writeFileSync(savedFile(), JSON.stringify(earlier));
   ({ program, serving } = await pc.startServing());
   token = await pc.token(serving.port);
   const first = await get("/api/checks");
   if (checksBuilt) {
     assert.equal(first.cached, true);
     assert.equal(first.bg, true);
-    await finishedAnalysis();
+    // The report opened once the fresh pass has ended leaves what changed to the checks page.
+    await waitFor(
+      async () => JSON.parse(readFileSync(savedFile(), "utf8")).time !== earlier.time,
+      "the fresh pass saved",
+      180000,
+    );
+    const report = await pc.fetch(serving.port, "/report", { signal: AbortSignal.timeout(240000) });
+    assert.equal(report.status, 200);
+    const fresh = await finishedAnalysis();
+    const gone = fresh.changes?.find((change) => change.what === "Revisión que ya no aplica");
+    assert.equal(gone?.new, "(ya no aplica)", JSON.stringify(fresh.changes));
   } else {
     // A result without rows is not worth showing as the earlier one.
     assert.deepEqual(first, { never: true });
@@ -300,6 +313,8 @@ test("a game settings file that cannot be read is told as such, in both language
     assert.equal(row?.status, "yellow", JSON.stringify(row));
     assert.equal(row.value, "No se pudo leer");
     assert.ok(result.info.gamecfg.error, JSON.stringify(result.info.gamecfg));
+    // The reason is the system's own message for a file another program holds, not the C library's.
+    assert.match(row.detail, /: .+ \(os error 32\)\. /, row.detail);
     assert.ok(!JSON.stringify(result.checks).includes("None"), "a row reads None");
     assert.ok(result.checks.some((check) => check.id === "manual_0"), "the settings to check in the game");
 

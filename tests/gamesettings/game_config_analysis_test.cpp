@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/file_path.h"
+#include "gamesettings/config_text.h"
 #include "test_folder.h"
 
 namespace vq::gamesettings {
@@ -61,6 +62,17 @@ TEST_F(GameConfigAnalysisTest, OneOddCommentHidesNoSettingOfTheFile) {
   std::vector<std::string> judged;
   for (const Json& row : analysis["checks"]) judged.push_back(row["id"].get<std::string>());
   EXPECT_NE(std::find(judged.begin(), judged.end(), "cfg_VSync"), judged.end()) << base::json_compact(judged);
+}
+
+// A file that cannot be read says why in the system's own words, as the player's Windows prints them,
+// and not in the C library's English.
+TEST_F(GameConfigAnalysisTest, AnUnreadableFileGivesTheSystemsReason) {
+  for (const fs::path& file : {folder_ / "missing.txt0", folder_}) {
+    const base::Result<std::string> text = decode_config_text(file);
+    ASSERT_FALSE(text);
+    EXPECT_TRUE(text.error().starts_with(base::path_to_utf8(file) + ": ")) << text.error();
+    EXPECT_TRUE(text.error().ends_with(file == folder_ ? " (os error 5)" : " (os error 2)")) << text.error();
+  }
 }
 
 // The test PC holds the player's settings files in Documents: the newer UTF-16 one is judged.

@@ -131,6 +131,9 @@ TEST(MatchVerdict, WhatThePlayerReadsHasNoCodeWords) {
   EXPECT_EQ(note,
             "Mapas distintos (casa de Ana y Vondel): no se sabe el tamaño de uno de ellos: compara FPS con "
             "cuidado.");
+  EXPECT_EQ(match_verdict({{"map", "casa de Ana"}}, {{"map", "patio"}}, Json::array())["map_note"],
+            "Mapas distintos (casa de Ana y patio): no se sabe el tamaño de ninguno de los dos: compara FPS "
+            "con cuidado.");
   EXPECT_EQ(lines_of(verdict)[0],
             "info: Entre las dos partidas cambiaste la configuración: FrameGen: No → Sí.");
 }
