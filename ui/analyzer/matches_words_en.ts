@@ -114,6 +114,7 @@ export const matchesEnglish: Record<string, string> = {
   "No se pudo guardar el cambio en el disco.": "The change could not be saved to disk.",
   "Leyendo las partidas…": "Reading the matches…",
   "{0} partidas cortas no se guardaron en esta sesión.": "{0} short matches were not kept in this session.",
+  "1 partida corta no se guardó en esta sesión.": "1 short match was not kept in this session.",
   "Aún no hay partidas guardadas": "No matches kept yet",
   "Con el modo análisis encendido, cada partida de más de 3 minutos se guarda con sus FPS, tirones y ping, y se compara sola con la anterior. Enciéndelo y juega una partida.":
     "With analysis mode on, every match longer than 3 minutes is kept with its FPS, stutters and ping, and compared by itself with the one before. Turn it on and play a match.",
@@ -131,11 +132,8 @@ export const matchesEnglish: Record<string, string> = {
   "Otro mapa chico (Resurgence)": "Other small map (Resurgence)",
   Mapas: "Maps",
   "con generación de fotogramas": "with frame generation",
-  "1 partida no entra: no se conoce la configuración con que se jugó.":
-    "1 match is left out: the configuration it was played with is not known.",
   "Tu partida de este juego se jugó sin que VQ conociera la configuración: la lee al empezar cada partida del archivo de configuración del juego, que encuentra la revisión de la PC.":
     "Your match of this game was played while VQ did not know the configuration: it reads it at the start of each match from the game's settings file, which the PC check finds.",
   "Tus {0} partidas de este juego se jugaron sin que VQ conociera la configuración: la lee al empezar cada partida del archivo de configuración del juego, que encuentra la revisión de la PC.":
     "Your {0} matches of this game were played while VQ did not know the configuration: it reads it at the start of each match from the game's settings file, which the PC check finds.",
-  "1 partida": "1 match",
 };
