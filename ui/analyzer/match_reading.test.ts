@@ -76,6 +76,7 @@ test("the render-thread analyzer answers with the file's value, or says how to g
   };
   assert.equal(rwcHeadline(rwc), "Black Ops 7 usa 6 hilos de render.");
   assert.equal(rwcHeadline({ ...rwc, file_value: null }), "Black Ops 7 usa – hilos de render.");
+  assert.equal(rwcHeadline({ ...rwc, file_value: "1" }), "Black Ops 7 usa 1 hilo de render.");
   assert.match(rwcHeadline({ ...rwc, has_file: false, file: null }), /^Abre Black Ops 7 una vez/);
   assert.match(rwcHeadline({ ...rwc, has_file: false, file: null, cpu: null }), /^Analiza tu PC en Optimizar/);
   assert.equal(processorLayout(rwc.cpu), "8 núcleos físicos · 16 hilos");

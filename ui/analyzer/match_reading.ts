@@ -106,7 +106,7 @@ export function rwcHeadline(rwc: RwcAnalysis): string {
   if (!rwc.has_file)
     return t("Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos de render.", game);
   const value = typeof rwc.file_value === "string" && rwc.file_value.trim() ? rwc.file_value.trim() : "–";
-  return t("{0} usa {1} hilos de render.", game, value);
+  return value === "1" ? t("{0} usa 1 hilo de render.", game) : t("{0} usa {1} hilos de render.", game, value);
 }
 
 // The matches too short to keep in this session, when there were any.

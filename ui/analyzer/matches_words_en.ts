@@ -26,6 +26,7 @@ export const matchesEnglish: Record<string, string> = {
   "Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos de render.":
     "Open {0} once: the game creates its settings file and you will see its render threads here.",
   "{0} usa {1} hilos de render.": "{0} uses {1} render threads.",
+  "{0} usa 1 hilo de render.": "{0} uses 1 render thread.",
   "Analiza tu PC en Optimizar: así VQ Control lee el archivo de {0} y los núcleos de tu procesador.":
     "Analyze your PC in Optimize: VQ Control then reads the file of {0} and your processor's cores.",
   "Su archivo se lee con el análisis de tu PC en Optimizar.":

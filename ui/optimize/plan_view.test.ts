@@ -8,6 +8,7 @@ import {
   gameFiles,
   type Plan,
   renderThreadChoices,
+  renderThreadsLine,
   shownValue,
 } from "./plan_view";
 
@@ -82,4 +83,25 @@ test("an optimisation that failed shows its card with what failed, and one that 
     level: "bad",
   });
   assert.equal(applyOutcome({ kind: "lost" }), null);
+});
+
+test("one render thread reads in the singular, in either language", () => {
+  const rwc = { has: true, target: 1, change: false };
+  assert.equal(renderThreadsLine(rwc), "El juego ya usa 1 hilo, el valor elegido.");
+  assert.equal(renderThreadsLine({ ...rwc, target: 4 }), "El juego ya usa 4 hilos, el valor elegido.");
+  assert.equal(
+    renderThreadsLine({ ...rwc, change: true, value: 1, target: 4 }),
+    "El juego usa 1 hilo; la optimización escribirá 4.",
+  );
+  assert.equal(
+    renderThreadsLine({ ...rwc, change: true, value: 6, target: 4 }),
+    "El juego usa 6 hilos; la optimización escribirá 4.",
+  );
+  lang.value = "en";
+  assert.equal(renderThreadsLine(rwc), "The game already uses 1 thread, the chosen value.");
+  assert.equal(
+    renderThreadsLine({ ...rwc, change: true, value: 1, target: 4 }),
+    "The game uses 1 thread; the optimization will write 4.",
+  );
+  lang.value = "es";
 });

@@ -100,6 +100,19 @@ export function applyOutcome(
   return { result: reply.data, text, level: failed ? "warn" : "good" };
 }
 
+// The render threads card's sentence: what the game's file sets and what the optimisation writes.
+export function renderThreadsLine(rwc: RenderThreads): string {
+  if (rwc.target === null || rwc.target === undefined)
+    return t("VQ Control no tiene un valor que recomendar para este archivo.");
+  if (!rwc.change)
+    return rwc.target === 1
+      ? t("El juego ya usa 1 hilo, el valor elegido.")
+      : t("El juego ya usa {0} hilos, el valor elegido.", rwc.target);
+  return rwc.value === 1
+    ? t("El juego usa 1 hilo; la optimización escribirá {0}.", rwc.target)
+    : t("El juego usa {0} hilos; la optimización escribirá {1}.", rwc.value ?? "–", rwc.target);
+}
+
 // The plan's driver reset is ticked by the id of the driver's frame-limit check.
 export const driverResetId = "nv_frl";
 
