@@ -11,6 +11,7 @@ import { ConfigTable } from "./ConfigTable";
 import { MapQuestion } from "./MapQuestion";
 import { MatchDetail } from "./MatchDetail";
 import { MatchList } from "./MatchList";
+import { discardedText } from "./match_reading";
 import type { MatchesView } from "./match_types";
 import { RenderThreadsAnalysis } from "./RenderThreadsAnalysis";
 import "./matches.css";
@@ -148,9 +149,7 @@ export function MatchesPage() {
           <span class="muted">{currentText(view)}</span>
         </header>
         <AnalysisSwitch view={view} onChange={(state) => showReplyView(state, { sel: null, vs: null, cmap: "all" })} />
-        {(view.discarded ?? 0) > 0 && (
-          <p class="muted">{t("{0} partidas cortas no se guardaron en esta sesión.", num(view.discarded))}</p>
-        )}
+        {discardedText(view.discarded) && <p class="muted">{discardedText(view.discarded)}</p>}
       </section>
       <MapQuestion newest={typeof list[0]?.id === "number" ? list[0].id : null} onMap={nameMap} />
       {list.length === 0 ? (

@@ -1,6 +1,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import { lang } from "../shared/lang";
 import {
+  discardedText,
   isBest,
   mapChoices,
   mapMix,
@@ -74,9 +76,21 @@ test("the render-thread analyzer answers with the file's value, or says how to g
   };
   assert.equal(rwcHeadline(rwc), "Black Ops 7 usa 6 hilos de render.");
   assert.equal(rwcHeadline({ ...rwc, file_value: null }), "Black Ops 7 usa – hilos de render.");
+  assert.equal(rwcHeadline({ ...rwc, file_value: "1" }), "Black Ops 7 usa 1 hilo de render.");
   assert.match(rwcHeadline({ ...rwc, has_file: false, file: null }), /^Abre Black Ops 7 una vez/);
   assert.match(rwcHeadline({ ...rwc, has_file: false, file: null, cpu: null }), /^Analiza tu PC en Optimizar/);
   assert.equal(processorLayout(rwc.cpu), "8 núcleos físicos · 16 hilos");
   assert.match(processorLayout(null), /^Analiza tu PC en Optimizar/);
   assert.match(processorLayout(""), /^Windows no dio los núcleos/);
+});
+
+test("the short matches not kept read in the singular for one, in either language", () => {
+  assert.equal(discardedText(0), "");
+  assert.equal(discardedText(undefined), "");
+  assert.equal(discardedText(1), "1 partida corta no se guardó en esta sesión.");
+  assert.equal(discardedText(3), "3 partidas cortas no se guardaron en esta sesión.");
+  lang.value = "en";
+  assert.equal(discardedText(1), "1 short match was not kept in this session.");
+  assert.equal(discardedText(2), "2 short matches were not kept in this session.");
+  lang.value = "es";
 });

@@ -106,5 +106,13 @@ export function rwcHeadline(rwc: RwcAnalysis): string {
   if (!rwc.has_file)
     return t("Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos de render.", game);
   const value = typeof rwc.file_value === "string" && rwc.file_value.trim() ? rwc.file_value.trim() : "–";
-  return t("{0} usa {1} hilos de render.", game, value);
+  return value === "1" ? t("{0} usa 1 hilo de render.", game) : t("{0} usa {1} hilos de render.", game, value);
+}
+
+// The matches too short to keep in this session, when there were any.
+export function discardedText(discarded: unknown): string {
+  if (!isNumber(discarded) || discarded <= 0) return "";
+  return discarded === 1
+    ? t("1 partida corta no se guardó en esta sesión.")
+    : t("{0} partidas cortas no se guardaron en esta sesión.", num(discarded));
 }

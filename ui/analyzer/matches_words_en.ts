@@ -26,6 +26,7 @@ export const matchesEnglish: Record<string, string> = {
   "Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos de render.":
     "Open {0} once: the game creates its settings file and you will see its render threads here.",
   "{0} usa {1} hilos de render.": "{0} uses {1} render threads.",
+  "{0} usa 1 hilo de render.": "{0} uses 1 render thread.",
   "Analiza tu PC en Optimizar: así VQ Control lee el archivo de {0} y los núcleos de tu procesador.":
     "Analyze your PC in Optimize: VQ Control then reads the file of {0} and your processor's cores.",
   "Su archivo se lee con el análisis de tu PC en Optimizar.":
@@ -114,6 +115,7 @@ export const matchesEnglish: Record<string, string> = {
   "No se pudo guardar el cambio en el disco.": "The change could not be saved to disk.",
   "Leyendo las partidas…": "Reading the matches…",
   "{0} partidas cortas no se guardaron en esta sesión.": "{0} short matches were not kept in this session.",
+  "1 partida corta no se guardó en esta sesión.": "1 short match was not kept in this session.",
   "Aún no hay partidas guardadas": "No matches kept yet",
   "Con el modo análisis encendido, cada partida de más de 3 minutos se guarda con sus FPS, tirones y ping, y se compara sola con la anterior. Enciéndelo y juega una partida.":
     "With analysis mode on, every match longer than 3 minutes is kept with its FPS, stutters and ping, and compared by itself with the one before. Turn it on and play a match.",

@@ -1,5 +1,5 @@
 import { useEffect, useState } from "preact/hooks";
-import { get, post } from "../shared/api";
+import { get, post, stateIn } from "../shared/api";
 import { Progress } from "../shared/Progress";
 import { Switch } from "../shared/Switch";
 import { toast } from "../shared/Toast";
@@ -29,7 +29,8 @@ export function ProgramPanel() {
     setBusy(false);
     if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
     // A switch that failed still says where the startup task stands.
-    if (reply.kind === "ok" || reply.kind === "failed") setStartup({ enabled: reply.data.enabled === true });
+    const next = stateIn(reply, "enabled");
+    if (next) setStartup({ enabled: next.enabled === true });
   };
   return (
     <section class="panel">

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import "./update.css";
-import { get, post } from "../shared/api";
+import { get, post, stateIn } from "../shared/api";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
 import { EmptyState } from "../shared/EmptyState";
 import { Icon } from "../shared/Icon";
@@ -70,9 +70,10 @@ export function UpdatePanel() {
   const act = async (body: Record<string, unknown>) => {
     const reply = await post<UpdateStatus>("/api/update", body);
     // A step that failed still comes with the updater's state.
-    if (reply.kind !== "ok" && reply.kind !== "failed") return;
-    setStatus(reply.data);
-    if (reply.data.msg2) toast(reply.data.msg2, "good");
+    const next = stateIn(reply, "phase");
+    if (!next) return;
+    setStatus(next);
+    if (reply.kind === "ok" && next.msg2) toast(next.msg2, "good");
   };
 
   if (!status) {

@@ -2,7 +2,7 @@ import { useState } from "preact/hooks";
 import { pollSoon } from "../frame/poller";
 import { go } from "../frame/sections";
 import { post } from "../shared/api";
-import { duration, isNumber, num } from "../shared/format";
+import { isNumber } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import { LevelBadge } from "../shared/LevelBadge";
 import { Progress } from "../shared/Progress";
@@ -10,6 +10,7 @@ import type { Snapshot } from "../shared/snapshot";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { delays, durations, hotkeys, storedChoice, withStored } from "./record_choices";
+import { framesText, recordingDetail } from "./record_reading";
 
 function lengthLabel(seconds: number): string {
   const named = durations.find((d) => d.seconds === seconds);
@@ -78,11 +79,7 @@ export function RecordPanel({ s }: { s: Snapshot }) {
             <Progress
               label={rec.name ? t("Grabando «{0}»", rec.name) : t("Grabando")}
               value={isNumber(rec.duration) && rec.duration > 0 ? (rec.elapsed ?? 0) / rec.duration : undefined}
-              detail={
-                isNumber(rec.duration) && rec.duration > 0
-                  ? t("{0} de {1} · {2} cuadros", duration(rec.elapsed), duration(rec.duration), num(rec.frames))
-                  : t("{0} · {1} cuadros · hasta que la detengas", duration(rec.elapsed), num(rec.frames))
-              }
+              detail={recordingDetail(rec.elapsed, rec.duration, rec.frames)}
             />
           )}
           <button type="button" class="btn btn-danger" disabled={busy} onClick={stop}>
@@ -139,7 +136,7 @@ export function RecordPanel({ s }: { s: Snapshot }) {
         <div class="row spread record-last">
           <span>
             {t("Última captura:")} <strong>{rec.last.name || rec.last.id}</strong>{" "}
-            <span class="muted">{t("{0} cuadros", num(rec.last.frames))}</span>
+            <span class="muted">{framesText(rec.last.frames)}</span>
           </span>
           <button
             type="button"

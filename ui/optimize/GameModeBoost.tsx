@@ -1,5 +1,5 @@
 import { useEffect, useState } from "preact/hooks";
-import { get, post } from "../shared/api";
+import { get, post, stateIn } from "../shared/api";
 import { Switch } from "../shared/Switch";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
@@ -34,9 +34,9 @@ export function GameModeBoost() {
 
   const save = async (body: Record<string, unknown>) => {
     const reply = await post<BoostStatus>("/api/liveboost", body);
-    if (reply.kind !== "ok" && reply.kind !== "failed") return;
     if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
-    setStatus(reply.data);
+    const next = stateIn(reply, "standby");
+    if (next) setStatus(next);
   };
   const purge = async () => {
     setPurging(true);

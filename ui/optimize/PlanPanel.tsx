@@ -10,6 +10,7 @@ import { PlanResult } from "./PlanResult";
 import {
   type ApplyResult,
   applyBody,
+  applyOutcome,
   chosenCount,
   driverResetId,
   gameFiles,
@@ -125,9 +126,10 @@ export function PlanPanel() {
           chosen === 1 ? t("1 cambio del plan de optimización") : t("{0} cambios del plan de optimización", chosen),
         ownFailure: true,
       });
-      if (reply.kind !== "ok" && reply.kind !== "failed") return;
-      setResult(reply.data);
-      toast(reply.data.msg, reply.data.ok ? "good" : "warn");
+      const outcome = applyOutcome(reply);
+      if (!outcome) return;
+      if (outcome.result) setResult(outcome.result);
+      toast(outcome.text, outcome.level);
       setUnticked(noneUnticked);
     } finally {
       setWorking(false);

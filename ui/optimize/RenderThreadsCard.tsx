@@ -3,7 +3,7 @@ import { post } from "../shared/api";
 import { LevelBadge } from "../shared/LevelBadge";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
-import { type RenderThreads, renderThreadChoices } from "./plan_view";
+import { type RenderThreads, renderThreadChoices, renderThreadsLine } from "./plan_view";
 
 const automatic = "auto";
 
@@ -33,13 +33,7 @@ export function RenderThreadsCard({ rwc, onChanged }: { rwc: RenderThreads; onCh
         <h2>{t("Hilos de render")}</h2>
         {rwc.file && <span class="muted">{rwc.file}</span>}
       </header>
-      <p class="headline-text">
-        {rwc.target === null || rwc.target === undefined
-          ? t("VQ Control no tiene un valor que recomendar para este archivo.")
-          : rwc.change
-            ? t("El juego usa {0} hilos; la optimización escribirá {1}.", rwc.value ?? "–", rwc.target)
-            : t("El juego ya usa {0} hilos, el valor elegido.", rwc.target)}
-      </p>
+      <p class="headline-text">{renderThreadsLine(rwc)}</p>
       {rwc.detail && <p class="muted">{rwc.detail}</p>}
       <div class="row">
         <label class="plan-rwc-choice">

@@ -11,7 +11,7 @@ import { SlimPause } from "./SlimPause";
 import { SlimRestorePoint } from "./SlimRestorePoint";
 import { SlimShaderCache } from "./SlimShaderCache";
 import { SlimUses } from "./SlimUses";
-import type { SlimStatus } from "./slim_view";
+import { applyNotes, type SlimStatus } from "./slim_view";
 import "./slim.css";
 
 type Preset = "recomendado" | "maximo" | "restaurar";
@@ -59,10 +59,9 @@ export function SlimPanel() {
 
   const applyReply = (reply: Awaited<ReturnType<typeof post<SlimStatus>>>) => {
     if (reply.kind !== "ok" && reply.kind !== "failed") return;
-    if (!reply.data.pending) setStatus(reply.data);
-    const errors = reply.data.errors ?? [];
-    toast(reply.data.msg ?? "", errors.length > 0 ? "warn" : "good");
-    for (const error of errors.slice(0, 3)) toast(error, "bad");
+    // A failure from inside the program comes without the state: the one shown stays.
+    if (!reply.data.pending && (reply.kind === "ok" || reply.data.items)) setStatus(reply.data);
+    for (const note of applyNotes(reply)) toast(note.text, note.level);
   };
 
   const run = async (label: string, path: string, body: Record<string, unknown>, change?: string) => {

@@ -1,7 +1,16 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { lang } from "../shared/lang";
-import { applyBody, gameFiles, type Plan, renderThreadChoices, shownValue } from "./plan_view";
+import {
+  type ApplyResult,
+  applyBody,
+  applyOutcome,
+  gameFiles,
+  type Plan,
+  renderThreadChoices,
+  renderThreadsLine,
+  shownValue,
+} from "./plan_view";
 
 const plan = {
   steps: [{ id: "hags" }, { id: "game_dvr" }],
@@ -43,5 +52,56 @@ test("the game's files, joined by the program in Spanish, read in the page's lan
   lang.value = "en";
   assert.equal(gameFiles("s.1.0.cod25.txt0 y s.1.0.cod25.txt1"), "s.1.0.cod25.txt0 and s.1.0.cod25.txt1");
   assert.equal(gameFiles("options.ini"), "options.ini");
+  lang.value = "es";
+});
+
+test("an optimisation that failed shows its card with what failed, and one that failed inside the program only its message", () => {
+  const result: ApplyResult = {
+    ok: false,
+    done: ["HAGS"],
+    errors: ["Game DVR: acceso denegado"],
+    reboot: false,
+    manual: [],
+    manual_how: [],
+    msg: "1 cambio aplicado, 1 con error.",
+    skipped_game: null,
+  };
+  assert.deepEqual(applyOutcome({ kind: "ok", data: { ...result, ok: true } }), {
+    result: { ...result, ok: true },
+    text: "1 cambio aplicado, 1 con error.",
+    level: "good",
+  });
+  assert.deepEqual(applyOutcome({ kind: "failed", msg: result.msg, data: result }), {
+    result,
+    text: "1 cambio aplicado, 1 con error.",
+    level: "warn",
+  });
+  const inside = { ok: false, msg: "error interno del servidor" } as unknown as ApplyResult;
+  assert.deepEqual(applyOutcome({ kind: "failed", msg: inside.msg, data: inside }), {
+    result: null,
+    text: "error interno del servidor",
+    level: "bad",
+  });
+  assert.equal(applyOutcome({ kind: "lost" }), null);
+});
+
+test("one render thread reads in the singular, in either language", () => {
+  const rwc = { has: true, target: 1, change: false };
+  assert.equal(renderThreadsLine(rwc), "El juego ya usa 1 hilo, el valor elegido.");
+  assert.equal(renderThreadsLine({ ...rwc, target: 4 }), "El juego ya usa 4 hilos, el valor elegido.");
+  assert.equal(
+    renderThreadsLine({ ...rwc, change: true, value: 1, target: 4 }),
+    "El juego usa 1 hilo; la optimización escribirá 4.",
+  );
+  assert.equal(
+    renderThreadsLine({ ...rwc, change: true, value: 6, target: 4 }),
+    "El juego usa 6 hilos; la optimización escribirá 4.",
+  );
+  lang.value = "en";
+  assert.equal(renderThreadsLine(rwc), "The game already uses 1 thread, the chosen value.");
+  assert.equal(
+    renderThreadsLine({ ...rwc, change: true, value: 1, target: 4 }),
+    "The game uses 1 thread; the optimization will write 4.",
+  );
   lang.value = "es";
 });

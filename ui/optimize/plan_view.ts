@@ -1,5 +1,7 @@
 // The optimisation plan as the program sends it, and what the page asks it to apply.
+import type { Reply } from "../shared/api";
 import type { Scalar } from "../shared/format";
+import type { Level } from "../shared/level";
 import { t } from "../shared/words";
 import type { CheckData } from "./checks_view";
 
@@ -83,6 +85,32 @@ export interface ApplyResult {
   manual_how: string[];
   msg: string;
   skipped_game: string | null;
+}
+
+// What an optimisation's reply shows: the result card with what was done and what failed, and its
+// message. A failure from inside the program carries no lists, only its message, and gets no card.
+export function applyOutcome(
+  reply: Reply<ApplyResult>,
+): { result: ApplyResult | null; text: string; level: Level } | null {
+  if (reply.kind !== "ok" && reply.kind !== "failed") return null;
+  const failed = reply.kind === "failed" || reply.data.ok !== true;
+  const text = reply.data.msg || (failed ? t("VQ Control no pudo hacerlo.") : "");
+  const lists = [reply.data.done, reply.data.errors, reply.data.manual, reply.data.manual_how];
+  if (!lists.every(Array.isArray)) return { result: null, text, level: failed ? "bad" : "good" };
+  return { result: reply.data, text, level: failed ? "warn" : "good" };
+}
+
+// The render threads card's sentence: what the game's file sets and what the optimisation writes.
+export function renderThreadsLine(rwc: RenderThreads): string {
+  if (rwc.target === null || rwc.target === undefined)
+    return t("VQ Control no tiene un valor que recomendar para este archivo.");
+  if (!rwc.change)
+    return rwc.target === 1
+      ? t("El juego ya usa 1 hilo, el valor elegido.")
+      : t("El juego ya usa {0} hilos, el valor elegido.", rwc.target);
+  return rwc.value === 1
+    ? t("El juego usa 1 hilo; la optimización escribirá {0}.", rwc.target)
+    : t("El juego usa {0} hilos; la optimización escribirá {1}.", rwc.value ?? "–", rwc.target);
 }
 
 // The plan's driver reset is ticked by the id of the driver's frame-limit check.

@@ -48,6 +48,8 @@ export const planWords: Record<string, string> = {
   "El juego usa {0} hilos; la optimización escribirá {1}.":
     "The game uses {0} threads; the optimization will write {1}.",
   "El juego ya usa {0} hilos, el valor elegido.": "The game already uses {0} threads, the chosen value.",
+  "El juego ya usa 1 hilo, el valor elegido.": "The game already uses 1 thread, the chosen value.",
+  "El juego usa 1 hilo; la optimización escribirá {0}.": "The game uses 1 thread; the optimization will write {0}.",
   Valor: "Value",
   Automático: "Automatic",
   "Automático ({0}, recomendado)": "Automatic ({0}, recommended)",

@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import {
+  applyNotes,
   bySubsection,
   canSwitch,
   itemsByGroup,
@@ -96,4 +97,41 @@ test("sizes and switches", () => {
   assert.equal(canSwitch(item({ level: "vital", state: "off" })), true);
   assert.equal(canSwitch(item({ level: "info" })), false);
   assert.equal(canSwitch(item({ level: "review" })), true);
+});
+
+test("a change of Windows ligero that failed is never told in green", () => {
+  const cases: { reply: Parameters<typeof applyNotes>[0]; notes: [string, string][] }[] = [
+    {
+      reply: { kind: "ok", data: { ok: true, msg: "2 cambios aplicados.", errors: [] } },
+      notes: [["2 cambios aplicados.", "good"]],
+    },
+    {
+      reply: {
+        kind: "failed",
+        msg: "1 cambio aplicado. 1 no se pudo.",
+        data: { ok: false, msg: "1 cambio aplicado. 1 no se pudo.", errors: ["Spooler: acceso denegado"] },
+      },
+      notes: [
+        ["1 cambio aplicado. 1 no se pudo.", "warn"],
+        ["Spooler: acceso denegado", "bad"],
+      ],
+    },
+    // An error inside the program: no list of changes, only its message.
+    {
+      reply: {
+        kind: "failed",
+        msg: "error interno del servidor",
+        data: { ok: false, msg: "error interno del servidor" },
+      },
+      notes: [["error interno del servidor", "bad"]],
+    },
+    { reply: { kind: "failed", msg: "", data: { ok: false } }, notes: [["VQ Control no pudo hacerlo.", "bad"]] },
+    { reply: { kind: "lost" }, notes: [] },
+  ];
+  for (const { reply, notes } of cases)
+    assert.deepEqual(
+      applyNotes(reply).map((note) => [note.text, note.level]),
+      notes,
+      JSON.stringify(reply),
+    );
 });

@@ -1,4 +1,5 @@
 // The Windows ligero status as the program sends it, and the small judgements the panel makes on it.
+import type { Reply } from "../shared/api";
 import type { Level } from "../shared/level";
 import { t } from "../shared/words";
 
@@ -155,4 +156,16 @@ export function canSwitch(item: SlimItem): boolean {
   if (item.level === "info") return false;
   if (item.level === "vital" && item.state === "on") return false;
   return true;
+}
+
+// What the player is told after a change of Windows ligero: the program's summary, then the first
+// changes it could not make. A reply that failed is never told in green, also when it lists no change
+// (an error inside the program).
+export function applyNotes(reply: Reply<SlimStatus>): { text: string; level: Level }[] {
+  if (reply.kind !== "ok" && reply.kind !== "failed") return [];
+  const errors = reply.data.errors ?? [];
+  const failed = reply.kind === "failed";
+  const summary = reply.data.msg || (failed ? t("VQ Control no pudo hacerlo.") : "");
+  const level: Level = errors.length > 0 ? "warn" : failed ? "bad" : "good";
+  return [{ text: summary, level }, ...errors.slice(0, 3).map((error) => ({ text: error, level: "bad" as Level }))];
 }

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { connection, consentAsked, get, post, refusalShown, termsDate, useTransport } from "./api";
+import { connection, consentAsked, get, post, refusalShown, stateIn, termsDate, useTransport } from "./api";
 import { lang } from "./lang";
 
 interface Sent {
@@ -186,4 +186,14 @@ test("a changing action asks for the terms once refused, and resends with the ac
   consentAsked.value?.answer(true);
   assert.equal((await failed).kind, "failed");
   assert.equal(told()?.msg, "No se pudo aplicar HAGS");
+});
+
+test("a failure shows the state it carries, and one from inside the program leaves the state shown", () => {
+  const state = { enabled: false, ok: false, msg: "schtasks falló" };
+  assert.deepEqual(stateIn({ kind: "ok", data: { enabled: true } }, "enabled"), { enabled: true });
+  assert.deepEqual(stateIn({ kind: "failed", msg: state.msg, data: state }, "enabled"), state);
+  const inside = { ok: false, msg: "error interno del servidor" } as { enabled?: boolean };
+  assert.equal(stateIn({ kind: "failed", msg: "error interno del servidor", data: inside }, "enabled"), null);
+  assert.equal(stateIn<{ enabled?: boolean }>({ kind: "refused", msg: "Otras tareas largas" }, "enabled"), null);
+  assert.equal(stateIn<{ enabled?: boolean }>({ kind: "lost" }, "enabled"), null);
 });

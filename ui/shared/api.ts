@@ -187,6 +187,15 @@ export async function post<T>(path: string, body: Body = {}, options: PostOption
   return reply as Reply<T>;
 }
 
+// The state a reply carries for the page to show again: the reply of a success, or of a failure that
+// still holds what the page reads (`key`). A failure from inside the program holds only its message,
+// and the state shown before stays.
+export function stateIn<T extends object>(reply: Reply<T>, key: keyof T): T | null {
+  if (reply.kind === "ok") return reply.data;
+  if (reply.kind === "failed" && reply.data && typeof reply.data === "object" && key in reply.data) return reply.data;
+  return null;
+}
+
 // Page errors go to the program's log, so that a fault a player meets can be found afterwards.
 export function reportPageError(where: string, error: unknown): void {
   const msg = error instanceof Error ? `${error.message}\n${error.stack ?? ""}` : String(error);

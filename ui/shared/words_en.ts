@@ -285,8 +285,9 @@ export const english: Record<string, string> = {
   "Abre una captura para ver su veredicto, sus tirones y sus sensores.":
     "Open a capture to see its verdict, its stutters and its sensors.",
   "{0} cuadros": "{0} frames",
+  "1 cuadro": "1 frame",
   "{0} de {1} GB": "{0} of {1} GB",
-  "{0} de {1} · {2} cuadros": "{0} of {1} · {2} frames",
+  "{0} de {1} · {2}": "{0} of {1} · {2}",
   "{0} por minuto": "{0} a minute",
   "{0} reales · {1} % generados": "{0} real · {1} % generated",
   "{0} s medidos": "{0} s measured",
@@ -298,7 +299,7 @@ export const english: Record<string, string> = {
   "{0} tirones marcados": "{0} stutters marked",
   "{0} veces": "{0} times",
   "1 vez": "once",
-  "{0} · {1} cuadros · hasta que la detengas": "{0} · {1} frames · until you stop it",
+  "{0} · {1} · hasta que la detengas": "{0} · {1} · until you stop it",
   "¿Borrar esta captura?": "Delete this capture?",
   "¿Borrar todas las capturas?": "Delete all captures?",
   "¿Se cerró el programa? Ábrelo de nuevo; esta ventana vuelve a conectarse sola.":
