@@ -225,7 +225,7 @@ class Reverter {
   }
 
   static ItemUndo undo_gpu_power() {
-    driver::clear_gpu_power_max();
+    (void)driver::clear_gpu_power_max();
     const driver::PowerRestore outcome = driver::restore_gpu_power_limit();
     if (const auto* error = std::get_if<std::string>(&outcome)) return failed(*error);
     return restored();

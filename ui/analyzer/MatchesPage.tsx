@@ -48,8 +48,9 @@ function AnalysisSwitch({ view, onChange }: { view: MatchesView; onChange: (next
       on,
     });
     setBusy(false);
-    if (reply.kind !== "ok") return;
-    if (reply.data.msg) toast(reply.data.msg, on ? "good" : "info");
+    // A switch that could not be saved is told by the client, and still comes with the view in force.
+    if (reply.kind !== "ok" && reply.kind !== "failed") return;
+    if (reply.kind === "ok" && reply.data.msg) toast(reply.data.msg, on ? "good" : "info");
     if (reply.data.state) onChange(reply.data.state);
   };
   return (
@@ -140,7 +141,11 @@ export function MatchesPage() {
         </header>
         <AnalysisSwitch view={view} onChange={setView} />
         {(view.discarded ?? 0) > 0 && (
-          <p class="muted">{t("{0} partidas cortas no se guardaron en esta sesión.", num(view.discarded))}</p>
+          <p class="muted">
+            {view.discarded === 1
+              ? t("1 partida corta no se guardó en esta sesión.")
+              : t("{0} partidas cortas no se guardaron en esta sesión.", num(view.discarded))}
+          </p>
         )}
       </section>
       <MapQuestion
