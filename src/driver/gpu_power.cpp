@@ -195,8 +195,9 @@ Json gpu_power_action_reply(const Json& body, const std::function<bool()>& forge
     if (const auto* milliwatts = std::get_if<std::uint32_t>(&restored)) {
       // The card is back, but a mark left on disk would have the next start act on it again.
       reply["ok"] = saved;
-      reply["msg"] = saved ? "Límite de potencia de vuelta al de fábrica (" + whole_watts(*milliwatts) + " W)."
-                           : std::string(kNotSaved);
+      reply["msg"] = saved
+                         ? "Límite de potencia de vuelta al de fábrica (" + whole_watts(*milliwatts) + " W)."
+                         : std::string(kNotSaved);
     } else {
       reply["ok"] = false;
       reply["msg"] = "No se pudo cambiar ahora (" + std::get<std::string>(restored) +

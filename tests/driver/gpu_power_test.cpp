@@ -142,7 +142,8 @@ TEST(GpuPowerActionTest, Replies) {
                              []() -> PowerRestore { return std::string("No hay tarjeta NVIDIA"); })["msg"],
       "No se pudo cambiar ahora (No hay tarjeta NVIDIA); al reiniciar el PC vuelve solo al de fábrica.");
   // The card is back, but the mark could not be cleared on disk: not told as done.
-  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": "power_default"})"), [] { return false; }, restore),
+  EXPECT_EQ(gpu_power_action_reply(
+                json(R"({"action": "power_default"})"), [] { return false; }, restore),
             json(R"({"ok": false, "msg": "No se pudieron guardar los ajustes."})"));
 }
 

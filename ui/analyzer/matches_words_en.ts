@@ -132,11 +132,8 @@ export const matchesEnglish: Record<string, string> = {
   "Otro mapa chico (Resurgence)": "Other small map (Resurgence)",
   Mapas: "Maps",
   "con generación de fotogramas": "with frame generation",
-  "1 partida no entra: no se conoce la configuración con que se jugó.":
-    "1 match is left out: the configuration it was played with is not known.",
   "Tu partida de este juego se jugó sin que VQ conociera la configuración: la lee al empezar cada partida del archivo de configuración del juego, que encuentra la revisión de la PC.":
     "Your match of this game was played while VQ did not know the configuration: it reads it at the start of each match from the game's settings file, which the PC check finds.",
   "Tus {0} partidas de este juego se jugaron sin que VQ conociera la configuración: la lee al empezar cada partida del archivo de configuración del juego, que encuentra la revisión de la PC.":
     "Your {0} matches of this game were played while VQ did not know the configuration: it reads it at the start of each match from the game's settings file, which the PC check finds.",
-  "1 partida": "1 match",
 };
