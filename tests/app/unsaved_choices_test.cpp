@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, UnsavedChoiceTest,
                                            UnsavedChoice{"live_boost", switch_live_boost},
                                            UnsavedChoice{"match_analysis", switch_match_analysis},
                                            UnsavedChoice{"update_check", switch_update_check}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace vq::app

@@ -327,7 +327,7 @@ TEST(ShippedTable, ComposedTextsReadWhole) {
        "8 game settings in s.1.0.cod25.txt0 and s.1.0.cod25.txt1"},
       {"1 ajuste del juego en s.1.0.cod25.txt0", "1 game setting in s.1.0.cod25.txt0"},
       {"Listo: volviste al estado inicial (1 punto deshecho, 3 valores restaurados).",
-       "Done: you went back to the initial state (1 point undone, 3 values restored)."},
+       "Done: you went back to the starting state (1 point undone, 3 values restored)."},
       {"Tu BIOS tiene 1 mes. No se pudo confirmar con el fabricante si hay una más nueva: revísalo con el "
        "botón si quieres estar al día.",
        "Your BIOS is 1 month old. Whether there is a newer one could not be confirmed with the maker: check "
