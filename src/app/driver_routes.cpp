@@ -49,7 +49,7 @@ DriverActions driver_actions() {
 
 void restore_leftover_gpu_power() {
   if (!driver::gpu_power_max_setting()) return;
-  driver::clear_gpu_power_max();
+  (void)driver::clear_gpu_power_max();
   core::start_detached_thread("potencia_gpu", restore_gpu_power_later);
 }
 

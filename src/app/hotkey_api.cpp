@@ -8,6 +8,8 @@
 namespace vq::app {
 namespace {
 
+constexpr std::string_view kNotSaved = "No se pudieron guardar los ajustes.";
+
 void store_outcome(common::Backend& backend, const core::HotkeyResult& result) {
   *backend.hotkey_result.lock() = common::HotkeyOutcome{result.ok, result.message};
 }
@@ -24,30 +26,32 @@ base::Json resume(common::Backend& backend, const core::HotkeySlot& slot, const 
 }
 
 // A change is remembered in the preferences; an explicit F11 also in `hk_f11_ok`, so that the
-// start-up rule that moves F11 away leaves it alone.
-void remember_combination(common::LiveView& view, const std::string& current) {
+// start-up rule that moves F11 away leaves it alone. Whether it reached the disk.
+bool remember_combination(common::LiveView& view, const std::string& current) {
   {
     const auto preferences = view.preferences.lock();
     if (!preferences->is_object()) *preferences = base::Json::object();
     (*preferences)["record_hotkey"] = current;
     (*preferences)["hk_f11_ok"] = current.size() == 3 && base::ascii_iequals(current, "f11");
   }
-  (void)common::save_settings(view);
+  return !common::save_settings(view);
 }
 
 base::Json change(common::Backend& backend, const core::HotkeySlot& slot, const base::Json& body,
                   const base::Json& config) {
   const std::string wanted(base::trim_white_space(body_text(body, "hotkey")));
   const core::HotkeyResult result = core::hotkey_set(slot, wanted);
+  bool saved = true;
   if (result.ok) {
-    remember_combination(*backend.live, core::hotkey_current(slot).value_or(""));
+    saved = remember_combination(*backend.live, core::hotkey_current(slot).value_or(""));
   } else if (const std::string previous = record_hotkey_text(*backend.live, config); !previous.empty()) {
     (void)core::hotkey_set(slot, previous);
   }
   store_outcome(backend, result);
+  // A combination in force now but forgotten at the next start is not told as done.
   base::Json reply = base::Json::object();
-  reply["ok"] = result.ok;
-  reply["msg"] = result.message;
+  reply["ok"] = result.ok && saved;
+  reply["msg"] = saved ? result.message : std::string(kNotSaved);
   const auto current = core::hotkey_current(slot);
   reply["hotkey"] = current ? base::Json(*current) : base::Json(nullptr);
   return reply;

@@ -19,10 +19,10 @@ namespace vq::app {
 
 base::Json BackendMatchHost::get_prefs() { return backend_.live->preferences.snapshot(); }
 
-void BackendMatchHost::set_prefs(const base::Json& prefs) {
+bool BackendMatchHost::set_prefs(const base::Json& prefs) {
   common::LiveView& view = *backend_.live;
   *view.preferences.lock() = prefs;
-  (void)common::save_settings(view);
+  return !common::save_settings(view);
 }
 
 base::Json BackendMatchHost::overlay_items() { return overlay::overlay_items(); }

@@ -18,7 +18,7 @@ class BackendMatchHost : public matches::BackendHost {
   explicit BackendMatchHost(common::Backend& backend) : backend_(backend) {}
 
   base::Json get_prefs() override;
-  void set_prefs(const base::Json& prefs) override;
+  bool set_prefs(const base::Json& prefs) override;
   bool game_running() override;
   base::Json game_process() override;
   base::Json analysis_info() override;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 
+#include "base/counted_text.h"
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "base/pattern.h"
@@ -75,7 +76,7 @@ base::Json ram_channels_row(std::size_t modules) {
                              : modules == 2 || modules == 4 ? CheckStatus::green
                                                             : CheckStatus::yellow;
   return cpu_memory_row("ram_channels", "Módulos de RAM / doble canal", status,
-                        fmt::format("{} módulo(s)", modules), "2 o 4 módulos (doble canal)",
+                        base::counted_text(modules, "1 módulo", "{} módulos"), "2 o 4 módulos (doble canal)",
                         status == CheckStatus::red
                             ? "Un solo módulo = canal sencillo: pierdes mucho rendimiento de CPU en VQ."
                             : "");

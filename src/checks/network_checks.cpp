@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/counted_text.h"
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "base/pattern.h"
@@ -126,7 +127,9 @@ base::Json nic_tune_row(const NicPowerValues& values) {
   }
   return net_row(
       "nic_tune", kName, CheckStatus::yellow,
-      fmt::format("{} ajuste(s) en {}", values.items.size(), adapters), kRec,
+      values.items.size() == 1 ? fmt::format("1 ajuste en {}", adapters)
+                               : fmt::format("{} ajustes en {}", values.items.size(), adapters),
+      kRec,
       fmt::format(
           "Por ajustar en {}: {}. Apagar EEE/Green Ethernet evita micro-picos de ping sin bajar tu velocidad "
           "de descarga; RSS reparte el tráfico entre núcleos. Nunca tocamos Interrupt Moderation ni los "

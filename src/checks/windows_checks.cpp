@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/counted_text.h"
 #include "base/json_lookup.h"
 #include "base/text_lines.h"
 #include "base/unicode.h"
@@ -214,7 +215,9 @@ base::Json mmcss_row(const MmcssFacts& facts) {
   }
   return windows_row(
       "mmcss", kName, CheckStatus::yellow,
-      fmt::format("De fábrica ({} ajuste(s) por mejorar)", pending.size()), "Prioridad alta para juegos",
+      fmt::format("De fábrica ({})",
+                  base::counted_text(pending.size(), "1 ajuste por mejorar", "{} ajustes por mejorar")),
+      "Prioridad alta para juegos",
       fmt::format(
           "Windows reserva por defecto 20 % del procesador para segundo plano y deja el perfil Games en "
           "prioridad media. Por ajustar: {}. No afecta descargas ni apps de transmisión.",
@@ -301,7 +304,8 @@ base::Json defender_row(const std::optional<DefenderState>& state) {
     }
     return windows_row(
         "defender_excl", kName, CheckStatus::yellow,
-        fmt::format("Faltan {} carpeta(s)", state->missing.size()), "Excluir juego y caché de shaders",
+        base::counted_text(state->missing.size(), "Falta 1 carpeta", "Faltan {} carpetas"),
+        "Excluir juego y caché de shaders",
         fmt::format(
             "MW4 escribe y lee gigabytes de caché de shaders; si Windows Defender las escanea en vivo mete "
             "tirones de 30–100 ms. Por excluir: {}. Solo se excluyen esas carpetas concretas y se puede "
@@ -315,7 +319,7 @@ base::Json defender_row(const std::optional<DefenderState>& state) {
   }
   return windows_row(
       "defender_excl", kName, CheckStatus::green,
-      fmt::format("Excluidas ({} carpeta(s))", state->wanted.size()), kDoneRec,
+      base::counted_text(state->wanted.size(), "Excluida (1 carpeta)", "Excluidas ({} carpetas)"), kDoneRec,
       "Windows Defender no escanea en tiempo real las carpetas del juego ni las cachés de shaders "
       "(evita tirones al compilar o cargar texturas).");
 }
@@ -349,7 +353,8 @@ base::Json msi_row(const std::vector<MsiDevice>& devices) {
   }
   return common::make_check_row(
       "msi_mode", kCatGraphics, kName, CheckStatus::green,
-      fmt::format("Activado ({} dispositivo(s))", devices.size()), kRec,
+      fmt::format("Activado ({})", base::counted_text(devices.size(), "1 dispositivo", "{} dispositivos")),
+      kRec,
       "Tu GPU y adaptador de red ya usan interrupciones modernas MSI (menor latencia de "
       "entrada y mejor 1 % low).");
 }

@@ -19,6 +19,7 @@ constexpr int kVerifyAttempts = 10;
 constexpr std::chrono::milliseconds kVerifyWait{200};
 constexpr api::Status kNoPermission = 4;
 constexpr api::Status kNotSupported = 3;
+constexpr std::string_view kNotSaved = "No se pudieron guardar los ajustes.";
 
 struct LimiterText {
   std::string_view level;
@@ -177,7 +178,8 @@ PowerRestore restore_power_limit_on(const sys::Nvml& nvml, const Json& gpu_info,
   return "El driver aceptó el cambio pero la tarjeta sigue en " + whole_watts(last) + " W";
 }
 
-Json gpu_power_action_reply(const Json& body, const std::function<PowerRestore()>& restore) {
+Json gpu_power_action_reply(const Json& body, const std::function<bool()>& forget_raised,
+                            const std::function<PowerRestore()>& restore) {
   const Json* action = member(body, "action");
   const std::string word = action && action->is_string() ? action->get<std::string>() : "";
   Json reply = Json::object();
@@ -188,10 +190,14 @@ Json gpu_power_action_reply(const Json& body, const std::function<PowerRestore()
         "hazlo en "
         "la NVIDIA App o en MSI Afterburner.";
   } else if (word == "power_default") {
+    const bool saved = forget_raised();
     const PowerRestore restored = restore();
     if (const auto* milliwatts = std::get_if<std::uint32_t>(&restored)) {
-      reply["ok"] = true;
-      reply["msg"] = "Límite de potencia de vuelta al de fábrica (" + whole_watts(*milliwatts) + " W).";
+      // The card is back, but a mark left on disk would have the next start act on it again.
+      reply["ok"] = saved;
+      reply["msg"] = saved
+                         ? "Límite de potencia de vuelta al de fábrica (" + whole_watts(*milliwatts) + " W)."
+                         : std::string(kNotSaved);
     } else {
       reply["ok"] = false;
       reply["msg"] = "No se pudo cambiar ahora (" + std::get<std::string>(restored) +

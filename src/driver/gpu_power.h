@@ -27,14 +27,17 @@ using PowerRestore = std::variant<std::uint32_t, std::string>;
 PowerRestore restore_power_limit_on(const sys::Nvml& nvml, const base::Json& gpu_info,
                                     const std::function<void(std::chrono::milliseconds)>& wait);
 
-// The reply {ok, msg} to POST /api/gpuoc; `restore` is called for "power_default" only.
-base::Json gpu_power_action_reply(const base::Json& body, const std::function<PowerRestore()>& restore);
+// The reply {ok, msg} to POST /api/gpuoc. For "power_default" only, `forget_raised` clears the
+// preference's mark and says whether that reached the disk, then `restore` is called.
+base::Json gpu_power_action_reply(const base::Json& body, const std::function<bool()>& forget_raised,
+                                  const std::function<PowerRestore()>& restore);
 
 // The same against the back end: its library, its analysis, the preferences.
 base::Json gpuoc_state();
 base::Json gpuoc_action(const base::Json& body);
 PowerRestore restore_gpu_power_limit();
 bool gpu_power_max_setting();
-void clear_gpu_power_max();
+// Clears the mark and saves the preferences; false when they could not be saved.
+bool clear_gpu_power_max();
 
 }  // namespace vq::driver

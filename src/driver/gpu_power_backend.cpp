@@ -15,10 +15,10 @@ bool gpu_power_max_setting() {
   return found != preferences->end() && found->is_boolean() && found->get<bool>();
 }
 
-void clear_gpu_power_max() {
+bool clear_gpu_power_max() {
   common::Backend& backend = common::backend();
   (*backend.live->preferences.lock())["gpu_power_max"] = false;
-  (void)common::save_settings(*backend.live);
+  return !common::save_settings(*backend.live);
 }
 
 base::Json gpuoc_state() {
@@ -37,10 +37,7 @@ PowerRestore restore_gpu_power_limit() {
 }
 
 base::Json gpuoc_action(const base::Json& body) {
-  return gpu_power_action_reply(body, [] {
-    clear_gpu_power_max();
-    return restore_gpu_power_limit();
-  });
+  return gpu_power_action_reply(body, clear_gpu_power_max, restore_gpu_power_limit);
 }
 
 }  // namespace vq::driver

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "base/counted_text.h"
 #include "base/unicode.h"
 #include "core/registry.h"
 #include "fixes/defender_exclusions.h"
@@ -36,8 +37,8 @@ FixOutcome run_msi_mode(FixContext& context) {
   }
   if (error) return base::failure(*error);
   return fix_reply_reboot(
-      true, fmt::format("MSI Mode activado en {} dispositivo(s). Reinicia la PC para que tome efecto.",
-                        pending.size()));
+      true, fmt::format("MSI Mode activado en {}. Reinicia la PC para que tome efecto.",
+                        base::counted_text(pending.size(), "1 dispositivo", "{} dispositivos")));
 }
 
 // The new text as a number when the value is a DWORD now, else as a text.
@@ -71,10 +72,10 @@ FixOutcome run_nic_tune(FixContext& context) {
   }
   if (error) return base::failure(*error);
   return fix_reply_reboot(
-      true, fmt::format("Listo: {} ajuste(s) de ahorro de energía/RSS aplicados en tu tarjeta de "
-                        "red (sin tocar Interrupt Moderation ni Offloads). Aplica al reconectar "
-                        "la red o reiniciar la PC.",
-                        count));
+      true, fmt::format("Listo: {} en tu tarjeta de red (sin tocar Interrupt Moderation ni Offloads). "
+                        "Aplica al reconectar la red o reiniciar la PC.",
+                        base::counted_text(count, "1 ajuste de ahorro de energía/RSS aplicado",
+                                           "{} ajustes de ahorro de energía/RSS aplicados")));
 }
 
 base::Json string_array(const std::vector<std::string>& texts) {
@@ -127,10 +128,9 @@ FixOutcome run_defender_exclusions(FixContext& context) {
     context.history.replace_item(ahead, exclusions_item(added.added));
   }
   if (added.error) return base::failure(*added.error);
-  return fix_reply(true,
-                   fmt::format("Listo: {} carpeta(s) del juego y cachés de shaders excluidas en Windows "
-                               "Defender.",
-                               added.added.size()));
+  return fix_reply(true, fmt::format("Listo: {} y cachés de shaders excluidas en Windows Defender.",
+                                     base::counted_text(added.added.size(), "1 carpeta del juego",
+                                                        "{} carpetas del juego")));
 }
 
 struct DeviceFix {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 
+#include "base/counted_text.h"
 #include "checks/power_plans.h"
 
 namespace vq::fixes {
@@ -130,13 +131,12 @@ base::Json run_power_plan(FixContext& context, const std::string& cpu_name) {
   const core::CmdOutput activated = powercfg(context, {"/setactive", "SCHEME_CURRENT"});
   if (activated.code != 0) return finish(fix_reply(false, failure_text(activated)));
   if (failed) return finish(fix_reply(false, failure_text(*failed)));
+  const std::string options = base::counted_text(adjusted, "1 opción de turbo/PCIe/USB ajustada",
+                                                 "{} opciones de turbo/PCIe/USB ajustadas");
   return finish(fix_reply(
-      true,
-      switched
-          ? fmt::format("Plan cambiado a Equilibrado (compatible con Thread Director) y {} opción(es) de "
-                        "turbo/PCIe/USB ajustada(s).",
-                        adjusted)
-          : fmt::format("Plan conservado; {} opción(es) de turbo/PCIe/USB ajustada(s).", adjusted)));
+      true, switched
+                ? fmt::format("Plan cambiado a Equilibrado (compatible con Thread Director) y {}.", options)
+                : fmt::format("Plan conservado; {}.", options)));
 }
 
 constexpr std::string_view kCpuMaxDone = "Estado máximo del procesador al 100%.";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/counted_text.h"
 #include "base/file_path.h"
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
@@ -225,7 +226,7 @@ class Reverter {
   }
 
   static ItemUndo undo_gpu_power() {
-    driver::clear_gpu_power_max();
+    (void)driver::clear_gpu_power_max();
     const driver::PowerRestore outcome = driver::restore_gpu_power_limit();
     if (const auto* error = std::get_if<std::string>(&outcome)) return failed(*error);
     return restored();
@@ -357,8 +358,9 @@ void mark_every_point_reverted(Json& document) {
 std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_t error_count) {
   std::string msg =
       walk.undone > 0
-          ? fmt::format("Listo: volviste {} ({} punto(s) deshecho(s), {} valor(es) restaurado(s)).",
-                        point == 0 ? "al estado inicial" : "al punto elegido", walk.undone, walk.restored)
+          ? fmt::format("Listo: volviste {} ({}, {}).", point == 0 ? "al estado inicial" : "al punto elegido",
+                        base::counted_text(walk.undone, "1 punto deshecho", "{} puntos deshechos"),
+                        base::counted_text(walk.restored, "1 valor restaurado", "{} valores restaurados"))
           : std::string("No había nada que deshacer después de ese punto.");
   if (walk.stopped_by_game) {
     msg +=

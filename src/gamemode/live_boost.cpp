@@ -123,17 +123,20 @@ base::Json api_liveboost(common::LiveView& view, const base::Json& body) {
       }
     }
   }
+  bool saved = false;
   if (changed) {
     {
       auto preferences = view.preferences.lock();
       if (!preferences->is_object()) *preferences = base::Json::object();
       (*preferences)["liveboost"] = liveboost_settings_json(settings);
     }
-    (void)common::save_settings(view);
+    saved = !common::save_settings(view);
   }
   base::Json reply = liveboost_status();
-  reply["ok"] = changed;
-  reply["msg"] = changed ? "Ajustes de rendimiento en vivo guardados." : "No se indicó qué cambiar.";
+  reply["ok"] = saved;
+  reply["msg"] = !changed ? "No se indicó qué cambiar."
+                 : saved  ? "Ajustes de rendimiento en vivo guardados."
+                          : "No se pudieron guardar los ajustes.";
   return reply;
 }
 

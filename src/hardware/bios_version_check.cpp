@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "base/counted_text.h"
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "base/pattern.h"
@@ -113,11 +114,10 @@ Verdict against_latest(const std::string& version, const std::optional<CalendarD
 Verdict by_age(double age_months, const CalendarDate& installed) {
   const std::int64_t months = base::saturate_to_i32(base::round_half_even(age_months));
   if (age_months < kStaleMonths) {
-    return {
-        "green", "Reciente",
-        fmt::format("Tu BIOS tiene {} mes(es). No se pudo confirmar con el fabricante si hay una más nueva: "
-                    "revísalo con el botón si quieres estar al día.",
-                    std::max<std::int64_t>(months, 0))};
+    return {"green", "Reciente",
+            fmt::format("Tu BIOS tiene {}. No se pudo confirmar con el fabricante si hay una más nueva: "
+                        "revísalo con el botón si quieres estar al día.",
+                        base::counted_text(std::max<std::int64_t>(months, 0), "1 mes", "{} meses"))};
   }
   return {"yellow", "Probablemente hay una más nueva",
           fmt::format(

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/counted_text.h"
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "checks/optimize_state.h"
@@ -46,7 +47,8 @@ void apply_bf6_steps(const PlanChangeServices& services, const base::Json& steps
   if (outcome.error) {
     report.errors.push_back(fmt::format("Battlefield 6: {}", *outcome.error));
   } else if (outcome.changed > 0) {
-    report.done.push_back(fmt::format("{} ajuste(s) de Battlefield 6", outcome.changed));
+    report.done.push_back(
+        base::counted_text(outcome.changed, "1 ajuste de Battlefield 6", "{} ajustes de Battlefield 6"));
   }
 }
 
@@ -82,10 +84,10 @@ std::string skipped_game_text(const base::Json& changes) {
   bool workers = false;
   for (const base::Json& change : changes) workers = workers || is_render_worker_change(change);
   return fmt::format(
-      "{}No se cambió el archivo de configuración del juego ({} ajuste(s){}) porque el juego está abierto: "
-      "el "
-      "juego lo sobrescribe al salir. Cierra el juego y vuelve a pulsar «Optimizar».",
-      workers ? "RendererWorkerCount no se modifica con el juego en ejecución. " : "", changes.size(),
+      "{}No se cambió el archivo de configuración del juego ({}{}) porque el juego está abierto: el juego lo "
+      "sobrescribe al salir. Cierra el juego y vuelve a pulsar «Optimizar».",
+      workers ? "RendererWorkerCount no se modifica con el juego en ejecución. " : "",
+      base::counted_text(changes.size(), "1 ajuste", "{} ajustes"),
       workers ? ", incluido RendererWorkerCount" : "");
 }
 
@@ -109,7 +111,9 @@ base::Json apply_game_changes(const PlanChangeServices& services, const base::Js
   }
   if (changes_upscaler_mode(changes) && services.upscaler_mode_written) services.upscaler_mode_written();
   report.done.push_back(
-      fmt::format("{} ajuste(s) del juego en {}", *written, base::json_get_text(plan, "game_file")));
+      *written == 1
+          ? fmt::format("1 ajuste del juego en {}", base::json_get_text(plan, "game_file"))
+          : fmt::format("{} ajustes del juego en {}", *written, base::json_get_text(plan, "game_file")));
   return base::Json();
 }
 
@@ -123,8 +127,10 @@ void switch_off_windows_steps(const PlanChangeServices& services, const base::Js
   if (ids.empty()) return;
   const TweaksOffOutcome outcome = services.switch_off_tweaks(ids);
   if (!outcome.done.empty()) {
-    report.done.push_back(fmt::format("Windows ligero: {} elemento(s) desactivado(s) ({})",
-                                      outcome.done.size(), fmt::join(outcome.done, ", ")));
+    report.done.push_back(fmt::format(
+        "Windows ligero: {} ({})",
+        base::counted_text(outcome.done.size(), "1 elemento desactivado", "{} elementos desactivados"),
+        fmt::join(outcome.done, ", ")));
   }
   for (const std::string& error : outcome.errors) report.errors.push_back("Windows ligero · " + error);
 }

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "base/counted_text.h"
 #include "base/json_lookup.h"
 #include "base/py_json.h"
 #include "core/state_files.h"
@@ -65,7 +66,8 @@ base::Json delete_sessions(const std::filesystem::path& folder, const base::Json
   }
   const std::string msg = kept.empty()
                               ? std::string("Historial de sesiones vacío.")
-                              : fmt::format("Se eliminaron {} sesión(es).", sessions.size() - kept.size());
+                              : base::counted_text(sessions.size() - kept.size(), "Se eliminó 1 sesión.",
+                                                   "Se eliminaron {} sesiones.");
   return base::Json{{"ok", true}, {"msg", msg}};
 }
 

@@ -22,7 +22,8 @@ class BackendHost {
   virtual ~BackendHost() = default;
 
   virtual base::Json get_prefs() { return nullptr; }
-  virtual void set_prefs(const base::Json& /*prefs*/) {}
+  // Keeps the preferences and saves them; false when they could not be saved.
+  virtual bool set_prefs(const base::Json& /*prefs*/) { return true; }
   virtual base::Json overlay_items() { return nullptr; }
   virtual bool game_running() { return false; }
   // {name, exe, path} of the detected game process, or null.

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "base/counted_text.h"
 #include "base/json_tree.h"
 #include "base/py_json.h"
 #include "base/stats.h"
@@ -302,10 +303,10 @@ void map_mix_line(base::Json& lines, const std::vector<const Group*>& valid, con
         "Las configuraciones tienen mezclas de mapas distintas (unas más partidas en mapa grande que otras): "
         "filtra por mapa para que la comparación sea justa, sobre todo en FPS promedio.");
   } else if (unmarked > 0) {
-    push_line(
-        lines, "info",
-        fmt::format("{} partida(s) sin mapa marcado: márcalo para poder filtrar y comparar solo un mapa.",
-                    unmarked));
+    push_line(lines, "info",
+              fmt::format("{}: márcalo para poder filtrar y comparar solo un mapa.",
+                          base::counted_text(unmarked, "1 partida sin mapa marcado",
+                                             "{} partidas sin mapa marcado")));
   }
 }
 

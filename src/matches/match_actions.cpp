@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view kAnalysisOn =
     "Modo análisis activado: cada partida de más de 3 minutos se guarda y se compara con la anterior.";
 constexpr std::string_view kAnalysisOff = "Modo análisis desactivado.";
+constexpr std::string_view kNotSaved = "No se pudieron guardar los ajustes.";
 constexpr std::string_view kOverlayMatchItem = "match";
 
 base::Json view_cmap(const base::Json& body) {
@@ -50,11 +51,12 @@ base::Json prefs_with_analysis(MatchStore& store, bool on) {
 
 base::Json enable(MatchStore& store, const base::Json& body) {
   const bool on = base::json_truthy(member_or_null(body, "on"));
-  store.host->set_prefs(prefs_with_analysis(store, on));
+  // A switch that would be forgotten at the next start is not told as done.
+  const bool saved = store.host->set_prefs(prefs_with_analysis(store, on));
   const auto state = store.main.lock();
   base::Json reply = base::Json::object();
-  reply["ok"] = true;
-  reply["msg"] = on ? kAnalysisOn : kAnalysisOff;
+  reply["ok"] = saved;
+  reply["msg"] = !saved ? kNotSaved : on ? kAnalysisOn : kAnalysisOff;
   reply["state"] = matches_view(store, *state, nullptr, nullptr, "all");
   return reply;
 }

@@ -46,7 +46,10 @@ NettestState& nettest_shared_state() {
 }
 
 base::Json request_route_refresh() {
-  if (const SharedNetWatch state = net_watch()) state->route_refresh.store(true);
+  // Without the watcher's threads nobody would read the request: the page must not promise a measure.
+  const SharedNetWatch state = net_watch();
+  if (!state || !state->server_watch) return base::Json{{"ok", false}, {"msg", kNoRouteWatcher}};
+  state->route_refresh.store(true);
   return base::Json{{"ok", true}};
 }
 

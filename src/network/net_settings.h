@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 #include "network/net_watch_state.h"
@@ -31,7 +32,10 @@ SharedNetWatch net_watch();
 // The speed test's state of the process, {"running": false} until the first test.
 NettestState& nettest_shared_state();
 
-// POST /api/route/refresh: asks for a fresh trace when the watcher exists.
+inline constexpr std::string_view kNoRouteWatcher =
+    "La vigilancia del servidor de juego no está en marcha: la ruta no se puede medir ahora.";
+
+// POST /api/route/refresh: asks the running watcher for a fresh trace; {ok: false, msg} without one.
 base::Json request_route_refresh();
 
 }  // namespace vq::network

@@ -52,9 +52,9 @@ base::Json overlay_config(OverlayState& state) {
   return effective_overlay_config(base::json_member(*preferences, kOverlayPrefKey));
 }
 
-void save_overlay_config(OverlayState& state, const base::Json& config) {
+bool save_overlay_config(OverlayState& state, const base::Json& config) {
   set_preference(state, kOverlayPrefKey, config);
-  common::save_settings(*state.view);
+  return !common::save_settings(*state.view);
 }
 
 base::Json overlay_settings_view(OverlayState& state) {
@@ -83,7 +83,11 @@ base::Json overlay_action(OverlayState& state, const base::Json& body) {
   if (const std::optional<bool> move = base::json_bool(base::json_member(body, "move")))
     state.moving.store(*move);
   state.enabled.store(base::json_get_bool(config, "enabled", false));
-  save_overlay_config(state, config);
+  // A change in force now but forgotten at the next start is not told as saved.
+  if (!save_overlay_config(state, config) && ok) {
+    ok = false;
+    message = std::string(kNotSaved);
+  }
   ensure_window(state);
   repaint(state);
   return base::Json{{"ok", ok}, {"msg", message}, {"cfg", config}};
@@ -100,7 +104,7 @@ void toggle_overlay(OverlayState& state) {
   state.enabled.store(on);
   base::Json config = overlay_config(state);
   config["enabled"] = on;
-  save_overlay_config(state, config);
+  (void)save_overlay_config(state, config);
   ensure_window(state);
   repaint(state);
 }

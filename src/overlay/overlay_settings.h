@@ -13,12 +13,14 @@
 namespace vq::overlay {
 
 inline constexpr std::string_view kSaved = "Overlay guardado.";
+inline constexpr std::string_view kNotSaved = "No se pudieron guardar los ajustes.";
 inline constexpr std::string_view kUnavailable = "El overlay no está disponible.";
 inline constexpr std::string_view kWindowFailed = "No se pudo crear el overlay.";
 inline constexpr std::string_view kHotkeyOPref = "ov_hk_o_ok";
 
 base::Json overlay_config(OverlayState& state);
-void save_overlay_config(OverlayState& state, const base::Json& config);
+// Keeps the overlay settings in the preferences and saves them; false when they could not be saved.
+bool save_overlay_config(OverlayState& state, const base::Json& config);
 
 // {cfg, items (the catalogue), hotkey_ok, move, err}.
 base::Json overlay_settings_view(OverlayState& state);

@@ -36,7 +36,7 @@ void move_off_ctrl_shift_o(OverlayState& state, base::Json& config) {
       base::json_bool(base::json_member(*state.view->preferences.lock(), kHotkeyOPref)) == true;
   if (!is_ctrl_shift_o(base::json_get_text(config, "hotkey")) || chosen) return;
   config["hotkey"] = std::string(kDefaultHotkey);
-  save_overlay_config(state, config);
+  (void)save_overlay_config(state, config);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ void keep_dropped_position(OverlayState& state, core::LayeredContext& context, b
   const double room_y = std::max(1, area.bottom - area.top - surface.height());
   config["x"] = std::clamp((at.x - area.left) / room_x, 0.0, 1.0);
   config["y"] = std::clamp((at.y - area.top) / room_y, 0.0, 1.0);
-  save_overlay_config(state, config);
+  (void)save_overlay_config(state, config);
 }
 
 // The picture for the streaming page; an unchanged picture keeps its sequence, so it is not sent again.

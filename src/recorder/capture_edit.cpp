@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/counted_text.h"
 #include "base/json_lookup.h"
 #include "core/system_error.h"
 #include "recorder/capture_lookup.h"
@@ -61,7 +62,7 @@ Json delete_all_captures(Recorder& recorder) {
     const std::lock_guard lock(recorder.index_lock);
     save_capture_index(recorder, Json::object());
   }
-  return reply(true, "Se eliminaron " + std::to_string(deleted) + " captura(s).");
+  return reply(true, base::counted_text(deleted, "Se eliminó 1 captura.", "Se eliminaron {} capturas."));
 }
 
 Json rename_capture(Recorder& recorder, std::string_view id, const Json& name) {

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/counted_text.h"
 #include "base/stats.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
@@ -95,8 +96,9 @@ std::string saved_message(const std::string& name, std::size_t frames, std::size
                           std::int64_t max_mb) {
   std::string msg = "Captura guardada: " + name + " (" + std::to_string(frames) + " cuadros).";
   if (deleted > 0) {
-    msg += " Se borraron " + std::to_string(deleted) + " captura(s) antigua(s) para no pasar de " +
-           std::to_string(max_mb) + " MB.";
+    msg += " " +
+           base::counted_text(deleted, "Se borró 1 captura antigua", "Se borraron {} capturas antiguas") +
+           " para no pasar de " + std::to_string(max_mb) + " MB.";
   }
   return msg;
 }

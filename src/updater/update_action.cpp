@@ -16,6 +16,8 @@ using base::Json;
 
 namespace {
 
+constexpr std::string_view kNotSaved = "No se pudieron guardar los ajustes.";
+
 // Long enough that the reply usually shows "checking".
 constexpr auto kCheckStartWait = std::chrono::milliseconds(150);
 
@@ -32,7 +34,9 @@ Json set_automatic_check(const Json& body, UpdaterState& state) {
       if (!preferences->is_object()) *preferences = Json::object();
       (*preferences)["update_check"] = on;
     }
-    (void)common::save_settings(*state.view);
+    // A choice that would be forgotten at the next start is not told as made.
+    if (common::save_settings(*state.view))
+      return merge_reply(update_status(state), {{"ok", false}, {"msg", kNotSaved}});
   }
   return merge_reply(update_status(state), {{"msg2", on ? "Buscar actualizaciones al abrir: activado"
                                                         : "Buscar actualizaciones al abrir: desactivado"}});

@@ -83,7 +83,7 @@ TEST_F(CaptureRoutesTest, UnknownCapturesAnswer404AndDeleteAllCounts) {
   record("a", 10);
   record("b", 10);
   EXPECT_EQ(post_json("/api/capture/delete_all", Json::object()),
-            (Json{{"ok", true}, {"msg", "Se eliminaron 2 captura(s)."}}));
+            (Json{{"ok", true}, {"msg", "Se eliminaron 2 capturas."}}));
 }
 
 TEST_F(CaptureRoutesTest, TheRecordAndPreferenceRoutesNeedTheToken) {

@@ -37,6 +37,8 @@ TEST(MemoryStorage, InstalledMemoryRoundsToWholeGigabytes) {
   EXPECT_FALSE(ram_total_row(memory_facts(Json::object())));
   EXPECT_EQ(ram_channels_row(3)["status"], "yellow");
   EXPECT_EQ(ram_channels_row(1)["status"], "red");
+  EXPECT_EQ(ram_channels_row(1)["value"], "1 módulo");
+  EXPECT_EQ(ram_channels_row(3)["value"], "3 módulos");
   EXPECT_EQ(ram_channels_row(4)["status"], "green");
 }
 

@@ -44,7 +44,7 @@ TEST(NetworkChecks, NetworkCardAdjustments) {
   const Json row = nic_tune_row(NicPowerValues{
       {"Ethernet", "Wi-Fi"},
       {NicValueChange{"Ethernet", "k", "EEE", "1", "0"}, NicValueChange{"Wi-Fi", "k2", "*RSS", "0", "1"}}});
-  EXPECT_EQ(row["value"], "2 ajuste(s) en Ethernet, Wi-Fi");
+  EXPECT_EQ(row["value"], "2 ajustes en Ethernet, Wi-Fi");
   EXPECT_NE(row["detail"].get<std::string>().find("Ethernet: EEE (1 → 0) · Wi-Fi: *RSS (0 → 1)"),
             std::string::npos);
   EXPECT_EQ(row["action"]["reboot"], true);

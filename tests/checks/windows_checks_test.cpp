@@ -77,13 +77,13 @@ TEST(WindowsChecks, MmcssListsWhatIsNotOptimised) {
 
   const Json reserve_missing = mmcss_row(MmcssFacts{std::nullopt, RegDword{4294967295u}, RegDword{8},
                                                     RegDword{6}, RegSz{"High"}, RegSz{"High"}});
-  EXPECT_EQ(reserve_missing["value"], "De fábrica (1 ajuste(s) por mejorar)");
+  EXPECT_EQ(reserve_missing["value"], "De fábrica (1 ajuste por mejorar)");
   EXPECT_NE(reserve_missing["detail"].get<std::string>().find("Por ajustar: reserva 20 % → 10 %."),
             std::string::npos);
 
   const Json factory = mmcss_row(
       MmcssFacts{RegDword{20}, RegDword{10}, std::nullopt, std::nullopt, RegSz{"Medium"}, RegSz{"Highest"}});
-  EXPECT_EQ(factory["value"], "De fábrica (6 ajuste(s) por mejorar)");
+  EXPECT_EQ(factory["value"], "De fábrica (6 ajustes por mejorar)");
   EXPECT_NE(factory["detail"].get<std::string>().find("GPU Priority 0 → 8 · Priority 2 → 6"),
             std::string::npos);
 }
@@ -124,9 +124,9 @@ TEST(WindowsChecks, DefenderExclusions) {
   EXPECT_EQ(missing.size(), 2u);
 
   const Json yellow = defender_row(DefenderState{wanted, missing});
-  EXPECT_EQ(yellow["value"], "Faltan 2 carpeta(s)");
+  EXPECT_EQ(yellow["value"], "Faltan 2 carpetas");
   EXPECT_NE(yellow["detail"].get<std::string>().find("Por excluir: DXCache, D3DSCache."), std::string::npos);
-  EXPECT_EQ(defender_row(DefenderState{wanted, {}})["value"], "Excluidas (3 carpeta(s))");
+  EXPECT_EQ(defender_row(DefenderState{wanted, {}})["value"], "Excluidas (3 carpetas)");
   EXPECT_EQ(defender_row(DefenderState{})["value"], "Sin carpetas detectadas");
   EXPECT_EQ(defender_row(std::nullopt)["status"], "gray");
 }
@@ -155,7 +155,7 @@ TEST(WindowsChecks, InterruptModeListsLegacyDevices) {
   EXPECT_EQ(legacy["cat"], "Gráficos y pantalla");
   EXPECT_EQ(legacy["value"], "Apagado en I226-V (Red)");
   EXPECT_EQ(legacy["action"]["reboot"], true);
-  EXPECT_EQ(msi_row({MsiDevice{"RTX (GPU)", "k1", true}})["value"], "Activado (1 dispositivo(s))");
+  EXPECT_EQ(msi_row({MsiDevice{"RTX (GPU)", "k1", true}})["value"], "Activado (1 dispositivo)");
 }
 
 TEST(WindowsChecks, CoreIsolationVbsAndHypervisor) {

@@ -323,8 +323,15 @@ TEST(ShippedTable, ComposedTextsReadWhole) {
        "Low latency mode: Applied in the global settings: Low latency mode → Enabled. Restart the game if it "
        "is "
        "open."},
-      {"8 ajuste(s) del juego en s.1.0.cod25.txt0 y s.1.0.cod25.txt1",
-       "8 game setting(s) in s.1.0.cod25.txt0 and s.1.0.cod25.txt1"},
+      {"8 ajustes del juego en s.1.0.cod25.txt0 y s.1.0.cod25.txt1",
+       "8 game settings in s.1.0.cod25.txt0 and s.1.0.cod25.txt1"},
+      {"1 ajuste del juego en s.1.0.cod25.txt0", "1 game setting in s.1.0.cod25.txt0"},
+      {"Listo: volviste al estado inicial (1 punto deshecho, 3 valores restaurados).",
+       "Done: you went back to the starting state (1 point undone, 3 values restored)."},
+      {"Tu BIOS tiene 1 mes. No se pudo confirmar con el fabricante si hay una más nueva: revísalo con el "
+       "botón si quieres estar al día.",
+       "Your BIOS is 1 month old. Whether there is a newer one could not be confirmed with the maker: check "
+       "it with the button if you want to be up to date."},
       {"Tu BIOS tiene unos 27 meses (09/2024). Es probable que el fabricante haya publicado una versión más "
        "nueva con correcciones de estabilidad, memoria o seguridad. Compruébalo en la página de soporte de "
        "tu "

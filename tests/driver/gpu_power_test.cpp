@@ -130,16 +130,21 @@ TEST(GpuPowerActionTest, Replies) {
     ++restores;
     return std::uint32_t{249999};
   };
-  EXPECT_EQ(gpu_power_action_reply(json(R"({})"), restore)["msg"], "Acción desconocida");
-  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": 5})"), restore)["msg"], "Acción desconocida");
-  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": "power_max"})"), restore)["ok"], false);
+  auto saved = [] { return true; };
+  EXPECT_EQ(gpu_power_action_reply(json(R"({})"), saved, restore)["msg"], "Acción desconocida");
+  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": 5})"), saved, restore)["msg"], "Acción desconocida");
+  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": "power_max"})"), saved, restore)["ok"], false);
   EXPECT_EQ(restores, 0);
-  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": "power_default"})"), restore),
+  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": "power_default"})"), saved, restore),
             json(R"({"ok": true, "msg": "Límite de potencia de vuelta al de fábrica (249 W)."})"));
   EXPECT_EQ(
-      gpu_power_action_reply(json(R"({"action": "power_default"})"),
+      gpu_power_action_reply(json(R"({"action": "power_default"})"), saved,
                              []() -> PowerRestore { return std::string("No hay tarjeta NVIDIA"); })["msg"],
       "No se pudo cambiar ahora (No hay tarjeta NVIDIA); al reiniciar el PC vuelve solo al de fábrica.");
+  // The card is back, but the mark could not be cleared on disk: not told as done.
+  EXPECT_EQ(gpu_power_action_reply(
+                json(R"({"action": "power_default"})"), [] { return false; }, restore),
+            json(R"({"ok": false, "msg": "No se pudieron guardar los ajustes."})"));
 }
 
 }  // namespace

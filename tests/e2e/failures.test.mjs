@@ -1,6 +1,7 @@
 // A change the program could not keep is told as a failure, never as done: with its settings and its
-// matches unable to reach the disk, En vivo's preferences, game mode's quiet notifications, a monitor's
-// panel type and a match's map each show the program's message in red, in Spanish and in English.
+// matches unable to reach the disk, En vivo's preferences, game mode's quiet notifications and live boost,
+// a monitor's panel type, a match's map and match analysis each show the program's message in red, in
+// Spanish and in English.
 import assert from "node:assert/strict";
 import { copyFileSync, mkdirSync, rmSync } from "node:fs";
 import path from "node:path";
@@ -47,7 +48,7 @@ async function toldAsFailed(text, shot) {
   await page.evaluate(() => document.querySelector(".toasts")?.replaceChildren());
 }
 
-test("a preference, quiet notifications and a monitor's panel that could not be saved say so", async () => {
+test("a preference, quiet notifications, live boost and a monitor's panel that could not be saved say so", async () => {
   await page.goto(`${serving.url}#envivo`);
   await page.getByRole("switch", { name: /Pitido en tirones/ }).click();
   await toldAsFailed("No se pudieron guardar los ajustes.", "prefs-es");
@@ -55,6 +56,8 @@ test("a preference, quiet notifications and a monitor's panel that could not be 
   await page.goto(`${serving.url}#optimizar/modo-juego`);
   await page.getByRole("switch", { name: /Silenciar notificaciones mientras juegas/ }).click();
   await toldAsFailed("No se pudieron guardar los ajustes.", "notif-es");
+  await page.getByRole("switch", { name: /Reloj de Windows a 0,5 ms mientras juegas/ }).click();
+  await toldAsFailed("No se pudieron guardar los ajustes.", "boost-es");
 
   await page.goto(`${serving.url}#inicio/equipo`);
   await panel("Monitores").getByRole("combobox").first().selectOption("oled");
@@ -62,13 +65,15 @@ test("a preference, quiet notifications and a monitor's panel that could not be 
   assert.equal(await page.getByText(/ms del monitor\.$/).count(), 0);
 });
 
-test("a match's map that could not be saved is not told as saved", async () => {
+test("a match's map and match analysis that could not be saved are not told as saved", async () => {
   await page.goto(`${serving.url}#analizador/matches`);
   const chosen = panel("Partida elegida");
   await chosen.getByRole("heading", { name: "Partida del 2026-12-23 20:40" }).waitFor();
   await chosen.getByRole("combobox").selectOption("rebirth");
   await toldAsFailed("No se pudo guardar el cambio en el disco.", "map-es");
   assert.equal(await page.getByText(/^Mapa guardado/).count(), 0);
+  await page.getByRole("switch", { name: /Modo análisis/ }).click();
+  await toldAsFailed("No se pudieron guardar los ajustes.", "analysis-es");
 });
 
 test("the same failures in English", async () => {
@@ -80,10 +85,14 @@ test("the same failures in English", async () => {
   await page.goto(`${serving.url}#optimizar/modo-juego`);
   await page.getByRole("switch", { name: /Silence notifications while you play/ }).click();
   await toldAsFailed("The settings could not be saved.", "notif-en");
+  await page.getByRole("switch", { name: /Windows timer at 0.5 ms while you play/ }).click();
+  await toldAsFailed("The settings could not be saved.", "boost-en");
 
   await page.goto(`${serving.url}#analizador/matches`);
   const chosen = panel("Chosen match");
   await chosen.getByRole("combobox").selectOption("chico");
   await toldAsFailed("The change could not be saved to disk.", "map-en");
+  await page.getByRole("switch", { name: /Analysis mode/ }).click();
+  await toldAsFailed("The settings could not be saved.", "analysis-en");
   assert.deepEqual(errors, []);
 });

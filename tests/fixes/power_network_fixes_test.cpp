@@ -78,13 +78,13 @@ TEST_F(PowerFixTest, EachPowerFixChangesThePlanAndItsRevertPutsItBack) {
 TEST_F(PowerFixTest, PowerPlanLeavesAHighPerformancePlanForBalancedAndTunesIt) {
   const Json reply = fix_point("power_plan");
   EXPECT_EQ(reply["msg"],
-            "Plan cambiado a Equilibrado (compatible con Thread Director) y 4 opción(es) de turbo/PCIe/USB "
-            "ajustada(s).");
+            "Plan cambiado a Equilibrado (compatible con Thread Director) y 4 opciones de turbo/PCIe/USB "
+            "ajustadas.");
   EXPECT_EQ(machine_.active, kBalanced);
   EXPECT_EQ(machine_.ac[kBalanced]["SUB_PROCESSOR/PERFBOOSTMODE"], 2u);
   EXPECT_EQ(machine_.ac[kBalanced]["SUB_DISK/DISKIDLE"], 0u);
   const Json again = fix_point("power_plan");
-  EXPECT_EQ(again["msg"], "Plan conservado; 0 opción(es) de turbo/PCIe/USB ajustada(s).");
+  EXPECT_EQ(again["msg"], "Plan conservado; 0 opciones de turbo/PCIe/USB ajustadas.");
   // The backup keeps the plan from before the first change.
   EXPECT_EQ(backup_->lock()->document["power_scheme"], kHigh);
 }
@@ -169,7 +169,7 @@ class DefenderFixTest : public FixTest {
 TEST_F(DefenderFixTest, MissingFoldersAreExcludedAndTheRevertRemovesThem) {
   machine_.exclusions = {(local_ / "ACTIVISION\\").string()};
   const Json reply = fix_point("defender_excl");
-  EXPECT_EQ(reply["msg"], "Listo: 3 carpeta(s) del juego y cachés de shaders excluidas en Windows Defender.");
+  EXPECT_EQ(reply["msg"], "Listo: 3 carpetas del juego y cachés de shaders excluidas en Windows Defender.");
   EXPECT_EQ(machine_.exclusions.size(), 4u);
   EXPECT_EQ(fix_point("defender_excl")["msg"],
             "Las carpetas del juego y de shaders ya estaban excluidas en Windows Defender.");

@@ -61,16 +61,14 @@ TEST_F(RevertTest, GoingBackToAPointUndoesOnlyTheNewerOnesNewestFirst) {
   set_point("tres", "b", 4);
   const Json reply = revert_to("+2");
   EXPECT_EQ(reply["ok"], true);
-  EXPECT_EQ(reply["msg"],
-            "Listo: volviste al punto elegido (1 punto(s) deshecho(s), 1 valor(es) restaurado(s)).");
+  EXPECT_EQ(reply["msg"], "Listo: volviste al punto elegido (1 punto deshecho, 1 valor restaurado).");
   EXPECT_EQ(value("b"), nullptr);
   EXPECT_EQ(value("a"), 3);
   EXPECT_EQ(reply["current"], 2);
   EXPECT_EQ(reply["active"], 2);
 
   const Json all = revert_change_point(context(), {{"point", 0}});
-  EXPECT_EQ(all["msg"],
-            "Listo: volviste al estado inicial (2 punto(s) deshecho(s), 2 valor(es) restaurado(s)).");
+  EXPECT_EQ(all["msg"], "Listo: volviste al estado inicial (2 puntos deshechos, 2 valores restaurados).");
   EXPECT_EQ(value("a"), 1);
   EXPECT_EQ(all["current"], 0);
   EXPECT_EQ(revert_to(0)["msg"], "No había nada que deshacer después de ese punto.");
@@ -112,7 +110,7 @@ TEST_F(RevertTest, FailingItemsAreCountedAndTheirPointIsStillMarked) {
   EXPECT_EQ(reply["errors"].size(), 10u);
   EXPECT_EQ(reply["errors"][0], "Roto: falta el respaldo de App");
   EXPECT_EQ(reply["msg"],
-            "Listo: volviste al estado inicial (1 punto(s) deshecho(s), 0 valor(es) restaurado(s)). 12 no se "
+            "Listo: volviste al estado inicial (1 punto deshecho, 0 valores restaurados). 12 no se "
             "pudieron "
             "restaurar.");
   const Json point = history_->document().snapshot()["events"][0];
@@ -193,8 +191,7 @@ TEST_F(RevertTest, AServiceAlreadyOnIsSwitchedOnAgainToRunAsBefore) {
   const Json reply = revert_to(0);
   EXPECT_EQ(reply["ok"], true);
   EXPECT_EQ(applied, std::vector<std::string>{"svc:DiagTrack=on"});
-  EXPECT_NE(reply["msg"].get<std::string>().find("0 valor(es) restaurado(s)"), std::string::npos)
-      << reply["msg"];
+  EXPECT_NE(reply["msg"].get<std::string>().find("0 valores restaurados"), std::string::npos) << reply["msg"];
 }
 
 // "Deshacer todo" leaves no point counting as active, not even one the walk could not compare (its id

@@ -56,7 +56,7 @@ TEST_F(TestPcCommandsTest, QosAndDefenderFixesAreUndoneExactly) {
   EXPECT_EQ(*exe, core::RegValue(core::RegSz{"bf6.exe"}));
 
   const Json added = fix_point("defender_excl");
-  EXPECT_EQ(added["msg"], "Listo: 2 carpeta(s) del juego y cachés de shaders excluidas en Windows Defender.");
+  EXPECT_EQ(added["msg"], "Listo: 2 carpetas del juego y cachés de shaders excluidas en Windows Defender.");
   EXPECT_NE(registry_state({kExclusions}), excluded);
 
   EXPECT_EQ(revert_to(0)["ok"], true);

@@ -125,11 +125,13 @@ TEST(BiosVersionCheck, ByAgeAtTheNineMonthEdge) {
   EXPECT_EQ(under["status"], "green");
   EXPECT_EQ(
       under["detail"],
-      "Tu BIOS tiene 9 mes(es). No se pudo confirmar con el fabricante si hay una más nueva: revísalo con el "
+      "Tu BIOS tiene 9 meses. No se pudo confirmar con el fabricante si hay una más nueva: revísalo con el "
       "botón si quieres estar al día.");
   const Json future = bios_version_check(gb, bios("F12", "2025-08-01"), "AMD", std::nullopt, kToday);
   EXPECT_EQ(future["rec"], "Reciente");
-  EXPECT_TRUE(future["detail"].get<std::string>().starts_with("Tu BIOS tiene 0 mes(es)."));
+  const Json month = bios_version_check(gb, bios("F12", "2025-05-14"), "AMD", std::nullopt, kToday);
+  EXPECT_TRUE(month["detail"].get<std::string>().starts_with("Tu BIOS tiene 1 mes. ")) << month["detail"];
+  EXPECT_TRUE(future["detail"].get<std::string>().starts_with("Tu BIOS tiene 0 meses."));
   EXPECT_EQ(future["url"],
             "https://www.google.com/search?q=B550+AORUS+ELITE+BIOS+download+site%3Agigabyte.com");
 }

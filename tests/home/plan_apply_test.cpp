@@ -147,11 +147,11 @@ TEST_F(PlanChangeTest, AnEmptyBodyAppliesTheWholePlanAsOneChangePoint) {
           R"(backups [{"path":"C:\\Juego\\s.txt","backup":"bak"}])", R"(edit C:\Juego\s.txt rwc up fsr)",
           "dlss",  // once, for two mode changes
           "tweaks t1 t2", "refresh", "label N a: hecho", "label N b: hecho",
-          "label Quitar el tope de FPS anterior del driver", "label 3 ajuste(s) del juego en s.txt",
-          "label Windows ligero: 2 elemento(s) desactivado(s) (Uno, Dos)", "commit"}));
+          "label Quitar el tope de FPS anterior del driver", "label 3 ajustes del juego en s.txt",
+          "label Windows ligero: 2 elementos desactivados (Uno, Dos)", "commit"}));
   EXPECT_EQ(reply, json(R"j({"ok": true,
       "done": ["N a: hecho", "N b: hecho", "Quitar el tope de FPS anterior del driver",
-               "3 ajuste(s) del juego en s.txt", "Windows ligero: 2 elemento(s) desactivado(s) (Uno, Dos)"],
+               "3 ajustes del juego en s.txt", "Windows ligero: 2 elementos desactivados (Uno, Dos)"],
       "errors": [], "reboot": false, "manual": ["Guía"], "manual_how": [],
       "msg": "Listo: 5 cambios aplicados.", "skipped_game": null})j"));
   EXPECT_EQ(state("frl_by_app"), false);  // the limit written is 0
@@ -236,7 +236,7 @@ TEST_F(PlanChangeTest, WhileTheGameRunsItsFileIsLeftAloneAndTheRestApplied) {
   EXPECT_EQ(
       reply["skipped_game"],
       "RendererWorkerCount no se modifica con el juego en ejecución. No se cambió el archivo de "
-      "configuración del juego (3 ajuste(s), incluido RendererWorkerCount) porque el juego está abierto: el "
+      "configuración del juego (3 ajustes, incluido RendererWorkerCount) porque el juego está abierto: el "
       "juego lo sobrescribe al salir. Cierra el juego y vuelve a pulsar «Optimizar».");
 }
 
@@ -251,7 +251,7 @@ TEST_F(PlanChangeTest, Battlefield6StepsGoToItsWriterOnce) {
   EXPECT_EQ(calls[1], R"(backups [{"path":"PROFSAVE_profile","backup":"b1"}])");
   EXPECT_EQ(calls[2], "bf6 bf6:Shadows bf6_usercfg");
   EXPECT_EQ(calls[3], "fix bf6 Ryzen 7");  // three bytes: an ordinary fix
-  EXPECT_EQ(reply["done"][0], "2 ajuste(s) de Battlefield 6");
+  EXPECT_EQ(reply["done"][0], "2 ajustes de Battlefield 6");
 
   // A failed write still records the files it backed up, so that the revert can put them back.
   calls.clear();

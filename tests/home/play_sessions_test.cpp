@@ -32,10 +32,10 @@ TEST(PlaySessions, DeletingByIdsAllOrNothing) {
 
   testing::write_file(fx.folder / kSessionsFile, R"([{"id": "a"}, {"id": "b"}, {"start": 5, "minutes": 1}])");
   EXPECT_EQ(delete_sessions(fx.folder, json(R"({"ids": ["zz"]})")),
-            json(R"({"ok": true, "msg": "Se eliminaron 0 sesión(es)."})"));
+            json(R"({"ok": true, "msg": "Se eliminaron 0 sesiones."})"));
   // Any `all` but true itself is ignored; the made-up id is accepted and written back.
   EXPECT_EQ(delete_sessions(fx.folder, json(R"({"all": 1, "ids": ["a", "5|1"]})")),
-            json(R"({"ok": true, "msg": "Se eliminaron 2 sesión(es)."})"));
+            json(R"({"ok": true, "msg": "Se eliminaron 2 sesiones."})"));
   EXPECT_EQ(load_sessions(fx.folder), json(R"([{"id": "b"}])"));
   EXPECT_EQ(delete_sessions(fx.folder, json(R"({"all": true})")),
             json(R"({"ok": true, "msg": "Historial de sesiones vacío."})"));

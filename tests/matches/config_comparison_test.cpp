@@ -66,7 +66,7 @@ TEST_F(ConfigComparison, RanksTheConfigurationsAndExplainsWhy) {
       "info: 1% low: mejor con la Configuración 2 (110) · la peor fue la 1 (100).",
       "info: Tirones notorios/min: mejor con la Configuración 2 (0.20) · la peor fue la 1 (0.50).",
       "info: FPS promedio: mejor con la Configuración 1 (150) · la peor fue la 2 (140).",
-      "info: 7 partida(s) sin mapa marcado: márcalo para poder filtrar y comparar solo un mapa.",
+      "info: 7 partidas sin mapa marcado: márcalo para poder filtrar y comparar solo un mapa.",
   };
   EXPECT_EQ(texts(result), expected);
 }

@@ -32,9 +32,10 @@ struct FakeHost : BackendHost {
   int set_prefs_calls = 0;
 
   base::Json get_prefs() override { return prefs; }
-  void set_prefs(const base::Json& value) override {
+  bool set_prefs(const base::Json& value) override {
     prefs = value;
     ++set_prefs_calls;
+    return true;
   }
   base::Json overlay_items() override { return overlay; }
   bool game_running() override { return running; }

@@ -20,7 +20,8 @@ using base::Json;
 TEST(LiveNetwork, TheEnginesTickDrivesTheWatcherAndTheMonitors) {
   EXPECT_TRUE(live_server_block().is_null());
   EXPECT_EQ(live_ping_block(), (Json{{"inet", nullptr}}));
-  EXPECT_EQ(request_route_refresh(), (Json{{"ok", true}}));
+  const Json not_measured{{"ok", false}, {"msg", kNoRouteWatcher}};
+  EXPECT_EQ(request_route_refresh(), not_measured);
 
   testing::WatchFixture fixture;
   ASSERT_TRUE(publish_net_watch(fixture.state));
@@ -82,7 +83,11 @@ TEST(LiveNetwork, TheEnginesTickDrivesTheWatcherAndTheMonitors) {
   EXPECT_EQ(fixture.trace->started_pids.back(), 0u);
   probe_flags().keep_trace = false;
 
-  request_route_refresh();
+  // The watcher's threads are off: nobody would measure the route.
+  EXPECT_EQ(request_route_refresh(), not_measured);
+  EXPECT_FALSE(fixture.state->route_refresh.load());
+  fixture.state->server_watch = true;
+  EXPECT_EQ(request_route_refresh(), (Json{{"ok", true}}));
   EXPECT_TRUE(fixture.state->route_refresh.load());
 }
 

@@ -64,6 +64,14 @@ TEST(OverlaySettings, AChangeIsClampedSavedAndAnswered) {
   EXPECT_EQ(view["items"].size(), item_catalogue().size());
 }
 
+TEST(OverlaySettings, AChangeThatCouldNotBeSavedIsNotToldAsSaved) {
+  Fixture f;
+  fs::create_directories(f.dir / "ajustes.json" / "ocupado");
+  const base::Json reply = overlay_action(*f.state, json(R"({"scale": 120})"));
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["msg"], kNotSaved);
+}
+
 TEST(OverlaySettings, AHotkeyIsRegisteredBeforeItIsReportedAndCtrlShiftOIsRemembered) {
   Fixture f;
   const base::Json refused = overlay_action(*f.state, json(R"({"hotkey": "Ctrl+Alt+F1"})"));

@@ -50,11 +50,11 @@ TEST_F(CaptureEdit, DeleteRemovesTheFileAndItsEntry) {
 }
 
 TEST_F(CaptureEdit, DeleteAllCountsTheFilesAndEmptiesTheIndex) {
-  EXPECT_EQ(delete_all_captures(*recorder_)["msg"], "Se eliminaron 0 captura(s).");
+  EXPECT_EQ(delete_all_captures(*recorder_)["msg"], "Se eliminaron 0 capturas.");
   EXPECT_EQ(read_text("indice.json"), "{}");
   for (const char* id : {"a", "b"}) ASSERT_FALSE(write_capture_gz(*recorder_, id, capture_named(id, id)));
   put_file("b.json", "{}");  // hidden by the compressed file of its id, so left in place
-  EXPECT_EQ(delete_all_captures(*recorder_), (Json{{"ok", true}, {"msg", "Se eliminaron 2 captura(s)."}}));
+  EXPECT_EQ(delete_all_captures(*recorder_), (Json{{"ok", true}, {"msg", "Se eliminaron 2 capturas."}}));
   EXPECT_TRUE(std::filesystem::exists(folder() / "b.json"));
   EXPECT_EQ(read_text("indice.json"), "{}");
 }

@@ -140,9 +140,11 @@ TEST_F(StopRecording, SizeLimitDeletesTheOldestButKeepsThree) {
     EXPECT_TRUE(left.contains(reply["id"].get<std::string>()));
     if (c.deleted > 0) {
       EXPECT_FALSE(left.contains("20000100"));
-      EXPECT_TRUE(msg.ends_with(" Se borraron " + std::to_string(c.deleted) +
-                                " captura(s) antigua(s) para no pasar de " + std::to_string(c.max_mb) +
-                                " MB."))
+      // One deletion reads in the singular.
+      const std::string deleted = c.deleted == 1
+                                      ? "Se borró 1 captura antigua"
+                                      : "Se borraron " + std::to_string(c.deleted) + " capturas antiguas";
+      EXPECT_TRUE(msg.ends_with(" " + deleted + " para no pasar de " + std::to_string(c.max_mb) + " MB."))
           << msg;
     } else {
       EXPECT_TRUE(msg.ends_with("cuadros).")) << msg;

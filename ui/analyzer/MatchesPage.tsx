@@ -49,8 +49,9 @@ function AnalysisSwitch({ view, onChange }: { view: MatchesView; onChange: (next
       on,
     });
     setBusy(false);
-    if (reply.kind !== "ok") return;
-    if (reply.data.msg) toast(reply.data.msg, on ? "good" : "info");
+    // A switch that could not be saved is told by the client, and still comes with the view in force.
+    if (reply.kind !== "ok" && reply.kind !== "failed") return;
+    if (reply.kind === "ok" && reply.data.msg) toast(reply.data.msg, on ? "good" : "info");
     if (reply.data.state) onChange(reply.data.state);
   };
   return (

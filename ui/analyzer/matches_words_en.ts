@@ -114,8 +114,8 @@ export const matchesEnglish: Record<string, string> = {
   "No se pudo leer la lista de partidas.": "The list of matches could not be read.",
   "No se pudo guardar el cambio en el disco.": "The change could not be saved to disk.",
   "Leyendo las partidas…": "Reading the matches…",
-  "{0} partidas cortas no se guardaron en esta sesión.": "{0} short matches were not kept in this session.",
   "1 partida corta no se guardó en esta sesión.": "1 short match was not kept in this session.",
+  "{0} partidas cortas no se guardaron en esta sesión.": "{0} short matches were not kept in this session.",
   "Aún no hay partidas guardadas": "No matches kept yet",
   "Con el modo análisis encendido, cada partida de más de 3 minutos se guarda con sus FPS, tirones y ping, y se compara sola con la anterior. Enciéndelo y juega una partida.":
     "With analysis mode on, every match longer than 3 minutes is kept with its FPS, stutters and ping, and compared by itself with the one before. Turn it on and play a match.",

@@ -92,7 +92,7 @@ TEST_F(SystemChecksOnThePc, AGamingPcGivesEveryCategoryItsRowsInTheTablesOrder) 
   EXPECT_EQ(row(result, "ram_speed")["rec"], "6000 MT/s (XMP/EXPO)");
   EXPECT_EQ(row(result, "ram_speed")["status"], "yellow");
   EXPECT_EQ(row(result, "msi_mode")["value"], "Apagado en Intel(R) Ethernet Controller I226-V (Red)");
-  EXPECT_EQ(row(result, "nic_tune")["value"], "4 ajuste(s) en Ethernet, Wi-Fi");
+  EXPECT_EQ(row(result, "nic_tune")["value"], "4 ajustes en Ethernet, Wi-Fi");
   EXPECT_EQ(row(result, "net_type")["value"], "Wi-Fi (Wi-Fi)");
   EXPECT_EQ(row(result, "pagefile")["value"], "Manual (4096 MB)");
   EXPECT_EQ(row(result, "hwacc_chrome")["status"], "yellow");
