@@ -148,9 +148,14 @@ test("the page shows the presets, the items by section with a search, the clean-
   await features.getByRole("region", { name: "Impresión y escaneo" }).getByText("Cola de impresión", { exact: true }).waitFor();
   assert.deepEqual(await features.locator(".slim-sub-head").allInnerTexts(), ["Xbox", "Impresión y escaneo"]);
   await shootBothSizes(page, "tweaks-features", { focus: features.getByRole("region", { name: "Xbox" }) });
+  // A search shows part of the section; what is off is still counted out of the whole section.
+  const featuresCount = () => features.locator(".slim-group-head .figures").innerText();
+  const wholeCount = await featuresCount();
   await page.getByRole("searchbox").fill("xbox");
   await page.getByText("Xbox Accessory Management Service").waitFor();
   assert.equal(await page.getByText("Experiencias del usuario y telemetría asociadas").count(), 0);
+  assert.equal(await features.getByText("Cola de impresión", { exact: true }).count(), 0);
+  assert.equal(await featuresCount(), wholeCount);
   await shoot("search");
   await page.getByRole("searchbox").fill("");
 

@@ -6,7 +6,7 @@ import { LevelBadge } from "../shared/LevelBadge";
 import { lightLevel } from "../shared/level";
 import { t } from "../shared/words";
 import { ChangeTable } from "./MatchDetail";
-import { isBest, mapMix, metricText, valueText } from "./match_reading";
+import { groupCount, isBest, mapMix, metricText, valueText } from "./match_reading";
 import type { ConfigComparison, ConfigGroup } from "./match_types";
 
 interface Props {
@@ -41,13 +41,7 @@ function GroupHead({ group, winner }: { group: ConfigGroup; winner: boolean }) {
     <th class="num cfg-head">
       <div>{t("Configuración {0}", group.num)}</div>
       {winner && <LevelBadge level="good" label={t("la mejor")} />}
-      <div class="muted">
-        {group.n === group.n_all
-          ? group.n === 1
-            ? t("1 partida")
-            : t("{0} partidas", num(group.n))
-          : t("{0} de {1} partidas", num(group.n), num(group.n_all))}
-      </div>
+      <div class="muted">{groupCount(group)}</div>
       {group.framegen === true && <div class="muted">{t("con generación de fotogramas")}</div>}
     </th>
   );

@@ -3,6 +3,7 @@ import { test } from "node:test";
 import { lang } from "../shared/lang";
 import {
   discardedText,
+  groupCount,
   isBest,
   mapChoices,
   mapMix,
@@ -57,6 +58,16 @@ test("map names, verdict levels and table cells read as the page shows them", ()
     "Avalon 2 · Sin mapa 1 · Otro mapa 1",
   );
   assert.equal(mapMix({ num: 1, maps: {} }), "");
+});
+
+test("a configuration says how many of its matches its figures are of, one in the singular", () => {
+  const cases: [number, number, string][] = [
+    [1, 1, "1 partida"],
+    [3, 3, "3 partidas"],
+    [2, 5, "2 de 5 partidas"],
+    [0, 1, "0 de 1 partida"],
+  ];
+  for (const [n, all, text] of cases) assert.equal(groupCount({ num: 1, n, n_all: all }), text);
 });
 
 test("the render-thread analyzer answers with the file's value, or says how to get one; the processor likewise", () => {

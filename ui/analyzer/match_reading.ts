@@ -71,6 +71,15 @@ export function mapMix(group: ConfigGroup): string {
     .join(" · ");
 }
 
+// How many of a configuration's matches the figures are of: all of them, or those on the filtered
+// maps out of all; a count of one is written in the singular.
+export function groupCount(group: ConfigGroup): string {
+  const shown = isNumber(group.n) ? group.n : 0;
+  const all = isNumber(group.n_all) ? group.n_all : shown;
+  if (shown === all) return shown === 1 ? t("1 partida") : t("{0} partidas", num(shown));
+  return all === 1 ? t("{0} de 1 partida", num(shown)) : t("{0} de {1} partidas", num(shown), num(all));
+}
+
 // A configuration's value of one metric, written with the metric's decimals and unit.
 export function metricText(group: ConfigGroup, key: string, decimals: number, unit: string): string {
   const value = group[key];

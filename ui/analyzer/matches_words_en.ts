@@ -49,6 +49,7 @@ export const matchesEnglish: Record<string, string> = {
   "{0} partidas": "{0} matches",
   "1 partida": "1 match",
   "{0} de {1} partidas": "{0} of {1} matches",
+  "{0} de 1 partida": "{0} of 1 match",
   "Comparación de configuraciones": "Comparison of configurations",
   "Sin configuraciones que comparar": "No configurations to compare",
   "Las partidas se agrupan por la configuración del juego con que se jugaron. Con partidas de dos configuraciones distintas aquí ves cuál rinde mejor.":

@@ -67,7 +67,7 @@ export function SlimItems({
           {search ? t("Prueba con otra palabra, como «telemetría» o «Xbox».") : ""}
         </EmptyState>
       )}
-      {groups.map(({ group, items, off }) => {
+      {groups.map(({ group, items, off, total }) => {
         const shown = search !== "" || open === group.id;
         return (
           <div key={group.id} class="slim-group">
@@ -78,7 +78,7 @@ export function SlimItems({
               onClick={() => setOpen(open === group.id ? null : group.id)}
             >
               <span>{group.name}</span>
-              <span class="muted figures">{t("{0} de {1} apagados", off, items.length)}</span>
+              <span class="muted figures">{t("{0} de {1} apagados", off, total)}</span>
             </button>
             {shown && (
               <div>

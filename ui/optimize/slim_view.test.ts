@@ -53,15 +53,16 @@ test("groups keep the program's order, drop what the search leaves empty and cou
   };
   const all = itemsByGroup(status, "");
   assert.deepEqual(
-    all.map((g) => [g.group.id, g.items.length, g.off]),
+    all.map((g) => [g.group.id, g.items.length, g.off, g.total]),
     [
-      ["startup", 1, 0],
-      ["telemetry", 2, 1],
+      ["startup", 1, 0, 1],
+      ["telemetry", 2, 1, 2],
     ],
   );
+  // A search shows part of a section; its count stays the section's: 1 of its 2 items off.
   assert.deepEqual(
-    itemsByGroup(status, "spooler").map((g) => g.group.id),
-    ["telemetry"],
+    itemsByGroup(status, "spooler").map((g) => [g.group.id, g.items.length, g.off, g.total]),
+    [["telemetry", 1, 1, 2]],
   );
 });
 

@@ -98,11 +98,12 @@ export function matchesSearch(item: SlimItem, search: string): boolean {
   return words.every((word) => haystack.includes(word));
 }
 
-// The items of each group, in the program's order, that answer the search; groups left empty go.
+// The items of each group, in the program's order, that answer the search; groups left empty go. What
+// is off, and out of how many, is the whole section's, whatever the search shows of it.
 export function itemsByGroup(
   status: SlimStatus,
   search: string,
-): { group: SlimGroup; items: SlimItem[]; off: number }[] {
+): { group: SlimGroup; items: SlimItem[]; off: number; total: number }[] {
   const items = status.items ?? [];
   return (status.groups ?? [])
     .map((group) => {
@@ -111,6 +112,7 @@ export function itemsByGroup(
         group,
         items: mine.filter((item) => matchesSearch(item, search)),
         off: mine.filter((item) => item.state === "off").length,
+        total: mine.length,
       };
     })
     .filter((entry) => entry.items.length > 0);
