@@ -99,7 +99,7 @@ test("fixes become change points, and the history goes back to one and then to t
 
   const back = await post("/api/history/revert", { point: String(view.events[1].id) });
   assert.equal(back.ok, true, back.msg);
-  assert.match(back.msg, /1 punto\(s\) deshecho\(s\)/);
+  assert.match(back.msg, /1 punto deshecho/);
   assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
   assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x1");
 

@@ -72,7 +72,7 @@ test("the sessions carry ids, and deleting one leaves the rest in the file", asy
     ["1798520400.5|42", "older"],
   );
   const deleted = await post("/api/sessions/delete", { ids: ["1798520400.5|42"] });
-  assert.deepEqual(deleted, { ok: true, msg: "Se eliminaron 1 sesión(es)." });
+  assert.deepEqual(deleted, { ok: true, msg: "Se eliminó 1 sesión." });
   const file = JSON.parse(readFileSync(path.join(data, "sesiones.json"), "utf8"));
   assert.deepEqual(
     file.map((session) => session.id),

@@ -217,7 +217,7 @@ test("the last session is judged, the kept ones listed, and one of them deleted"
     .getByRole("dialog", { name: "¿Borrar esta sesión de juego?" })
     .getByRole("button", { name: "Borrar" })
     .click();
-  await page.locator(".toast", { hasText: "Se eliminaron 1 sesión(es)." }).waitFor();
+  await page.locator(".toast", { hasText: "Se eliminó 1 sesión." }).waitFor();
   await sessionsPanel.locator("tbody tr").nth(1).waitFor({ state: "detached" });
   const file = JSON.parse(readFileSync(path.join(data, "sesiones.json"), "utf8"));
   assert.deepEqual(

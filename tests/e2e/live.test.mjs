@@ -119,7 +119,7 @@ test("asked in English, the live snapshot and a capture's replies, detail and li
     msg: "Name updated.",
   });
   assert.deepEqual(await post("/api/capture/delete", { id: stopped.id }), { ok: true, msg: "Capture deleted." });
-  assert.deepEqual(await post("/api/capture/delete_all"), { ok: true, msg: "1 capture(s) deleted." });
+  assert.deepEqual(await post("/api/capture/delete_all"), { ok: true, msg: "1 capture deleted." });
 });
 
 test("a PresentMon that is killed is started again and the frames come back", async () => {

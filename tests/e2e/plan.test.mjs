@@ -220,8 +220,8 @@ test("Optimizar shows the plan with each change from and to, asks for the terms 
   const failed = await page.locator('.plan-result [data-part="bad"] li').allTextContents();
   assert.deepEqual(failed, []);
   const done = await page.locator('.plan-result [data-part="good"] li').allTextContents();
-  assert.ok(done.some((text) => /^\d+ ajuste\(s\) del juego en s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(done));
-  assert.ok(done.some((text) => /^Windows ligero: \d+ elemento\(s\) desactivado\(s\)/.test(text)), JSON.stringify(done));
+  assert.ok(done.some((text) => /^(1 ajuste|\d+ ajustes) del juego en s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(done));
+  assert.ok(done.some((text) => /^Windows ligero: (1 elemento desactivado|\d+ elementos desactivados)/.test(text)), JSON.stringify(done));
   const consent = readFileSync(path.join(pc.folder, "data", "aceptaciones.log"), "utf8");
   assert.match(consent, /optimizar/);
 
@@ -304,7 +304,7 @@ test("in English the plan, its terms and its result read in English", async () =
   await page.getByRole("heading", { name: "Result" }).waitFor({ timeout: 180000 });
   await page.locator(".plan-result").getByText(/^Done: (1 change applied|\d+ changes applied)\./).waitFor();
   const done = await page.locator('.plan-result [data-part="good"] li').allTextContents();
-  assert.ok(done.some((text) => /^\d+ game setting\(s\) in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(done));
+  assert.ok(done.some((text) => /^(1 game setting|\d+ game settings) in s\.1\.0\.cod25\.txt0/.test(text)), JSON.stringify(done));
   await shoot("result-en");
   await finishedAnalysis();
   assert.deepEqual(errors, []);

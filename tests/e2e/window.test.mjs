@@ -186,7 +186,8 @@ test("the game's traffic is said in words, with its last minute, for each source
   assert.equal(await english.locator("p.muted").innerText(), "12 MB in all since the game was opened.");
   await shootBothSizes(page, "window-live-traffic-en", { focus: english });
   await page.getByRole("button", { name: "Español" }).click();
-  await page.unroute("**/api/metrics*");
+  // The page polls every second, so a changed reply may still be on its way: it is let through first.
+  await page.unrouteAll({ behavior: "wait" });
   await connection.waitFor();
 });
 
