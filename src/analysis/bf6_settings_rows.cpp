@@ -86,9 +86,14 @@ base::Json file_row(const Bf6Facts& facts) {
       kProfileFileId, gamesettings::kBf6Category, "Archivo leído (PROFSAVE_profile)", CheckStatus::green,
       "PROFSAVE_profile", folder_name_of(facts.profile_path),
       // Without a time the detail starts at what the row compares.
-      (when.empty() ? std::string() : fmt::format("Modificado {}. ", when)) +
-          "Es lo mismo que el menú de gráficos del juego: cada ajuste comparado con lo recomendado para "
-          "máximo rendimiento y mínima latencia. Se cambia con el juego cerrado y con respaldo.",
+      when.empty()
+          ? std::string("Es lo mismo que el menú de gráficos del juego: cada ajuste comparado con lo "
+                        "recomendado para máximo rendimiento y mínima latencia. Se cambia con el juego "
+                        "cerrado y con respaldo.")
+          : fmt::format("Modificado {}. Es lo mismo que el menú de gráficos del juego: cada ajuste "
+                        "comparado con lo recomendado para máximo rendimiento y mínima latencia. Se cambia "
+                        "con el juego cerrado y con respaldo.",
+                        when),
       common::make_open_action("Abrir carpeta", "bf6dir"));
 }
 

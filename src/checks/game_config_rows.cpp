@@ -205,9 +205,14 @@ void add_manual_rows(CheckRun& run) {
 Json file_found_row(const Json& analysis) {
   const std::string path(base::json_text(base::json_member(analysis, "path")).value_or(""));
   const auto mtime = base::json_text(base::json_member(analysis, "mtime"));
-  const std::string below = "Abajo, en \"" + std::string(kCatGameFile) +
-                            "\", cada ajuste comparado con el valor recomendado para jugar competitivo.";
-  const std::string detail = mtime ? "Modificado " + std::string(*mtime) + ". " + below : below;
+  const std::string detail =
+      mtime ? fmt::format(
+                  "Modificado {}. Abajo, en \"{}\", cada ajuste comparado con el valor recomendado para "
+                  "jugar competitivo.",
+                  *mtime, kCatGameFile)
+            : fmt::format(
+                  "Abajo, en \"{}\", cada ajuste comparado con el valor recomendado para jugar competitivo.",
+                  kCatGameFile);
   return common::make_check_row("cfg_file", kCatRenderThreads, "Archivo de configuración leído",
                                 CheckStatus::green, file_name_of(path),
                                 "El más reciente de " + game_name_of(analysis, "game"), detail,
