@@ -17,21 +17,10 @@ let serving;
 
 const metrics = async () => (await pc.fetch(serving.port, "/api/metrics?tab=live")).json();
 
-async function post(pathname, body) {
-  const token = await pc.token(serving.port);
-  const reply = await pc.fetch(serving.port, pathname, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: JSON.stringify(body),
-  });
-  assert.equal(reply.status, 200, `${pathname} answered ${reply.status}`);
-  return reply.json();
-}
+const post = (pathname, body) => pc.postJson(serving.port, pathname, body);
 
 before(async () => {
-  await pc.up();
-  await pc.installTools();
-  ({ program, serving } = await pc.startServing());
+  ({ program, serving } = await pc.upServing());
 });
 
 after(() => pc.down());

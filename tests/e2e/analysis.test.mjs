@@ -20,9 +20,7 @@ let browser;
 const checksBuilt = existsSync(path.join(root, "src/checks/system_checks.h"));
 
 before(async () => {
-  await pc.up();
-  await pc.installTools();
-  ({ program, serving } = await pc.startServing());
+  ({ program, serving } = await pc.upServing());
   token = await pc.token(serving.port);
 });
 
@@ -281,32 +279,14 @@ test("a game file with a number too long for any reading is analysed, and the pr
 // program holds the file without sharing it, as a game or a scanner can.
 test("a game settings file that cannot be read is told as such, in both languages", async () => {
   const { readdirSync } = await import("node:fs");
-  const { spawn } = await import("node:child_process");
   const users = path.join(pc.prefix, "drive_c/users");
   const files = readdirSync(users)
     .map((user) => path.join(users, user, "Documents/Call of Duty/players/s.1.0.cod25.txt0"))
     .filter((file) => existsSync(file));
   assert.ok(files.length > 0, "the test PC has the game's settings file");
-  const built = path.join(root, "build/windows/tests/pc/standins/filelock/filelock.exe");
   const holders = [];
   try {
-    for (const file of files) {
-      const child = spawn("wine", [built, `Z:${file.replaceAll("/", "\\")}`, "600", "alone"], {
-        env: pc.env,
-        stdio: ["ignore", "pipe", "pipe"],
-      });
-      pc.processes.push({ child, output: "" });
-      holders.push(child);
-      let output = "";
-      await new Promise((resolve, reject) => {
-        child.stdout.on("data", (data) => {
-          output += data;
-          if (output.includes("locked")) resolve();
-        });
-        child.stderr.on("data", (data) => (output += data));
-        child.on("exit", (code) => reject(new Error(`filelock ended with ${code}: ${output}`)));
-      });
-    }
+    for (const file of files) holders.push(await pc.holdOpen(file, { alone: true }));
     assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
     const result = await finishedAnalysis(120000);
     const row = result.checks.find((check) => check.id === "cfg_file");

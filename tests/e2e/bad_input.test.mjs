@@ -13,9 +13,7 @@ let program;
 let serving;
 
 before(async () => {
-  await pc.up();
-  await pc.installTools();
-  ({ program, serving } = await pc.startServing());
+  ({ program, serving } = await pc.upServing());
   pc.startStandInGame();
   await waitFor(async () => (await (await pc.fetch(serving.port, "/api/metrics")).json()).game?.running === true, "the stand-in game running");
 });

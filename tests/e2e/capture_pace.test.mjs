@@ -17,9 +17,7 @@ let program;
 let serving;
 
 before(async () => {
-  await pc.up();
-  await pc.installTools();
-  ({ program, serving } = await pc.startServing());
+  ({ program, serving } = await pc.upServing());
 });
 
 after(() => pc.down());
@@ -35,16 +33,7 @@ function capturesStarted() {
 
 const presentMons = () => pc.programsMatching(/PresentMon\.exe/i);
 
-const post = async (pathname, body = {}) => {
-  const token = await pc.token(serving.port);
-  const reply = await pc.fetch(serving.port, pathname, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: JSON.stringify(body),
-  });
-  assert.equal(reply.status, 200, `${pathname} answered ${reply.status}`);
-  return reply.json();
-};
+const post = (pathname, body) => pc.postJson(serving.port, pathname, body);
 
 const presentmonLog = () => {
   const log = path.join(pc.folder, "data", "presentmon.log");

@@ -19,15 +19,7 @@ before(async () => {
 
 after(() => pc.down());
 
-const post = async (pathname, body = {}) => {
-  const reply = await pc.fetch(serving.port, pathname, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: JSON.stringify(body),
-  });
-  assert.equal(reply.status, 200, `${pathname} answered ${reply.status}`);
-  return reply.json();
-};
+const post = (pathname, body) => pc.postJson(serving.port, pathname, body, { token });
 
 const captures = async () => (await pc.fetch(serving.port, "/api/captures")).json();
 const metrics = async () => (await pc.fetch(serving.port, "/api/metrics")).json();

@@ -4,16 +4,15 @@
 // every section and each of its panels is walked as a player would, and every reply the page got,
 // every GET route, the overlay's rows and the replies of the common actions are read for Spanish.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { assertNoSpanish, looksSpanish, spanishIn, withoutNames } from "./lib/spanish.mjs";
-import { launchChromium, root, shots, TestPc } from "./lib/test_pc.mjs";
+import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("english", 18);
-const fixtures = path.join(root, "tests/e2e/fixtures");
 const TERMS = "2026-12-03";
 const english = { "x-lang": "en" };
 let serving;
@@ -48,13 +47,13 @@ const sessions = [
 
 before(async () => {
   await pc.up();
-  const data = path.join(pc.folder, "data");
-  mkdirSync(data, { recursive: true });
   // What earlier runs left: kept matches, recent servers, a machine profile and play sessions.
-  copyFileSync(path.join(fixtures, "netpages_partidas.json"), path.join(data, "partidas.json"));
-  copyFileSync(path.join(fixtures, "netpages_servidores.json"), path.join(data, "servidores.json"));
-  copyFileSync(path.join(fixtures, "machine_equipo_guardado.json"), path.join(data, "equipo_guardado.json"));
-  writeFileSync(path.join(data, "sesiones.json"), JSON.stringify(sessions));
+  pc.leaveFixtures({
+    "partidas.json": "netpages_partidas.json",
+    "servidores.json": "netpages_servidores.json",
+    "equipo_guardado.json": "machine_equipo_guardado.json",
+  });
+  writeFileSync(path.join(pc.folder, "data", "sesiones.json"), JSON.stringify(sessions));
   await pc.installTools();
   pc.env.VQ_PM_SCENARIO = "stutter";
   ({ serving } = await pc.startServing());

@@ -3,13 +3,12 @@
 // a monitor's panel type, a match's map and match analysis each show the program's message in red, in
 // Spanish and in English.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, rmSync } from "node:fs";
+import { mkdirSync, rmSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { launchChromium, root, shots, TestPc, watchedPage } from "./lib/test_pc.mjs";
+import { launchChromium, shots, TestPc, watchedPage } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("failures", 36);
-const fixtures = path.join(root, "tests/e2e/fixtures");
 const data = () => path.join(pc.folder, "data");
 
 let serving;
@@ -19,9 +18,7 @@ const errors = [];
 
 before(async () => {
   await pc.up();
-  mkdirSync(data(), { recursive: true });
-  copyFileSync(path.join(fixtures, "netpages_partidas.json"), path.join(data(), "partidas.json"));
-  copyFileSync(path.join(fixtures, "machine_equipo_guardado.json"), path.join(data(), "equipo_guardado.json"));
+  pc.leaveFixtures({ "partidas.json": "netpages_partidas.json", "equipo_guardado.json": "machine_equipo_guardado.json" });
   await pc.installTools();
   ({ serving } = await pc.startServing());
   // Once the program has read them, a folder stands where each file is written: no save reaches it.

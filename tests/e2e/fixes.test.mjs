@@ -31,15 +31,7 @@ async function regAdd(key, name, data) {
   await run("wine", ["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", String(data), "/f"], { env: pc.env });
 }
 
-async function post(pathname, body) {
-  const token = await pc.token(serving.port);
-  const reply = await pc.fetch(serving.port, pathname, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: JSON.stringify(body),
-  });
-  return reply.json();
-}
+const post = async (pathname, body) => (await pc.post(serving.port, pathname, body)).json();
 
 const history = async () => (await pc.fetch(serving.port, "/api/history")).json();
 

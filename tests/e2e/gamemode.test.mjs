@@ -35,15 +35,7 @@ async function procs() {
 
 const prioIs = (name, prio) => async () => (await procs())[name]?.prio === prio;
 
-async function post(pathname, body) {
-  const token = await pc.token(serving.port);
-  const reply = await pc.fetch(serving.port, pathname, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: JSON.stringify(body),
-  });
-  return reply.json();
-}
+const post = async (pathname, body) => (await pc.post(serving.port, pathname, body)).json();
 
 function startGame() {
   game = pc.startStandInGame();

@@ -38,15 +38,7 @@ async function toasts() {
 
 const json = async (pathname) => (await pc.fetch(serving.port, pathname)).json();
 
-async function post(pathname, body) {
-  const token = await pc.token(serving.port);
-  const reply = await pc.fetch(serving.port, pathname, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: JSON.stringify(body),
-  });
-  return reply.json();
-}
+const post = async (pathname, body) => (await pc.post(serving.port, pathname, body)).json();
 
 const running = async () => (await json("/api/metrics")).game?.running === true;
 

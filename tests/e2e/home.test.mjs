@@ -24,16 +24,7 @@ const sessions = [
   { id: "older", start: 1798430400, minutes: 10 },
 ];
 
-async function post(pathname, body) {
-  const token = await pc.token(serving.port);
-  const reply = await pc.fetch(serving.port, pathname, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: JSON.stringify(body),
-  });
-  assert.equal(reply.status, 200);
-  return reply.json();
-}
+const post = (pathname, body) => pc.postJson(serving.port, pathname, body);
 
 const get = async (pathname, headers = {}) => {
   const reply = await pc.fetch(serving.port, pathname, { headers });

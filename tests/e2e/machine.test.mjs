@@ -5,11 +5,11 @@
 // setup asked for, done and refused, and the English page.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { launchChromium, root, TestPc, watchedPage } from "./lib/test_pc.mjs";
+import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("machine", 22);
 const shutdownState = path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/shutdown");
@@ -30,11 +30,7 @@ const errors = [];
 before(async () => {
   await pc.up();
   // The profile an earlier run saved, of the PC before its processor and graphics card were changed.
-  mkdirSync(path.join(pc.folder, "data"), { recursive: true });
-  copyFileSync(
-    path.join(root, "tests/e2e/fixtures/machine_equipo_guardado.json"),
-    path.join(pc.folder, "data", "equipo_guardado.json"),
-  );
+  pc.leaveFixtures({ "equipo_guardado.json": "machine_equipo_guardado.json" });
   // What the last analysis found of the BIOS: the board's maker lists a newer release.
   writeFileSync(path.join(pc.folder, "data", "analisis_guardado.json"), JSON.stringify({ info: { bios_check: biosCheck } }));
   await pc.installTools();

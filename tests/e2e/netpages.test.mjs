@@ -5,7 +5,7 @@
 // English page; a recent match's map asked for; a game of matches without a known configuration and
 // more matches kept than listed; a deleted pick giving way to the newest; no request from a hidden section and no console error. Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -39,9 +39,7 @@ before(async () => {
     ping_target: "127.0.0.1",
   });
   // What earlier runs left: four kept matches of two configurations, and two recent servers.
-  mkdirSync(path.join(pc.folder, "data"), { recursive: true });
-  copyFileSync(path.join(fixtures, "netpages_partidas.json"), path.join(pc.folder, "data", "partidas.json"));
-  copyFileSync(path.join(fixtures, "netpages_servidores.json"), path.join(pc.folder, "data", "servidores.json"));
+  pc.leaveFixtures({ "partidas.json": "netpages_partidas.json", "servidores.json": "netpages_servidores.json" });
   await pc.installTools();
   ({ program, serving } = await pc.startServing());
   browser = await launchChromium();

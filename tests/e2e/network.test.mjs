@@ -40,15 +40,7 @@ after(async () => {
   await services?.close();
 });
 
-const post = async (pathname, body = {}) => {
-  const reply = await pc.fetch(serving.port, pathname, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: JSON.stringify(body),
-  });
-  assert.equal(reply.status, 200, `${pathname} answered ${reply.status}`);
-  return reply.json();
-};
+const post = (pathname, body) => pc.postJson(serving.port, pathname, body, { token });
 
 const nettest = async () => (await pc.fetch(serving.port, "/api/nettest")).json();
 

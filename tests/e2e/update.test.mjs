@@ -4,7 +4,6 @@
 // out, a download cut short and a file held open by another program each leave the old version
 // working, and the program says why.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { existsSync, lstatSync, mkdirSync, readFileSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -18,7 +17,7 @@ import {
   signPackage,
   startUpdateSource,
 } from "../pc/standins/updates/update_source.mjs";
-import { root, TestPc } from "./lib/test_pc.mjs";
+import { TestPc } from "./lib/test_pc.mjs";
 import { updateRoute, waitRelaunched } from "./update_pc.mjs";
 import { SAFETY_NET_MS } from "./lib/wait.mjs";
 
@@ -158,7 +157,7 @@ test("a file held open by another program rolls the install back and the old ver
   source.serve("bloqueado/paquete.zip", readFileSync(newer));
   await check(document, (s) => s.phase === "available" && s.latest?.url === document.manifest.url, "offer");
 
-  const locker = await holdOpen(path.join(pc.folder, "vqcontrol.exe"));
+  const locker = await pc.holdOpen(path.join(pc.folder, "vqcontrol.exe"));
   try {
     const oldPid = serving.record.pid;
     assert.equal((await route.post({ action: "install" })).ok, true);
@@ -193,24 +192,6 @@ async function installerTookOver(route) {
     await sleep(200);
   }
   throw new Error(`the program did not end for the installer within ${SAFETY_NET_MS} ms`);
-}
-
-// Holds `file` open from another program of the PC until the returned child is ended.
-async function holdOpen(file) {
-  const built = path.join(root, "build/windows/tests/pc/standins/filelock/filelock.exe");
-  const windowsPath = `Z:${file.replaceAll("/", "\\")}`;
-  const child = spawn("wine", [built, windowsPath, "600"], { env: pc.env, stdio: ["ignore", "pipe", "pipe"] });
-  pc.processes.push({ child, output: "" });
-  let output = "";
-  await new Promise((resolve, reject) => {
-    child.stdout.on("data", (data) => {
-      output += data;
-      if (output.includes("locked")) resolve();
-    });
-    child.stderr.on("data", (data) => (output += data));
-    child.on("exit", (code) => reject(new Error(`filelock ended with ${code}: ${output}`)));
-  });
-  return child;
 }
 
 test("a newer signed package is installed and the program comes back as the new version with its data", async () => {

@@ -5,6 +5,7 @@
 import { execFile, spawn } from "node:child_process";
 import {
   closeSync,
+  copyFileSync,
   cpSync,
   existsSync,
   mkdirSync,
@@ -335,20 +336,66 @@ export class TestPc {
     return started;
   }
 
+  // State files an earlier run left in the data folder: each name given the fixture of tests/e2e/fixtures
+  // it is copied from.
+  leaveFixtures(files) {
+    const data = path.join(this.folder, "data");
+    mkdirSync(data, { recursive: true });
+    for (const [name, fixture] of Object.entries(files)) copyFileSync(path.join(root, "tests/e2e/fixtures", fixture), path.join(data, name));
+  }
+
+  // Brings the PC up with the program's tools installed, then starts the program and waits until it serves.
+  async upServing() {
+    await this.up();
+    await this.installTools();
+    return this.startServing();
+  }
+
   // Starts the program and waits until it serves.
   async startServing(args = ["--no-window"]) {
     const program = this.start(args);
     return { program, serving: await this.waitServing(undefined, program) };
   }
 
+  // A changing request as the page sends it: the body as JSON, with the session token (read from the
+  // home page unless given) and any further headers.
+  async post(port, pathname, body = {}, { token, headers = {} } = {}) {
+    return this.fetch(port, pathname, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Token": token ?? (await this.token(port)), ...headers },
+      body: JSON.stringify(body),
+    });
+  }
+
+  // The same for a route that answers every body: its JSON, or a failure naming the route and status.
+  async postJson(port, pathname, body = {}, options = {}) {
+    const reply = await this.post(port, pathname, body, options);
+    if (reply.status !== 200) throw new Error(`${pathname} answered ${reply.status}`);
+    return reply.json();
+  }
+
+  // Holds `file` open from another program of the PC (the file lock stand-in) until the returned
+  // child is ended; `alone` shares it with nobody, not even readers.
+  async holdOpen(file, { alone = false } = {}) {
+    const built = path.join(root, "build/windows/tests/pc/standins/filelock/filelock.exe");
+    const args = [built, `Z:${file.replaceAll("/", "\\")}`, "600", ...(alone ? ["alone"] : [])];
+    const child = spawn("wine", args, { env: this.env, stdio: ["ignore", "pipe", "pipe"] });
+    this.processes.push({ child, output: "" });
+    let output = "";
+    await new Promise((resolve, reject) => {
+      child.stdout.on("data", (data) => {
+        output += data;
+        if (output.includes("locked")) resolve();
+      });
+      child.stderr.on("data", (data) => (output += data));
+      child.on("exit", (code) => reject(new Error(`filelock ended with ${code}: ${output}`)));
+    });
+    return child;
+  }
+
   // Asks the program on that port to quit, as its page does: POST /api/quit with the session token.
   async quit(port) {
-    const token = await this.token(port);
-    return this.fetch(port, "/api/quit", {
-      method: "POST",
-      headers: { "Content-Type": "application/json", "X-Token": token },
-      body: "{}",
-    });
+    return this.post(port, "/api/quit");
   }
 
   // The exit code of a started program, or a failure after the time-out (a safety net: an exit puts
