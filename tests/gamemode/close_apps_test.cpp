@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "base/unicode.h"
@@ -50,6 +51,23 @@ class CloseApps : public testing::Test {
     end_notes();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+  }
+  // The notes app started and written into the record of apps closed for the game as the one copy
+  // that runs, as a game's start records it; its process id, or none when it did not start.
+  std::optional<std::uint32_t> start_recorded_notes() {
+    const auto notes = notes_copy(folder_);
+    const auto pid = sys::start_detached_program(notes, folder_);
+    if (!pid) return std::nullopt;
+    std::vector<core::ProcInfo> running;
+    if (!test::eventually([&] {
+          running = notes_running();
+          return running.size() == 1 && running[0].pid == *pid;
+        }))
+      return std::nullopt;
+    ClosedRecord record;
+    record.apps.push_back({"vqnotes.exe", notes.string(), running[0].pid, running[0].create_time});
+    if (core::write_json_atomic(folder_ / kClosedAppsFile, closed_record_json(record))) return std::nullopt;
+    return pid;
   }
   void mark_to_close(std::string_view exe) {
     base::Json choices = base::Json::object();
@@ -137,17 +155,8 @@ TEST_F(CloseApps, ReopeningTakesTheRecordAndStartsTheAppAgain) {
 // The program killed just after asking an app to close: at the next start the old copy may still be
 // ending. The reopening waits for it and starts the app once it has gone.
 TEST_F(CloseApps, AnAppWhoseRecordedCopyIsStillEndingComesBackOnceItEnds) {
-  const auto notes = notes_copy(folder_);
-  const auto old_pid = sys::start_detached_program(notes, folder_);
+  const auto old_pid = start_recorded_notes();
   ASSERT_TRUE(old_pid.has_value());
-  std::vector<core::ProcInfo> running;
-  ASSERT_TRUE(test::eventually([&] {
-    running = notes_running();
-    return running.size() == 1 && running[0].pid == *old_pid;
-  }));
-  ClosedRecord record;
-  record.apps.push_back({"vqnotes.exe", notes.string(), running[0].pid, running[0].create_time});
-  ASSERT_FALSE(core::write_json_atomic(folder_ / kClosedAppsFile, closed_record_json(record)));
 
   closeapps_reopen(folder_);
   std::this_thread::sleep_for(1500ms);
@@ -163,17 +172,8 @@ TEST_F(CloseApps, AnAppWhoseRecordedCopyIsStillEndingComesBackOnceItEnds) {
 // A copy that never ends (it kept unsaved work open through the game) is open: it leaves the record,
 // so that closing it later does not make a later reopening start it.
 TEST_F(CloseApps, AnAppWhoseRecordedCopyNeverEndedLeavesTheRecord) {
-  const auto notes = notes_copy(folder_);
-  const auto pid = sys::start_detached_program(notes, folder_);
+  const auto pid = start_recorded_notes();
   ASSERT_TRUE(pid.has_value());
-  std::vector<core::ProcInfo> running;
-  ASSERT_TRUE(test::eventually([&] {
-    running = notes_running();
-    return running.size() == 1;
-  }));
-  ClosedRecord record;
-  record.apps.push_back({"vqnotes.exe", notes.string(), running[0].pid, running[0].create_time});
-  ASSERT_FALSE(core::write_json_atomic(folder_ / kClosedAppsFile, closed_record_json(record)));
 
   closeapps_reopen(folder_);
   EXPECT_TRUE(wait_for_reopen(30s));
