@@ -1,6 +1,7 @@
 import { FindingCard } from "../shared/FindingCard";
 import { LevelBadge } from "../shared/LevelBadge";
 import { levelOf } from "../shared/level";
+import { Panel } from "../shared/Panel";
 import { t } from "../shared/words";
 import type { Verdict } from "./capture";
 
@@ -9,12 +10,9 @@ import type { Verdict } from "./capture";
 export function VerdictView({ verdict }: { verdict: Verdict | undefined }) {
   if (!verdict) {
     return (
-      <section class="panel">
-        <header>
-          <h2>{t("Veredicto")}</h2>
-        </header>
+      <Panel title={t("Veredicto")}>
         <p class="muted">{t("Esta versión del programa todavía no da el veredicto de la captura.")}</p>
-      </section>
+      </Panel>
     );
   }
   const level = levelOf(verdict.level);

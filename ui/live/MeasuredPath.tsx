@@ -1,4 +1,5 @@
 import { CheckRow } from "../shared/CheckRow";
+import { Panel } from "../shared/Panel";
 import type { FpsBlock, MeasureBlock } from "../shared/snapshot";
 import { t } from "../shared/words";
 import { pathFacts, pathLines, presentMode } from "./measure_view";
@@ -13,10 +14,7 @@ interface Props {
 export function MeasuredPath({ measure, present }: Props) {
   const mode = presentMode(measure, present);
   return (
-    <section class="panel" aria-label={t("Qué se mide")}>
-      <header>
-        <h2>{t("Qué se mide")}</h2>
-      </header>
+    <Panel title={t("Qué se mide")} label={t("Qué se mide")}>
       {pathLines(measure).map((line) => (
         <CheckRow key={line.text} level={line.level} name={line.text} />
       ))}
@@ -32,6 +30,6 @@ export function MeasuredPath({ measure, present }: Props) {
           </div>
         ))}
       </dl>
-    </section>
+    </Panel>
   );
 }

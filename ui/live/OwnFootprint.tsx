@@ -1,3 +1,4 @@
+import { Panel } from "../shared/Panel";
 import type { SuiteFootprint } from "../shared/snapshot";
 import { t } from "../shared/words";
 import { type FootprintRow, footprintView } from "./footprint_view";
@@ -26,11 +27,11 @@ function Row({ row, part }: { row: FootprintRow; part: boolean }) {
 export function OwnFootprint({ suite, now }: Props) {
   const view = footprintView(suite, now);
   return (
-    <section class="panel" aria-label={t("Lo que usa VQ Control")}>
-      <header>
-        <h2>{t("Lo que usa VQ Control")}</h2>
-        {view.age && <span class="muted">{view.age}</span>}
-      </header>
+    <Panel
+      title={t("Lo que usa VQ Control")}
+      label={t("Lo que usa VQ Control")}
+      aside={view.age && <span class="muted">{view.age}</span>}
+    >
       <p>{view.summary}</p>
       {view.apps.length > 0 && (
         <table class="list">
@@ -52,6 +53,6 @@ export function OwnFootprint({ suite, now }: Props) {
         </table>
       )}
       {view.closed.length > 0 && <p class="muted">{t("Otras apps de VQ sin abrir: {0}.", view.closed.join(", "))}</p>}
-    </section>
+    </Panel>
   );
 }

@@ -1,4 +1,5 @@
 import { num } from "../shared/format";
+import { Panel } from "../shared/Panel";
 import type { Snapshot } from "../shared/snapshot";
 import { t } from "../shared/words";
 
@@ -7,10 +8,7 @@ export function Processes({ s }: { s: Snapshot }) {
   const top = s.top ?? [];
   const gpuTop = s.gpu_top ?? [];
   return (
-    <section class="panel">
-      <header>
-        <h2>{t("Procesos que más consumen")}</h2>
-      </header>
+    <Panel title={t("Procesos que más consumen")}>
       <div class="grid cols-2">
         <table class="list">
           <thead>
@@ -66,6 +64,6 @@ export function Processes({ s }: { s: Snapshot }) {
           </tbody>
         </table>
       </div>
-    </section>
+    </Panel>
   );
 }

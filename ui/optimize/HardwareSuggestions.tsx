@@ -2,6 +2,7 @@ import { useState } from "preact/hooks";
 import { BiosGuideDialog } from "../shared/BiosGuideDialog";
 import { CheckRow } from "../shared/CheckRow";
 import { levelOf } from "../shared/level";
+import { Panel } from "../shared/Panel";
 import { t } from "../shared/words";
 import { CheckActions } from "./CheckActions";
 import { type CheckData, shown } from "./checks_view";
@@ -17,10 +18,7 @@ export function HardwareSuggestions({ rows, onChanged }: { rows: CheckData[]; on
   if (rows.length === 0) return null;
   const visible = all ? rows : rows.slice(0, firstShown);
   return (
-    <section class="panel hw-suggestions">
-      <header>
-        <h2>{t("Lo que solo puedes cambiar tú")}</h2>
-      </header>
+    <Panel title={t("Lo que solo puedes cambiar tú")} class="hw-suggestions">
       <p class="muted">{t("La BIOS, las piezas y la red: VQ Control te dice qué mirar, pero no lo cambia por ti.")}</p>
       <div>
         {visible.map((row) => {
@@ -44,6 +42,6 @@ export function HardwareSuggestions({ rows, onChanged }: { rows: CheckData[]; on
         </button>
       )}
       {guide && <BiosGuideDialog topic={guide} onClose={() => setGuide(null)} />}
-    </section>
+    </Panel>
   );
 }

@@ -1,4 +1,5 @@
 import { post } from "../shared/api";
+import { Panel } from "../shared/Panel";
 import { Switch } from "../shared/Switch";
 import { t } from "../shared/words";
 import type { SlimStatus } from "./slim_view";
@@ -15,16 +16,13 @@ export function SlimUses({ status, onChanged }: { status: SlimStatus; onChanged:
     if (reply.kind === "ok" && !reply.data.pending) onChanged(reply.data);
   };
   return (
-    <section class="panel">
-      <header>
-        <h2>{t("¿Qué usas de Windows?")}</h2>
-      </header>
+    <Panel title={t("¿Qué usas de Windows?")}>
       <p class="muted">{t("Lo que marques se queda encendido y los botones de un clic no lo tocan.")}</p>
       <div class="grid cols-2">
         {Object.entries(names).map(([id, label]) => (
           <Switch key={id} label={label} checked={answers[id] === true} onChange={(yes) => void answer(id, yes)} />
         ))}
       </div>
-    </section>
+    </Panel>
   );
 }
