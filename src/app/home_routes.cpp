@@ -11,8 +11,8 @@
 #include "app/request_helpers.h"
 #include "base/clock.h"
 #include "base/json_lookup.h"
+#include "base/py_json.h"
 #include "checks/optimize_state.h"
-#include "common/shown_value.h"
 #include "core/data_folder.h"
 #include "core/local_time.h"
 #include "driver/driver_fix_apply.h"
@@ -285,7 +285,8 @@ HttpReply optimize_reapply_route(const PostCall& call) {
 }
 
 // What the consent line says the optimisation will change: the plan's steps by name and its game
-// settings "label: from → to".
+// settings "label: from → to". The line is a stored record, so its values keep the record's own
+// writing ("None", "True"), not the page's words.
 base::Json optimize_consent_details(const PostCall& call) {
   const base::Json plan = call.context.home.optimize_preview(body_flag(call.body, "keep_fg"));
   base::Json steps = base::Json::array();
@@ -298,11 +299,11 @@ base::Json optimize_consent_details(const PostCall& call) {
   base::Json game = base::Json::array();
   if (const base::Json* list = base::json_array(base::json_member(plan, "game_changes"))) {
     for (const base::Json& change : *list) {
-      const auto shown = [&change](const char* key) {
+      const auto written = [&change](const char* key) {
         const base::Json* value = change.is_object() ? base::json_member(change, key) : nullptr;
-        return common::shown_value(value, "—");
+        return base::py_str_plain(value ? *value : base::Json());
       };
-      game.push_back(fmt::format("{}: {} → {}", shown("label"), shown("from"), shown("to")));
+      game.push_back(fmt::format("{}: {} → {}", written("label"), written("from"), written("to")));
     }
   }
   return base::Json{{"perfil", body_value(call.body, "profile")}, {"windows_nvidia", steps}, {"juego", game}};

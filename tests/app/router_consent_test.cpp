@@ -155,21 +155,23 @@ TEST_F(RouterConsentTest, LongWorkBeyondItsPlacesIsRefusedAtOnce) {
 namespace vq::app {
 namespace {
 
-// The consent line of an optimisation names what the plan will change, as the player saw it.
+// The consent line of an optimisation names what the plan will change, in the stored record's own
+// writing of a missing value and a yes or no.
 TEST(OptimizeConsentTest, DetailsNameTheStepsAndTheGameSettingsFromAndTo) {
   ServerContext context;
   bool kept = false;
   context.home.optimize_preview = [&kept](bool keep_fg) {
     kept = keep_fg;
     return base::parse_json(R"({"steps": [{"name": "Modo de juego"}, 5, {"id": "x"}],
-        "game_changes": [{"label": "Hilos de render", "from": null, "to": 14}, "x"]})")
+        "game_changes": [{"label": "Hilos de render", "from": null, "to": 14},
+                           {"label": "Reflex", "from": false, "to": true}, "x"]})")
         .value();
   };
   const HttpRequest request{"POST", "/api/optimize/apply", {}, ""};
   const base::Json body = base::parse_json(R"({"profile": "equilibrado", "keep_fg": true})").value();
   EXPECT_EQ(optimize_consent_details(PostCall{request, context, body}),
             base::parse_json(R"({"perfil": "equilibrado", "windows_nvidia": ["Modo de juego", null, null],
-                "juego": ["Hilos de render: — → 14", "—: — → —"]})")
+                "juego": ["Hilos de render: None → 14", "Reflex: False → True", "None: None → None"]})")
                 .value());
   EXPECT_TRUE(kept);
 }
