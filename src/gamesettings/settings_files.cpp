@@ -44,22 +44,4 @@ base::Status replace_file_content(const std::filesystem::path& file, std::string
   return {};
 }
 
-base::Status copy_keeping_times(const std::filesystem::path& source,
-                                const std::filesystem::path& destination) {
-  // The content is copied by hand: the library's overwriting copy refuses an existing destination
-  // under MinGW.
-  errno = 0;
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return stream_failure(source, "no se pudo abrir el archivo");
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return stream_failure(source, "no se pudo leer el archivo");
-  if (base::Status written = replace_file_content(destination, bytes); !written) return written;
-  std::error_code error;
-  const std::filesystem::file_time_type stamp = std::filesystem::last_write_time(source, error);
-  if (error) return file_failure(source, error.message());
-  std::filesystem::last_write_time(destination, stamp, error);
-  if (error) return file_failure(destination, error.message());
-  return {};
-}
-
 }  // namespace vq::gamesettings

@@ -17,8 +17,9 @@ base::Result<SettingsText> read_text_with_encoding(const std::filesystem::path& 
 // locked by the game) is left as it was.
 base::Status replace_file_content(const std::filesystem::path& file, std::string_view bytes);
 
-// Copies the source over the destination and gives the copy the source's last-write time. A failure
-// after the copy leaves the copy in place.
+// Copies the source over the destination and gives the copy the source's last-access and last-write
+// times; its creation time is the copy's own. A failure after the copy leaves the copy in place.
+// Windows build only (settings_file_copy.cpp).
 base::Status copy_keeping_times(const std::filesystem::path& source,
                                 const std::filesystem::path& destination);
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -51,19 +50,6 @@ TEST_F(SettingsFilesTest, ReadsAFileInItsEncoding) {
                                           "A"s))
                 .error(),
             "'utf-16' codec can't decode byte 0x41 in position 0: truncated data");
-}
-
-TEST_F(SettingsFilesTest, ACopyReplacesTheDestinationAndKeepsTheWriteTime) {
-  const fs::path source = write("a.txt", "new \xFF bytes");
-  const fs::path destination = write("b.txt", "old and longer content");
-  const auto stamp = fs::last_write_time(source) - std::chrono::hours(50);
-  fs::last_write_time(source, stamp);
-  const base::Status copied = copy_keeping_times(source, destination);
-  ASSERT_TRUE(copied.ok()) << copied.error();
-  EXPECT_EQ(bytes_of(destination), "new \xFF bytes");
-  EXPECT_EQ(fs::last_write_time(destination), stamp);
-  EXPECT_FALSE(copy_keeping_times(folder_ / "missing.txt", destination).ok());
-  EXPECT_EQ(bytes_of(destination), "new \xFF bytes");
 }
 
 TEST_F(SettingsFilesTest, AReadOnlyFileIsNotReplaced) {
