@@ -1,8 +1,8 @@
 // Inicio's machine panel on the real program of the test PC: the profile saved by an earlier run shown
 // at once and the parts that changed since, each part rated, a disk test with its progress and one on
-// a drive that is not there, a monitor's panel type chosen, the controller measured at the stand-in's
-// rate and chosen for the input lag, the BIOS guide opened and closed, its restart into the firmware
-// setup asked for, done and refused, and the English page.
+// a drive that is not there, a monitor's panel type chosen (also for one whose current rate reads 0),
+// the controller measured at the stand-in's rate and chosen for the input lag, the BIOS guide opened
+// and closed, its restart into the firmware setup asked for, done and refused, and the English page.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
@@ -104,6 +104,24 @@ test("a monitor's panel type is chosen, and the controller is measured at the st
   const stored = JSON.parse(readFileSync(path.join(pc.folder, "data", "control.json"), "utf8"));
   assert.equal(stored.devices[0].hz, 500);
   await shoot("pad", pads);
+});
+
+test("a monitor whose current rate reads 0 has its panel type estimated at its highest rate", async () => {
+  // Some drivers give the current mode's rate as 0; the card's estimate is then made at the highest.
+  const zeroRate = async (route) => {
+    if (route.request().method() !== "GET") return route.continue();
+    const response = await route.fetch();
+    const profile = await response.json();
+    if (profile.monitors?.[0]) Object.assign(profile.monitors[0], { hz: 0, max_hz: 144 });
+    return route.fulfill({ response, json: profile });
+  };
+  await page.route("**/api/sysinfo*", zeroRate);
+  await page.reload();
+  const sent = page.waitForRequest((request) => request.url().endsWith("/api/panel"));
+  await panel("Monitores").getByRole("combobox").first().selectOption("ips");
+  assert.equal((await sent).postDataJSON().hz, 144);
+  await page.getByText(/: IPS · ~[\d.]+ ms del monitor\.$/).waitFor();
+  await page.unroute("**/api/sysinfo*", zeroRate);
 });
 
 test("the BIOS guide opens for a topic and closes", async () => {

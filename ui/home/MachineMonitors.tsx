@@ -37,10 +37,12 @@ function PanelChoice({
   const chosen = monitor.panel?.src === "manual" ? (monitor.panel.type ?? "") : "";
   const choose = async (type: string) => {
     setBusy(true);
+    // The rate the estimate is made at, as the program makes the card's: the current one when known,
+    // else the highest (a driver may give the current one as 0).
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/panel", {
       name,
       type,
-      hz: monitor.hz ?? monitor.max_hz,
+      hz: monitor.hz || monitor.max_hz,
     });
     setBusy(false);
     if (reply.kind === "ok" && reply.data.msg) toast(reply.data.msg, "good");

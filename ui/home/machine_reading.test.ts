@@ -20,6 +20,9 @@ test("the headline names the weakest rated part, or says that none holds the PC 
   assert.match(verdict?.text ?? "", /8 GB · DDR4 · 4,5 de 10 · Limitante/);
   const wifi = { ...strong, net: [{ name: "Wi-Fi", desc: "Intel Wi-Fi 6", score: 5, note: "Wi-Fi" }] };
   assert.equal(weakestPart(wifi)?.level, "warn");
+  // An adapter without a description is named by its name.
+  const unnamed = { ...strong, net: [{ name: "Wi-Fi", desc: "", score: 5, note: "Wi-Fi" }] };
+  assert.match(weakestPart(unnamed)?.text ?? "", /^Wi-Fi · 5 de 10/);
   assert.equal(weakestPart({ cpu: { name: "?", score: null } }), null);
   assert.deepEqual([7, 6.9, 5, 4.9, null].map(scoreLevel), ["good", "warn", "warn", "bad", "off"]);
   // A mid-high card scores 4.7 on its own scale: its class, not the figure, says it is fair.

@@ -125,7 +125,7 @@ function partScores(machine: MachineProfile): PartScore[] {
     adapter && isNumber(adapter.score)
       ? {
           part: t("la conexión de red"),
-          name: adapter.desc ?? adapter.name ?? "",
+          name: adapter.desc || adapter.name || "",
           score: adapter.score,
           note: adapter.note ?? "",
         }
