@@ -1,11 +1,12 @@
 // Inicio's summary as a player meets it on the test PC: a first start offers the analysis and shows
-// its progress, then the score with its headline and the three things to do first; one of them fixed
-// from there (its confirmation and the terms) raises the score; a new driver's notice is closed and
-// stays closed; what turned bad again since the last optimization is listed and re-applied (where the
-// build re-applies); the last session's verdict and the kept sessions, one deleted; the game launched;
-// English, switched without a reload. Then the controls of the routes no other page called: the DLSS
-// preset measured in the next match, what game mode would do with the apps open now, start with
-// Windows in Ayuda, and quitting from the side bar, which ends the program.
+// its progress, then the score with its headline and the three things to do first, and what only the
+// player can change, each thing said once; one of the first three fixed from there (its confirmation
+// and the terms) raises the score; a new driver's notice is closed and stays closed; what turned bad
+// again since the last optimization is listed and re-applied (where the build re-applies); the last
+// session's verdict and the kept sessions, one deleted; the game launched; English, switched without
+// a reload. Then the controls of the routes no other page called: the DLSS preset measured in the
+// next match, what game mode would do with the apps open now, start with Windows in Ayuda, and
+// quitting from the side bar, which ends the program.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
@@ -148,6 +149,52 @@ test("what turned bad since the last optimization is listed with its re-apply, a
   await page.reload();
   await ring().waitFor();
   assert.equal(await page.getByText("Driver de video nuevo").count(), 0);
+});
+
+// The rows of what only the player can change, every one of them shown.
+async function byHandRows() {
+  const panel = page.locator(".hw-suggestions");
+  await panel.waitFor();
+  const more = panel.getByRole("button", { name: /^(Ver las|See all) \d+$/ });
+  if (await more.count()) await more.click();
+  return panel.locator(".check");
+}
+
+test("what only the player can change is shown once each, also when it is not among the first three", async () => {
+  const reply = await home();
+  assert.ok(reply.manual.length > 0, "the test PC has things to change by hand");
+  const rows = await byHandRows();
+  const actions = page.locator(".home-action");
+  for (const item of reply.manual) {
+    const inActions = await actions.filter({ hasText: item.name }).count();
+    const inPanel = await rows.filter({ has: page.getByText(item.name, { exact: true }) }).count();
+    assert.equal(inActions + inPanel, 1, `${item.name}: ${inActions} among the actions, ${inPanel} in the panel`);
+  }
+  // The first three without the hand-only one among them, as on a PC where more important changes
+  // come first: it is then listed with the rest of what only the player can change.
+  const handOnly = reply.manual.find((item) => reply.actions.some((action) => action.id === item.id));
+  assert.ok(handOnly, "one of the first three is a thing to change by hand");
+  const withoutIt = async (route) => {
+    const response = await route.fetch();
+    const summary = await response.json();
+    if (Array.isArray(summary.actions)) summary.actions = summary.actions.filter((action) => action.id !== handOnly.id);
+    await route.fulfill({ response, json: summary });
+  };
+  await page.route("**/api/home", withoutIt);
+  for (const lang of ["es", "en"]) {
+    await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+    await page.reload();
+    const named = (await (await pc.fetch(serving.port, "/api/home", { headers: { "x-lang": lang } })).json()).manual.find(
+      (item) => item.id === handOnly.id,
+    ).name;
+    await (await byHandRows()).filter({ has: page.getByText(named, { exact: true }) }).waitFor();
+    assert.equal(await page.locator(".home-action").filter({ hasText: named }).count(), 0);
+    await shoot(lang === "es" ? "by-hand" : "by-hand-english");
+  }
+  await page.unroute("**/api/home", withoutIt);
+  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  await page.reload();
+  await ring().waitFor();
 });
 
 test("a fix among the first three asks first, takes the terms, and raises the score", async () => {

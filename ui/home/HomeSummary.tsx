@@ -10,7 +10,7 @@ import { HomePlay } from "./HomePlay";
 import { HomeScoreCard } from "./HomeScoreCard";
 import { HomeSessions } from "./HomeSessions";
 import { afterChange, checks, home, homeLost, loadHome, startAnalysis, watchHome } from "./home_data";
-import { homeStage } from "./home_reading";
+import { byHandRows, homeStage } from "./home_reading";
 import "./home.css";
 
 function FirstStart() {
@@ -100,7 +100,7 @@ export function HomeSummary() {
       </div>
       <HomePlay reply={reply} />
       <HomeSessions last={reply.last_session ?? null} />
-      <HardwareSuggestions rows={reply.hw_suggestions ?? []} onChanged={afterChange} />
+      <HardwareSuggestions rows={byHandRows(reply)} onChanged={afterChange} />
     </div>
   );
 }

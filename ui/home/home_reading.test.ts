@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { configOptions, homeStage, sessionFigures } from "./home_reading";
+import { byHandRows, configOptions, homeStage, sessionFigures } from "./home_reading";
 
 test("the summary shows the first start, the running analysis or the result, as the replies say", () => {
   const pending = { pending: true, saved: null, optimized_at: null };
@@ -48,4 +48,33 @@ test("a session's figures leave out what it lacks", () => {
     "42 min · 141 FPS · 1 % bajos 96 · ping 31 ms",
   );
   assert.equal(sessionFigures({ minutes: 10, avg_fps: 0, low1: "x" }), "10 min");
+});
+
+test("what only the player can change lists each thing once, the hand-only ones the other lists lack last", () => {
+  const xmp = { type: "guide", topic: "xmp" };
+  const rows = byHandRows({
+    actions: [{ id: "refresh_0", name: "Frecuencia de refresco", status: "yellow", action: null }],
+    hw_suggestions: [
+      { id: "net_type", name: "Tipo de conexión", status: "red", value: "Wi-Fi" },
+      { id: "ram_speed", name: "Velocidad de RAM", status: "yellow", action: xmp },
+    ],
+    manual: [
+      { id: "ram_speed", name: "Velocidad de RAM", status: "yellow", action: xmp },
+      { id: "refresh_0", name: "Frecuencia de refresco", status: "yellow", action: null },
+      { id: "refresh_1", name: "Frecuencia de refresco (monitor 2)", status: "yellow", action: null },
+      { id: "bf6_hdr", name: "HDR", status: "red", action: { type: "info", text: "En el juego." } },
+    ],
+  });
+  assert.deepEqual(
+    rows.map((row) => [row.id, row.status, row.action?.type ?? null]),
+    [
+      ["net_type", "red", null],
+      ["ram_speed", "yellow", "guide"],
+      ["refresh_1", "yellow", null],
+      ["bf6_hdr", "red", "info"],
+    ],
+  );
+  // Without the list the suggestions stand alone.
+  assert.deepEqual(byHandRows({ hw_suggestions: [{ id: "net_type" }] }), [{ id: "net_type" }]);
+  assert.deepEqual(byHandRows({}), []);
 });

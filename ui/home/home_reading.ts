@@ -1,6 +1,6 @@
 // How Inicio's summary reads the program's replies: which of its states to show, and the few figures
 // it words itself. Only reads what GET /api/home, /api/checks and /api/sessions send.
-import type { ChecksReply } from "../optimize/checks_view";
+import type { CheckData, ChecksReply } from "../optimize/checks_view";
 import { dateTime, isNumber, noValue, num } from "../shared/format";
 import type { Level } from "../shared/level";
 import { t } from "../shared/words";
@@ -28,6 +28,17 @@ export function homeStage(home: HomeReply | null, checks: ChecksReply | null): H
   if (!running) return { kind: "empty", error: typeof checks.error === "string" ? checks.error : "" };
   const step = typeof checks.slow === "string" ? checks.slow : typeof checks.step === "string" ? checks.step : "";
   return { kind: "checking", step };
+}
+
+// What only the player can change, each said once: the hardware suggestions, then the things to change
+// by hand that neither they nor the first three actions already show.
+export function byHandRows(reply: HomeReply): CheckData[] {
+  const suggestions = reply.hw_suggestions ?? [];
+  const shownIds = new Set([...suggestions, ...(reply.actions ?? [])].map((row) => row.id));
+  const byHand = (reply.manual ?? [])
+    .filter((item) => item.id === undefined || !shownIds.has(item.id))
+    .map((item): CheckData => ({ id: item.id, name: item.name, status: item.status, action: item.action }));
+  return [...suggestions, ...byHand];
 }
 
 // Whether the summary should ask the analysis status again soon.

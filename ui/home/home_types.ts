@@ -30,6 +30,14 @@ export interface HomeAction {
   auto?: boolean;
 }
 
+// One thing the program cannot change by itself, with its guide or the place to change it.
+export interface ManualItem {
+  id?: string;
+  name?: string;
+  action?: CheckActionData | null;
+  status?: LevelName;
+}
+
 export interface HomeNotice {
   kind?: string;
   key?: string;
@@ -98,6 +106,8 @@ export interface HomeReply {
   optimized_at?: string | null;
   expected?: FpsEstimate | null;
   last_session?: PlaySession | null;
+  // Up to six failing checks to change by hand, in the analysis' order.
+  manual?: ManualItem[];
   hw_suggestions?: CheckData[];
   hardware?: HomeHardware;
   game_running?: boolean;
