@@ -263,4 +263,9 @@ void match_tick(MatchStore& store, const base::Json& snapshot, bool game_running
   }
 }
 
+void match_tracking_off(MatchStore& store) {
+  const auto state = store.main.lock();
+  if (!state->open) state->server.reset();
+}
+
 }  // namespace vq::matches
