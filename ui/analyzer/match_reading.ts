@@ -139,12 +139,12 @@ export function renderThreads(rwc: unknown): string {
   return typeof rwc === "string" ? rwc.trim() : "";
 }
 
-// Whether the player sees the match under way over the game: switching analysis on adds the overlay's
-// "Partida" reading, which the player may have taken off since.
+// Whether the overlay's readings hold the match under way: switching analysis on adds its "Partida"
+// reading, which the player may have taken off since. It says nothing of the overlay being shown.
 export function overlayLineText(onOverlay: boolean): string {
   return onOverlay
-    ? t("El overlay muestra la partida en curso (su dato «Partida»).")
-    : t("El overlay no muestra la partida en curso: elige su dato «Partida» en En vivo, en el overlay.");
+    ? t("La partida en curso está entre los datos del overlay («Partida»).")
+    : t("La partida en curso no está entre los datos del overlay: elige «Partida» en En vivo, en el overlay.");
 }
 
 // The matches too short to keep in this session, when there were any.

@@ -108,10 +108,10 @@ export const matchesEnglish: Record<string, string> = {
   "Partida en curso: {0}": "Match under way: {0}",
   "Partida en curso: {0} · {1} hilos de render en el archivo del juego":
     "Match under way: {0} · {1} render threads in the game's file",
-  "El overlay muestra la partida en curso (su dato «Partida»).":
-    "The overlay shows the match under way (its “Match” reading).",
-  "El overlay no muestra la partida en curso: elige su dato «Partida» en En vivo, en el overlay.":
-    "The overlay does not show the match under way: choose its “Match” reading in Live, under the overlay.",
+  "La partida en curso está entre los datos del overlay («Partida»).":
+    "The match under way is among the overlay's readings (“Match”).",
+  "La partida en curso no está entre los datos del overlay: elige «Partida» en En vivo, en el overlay.":
+    "The match under way is not among the overlay's readings: choose “Match” in Live, under the overlay.",
   "Servidor detectado: la partida empieza a contar en {0} s": "Server found: the match starts counting in {0} s",
   "Esperando una partida": "Waiting for a match",
   "El modo análisis está apagado": "Analysis mode is off",
