@@ -42,13 +42,13 @@ void match_feed_step(EngineState& state, const base::Json& snapshot) {
   }
   base::Json object = match_tick_object(state, snapshot);
   const std::optional<double> frame_gen = frames::frame_gen_share(state.hub());
-  if (!matches::match_analysis_on(store)) return;
+  if (!matches::match_analysis_on(store)) return matches::match_tracking_off(store);
   matches::match_tick(store, object, store.host->game_running(), stutters, frame_gen, hitches);
 }
 
 void short_tick_match_feed(EngineState&) {
   matches::MatchStore& store = common::backend_matches(common::backend());
-  if (!matches::match_analysis_on(store)) return;
+  if (!matches::match_analysis_on(store)) return matches::match_tracking_off(store);
   matches::match_tick(store, base::Json::object(), store.host->game_running(), 0, std::nullopt, 0);
 }
 

@@ -60,6 +60,8 @@ constexpr double kMapMixSpread = 0.34;
 constexpr double kLeastDirectionDivisor = 0.3;
 
 constexpr std::string_view kUnmarkedLabel = "sin marcar";
+// A map the table does not know is counted under this word, never under its id.
+constexpr std::string_view kUnknownMapLabel = "null";
 
 struct Group {
   std::int64_t num = 0;
@@ -106,7 +108,7 @@ base::Json renderer_worker_count(const base::Json& configuration) {
 std::string count_label(const base::Json& match) {
   const base::Json& map = member_or_null(match, "map");
   if (!base::json_truthy(map)) return std::string(kUnmarkedLabel);
-  return map_label(map).value_or(base::py_str_exact(map));
+  return map_label(map).value_or(std::string(kUnknownMapLabel));
 }
 
 void build_group_object(MainState& state, Group& group, const Group* previous, const base::Json& map_filter) {

@@ -19,6 +19,15 @@ inline constexpr double kServerAbsenceSecs = 10.0;
 void match_tick(MatchStore& store, const base::Json& snapshot, bool game_running, std::uint64_t stutters,
                 std::optional<double> frame_gen_share, std::uint64_t hitches);
 
+// The engine's tick while match analysis is off and no match is open: the server it followed is
+// forgotten, so the view stops counting towards a match and switching analysis on again starts the
+// 45 s afresh instead of opening a match from the old first sighting.
+void match_tracking_off(MatchStore& store);
+
+// The same, with the main lock held: also what switching analysis off does at once, so that the
+// switch's reply no longer counts towards a match.
+void forget_unopened_server(MainState& state);
+
 // {id, name, tag, exe} of the served game that runs now; nothing when none runs.
 std::optional<base::Json> match_game_entry(MatchStore& store);
 

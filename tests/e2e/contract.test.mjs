@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import { ContractCheck, callsTheTableDoesNotSatisfy } from "./contract/check.mjs";
+import { translatedCodes, translationTable } from "./contract/codes.mjs";
 import { pageMembers, pageProgram, readExemptions, undeclaredKeys, unreadFaults } from "./contract/unread.mjs";
 
 const check = new ContractCheck();
@@ -173,4 +174,60 @@ test("a key a reply carries that the route's type does not declare is named by i
 test("every member of the page's reply types is read by a page or exempt with its reason", () => {
   const faults = unreadFaults(pageMembers(), new Map(), readExemptions(), false);
   assert.deepEqual(faults, []);
+});
+
+// A page of its own that compares a reply's words in each way the page's code does, and a table of
+// its own that translates some of them.
+test("a word the page compares a reply's value with is named when the English reply would change it", () => {
+  const ui = mkdtempSync(path.join(tmpdir(), "vq-codes-"));
+  try {
+    writeFileSync(path.join(ui, "tsconfig.json"), JSON.stringify({ compilerOptions: { strict: true, noEmit: true, jsx: "preserve" }, include: ["."] }));
+    mkdirSync(path.join(ui, "shared"));
+    writeFileSync(
+      path.join(ui, "view.ts"),
+      `export interface Row { size?: string; kept?: string; both?: string; tier?: string; name?: string }
+export interface View { rows?: Row[]; filter?: string; mood?: string }
+`,
+    );
+    writeFileSync(path.join(ui, "shared/replies.ts"), `import type { View } from "../view";\nexport interface Replies { "GET /api/view": View }\n`);
+    writeFileSync(
+      path.join(ui, "page.tsx"),
+      `import type { Row, View } from "./view";
+declare const h: unknown;
+const moods: Record<string, number> = { alegre: 1, triste: 2 };
+const big = (size: unknown) => size === "grande";
+const tiers = new Set(["Gama alta"]);
+export function read(view: View, row: Row) {
+  const { kept } = row;
+  return [
+    big(row.size),
+    kept === "chico",
+    row.both === "Alto" || row.both === "High",
+    tiers.has(row.tier ?? ""),
+    moods[view.mood ?? ""],
+    row.name === "zzz",
+    <select value={view.filter}><option value="all">x</option><option value="chico">y</option></select>,
+  ];
+}
+`,
+    );
+    const table = {
+      exact: new Map([["grande", "large"], ["chico", "small"], ["Alto", "High"], ["Gama alta", "High end"], ["Alegre", "Cheerful"]]),
+      skipKeys: new Set(),
+      codeKeys: new Set(["kept", "tier"]),
+    };
+    const faults = translatedCodes(pageProgram(ui), table).map((fault) => fault.replace(/ \(.*?\) is/, " is").replace(/ at \S+page.tsx:\d+/, ""));
+    assert.deepEqual(faults.sort(), [
+      'GET /api/view /filter is compared with "chico", but the English reply carries "small" there: the translation must keep "filter" as a code',
+      'GET /api/view /mood is compared with "alegre", but the English reply carries "cheerful" there: the translation must keep "mood" as a code',
+      'GET /api/view /rows/*/size is compared with "grande", but the English reply carries "large" there: the translation must keep "size" as a code',
+      'GET /api/view /rows/*/tier is compared with "Gama alta", but the English reply carries "High end" there: the translation must keep "tier" as a code',
+    ]);
+  } finally {
+    rmSync(ui, { recursive: true, force: true });
+  }
+});
+
+test("every word the page compares a reply's value with reaches an English page as it is", () => {
+  assert.deepEqual(translatedCodes(undefined, translationTable()), []);
 });

@@ -230,6 +230,10 @@ test("the kept matches are listed, compared, marked with their map, filtered and
   await page.getByRole("switch", { name: /Modo análisis/ }).click();
   await page.getByText(/^Modo análisis activado/).waitFor();
   await page.getByText("Esperando una partida").waitFor();
+  // Switching analysis on put the match on the overlay, and the page says so.
+  const onOverlay = page.getByText("La partida en curso está entre los datos del overlay («Partida»).");
+  await onOverlay.waitFor();
+  await shoot("matches-analysis-on", onOverlay);
   await shoot("matches-compared", chosen);
 });
 
@@ -240,7 +244,25 @@ test("in English the pages and the program's own texts speak English", async () 
   await panel("Comparison of configurations")
     .getByText(/^The configurations have different mixes of maps/)
     .waitFor();
-  await panel("Chosen match").getByRole("heading", { name: "Match of 2026-12-23 20:40" }).waitFor();
+  const chosen = panel("Chosen match");
+  await chosen.getByRole("heading", { name: "Match of 2026-12-23 20:40" }).waitFor();
+  const onOverlay = page.getByText("The match under way is among the overlay's readings (“Match”).");
+  await onOverlay.waitFor();
+  await shoot("matches-analysis-on-en", onOverlay);
+  // The words the page compares come as the program's codes: the comparison's confidence, a match's
+  // map in the list and its picker, and the map filter's choice.
+  await page.getByRole("button", { name: "Compare the match of 2026-12-23 18:26" }).click();
+  await chosen.getByText("clear difference").waitFor();
+  await chosen.getByRole("combobox").selectOption("chico");
+  await page.locator("tr.match-picked", { hasText: "Small map" }).waitFor();
+  assert.equal(await chosen.getByRole("combobox").inputValue(), "chico");
+  const configs = panel("Comparison of configurations");
+  await configs.getByRole("combobox").selectOption("chico");
+  await configs.getByText("1 of 2 matches").waitFor();
+  assert.equal(await configs.getByRole("combobox").inputValue(), "chico");
+  await shoot("matches-en", chosen);
+  await shoot("matches-configs-en", configs);
+  await configs.getByRole("combobox").selectOption("all");
   const threads = panel("Render threads");
   await threads.getByRole("heading", { name: "Render threads (RendererWorkerCount)" }).waitFor();
   await shoot("english-threads", threads);

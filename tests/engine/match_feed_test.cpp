@@ -60,6 +60,22 @@ TEST(MatchFeed, TheTickFeedsTheStoreWithTheServerNetworkDiagnosticsReports) {
 
   host->analysis = false;
   EXPECT_FALSE(match_tracking_wanted(state));
+
+  // Analysis switched off before a match opened forgets the server: switched on again on the same
+  // server, the 45 s start again rather than a match opening from the old first sighting.
+  state.targets.game->info = Json{{"cod", true}};
+  host->analysis = true;
+  for (int i = 0; i < 30; ++i, now += 1) match_feed_step(state, snapshot);
+  EXPECT_TRUE(store.main.lock()->server);
+  host->analysis = false;
+  match_feed_step(state, snapshot);
+  EXPECT_FALSE(store.main.lock()->server);
+  now += 30;
+  host->analysis = true;
+  for (int i = 0; i < 45; ++i, now += 1) match_feed_step(state, snapshot);
+  EXPECT_FALSE(store.main.lock()->open);
+  match_feed_step(state, snapshot);
+  EXPECT_TRUE(store.main.lock()->open);
   std::filesystem::remove_all(folder);
 }
 

@@ -103,7 +103,7 @@ TEST_F(ConfigComparison, OneConfigurationOrNoneGivesNoRanking) {
   EXPECT_EQ(result["legacy"], 1);
   EXPECT_EQ(result["groups"][0]["low1_sd"], 2.5);
   EXPECT_EQ(result["groups"][0]["maps"],
-            (Json{{"zzz", 1}, {"sin marcar", 1}}));  // unknown to the table: as marked
+            (Json{{"null", 1}, {"sin marcar", 1}}));  // unknown to the table: counted as no known map
   EXPECT_EQ(result["maps"],
             *base::parse_json(R"([{"id":"rebirth","name":"Rebirth Island"},{"id":"zzz","name":null}])"));
   ASSERT_EQ(result["lines"].size(), 1u);

@@ -1,7 +1,6 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { get, post } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
-import { duration, num } from "../shared/format";
 import { Progress } from "../shared/Progress";
 import { Switch } from "../shared/Switch";
 import { toast } from "../shared/Toast";
@@ -11,7 +10,7 @@ import { ConfigTable } from "./ConfigTable";
 import { MapQuestion } from "./MapQuestion";
 import { MatchDetail } from "./MatchDetail";
 import { MatchList } from "./MatchList";
-import { discardedText } from "./match_reading";
+import { currentText, discardedText, overlayLineText } from "./match_reading";
 import type { MatchesView } from "./match_types";
 import { RenderThreadsAnalysis } from "./RenderThreadsAnalysis";
 import "./matches.css";
@@ -30,14 +29,6 @@ function query(choice: Choice): string {
   if (choice.sel !== null) parts.push(`sel=${choice.sel}`);
   if (choice.vs !== null) parts.push(`vs=${choice.vs}`);
   return parts.join("&");
-}
-
-function currentText(view: MatchesView): string {
-  const current = view.current ?? {};
-  if (current.state === "match") return t("Partida en curso: {0}", duration(current.since));
-  if (current.state === "starting")
-    return t("Servidor detectado: la partida empieza a contar en {0} s", num(current.in_s));
-  return view.enabled ? t("Esperando una partida") : t("El modo análisis está apagado");
 }
 
 function AnalysisSwitch({ view, onChange }: { view: MatchesView; onChange: (next: MatchesView) => void }) {
@@ -150,6 +141,7 @@ export function MatchesPage() {
           <span class="muted">{currentText(view)}</span>
         </header>
         <AnalysisSwitch view={view} onChange={(state) => showReplyView(state, { sel: null, vs: null, cmap: "all" })} />
+        {view.enabled && <p class="muted">{overlayLineText(view.overlay_item === true)}</p>}
         {discardedText(view.discarded) && <p class="muted">{discardedText(view.discarded)}</p>}
       </section>
       <MapQuestion newest={typeof list[0]?.id === "number" ? list[0].id : null} onMap={nameMap} />

@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { lang } from "../shared/lang";
 import {
+  currentText,
   discardedText,
   groupCount,
   isBest,
@@ -10,6 +11,7 @@ import {
   mapName,
   metricText,
   processorLayout,
+  renderThreads,
   rwcHeadline,
   valueText,
   verdictLevel,
@@ -38,7 +40,7 @@ test("map names, verdict levels and table cells read as the page shows them", ()
     ["Otro mapa chico (Resurgence)", "Mapa chico", "sin_tabla", ""],
   );
   assert.deepEqual(
-    ["mejor", "peor", "parecida", undefined].map((verdict) => verdictLevel({ verdict })),
+    (["mejor", "peor", "parecida", undefined] as const).map((verdict) => verdictLevel({ verdict })),
     ["good", "bad", "info", "info"],
   );
   const comparison: ConfigComparison = {
@@ -52,6 +54,22 @@ test("map names, verdict levels and table cells read as the page shows them", ()
   assert.equal(isBest(comparison, "low1", { num: 1 }), false);
   assert.equal(isBest(comparison, "e2e", group), false, "a value every configuration shares is not marked");
   assert.deepEqual([null, "4", 4, true].map(valueText), ["–", "4", "4", "Sí"]);
+  // The match under way with the render threads its game's file sets, when the file gives them.
+  assert.deepEqual([4, " 6 ", "", null, true].map(renderThreads), ["4", "6", "", "", ""]);
+  assert.deepEqual(
+    [
+      { current: { state: "match", since: 125, rwc: "6" } },
+      { current: { state: "match", since: 125, rwc: null } },
+      { current: { state: "starting", in_s: 12 } },
+      { enabled: true, current: { state: "waiting" } },
+    ].map((current) => currentText(current as MatchesView)),
+    [
+      "Partida en curso: 2:05 · 6 hilos de render en el archivo del juego",
+      "Partida en curso: 2:05",
+      "Servidor detectado: la partida empieza a contar en 12 s",
+      "Esperando una partida",
+    ],
+  );
   // The program counts maps by a label it sends as a key: one it does not know, or none, reads as words.
   assert.equal(
     mapMix({ num: 1, maps: { Avalon: 2, "sin marcar": 1, null: 1, Verdansk: 0 } }),

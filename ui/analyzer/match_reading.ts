@@ -1,6 +1,6 @@
 // How the matches' figures read: the map of a match, the map list of its game, the verdict of a
 // comparison as a level and a sentence, and the cells of the configurations' table.
-import { isNumber, num } from "../shared/format";
+import { duration, isNumber, num } from "../shared/format";
 import type { Level } from "../shared/level";
 import { t } from "../shared/words";
 import type {
@@ -116,6 +116,35 @@ export function rwcHeadline(rwc: RwcAnalysis): string {
     return t("Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos de render.", game);
   const value = typeof rwc.file_value === "string" && rwc.file_value.trim() ? rwc.file_value.trim() : "–";
   return value === "1" ? t("{0} usa 1 hilo de render.", game) : t("{0} usa {1} hilos de render.", game, value);
+}
+
+// What the tracker is doing now: a match under way, a server counting towards one, or waiting.
+export function currentText(view: MatchesView): string {
+  const current = view.current ?? {};
+  if (current.state === "match") {
+    const threads = renderThreads(current.rwc);
+    return threads
+      ? t("Partida en curso: {0} · {1} hilos de render en el archivo del juego", duration(current.since), threads)
+      : t("Partida en curso: {0}", duration(current.since));
+  }
+  if (current.state === "starting")
+    return t("Servidor detectado: la partida empieza a contar en {0} s", num(current.in_s));
+  return view.enabled ? t("Esperando una partida") : t("El modo análisis está apagado");
+}
+
+// The render threads the game's settings file set for the match under way, as the file writes them;
+// empty when the file gives none.
+export function renderThreads(rwc: unknown): string {
+  if (isNumber(rwc)) return num(rwc);
+  return typeof rwc === "string" ? rwc.trim() : "";
+}
+
+// Whether the overlay's readings hold the match under way: switching analysis on adds its "Partida"
+// reading, which the player may have taken off since. It says nothing of the overlay being shown.
+export function overlayLineText(onOverlay: boolean): string {
+  return onOverlay
+    ? t("La partida en curso está entre los datos del overlay («Partida»).")
+    : t("La partida en curso no está entre los datos del overlay: elige «Partida» en En vivo, en el overlay.");
 }
 
 // The matches too short to keep in this session, when there were any.

@@ -10,8 +10,9 @@ export interface MatchRecord {
   when?: string;
   dur_s?: Num;
   game?: string | null;
-  gid?: string | null;
+  gid?: GameId | null;
   city?: string | null;
+  // A map id of the program's table, a size alone ("chico" or "grande"), or null.
   map?: string | null;
   // True once the player said they do not know the map; null until then.
   map_skip?: boolean | null;
@@ -38,9 +39,14 @@ export interface LineItem {
 
 export type ChangeEntry = [string, Scalar, Scalar];
 
+// The codes of the two served games that keep matches.
+export type GameId = "bo7" | "mw4";
+export type MapSize = "chico" | "grande";
+
 export interface MatchVerdict {
   lines?: LineItem[];
-  verdict?: string;
+  verdict?: "mejor" | "peor" | "parecida";
+  // "clara", "probable", or the words "dentro del ruido", a text the English reply translates.
   conf?: string;
   map_note?: string | null;
   prev?: { id?: number | null; when?: string | null };
@@ -85,7 +91,7 @@ export interface ConfigComparison {
 export interface MapRow {
   id: string;
   name?: string;
-  size?: string;
+  size?: MapSize;
 }
 
 // One game of the render-thread analyzer's manual block: the RendererWorkerCount value in its
@@ -136,7 +142,9 @@ export interface PendingMap {
 
 export interface MatchesView {
   enabled?: boolean;
-  current?: { state?: string; since?: Num; in_s?: Num };
+  // The match under way with the render threads of its settings file, a server counting towards
+  // one, or neither.
+  current?: { state?: "waiting" | "starting" | "match"; since?: Num; in_s?: Num; rwc?: string | number | null };
   discarded?: Num;
   maps?: { bo7?: MapRow[]; mw4?: MapRow[] };
   map_names?: Record<string, string>;
@@ -155,4 +163,6 @@ export interface MatchesView {
   cfgs?: ConfigComparison | null;
   cmap?: string;
   rwc?: RwcAnalysis;
+  // The overlay shows the match under way: its items hold the "match" reading.
+  overlay_item?: boolean;
 }

@@ -9,6 +9,7 @@ import { fileURLToPath } from "node:url";
 import Ajv from "ajv";
 import { createGenerator } from "ts-json-schema-generator";
 import ts from "typescript";
+import { translatedCodes } from "./codes.mjs";
 import { apiCall, exemptFile, pageMembers, pageProgram, readExemptions, undeclaredKeys, unreadFaults } from "./unread.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
@@ -385,6 +386,8 @@ async function main(given) {
   for (const where of check.untyped()) problems.push(`${where} is typed unknown: say what the program sends`);
   const page = pageProgram();
   problems.push(...callsTheTableDoesNotSatisfy(page));
+  // The words the page compares a reply's value with, which an English reply would change.
+  problems.push(...translatedCodes(page));
   // What no page reads: the types' members always, the replies' keys from the replies given; an
   // exemption for keys alone is judged only with the replies of every test file.
   const members = pageMembers(page);
