@@ -22,10 +22,11 @@ std::uint64_t gsession_braked(const PlayFeatures& features) {
   return base::json_uint(base::json_member(*features.gsession_status, "n")).value_or(0);
 }
 
+// An event without a time has no age: null, so that the page does not tell it as just now.
 base::Json event_with_age(const base::Json& event, double now) {
   base::Json copy = event;
   const auto t = base::json_double(base::json_member(event, "t"));
-  copy["ago"] = t ? base::json_number(now - *t) : base::Json(0.0);
+  copy["ago"] = t ? base::json_number(now - *t) : base::Json(nullptr);
   return copy;
 }
 

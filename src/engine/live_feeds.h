@@ -46,4 +46,9 @@ void stutter_cause_step(EngineState& state, const Tick& tick, base::Json& snapsh
 void alerts_step(EngineState& state, const Tick& tick, base::Json& snapshot);
 void recording_feed_step(EngineState& state, const Tick& tick, base::Json& snapshot);
 
+// What the running recording's sample is built from: the snapshot so far, with this tick's light-mode
+// and overlay flags, which the snapshot itself only gets in its last blocks. The overlay counts as
+// used when the player switched it on, not while it is only placed or its picture fetched.
+base::Json recording_sample_input(const Tick& tick, const base::Json& snapshot);
+
 }  // namespace vq::engine

@@ -66,6 +66,7 @@ void overlay_watch_step(Tick& tick) {
   const overlay::SharedOverlayState shown = overlay::overlay_state();
   tick.overlay_visible =
       shown && (overlay::overlay_on(*shown) || overlay::overlay_polled_within(kWatchedAfterFetchSecs));
+  tick.overlay_on = shown && shown->enabled.load();
 }
 
 std::vector<std::string> overlay_plan_items() {

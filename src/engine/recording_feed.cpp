@@ -25,17 +25,19 @@ void hitch_match_step(EngineState& state, base::Json& snapshot) {
       update_hitch_match(state.feeds.hitch_tracker, server_address(snapshot), hitches, base::now_unix_secs());
 }
 
-// The recording's sample also reads this tick's light-mode and overlay flags, which the snapshot
-// itself only gets in its last blocks.
 void feed_recording(const Tick& tick, const base::Json& snapshot) {
   recorder::Recorder& recorder = common::backend_recorder(common::backend());
-  base::Json sample_tick = snapshot;
-  sample_tick["light"] = base::Json{{"on", tick.light_on}, {"active", tick.light_active}};
-  sample_tick["overlay"] = base::Json{{"on", tick.overlay_visible}};
-  recorder::build_live_sample(recorder, sample_tick);
+  recorder::build_live_sample(recorder, recording_sample_input(tick, snapshot));
 }
 
 }  // namespace
+
+base::Json recording_sample_input(const Tick& tick, const base::Json& snapshot) {
+  base::Json sample_tick = snapshot;
+  sample_tick["light"] = base::Json{{"on", tick.light_on}, {"active", tick.light_active}};
+  sample_tick["overlay"] = base::Json{{"on", tick.overlay_on}};
+  return sample_tick;
+}
 
 void recording_feed_step(EngineState& state, const Tick& tick, base::Json& snapshot) {
   const bool analysis_on = matches::match_analysis_on(common::backend_matches(common::backend()));

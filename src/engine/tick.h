@@ -48,8 +48,9 @@ struct Tick {
   std::uint64_t n = 0;  // counts every tick, full or short, from 0
   double now = 0;       // Unix seconds at the start of the tick
   bool ui_recent = false;
-  bool live_tab = false;  // the last poll, within 7 s, was of the live tab
-  bool overlay_visible = false;
+  bool live_tab = false;         // the last poll, within 7 s, was of the live tab
+  bool overlay_visible = false;  // on, being placed, or its picture fetched lately: worth feeding
+  bool overlay_on = false;       // the player switched it on (the `on` of the snapshot's `overlay`)
   bool recording = false;
   bool alert_beep = false;
   SamplingPlan plan;

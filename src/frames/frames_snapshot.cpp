@@ -79,6 +79,12 @@ Json frame_time_sparkline(std::span<const double> window) {
   return spark;
 }
 
+// A low is a figure of the slowest frames, and those are never faster than the frames they are part
+// of on average. The rank of the lows can step over one long frame (a spike among the newest hundred
+// frames, or one heavy frame in a busy second) that the average does count: the low then stops at
+// the average it stands beside, rather than reading above it.
+double slowest_bound(double low, double average) { return std::min(low, average); }
+
 // Steadiness over the last minute: the 1 % low as a share of the average.
 std::optional<Json> fluency_window(std::span<const double> ft) {
   std::vector<double> kept;
@@ -89,7 +95,8 @@ std::optional<Json> fluency_window(std::span<const double> ft) {
   const auto lows = live_lows(kept);
   if (!lows) return std::nullopt;
   const double avg = 1000 / mean_of(kept);
-  return Json{{"stab", base::json_number(lows->first / avg * 100)}, {"avg", base::json_number(avg)}};
+  return Json{{"stab", base::json_number(slowest_bound(lows->first, avg) / avg * 100)},
+              {"avg", base::json_number(avg)}};
 }
 
 void raise_event(FrameHub& hub, FrameEvent event, double now) {
@@ -119,7 +126,8 @@ Json frames_snapshot(FrameHub& hub, double now) {
 
   Json out = Json::object();
   out["active"] = true;
-  out["now"] = base::json_number(fps_of(second));
+  const double fps_now = fps_of(second);
+  out["now"] = base::json_number(fps_now);
   out["avg10"] = base::json_number(fps_of(ten_seconds));
   out["ft_now"] = base::json_number(mean_of(second));
   out["ft_med"] = base::json_number(ft_med);
@@ -134,8 +142,8 @@ Json frames_snapshot(FrameHub& hub, double now) {
   out["stutters_min"] = c.stutters_min;
   out["session"] = std::move(c.session);
   if (lows) {
-    out["low1"] = base::json_number(lows->first);
-    out["low01"] = base::json_number(lows->second);
+    out["low1"] = base::json_number(slowest_bound(lows->first, fps_now));
+    out["low01"] = base::json_number(slowest_bound(lows->second, fps_now));
   }
   if (auto fluency = fluency_window(ft)) out["flu_win"] = std::move(*fluency);
   return out;

@@ -8,14 +8,22 @@
 namespace vq::network {
 namespace {
 
+// The game's totals run from its start for as long as it is the same process: a spell without a
+// followed game (the engine at rest) pauses them, another process starts them again.
+void keep_totals_for(WatchData& watch, std::optional<std::uint32_t> game) {
+  if (!game || watch.totals_pid == game) return;
+  watch.totals_pid = game;
+  watch.total_down = 0;
+  watch.total_up = 0;
+}
+
 void reset_game_counters(WatchData& watch) {
   watch.traffic_samples.clear();
   watch.direction_samples.clear();
   watch.game_ports.clear();
   watch.dl_samples.clear();
   watch.dl_hosts.clear();
-  watch.total_down = 0;
-  watch.total_up = 0;
+  keep_totals_for(watch, watch.game_pid);
   watch.dl_session_bytes = 0;
   watch.dl_peak = 0;
   // The last game's endpoints would otherwise open a visit to its server in the next game.

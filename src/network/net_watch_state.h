@@ -81,8 +81,11 @@ struct WatchData {
   std::map<Endpoint, SampleRing<EndpointCounts, 10>> endpoint_samples;
   std::map<std::string, std::uint64_t> dl_hosts;
   TrafficSample second_totals;
+  // What the game received and sent while it was measured: kept for its process when the engine
+  // stops following it for a while (nobody watching) and comes back, given up for another process.
   std::uint64_t total_down = 0;
   std::uint64_t total_up = 0;
+  std::optional<std::uint32_t> totals_pid;  // the process the totals belong to
   std::uint64_t dl_session_bytes = 0;
   std::uint64_t dl_peak = 0;
   bool capturing = false;

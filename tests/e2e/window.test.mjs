@@ -55,7 +55,13 @@ test("without a game En vivo says what to do, and an empty Analizador says how t
   await page.goto(`${serving.url}#envivo`);
   await page.getByText("Abre el juego para verlo en vivo").waitFor();
   await page.getByText("Ningún juego abierto").waitFor();
+  // The capture's own sentence, as the engine says it with nothing to measure.
+  await page.getByText("Esperando al juego (Black Ops 7, Modern Warfare 4 o Battlefield 6) o a una app al frente…").waitFor();
   await shoot("live-empty");
+  await page.getByRole("button", { name: "English" }).click();
+  await page.getByText("Waiting for the game (Black Ops 7, Modern Warfare 4 or Battlefield 6) or for an app in front…").waitFor();
+  await shoot("live-empty-en");
+  await page.getByRole("button", { name: "Español" }).click();
   await navTo("Analizador");
   await page.getByText("Aún no hay capturas").waitFor();
   await shoot("analyzer-empty");
@@ -77,6 +83,8 @@ test("a program in front that is no served game is measured, said so first, and 
   // Its frames are measured and shown, with the path of its picture told in words.
   await page.locator(".tile-big .tile-value").first().waitFor();
   await waitFor(async () => Number(await page.locator(".tile-big .tile-value").first().textContent()) > 0, "its FPS");
+  // Beside its figures, what the capture says of itself.
+  await page.getByText("Capturando cuadros", { exact: true }).waitFor();
   assert.match(await fact(path, "Programa medido").innerText(), /^notepad\.exe \(PID \d+\) · la app que está al frente$/);
   assert.match(await fact(path, "Temperatura y uso de").innerText(), /NVIDIA GeForce/);
   assert.match(
@@ -109,6 +117,34 @@ test("a program in front that is no served game is measured, said so first, and 
   await shootBothSizes(page, "window-live-footprint-en", { focus: panelNamed("What VQ Control uses") });
   await page.getByRole("button", { name: "Español" }).click();
   await path.waitFor();
+
+  // The app gone to the background: the capture's sentence says so, with the button it names for
+  // another tool holding the counter. The reply is the program's, with its frames stopped.
+  const behind = {
+    es: "notepad.exe está en segundo plano o minimizado y no está dibujando cuadros. Vuelve a la ventana.",
+    en: "notepad.exe is in the background or minimized and is not drawing frames. Go back to its window.",
+  };
+  await page.route("**/api/metrics*", async (route) => {
+    const response = await route.fetch();
+    const snapshot = await response.json();
+    const capture = route.request().headers()["x-lang"] === "en" ? behind.en : behind.es;
+    if (snapshot.fps) snapshot.fps = { active: false, session: null, capture };
+    await route.fulfill({ response, json: snapshot });
+  });
+  const waiting = page.locator(".empty", { hasText: "Todavía no llegan los cuadros de la app" });
+  await waiting.getByText(behind.es).waitFor();
+  await waiting.getByRole("button", { name: "Liberar ahora" }).waitFor();
+  assert.equal(await page.getByText("Entra a una partida", { exact: false }).count(), 0, "no game to join");
+  await shootBothSizes(page, "window-live-app-waiting", { focus: waiting });
+  await page.getByRole("button", { name: "English" }).click();
+  const waitingEn = page.locator(".empty", { hasText: "No frames from the app yet" });
+  await waitingEn.getByText(behind.en).waitFor();
+  await waitingEn.getByText("If another FPS or recording program holds the frame counter, free it:").waitFor();
+  await shootBothSizes(page, "window-live-app-waiting-en", { focus: waitingEn });
+  await page.getByRole("button", { name: "Español" }).click();
+  await waiting.waitFor();
+  await page.unrouteAll({ behavior: "wait" });
+  await page.locator(".tile-big .tile-value").first().waitFor();
   pc.killWindowsProgram("notepad.exe");
   await page.getByText("Abre el juego para verlo en vivo").waitFor({ timeout: 30000 });
   await page.locator(".content").evaluate((content) => content.scrollTo(0, 0));
@@ -137,8 +173,25 @@ test("the game is watched live: figures, limiter, sensors and stutter causes", a
   const chain = page.locator("dl.lag-chain");
   await chain.getByText("supuesto 250 Hz (mide tu control en Inicio)", { exact: false }).waitFor({ timeout: 20000 });
   assert.match(await chain.innerText(), /Control\s+2,0 ms[\s\S]*PC\s+[\d,]+ ms[\s\S]*Pantalla\s+[\d,]+ ms · .*supuesto: elige el tipo en Inicio/);
+  await page.getByText("Capturando cuadros", { exact: true }).waitFor();
   await shoot("live");
   await shootBothSizes(page, "window-live-path", { focus: path });
+
+  // A game that gives no frame counter: the capture's sentence, with what to use instead.
+  const noCounter =
+    "Battlefield 6 no deja que programas externos midan sus FPS. Para verlos usa el contador de Steam o el medidor de rendimiento del juego; aquí siguen CPU, GPU, temperaturas y red.";
+  await page.route("**/api/metrics*", async (route) => {
+    const response = await route.fetch();
+    const snapshot = await response.json();
+    if (snapshot.fps) snapshot.fps = { active: false, session: null, capture: noCounter };
+    if (snapshot.game) snapshot.game = { ...snapshot.game, no_fps: true };
+    await route.fulfill({ response, json: snapshot });
+  });
+  const told = page.locator(".empty", { hasText: "Este juego no da contador de FPS" });
+  await told.getByText(noCounter).waitFor();
+  await shootBothSizes(page, "window-live-no-counter", { focus: told });
+  await page.unrouteAll({ behavior: "wait" });
+  await page.getByText("Qué limita los FPS").waitFor();
 });
 
 // The game's traffic as the watcher counts it. Wine has no socket that sees the game's packets, so
@@ -166,9 +219,9 @@ test("the game's traffic is said in words, with its last minute, for each source
   });
   const said = sums.locator("p").first();
   const cases = [
-    ["captura", "El juego recibe 184 kbit/s y envía 62 kbit/s (62 y 30 paquetes por segundo).", /^12 MB en total desde que se abrió el juego\.$/],
+    ["captura", "El juego recibe 184 kbit/s y envía 62 kbit/s (62 y 30 paquetes por segundo).", /^12 MB en total en los ratos medidos desde que se abrió el juego\.$/],
     ["etw", "El juego recibe 184 kbit/s y envía 8,4 kbit/s (62 y 24 paquetes por segundo).", /^3,1 MB en total[^.]*\. Lo que envía lo cuenta Windows/],
-    ["no disponible", "El juego recibe 184 kbit/s (1 paquete por segundo); no se pudo medir lo que envía.", /^12 MB en total desde que se abrió el juego\.$/],
+    ["no disponible", "El juego recibe 184 kbit/s (1 paquete por segundo); no se pudo medir lo que envía.", /^12 MB en total en los ratos medidos desde que se abrió el juego\.$/],
   ];
   for (const [from, words, total] of cases) {
     source = from;
@@ -183,7 +236,7 @@ test("the game's traffic is said in words, with its last minute, for each source
   await english.getByText("The game receives 184 kbit/s (1 packet a second); what it sends could not be measured.").waitFor();
   source = "captura";
   await english.getByText("The game receives 184 kbit/s and sends 62 kbit/s (62 and 30 packets a second).").waitFor();
-  assert.equal(await english.locator("p.muted").innerText(), "12 MB in all since the game was opened.");
+  assert.equal(await english.locator("p.muted").innerText(), "12 MB in all over the spells measured since the game was opened.");
   await shootBothSizes(page, "window-live-traffic-en", { focus: english });
   await page.getByRole("button", { name: "Español" }).click();
   // The page polls every second, so a changed reply may still be on its way: it is let through first.
@@ -350,6 +403,7 @@ test("in English the page and the program's answers are English, and every reque
   const since = Date.now();
   await navTo("Live");
   await page.getByText("What limits the FPS").waitFor();
+  await page.getByText("Capturing frames", { exact: true }).waitFor();
   const asked = await waitFor(async () => {
     const calls = apiCalls(since, /\/api\//);
     return calls.length > 0 && calls;

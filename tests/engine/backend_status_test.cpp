@@ -78,8 +78,9 @@ TEST(BackendStatus, EventsAreTheNewestEightNewestFirstWithTheirAge) {
   EXPECT_DOUBLE_EQ(events[0]["ago"].get<double>(), 11.0);
   EXPECT_EQ(events[7]["text"], "12");
 
-  const Json untimed = recent_events(Json::array({Json{{"text", "x"}}}), 130.0);
-  EXPECT_EQ(base::json_compact(untimed), R"([{"text":"x","ago":0.0}])");
+  const Json untimed =
+      recent_events(Json::array({Json{{"text", "x"}}, Json{{"t", nullptr}, {"text", "y"}}}), 130.0);
+  EXPECT_EQ(base::json_compact(untimed), R"([{"t":null,"text":"y","ago":null},{"text":"x","ago":null}])");
   EXPECT_EQ(recent_events(Json::array(), 1.0), Json::array());
 }
 

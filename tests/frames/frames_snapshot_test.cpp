@@ -62,6 +62,20 @@ TEST(FramesSnapshot, ShortRingsGiveWholeRingWindowsAndNoLows) {
   EXPECT_EQ(snap["ft_spark"].size(), 20u);
 }
 
+// One spike in the last second of a game at 100 FPS: the second's FPS counts it, while the rank of
+// the 1 % low among the newest hundred frames steps over it. The low stops at the FPS beside it.
+TEST(FramesSnapshot, TheLowsNeverReadAboveTheFpsOfTheSecond) {
+  FrameHub hub;
+  double now = push_frames(hub, 400, 10, 0);
+  push_frame(hub, testing::row_ft(120), now += 0.12);
+  const Json snap = frames_snapshot(hub, now);
+  EXPECT_DOUBLE_EQ(snap["now"].get<double>(), 89);  // 120 ms and 88 frames of 10 ms
+  EXPECT_DOUBLE_EQ(snap["low1"].get<double>(), 89);
+  EXPECT_DOUBLE_EQ(snap["low01"].get<double>(), 1000.0 / 120);
+  // The minute's steadiness has the same bound: its low is at most its average.
+  EXPECT_DOUBLE_EQ(snap["flu_win"]["stab"].get<double>(), 100);
+}
+
 TEST(FrameWindows, DurationWindowAndMedian) {
   const std::vector<double> ft{5, 400, 300, 300, 500};
   EXPECT_EQ(duration_window(ft, 1'000), 3u);  // 500 + 300 + 300 is the first sum to reach 1,000

@@ -416,6 +416,32 @@ TEST_F(GameVisit, AServerChosenAfterTheGameWentWakesTheRestingLoops) {
   EXPECT_LT(std::chrono::steady_clock::now() - rest_began, std::chrono::seconds(10));
 }
 
+// The total the page tells as "since the game opened": a spell at rest (no game followed) pauses it,
+// the same process followed again goes on from it, and another process starts from nothing.
+TEST(GameWatch, TheGamesTotalsLastThroughASpellAtRest) {
+  testing::WatchFixture fixture;
+  NetWatchState& state = *fixture.state;
+  netgame_watch_pid(state, 42);
+  {
+    const auto watch = state.watch.lock();
+    watch->total_down = 500;
+    watch->total_up = 40;
+    watch->traffic_samples.push(TrafficSample{});
+  }
+  netgame_watch_pid(state, std::nullopt);
+  netgame_watch_pid(state, 42);
+  {
+    const auto watch = state.watch.lock();
+    EXPECT_EQ(watch->total_down, 500u);
+    EXPECT_EQ(watch->total_up, 40u);
+    EXPECT_EQ(watch->traffic_samples.size(), 0u) << "the last minute starts again";
+  }
+  netgame_watch_pid(state, std::nullopt);
+  netgame_watch_pid(state, 43);
+  EXPECT_EQ(state.watch.lock()->total_down, 0u);
+  EXPECT_EQ(state.watch.lock()->total_up, 0u);
+}
+
 TEST(GameWatch, FollowsTheGameProcessAndItsTrace) {
   testing::WatchFixture fixture;
   NetWatchState& state = *fixture.state;

@@ -6,11 +6,18 @@ import type { Snapshot } from "../shared/snapshot";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 
-// The game runs but no frames arrive: the capture's own status says why, and the player can free the
-// trace sessions of other tools that hold the frame counter.
-export function CaptureStatus({ s }: { s: Snapshot }) {
+interface Props {
+  s: Snapshot;
+  // The served game, or the program in front that is measured in its place.
+  subject: "game" | "app";
+}
+
+// Something is measured but no frames arrive: the capture's own sentence says why, and the player can
+// free the trace sessions of other tools that hold the frame counter.
+export function CaptureStatus({ s, subject }: Props) {
   const [busy, setBusy] = useState(false);
-  const noCounter = s.game?.no_fps === true;
+  const noCounter = subject === "game" && s.game?.no_fps === true;
+  const said = s.fps?.capture;
   const free = async () => {
     setBusy(true);
     const reply = await post<{ msg?: string; done?: string[] }>("/api/pm/free");
@@ -20,35 +27,40 @@ export function CaptureStatus({ s }: { s: Snapshot }) {
       pollSoon();
     }
   };
+  if (noCounter) {
+    return (
+      <div class="panel">
+        <EmptyState icon="live" title={t("Este juego no da contador de FPS")}>
+          <p>{said || t("Para este juego VQ Control mide el procesador, la tarjeta gráfica y la red, sin cuadros.")}</p>
+        </EmptyState>
+      </div>
+    );
+  }
   return (
     <div class="panel">
       <EmptyState
         icon="live"
-        title={noCounter ? t("Este juego no da contador de FPS") : t("Todavía no llegan los FPS")}
+        title={subject === "game" ? t("Todavía no llegan los FPS") : t("Todavía no llegan los cuadros de la app")}
       >
-        {noCounter ? (
-          <p>{t("Para este juego VQ Control mide el procesador, la tarjeta gráfica y la red, sin cuadros.")}</p>
-        ) : (
-          <>
-            {s.fps?.capture && <p>{s.fps.capture}</p>}
-            {s.admin === false ? (
-              <p>
-                {t(
-                  "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.",
-                )}
-              </p>
-            ) : (
-              <p>
-                {t(
-                  "Entra a una partida o al campo de práctica. Si otro programa de FPS o de grabación tiene ocupado el contador, libéralo:",
-                )}
-              </p>
+        {said && <p>{said}</p>}
+        {s.admin === false ? (
+          <p>
+            {t(
+              "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.",
             )}
-            <button type="button" class="btn btn-primary" disabled={busy} onClick={free}>
-              {busy ? t("Liberando…") : t("Liberar ahora")}
-            </button>
-          </>
+          </p>
+        ) : (
+          <p>
+            {subject === "game"
+              ? t(
+                  "Entra a una partida o al campo de práctica. Si otro programa de FPS o de grabación tiene ocupado el contador, libéralo:",
+                )
+              : t("Si otro programa de FPS o de grabación tiene ocupado el contador, libéralo:")}
+          </p>
         )}
+        <button type="button" class="btn btn-primary" disabled={busy} onClick={free}>
+          {busy ? t("Liberando…") : t("Liberar ahora")}
+        </button>
       </EmptyState>
     </div>
   );

@@ -27,7 +27,7 @@ function Result({ result }: { result: NettestResult }) {
         level={level}
         title={result.grade ? t("Nota bajo carga: {0}", result.grade) : t("Sin nota bajo carga")}
       >
-        <p>{gradeMeaning(result.grade)}</p>
+        <p>{gradeMeaning(result)}</p>
         {isNumber(result.bloat_ms) && (
           <p class="muted">
             {t(

@@ -45,7 +45,7 @@ export function GameTraffic({ traffic }: { traffic: NetTraffic | undefined }) {
       <h3>{t("Tráfico del juego")}</h3>
       <p>{said}</p>
       <p class="muted">
-        {t("{0} MB en total desde que se abrió el juego.", totalMb(traffic.total_mb))}
+        {t("{0} MB en total en los ratos medidos desde que se abrió el juego.", totalMb(traffic.total_mb))}
         {isNumber(sent) && traffic.up_src === "etw" && (
           <> {t("Lo que envía lo cuenta Windows, porque los paquetes que salen del juego no se ven aquí.")}</>
         )}

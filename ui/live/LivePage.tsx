@@ -60,6 +60,7 @@ export function LivePage() {
                 )}
               </p>
             )}
+            {latest.fps?.capture && <p>{latest.fps.capture}</p>}
           </EmptyState>
         </div>
       )}
@@ -69,15 +70,12 @@ export function LivePage() {
           <Progress label={t("Midiendo…")} />
         </div>
       )}
-      {running && full && !measuring && <CaptureStatus s={s} />}
-      {app && !measuring && (
-        <div class="panel">
-          <Progress label={t("Esperando los cuadros de la app…")} />
-        </div>
-      )}
+      {running && full && !measuring && <CaptureStatus s={s} subject="game" />}
+      {app && !measuring && <CaptureStatus s={s} subject="app" />}
       {measuring && (
         <>
           <FrameFigures fps={s.fps ?? {}} />
+          {s.fps?.capture && <p class="muted">{s.fps.capture}</p>}
           <div class="grid cols-2">
             <FrameTimeGraph fps={s.fps ?? {}} />
             <LimiterPanel fps={s.fps ?? {}} maxHz={s.max_hz} />

@@ -2,11 +2,13 @@ import { num } from "../shared/format";
 import { Panel } from "../shared/Panel";
 import type { Snapshot } from "../shared/snapshot";
 import { t } from "../shared/words";
+import { emptyListNotes } from "./process_view";
 
 // The processes that use the most processor and memory, and those that use the graphics card.
 export function Processes({ s }: { s: Snapshot }) {
   const top = s.top ?? [];
   const gpuTop = s.gpu_top ?? [];
+  const notes = emptyListNotes(s);
   return (
     <Panel title={t("Procesos que más consumen")}>
       <div class="grid cols-2">
@@ -22,7 +24,7 @@ export function Processes({ s }: { s: Snapshot }) {
             {top.length === 0 && (
               <tr>
                 <td colSpan={3} class="muted">
-                  {t("La lista llega en unos segundos.")}
+                  {notes.cpu}
                 </td>
               </tr>
             )}
@@ -47,7 +49,7 @@ export function Processes({ s }: { s: Snapshot }) {
             {gpuTop.length === 0 && (
               <tr>
                 <td colSpan={3} class="muted">
-                  {t("Windows no da el uso de la tarjeta por proceso en este equipo.")}
+                  {notes.gpu}
                 </td>
               </tr>
             )}

@@ -2,12 +2,12 @@ import { useState } from "preact/hooks";
 import { pollSoon } from "../frame/poller";
 import { post } from "../shared/api";
 import { FindingCard } from "../shared/FindingCard";
-import { duration, isNumber } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import { Progress } from "../shared/Progress";
 import type { Snapshot } from "../shared/snapshot";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
+import { spikeProgress } from "./spike_view";
 
 // The guided test that tells whether the program's own monitoring causes the micro-spikes.
 export function SpikeTest({ s }: { s: Snapshot }) {
@@ -20,8 +20,7 @@ export function SpikeTest({ s }: { s: Snapshot }) {
     if (reply.kind === "ok" && reply.data.msg) toast(reply.data.msg, "info");
     pollSoon();
   };
-  const steps = isNumber(test.steps) ? test.steps : 0;
-  const step = isNumber(test.step) ? test.step : 0;
+  const progress = spikeProgress(test);
   const result = test.result;
   return (
     <section class="panel">
@@ -31,17 +30,7 @@ export function SpikeTest({ s }: { s: Snapshot }) {
       </header>
       {test.running ? (
         <>
-          <Progress
-            label={test.label ?? ""}
-            value={steps > 0 ? step / steps : undefined}
-            detail={t(
-              "Fase {0} de {1} · quedan {2} en esta fase, {3} en total",
-              step,
-              steps,
-              duration(test.left),
-              duration(test.total_left),
-            )}
-          />
+          <Progress label={test.label ?? ""} value={progress.value} detail={progress.detail} />
           <div class="row">
             <button type="button" class="btn" disabled={busy} onClick={() => act("cancel")}>
               {t("Cancelar la prueba")}

@@ -33,6 +33,23 @@ test("the warnings come first at their levels; a path with none says the figures
   ]);
 });
 
+test("with no warning, the figures are called the game's only once every warning could have fired", () => {
+  const quiet = { ...app, warns: [] };
+  const cases: [string, MeasureBlock, RegExp][] = [
+    ["rendering card unknown", { ...quiet, game_gpu: null }, /^Windows no dice en qué tarjeta corre el juego/],
+    ["monitor's card unknown", { ...quiet, monitor_adapter: null }, /^Windows no dice a qué tarjeta está conectado/],
+    ["two monitors, mode not yet known", { ...quiet, mode: null }, /se sabe con los primeros cuadros\.$/],
+  ];
+  for (const [name, measure, said] of cases) {
+    const lines = pathLines(measure);
+    assert.equal(lines.length, 1, name);
+    assert.equal(lines[0]?.level, "info", name);
+    assert.match(lines[0]?.text ?? "", said, name);
+  }
+  // One monitor: the desktop warning needs two, so an unknown mode leaves nothing unchecked.
+  assert.equal(pathLines({ ...quiet, monitors: 1, mode: null })[0]?.level, "good");
+});
+
 test("every member of the block is told in words, and what Windows does not say is said so", () => {
   assert.deepEqual(pathFacts(app), [
     { name: "Programa medido", value: "notepad.exe (PID 312)", note: "la app que está al frente" },

@@ -16,13 +16,33 @@ export interface PathFact {
   note: string;
 }
 
-// The warnings, each at its level; with none, a line that says the figures are the game's own.
+// What keeps the engine from checking the path: each warning about another card or the desktop needs
+// a fact Windows may not give. The first missing one is told; none missing, nothing is.
+function uncheckedPath(measure: MeasureBlock): string | null {
+  if (typeof measure.game_gpu !== "string") {
+    return t(
+      "Windows no dice en qué tarjeta corre el juego: no se puede comprobar si otra tarjeta copia sus cuadros o da sus lecturas.",
+    );
+  }
+  if (typeof measure.monitor_adapter !== "string") {
+    return t(
+      "Windows no dice a qué tarjeta está conectado el monitor: no se puede comprobar si cada cuadro pasa de una tarjeta a otra.",
+    );
+  }
+  if (isNumber(measure.monitors) && measure.monitors >= 2 && !measure.mode) {
+    return t("Con varios monitores, si Windows compone la imagen con el escritorio se sabe con los primeros cuadros.");
+  }
+  return null;
+}
+
+// The warnings, each at its level. With none, a line that says the figures are the game's own, once
+// every warning could have been raised; before that, what could not be checked.
 export function pathLines(measure: MeasureBlock): PathLine[] {
   const warns = (measure.warns ?? []).filter((warn) => warn.text);
-  if (warns.length === 0) {
-    return [{ level: "good", text: t("Las cifras son las del juego: nada en el camino de la imagen las cambia.") }];
-  }
-  return warns.map((warn) => ({ level: levelOf(warn.level), text: warn.text }));
+  if (warns.length > 0) return warns.map((warn) => ({ level: levelOf(warn.level), text: warn.text }));
+  const unchecked = uncheckedPath(measure);
+  if (unchecked) return [{ level: "info", text: unchecked }];
+  return [{ level: "good", text: t("Las cifras son las del juego: nada en el camino de la imagen las cambia.") }];
 }
 
 export interface PresentMode {

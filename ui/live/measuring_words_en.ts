@@ -1,7 +1,8 @@
 // En vivo's words on what is measured and on what measuring costs the PC, in English.
 export const measuringEnglish: Record<string, string> = {
   "App y sus partes": "App and its parts",
-  "Esperando los cuadros de la app…": "Waiting for the app's frames…",
+  "Con varios monitores, si Windows compone la imagen con el escritorio se sabe con los primeros cuadros.":
+    "With several monitors, whether Windows composes the picture with the desktop is known once the first frames arrive.",
   "Las cifras son las del juego: nada en el camino de la imagen las cambia.":
     "The figures are the game's own: nothing on the picture's way changes them.",
   "Lee y escribe en disco": "Disk reads and writes",
@@ -19,6 +20,10 @@ export const measuringEnglish: Record<string, string> = {
   "Tarjeta donde corre": "Card it runs on",
   "Temperatura y uso de": "Temperature and load from",
   "Windows lo llama {0}": "Windows calls it {0}",
+  "Windows no dice a qué tarjeta está conectado el monitor: no se puede comprobar si cada cuadro pasa de una tarjeta a otra.":
+    "Windows does not say which card the monitor is connected to: whether each frame goes from one card to another cannot be checked.",
+  "Windows no dice en qué tarjeta corre el juego: no se puede comprobar si otra tarjeta copia sus cuadros o da sus lecturas.":
+    "Windows does not say which card the game runs on: whether another card copies its frames or gives its readings cannot be checked.",
   "Windows no dice en qué monitor está": "Windows does not say which monitor shows it",
   "Windows no lo dice": "Windows does not say",
   "conectado a {0}": "connected to {0}",

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { connectionVerdict, gradeLevel, jumpAt, placeText } from "./net_judging";
+import { connectionVerdict, gradeLevel, gradeMeaning, jumpAt, placeText } from "./net_judging";
 import type { NetSnapshot, ServerPing } from "./net_types";
 
 const withPing = (ping: ServerPing): NetSnapshot => ({
@@ -36,4 +36,17 @@ test("grades and places read as the page shows them", () => {
   assert.equal(placeText({ org: "AS123 " }), "");
   assert.equal(jumpAt([{ n: 5, ms: 22 }], 5)?.ms, 22);
   assert.equal(jumpAt([{ n: 5, ms: 22 }], null), undefined);
+});
+
+test("a connection test without a grade names the ping it could not measure", () => {
+  const cases: [Parameters<typeof gradeMeaning>[0], string][] = [
+    [
+      { grade: null, idle_ms: 14, down_ms: null, up_ms: null },
+      "No se pudo medir el ping con la conexión llena: sin él no hay nota.",
+    ],
+    [{ grade: null, idle_ms: null, down_ms: 40, up_ms: 52 }, "No se pudo medir el ping en reposo: sin él no hay nota."],
+    [{ grade: null, idle_ms: null, down_ms: null, up_ms: null }, "No se pudo medir el ping: sin él no hay nota."],
+    [{ grade: "A", idle_ms: 14, down_ms: 30, up_ms: null }, "Tu ping casi no sube cuando la conexión se llena."],
+  ];
+  for (const [result, said] of cases) assert.equal(gradeMeaning(result), said);
 });

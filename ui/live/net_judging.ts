@@ -3,7 +3,7 @@
 import { isNumber, num } from "../shared/format";
 import type { Level } from "../shared/level";
 import { t } from "../shared/words";
-import type { GameServer, GeoPlace, NetSnapshot, RouteHop, RouteJump } from "./net_types";
+import type { GameServer, GeoPlace, NetSnapshot, NettestResult, RouteHop, RouteJump } from "./net_types";
 
 // The same limits the route rating uses: from these on the player feels it.
 const lossBadPct = 3;
@@ -87,8 +87,10 @@ export function gradeLevel(grade: unknown): Level {
   return "off";
 }
 
-export function gradeMeaning(grade: unknown): string {
-  switch (gradeLevel(grade)) {
+// The grade compares the ping at rest with the ping while the line is full: without a grade, the one
+// that is missing is named.
+export function gradeMeaning(result: Pick<NettestResult, "grade" | "idle_ms" | "down_ms" | "up_ms">): string {
+  switch (gradeLevel(result.grade)) {
     case "good":
       return t("Tu ping casi no sube cuando la conexión se llena.");
     case "warn":
@@ -96,8 +98,14 @@ export function gradeMeaning(grade: unknown): string {
     case "bad":
       return t("Tu ping se dispara cuando la conexión se llena.");
     default:
-      return t("No se pudo medir el ping: sin él no hay nota.");
+      break;
   }
+  const loaded = isNumber(result.down_ms) || isNumber(result.up_ms);
+  if (isNumber(result.idle_ms) && !loaded) {
+    return t("No se pudo medir el ping con la conexión llena: sin él no hay nota.");
+  }
+  if (!isNumber(result.idle_ms) && loaded) return t("No se pudo medir el ping en reposo: sin él no hay nota.");
+  return t("No se pudo medir el ping: sin él no hay nota.");
 }
 
 const kindWords: Record<string, string> = {

@@ -26,7 +26,8 @@ export const networkEnglish: Record<string, string> = {
     "The game receives {0} kbit/s ({1} packet a second); what it sends could not be measured.",
   "El juego recibe {0} kbit/s ({1} paquetes por segundo); no se pudo medir lo que envía.":
     "The game receives {0} kbit/s ({1} packets a second); what it sends could not be measured.",
-  "{0} MB en total desde que se abrió el juego.": "{0} MB in all since the game was opened.",
+  "{0} MB en total en los ratos medidos desde que se abrió el juego.":
+    "{0} MB in all over the spells measured since the game was opened.",
   "Lo que envía lo cuenta Windows, porque los paquetes que salen del juego no se ven aquí.":
     "What it sends is counted by Windows, as the packets leaving the game cannot be seen here.",
   "Recibe (kbit/s)": "Received (kbit/s)",
@@ -109,5 +110,9 @@ export const networkEnglish: Record<string, string> = {
   "Tu ping casi no sube cuando la conexión se llena.": "Your ping hardly rises when the line is full.",
   "Tu ping sube algo cuando la conexión se llena.": "Your ping rises somewhat when the line is full.",
   "Tu ping se dispara cuando la conexión se llena.": "Your ping shoots up when the line is full.",
+  "No se pudo medir el ping con la conexión llena: sin él no hay nota.":
+    "The ping with the line full could not be measured: without it there is no grade.",
+  "No se pudo medir el ping en reposo: sin él no hay nota.":
+    "The ping at rest could not be measured: without it there is no grade.",
   "No se pudo medir el ping: sin él no hay nota.": "The ping could not be measured: without it there is no grade.",
 };

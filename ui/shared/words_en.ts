@@ -172,6 +172,8 @@ export const english: Record<string, string> = {
   Plataforma: "Platform",
   "Por qué hubo tirones": "Why it stuttered",
   "Preferencias en vivo": "Live preferences",
+  "Preparación: la fase 1 de {0} empieza en {1} · {2} en total":
+    "Getting ready: phase 1 of {0} begins in {1} · {2} in all",
   "Preparando la recomendación…": "Preparing the advice…",
   "Preset de DLSS": "DLSS preset",
   "{0} módulos": "{0} modules",
@@ -221,6 +223,8 @@ export const english: Record<string, string> = {
   "Sin el juego abierto solo se graban los sensores.": "Without the game open only the sensors are recorded.",
   "Sin lecturas de la tarjeta gráfica en este equipo.": "No graphics-card readings on this PC.",
   "Sin nombre": "Unnamed",
+  "Si otro programa de FPS o de grabación tiene ocupado el contador, libéralo:":
+    "If another FPS or recording program holds the frame counter, free it:",
   "Sin permisos de administrador": "No administrator rights",
   "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.":
     "Without administrator rights the FPS cannot be read. Close VQ Control from the tray and open it again, accepting Windows' prompt.",
@@ -244,6 +248,7 @@ export const english: Record<string, string> = {
   Tirones: "Stutters",
   "Todas las capturas": "All captures",
   "Todavía no llegan los FPS": "No FPS yet",
+  "Todavía no llegan los cuadros de la app": "No frames from the app yet",
   "Tu equipo": "Your PC",
   "Tu velocidad de subida (Mbps)": "Your upload speed (Mbps)",
   "Una captura guarda cada cuadro y los sensores de un rato de juego; aquí ves si hubo tirones, por qué y qué cambiar. Graba una desde En vivo o con el atajo de teclado mientras juegas.":
