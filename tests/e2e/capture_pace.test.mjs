@@ -102,6 +102,8 @@ test("asking for a DLSS measurement while Battlefield 6 runs is refused and keep
   assert.deepEqual(await post("/api/dlss/analizar"), { ok: false, msg: why });
   const held = await (await pc.fetch(serving.port, "/api/dlss/analizar")).json();
   assert.deepEqual(held, { state: "ready", armed: false, rec_s: 0, blocked: why });
+  const english = await (await pc.fetch(serving.port, "/api/dlss/analizar", { headers: { "x-lang": "en" } })).json();
+  assert.equal(english.blocked, "Battlefield 6 is not measured: the DLSS preset is measured only in Call of Duty / VQ matches.");
   const stored = JSON.parse(readFileSync(file, "utf8"));
   assert.equal(stored.last, "K");
   assert.equal(stored.meas.K.ft, 8.2);
