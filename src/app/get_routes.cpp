@@ -4,6 +4,7 @@
 #include "app/advice_routes.h"
 #include "app/analysis_routes.h"
 #include "app/capture_routes.h"
+#include "app/dlss_routes.h"
 #include "app/driver_routes.h"
 #include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
@@ -99,6 +100,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/overlay/frame", has_overlay_routes, overlay_frame_route},
     GetRoute{"/api/obs", has_overlay_routes, obs_route},
     GetRoute{"/api/gpuoc", has_gpuoc, gpuoc_state_route},
+    GetRoute{"/api/dlss/analizar", has_dlss, dlss_state_route},
     GetRoute{"/api/history", has_fix_routes, history_route},
     GetRoute{"/api/gsession", has_gamemode_routes, gsession_route},
     GetRoute{"/api/slim", has_tweaks_routes, slim_route},

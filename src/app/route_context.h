@@ -55,6 +55,10 @@ struct RouteActions {
   // Whether the game runs now (the `running` flag of the live snapshot's `game`). Empty: it never runs.
   std::function<bool()> is_game_running;
 
+  // The catalogue entry of the game being watched ({title, exe, cod, …} with `name` and `pid`); nothing
+  // while none runs. Empty: none ever runs.
+  std::function<std::optional<base::Json>()> watched_game;
+
   // Passes a reply through the English translation table; empty: replies stay in Spanish.
   std::function<base::Json(const base::Json& reply)> translate_json;
 

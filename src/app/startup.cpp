@@ -191,6 +191,10 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
     return common::poll_live_snapshot(*view, tab);
   };
   actions.is_game_running = [view] { return common::is_game_running(*view); };
+  actions.watched_game = [view]() -> std::optional<base::Json> {
+    const auto game = view->current_game.lock();
+    return *game ? std::optional<base::Json>((*game)->info) : std::nullopt;
+  };
   actions.translate_json = [](const base::Json& reply) { return common::translate_json(reply); };
   context->captures = capture_actions(backend);
   context->live = live_actions(backend, spike_test);

@@ -177,6 +177,11 @@ constexpr std::string_view kDlssPresetFix = "nv_dlss_sr";
 
 FixOutcome run_driver_fix(FixContext& context, std::string_view requested) {
   std::string id(requested);
+  // A preset the player picks is their choice before the driver is asked: one the driver refuses is
+  // then set by hand, and the recommendation stays off either way.
+  if (id.starts_with(kDlssPresetPrefix)) gamesettings::dlss_set_manual_preset(id);
+  // The generic fix writes the preset the measurement recommends, which stays a recommendation: a
+  // later measurement may advise another one.
   if (id == kDlssPresetFix) {
     id = gamesettings::dlss_recommended_fix_id().value_or(std::string(kDlssPresetFix));
     gamesettings::dlss_mark_preset_applied(id);
@@ -191,8 +196,6 @@ FixOutcome run_driver_fix(FixContext& context, std::string_view requested) {
         recorded.push_back(undo);
       });
   if (const auto* applied = std::get_if<driver::DriverFixApplied>(&outcome)) {
-    // The user's own preset choice is kept only once the driver has it.
-    if (id.starts_with(kDlssPresetPrefix)) gamesettings::dlss_set_manual_preset(id);
     return fix_reply(true, applied->message + " Reinicia el juego si está abierto.");
   }
   for (base::Json item : recorded) {

@@ -275,6 +275,18 @@ void dlss_store_advised_mode() {
   save_dlss_state(*state);
 }
 
+base::Json dlss_measurement_json(const UnmeasuredGame& game) {
+  const auto state = dlss_state().lock();
+  const base::Json status = dlss_status_json(*state);
+  base::Json out = base::Json::object();
+  out["state"] = status["state"];
+  out["armed"] = state->armed;
+  out["rec_s"] = status["rec_s"];
+  const std::optional<std::string> blocked = dlss_measurement_blocked(*state, game);
+  out["blocked"] = blocked ? base::Json(*blocked) : base::Json(nullptr);
+  return out;
+}
+
 base::Json dlss_capture_preset_scan(std::span<const double> frame_times,
                                     std::span<const std::optional<double>> gpu_busy,
                                     std::span<const std::optional<double>> cpu_busy, std::string_view letter,

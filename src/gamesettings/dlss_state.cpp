@@ -234,24 +234,27 @@ void dlss_set_context(const DlssContext& context) {
   state->dlss_model = context.dlss_model;
 }
 
-std::optional<std::string> dlss_measurement_blocked(const DlssState& state) {
+std::optional<std::string> dlss_measurement_blocked(const DlssState& state, const UnmeasuredGame& game) {
   // A card not named yet may still be an RTX: the engine names it on its first look at the GPU.
-  if (state.gpu_name.empty()) return std::nullopt;
-  if (!contains_rtx(state.gpu_name))
+  if (!state.gpu_name.empty() && !contains_rtx(state.gpu_name))
     return fmt::format("Tu tarjeta ({}) no es NVIDIA RTX: no tiene DLSS, así que no hay preset que medir.",
                        state.gpu_name);
-  if (!dlss_applies(state))
+  if (game)
+    return fmt::format("{} no se mide: el preset de DLSS se mide solo en las partidas de Call of Duty / VQ.",
+                       *game);
+  if (!state.gpu_name.empty() && !dlss_applies(state))
     return fmt::format(
-        "Tu juego no usa DLSS ahora (escalado: {}), así que no hay preset que medir: actívalo en el juego, "
-        "pulsa «Revisar de nuevo» y vuelve a pulsar «Analizar mi partida».",
+        "Tu juego no usa DLSS ahora (escalado: {}), así que no se puede medir ningún preset: actívalo en el "
+        "juego y pulsa «Revisar de nuevo».",
         *state.upscaler);
   return std::nullopt;
 }
 
-base::Json dlss_arm_locked(DlssState& state) {
+base::Json dlss_arm_locked(DlssState& state, const UnmeasuredGame& game) {
   base::Json reply = base::Json::object();
-  // Armed without DLSS to measure, the next match would be waited for in vain and the stored results lost.
-  if (const auto blocked = dlss_measurement_blocked(state)) {
+  // Armed where nothing is measured, the next match would be waited for in vain and the stored results
+  // lost.
+  if (const auto blocked = dlss_measurement_blocked(state, game)) {
     reply["ok"] = false;
     reply["msg"] = *blocked;
     return reply;
@@ -275,7 +278,7 @@ base::Json dlss_arm_locked(DlssState& state) {
   return reply;
 }
 
-base::Json dlss_arm() { return dlss_arm_locked(*dlss_state().lock()); }
+base::Json dlss_arm(const UnmeasuredGame& game) { return dlss_arm_locked(*dlss_state().lock(), game); }
 
 std::optional<char> manual_preset_letter(std::string_view fix_id) {
   constexpr std::string_view kPrefix = "nv_dlss_sr_";

@@ -139,12 +139,16 @@ struct DlssContext {
 
 void dlss_set_gpu_name(std::string_view name);
 void dlss_set_context(const DlssContext& context);
-// Arms a new measurement and gives the reply of the route that asks for it; refused, with the reason,
-// where there is no DLSS to measure.
-base::Json dlss_arm();
-base::Json dlss_arm_locked(DlssState& state);
-// Why no DLSS preset can be measured on this PC now, in the player's words; none when one can, or may.
-std::optional<std::string> dlss_measurement_blocked(const DlssState& state);
+// The game being played, named, when its play is never measured: only the Call of Duty titles are.
+// None when no game runs or the one that runs is measured.
+using UnmeasuredGame = std::optional<std::string>;
+
+// Arms a new measurement and gives the reply of the route that asks for it; refused, with the reason
+// and the stored measurements kept, where nothing would be measured.
+base::Json dlss_arm(const UnmeasuredGame& game);
+base::Json dlss_arm_locked(DlssState& state, const UnmeasuredGame& game);
+// Why no DLSS preset can be measured now, in the player's words; none when one can, or may.
+std::optional<std::string> dlss_measurement_blocked(const DlssState& state, const UnmeasuredGame& game);
 void dlss_set_manual_preset(std::string_view fix_id);
 void dlss_mark_preset_applied(std::string_view fix_id);
 

@@ -68,6 +68,10 @@ class DlssFlowTest : public ::testing::Test {
     }
   }
 
+  static base::Json held(const ServerContext& context) {
+    return reply_json(route_request(get("/api/dlss/analizar"), context));
+  }
+
   fs::path folder_;
   double now_ = 1767000000.0;
 };
@@ -90,11 +94,16 @@ TEST_F(DlssFlowTest, ArmedMatchEndsInAPresetRecommendation) {
   gamesettings::dlss_set_context(facts);
   const base::Json reply = reply_json(route_request(post_with_token("/api/dlss/analizar"), context));
   EXPECT_EQ(reply["ok"], true);
-  EXPECT_EQ(gamesettings::dlss_status()["state"], "armed");
+  // The page reads what the program holds: armed, then gathering, then done.
+  EXPECT_EQ(held(context),
+            (base::Json{{"state", "armed"}, {"armed", true}, {"rec_s", 0}, {"blocked", nullptr}}));
   MatchFrames frames;
   play(frames, 45 + 100, "203.0.113.7:3074");
-  EXPECT_EQ(gamesettings::dlss_status()["state"], "recording");
+  EXPECT_EQ(held(context)["state"], "recording");
+  EXPECT_EQ(held(context)["rec_s"], 99);
   play(frames, 1, "");
+  EXPECT_EQ(held(context),
+            (base::Json{{"state", "ready"}, {"armed", false}, {"rec_s", 0}, {"blocked", nullptr}}));
 
   const base::Json status = gamesettings::dlss_status();
   EXPECT_EQ(status["state"], "ready");
@@ -111,6 +120,33 @@ TEST_F(DlssFlowTest, ArmedMatchEndsInAPresetRecommendation) {
   EXPECT_EQ((*saved)["last"], "K");
   // The first recorded tick only places the cursor: its frames came before recording began.
   EXPECT_EQ((*saved)["meas"]["K"]["frames"], 99u * 122u);
+}
+
+// While a game outside the Call of Duty family is watched, nothing of it is measured: asking says so,
+// nothing is armed and the measurement stored before stays. Once it closes the next match is armed for.
+TEST_F(DlssFlowTest, AGameThatIsNotMeasuredIsToldAndKeepsWhatWasMeasured) {
+  const auto recorded = std::make_shared<Recorded>();
+  const ServerContext context = full_context(recorded);
+  gamesettings::dlss_set_gpu_name("NVIDIA GeForce RTX 4080");
+  {
+    auto state = dlss_state().lock();
+    state->meas['K'] = gamesettings::PresetMeasurement{8.0, 4.0, 8.2};
+    state->last = 'K';
+  }
+  recorded->watched_game = {
+      {"title", "Battlefield 6"}, {"exe", "bf6.exe"}, {"cod", false}, {"name", "bf6.exe"}};
+  const std::string why =
+      "Battlefield 6 no se mide: el preset de DLSS se mide solo en las partidas de Call of Duty / VQ.";
+  const base::Json refused = reply_json(route_request(post_with_token("/api/dlss/analizar"), context));
+  EXPECT_EQ(refused, (base::Json{{"ok", false}, {"msg", why}}));
+  EXPECT_EQ(held(context),
+            (base::Json{{"state", "ready"}, {"armed", false}, {"rec_s", 0}, {"blocked", why}}));
+  EXPECT_EQ(dlss_state().lock()->meas.count('K'), 1u);
+
+  recorded->watched_game = {
+      {"title", "Black Ops 7"}, {"exe", "cod25-cod.exe"}, {"cod", true}, {"name", "cod25-cod.exe"}};
+  EXPECT_EQ(reply_json(route_request(post_with_token("/api/dlss/analizar"), context))["ok"], true);
+  EXPECT_EQ(held(context)["armed"], true);
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ ServerContext full_context(const std::shared_ptr<Recorded>& recorded) {
     return base::Json{{"game", {{"running", false}}}, {"msg", "Sin juego"}};
   };
   actions.is_game_running = [recorded] { return recorded->game_running.load(); };
+  actions.watched_game = [recorded]() -> std::optional<base::Json> {
+    const std::lock_guard lock(recorded->mutex);
+    if (recorded->watched_game.is_null()) return std::nullopt;
+    return recorded->watched_game;
+  };
   actions.translate_json = [](const base::Json& value) {
     base::Json copy = value;
     if (copy.is_object() && copy.contains("msg")) copy["msg"] = "EN:" + copy["msg"].get<std::string>();

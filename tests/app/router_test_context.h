@@ -24,6 +24,7 @@ struct Recorded {
   std::atomic<int> quits{0};
   std::atomic<int> shows{0};
   std::atomic<bool> game_running{false};
+  base::Json watched_game;  // the watched game's catalogue entry; null: none runs
   bool open_result = true;
 
   std::vector<std::string> lines() {

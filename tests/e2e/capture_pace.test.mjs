@@ -2,8 +2,9 @@
 // starts the capture by itself, with the window closed, the overlay off and match analysis off; a
 // section other than En vivo polls the live snapshot every 15 s, and one capture runs across those
 // polls and ends once the polls stop. Captures are counted in the PresentMon stand-in's log of calls.
+// A game the measurement never follows is not armed for, and what was measured before stays.
 import assert from "node:assert/strict";
-import { existsSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -83,4 +84,35 @@ test("a section that polls every 15 s keeps one capture beside the game, which e
   // Nobody looks any more and nothing needs frames: the capture ends.
   await waitFor(async () => presentMons().length === 0, "PresentMon's end once the polls stop");
   await endGame(game);
+});
+
+// Battlefield 6 is watched but never measured: asking for a measurement says so instead of promising the
+// next match, and the preset measured before stays stored and shown.
+test("asking for a DLSS measurement while Battlefield 6 runs is refused and keeps what was measured", async () => {
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program), 0);
+  const file = path.join(pc.folder, "data", "dlss_analisis.json");
+  const measured = { cpu: 8, gpu: 4, ft: 8.2, frames: 12000, ts: 1798500000, assumed: false };
+  writeFileSync(file, JSON.stringify({ v: 2, armed: false, meas: { K: measured }, last: "K" }));
+  ({ program, serving } = await pc.startServing());
+
+  const game = pc.startStandInGame("bf6.exe");
+  await waitFor(async () => (await home()).game?.title === "Battlefield 6", "Battlefield 6 watched");
+  const why = "Battlefield 6 no se mide: el preset de DLSS se mide solo en las partidas de Call of Duty / VQ.";
+  assert.deepEqual(await post("/api/dlss/analizar"), { ok: false, msg: why });
+  const held = await (await pc.fetch(serving.port, "/api/dlss/analizar")).json();
+  assert.deepEqual(held, { state: "ready", armed: false, rec_s: 0, blocked: why });
+  const english = await (await pc.fetch(serving.port, "/api/dlss/analizar", { headers: { "x-lang": "en" } })).json();
+  assert.equal(english.blocked, "Battlefield 6 is not measured: the DLSS preset is measured only in Call of Duty / VQ matches.");
+  const stored = JSON.parse(readFileSync(file, "utf8"));
+  assert.equal(stored.last, "K");
+  assert.equal(stored.meas.K.ft, 8.2);
+
+  game.child.kill("SIGKILL");
+  pc.killWindowsProgram("bf6.exe");
+  await waitFor(async () => (await home()).game?.running === false, "Battlefield 6 closed");
+  await waitFor(
+    async () => (await (await pc.fetch(serving.port, "/api/dlss/analizar")).json()).blocked === null,
+    "nothing stands in the way once it closed",
+  );
 });

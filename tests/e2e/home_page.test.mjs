@@ -296,11 +296,23 @@ test("the summary in English, switched from the side bar without a reload", asyn
 test("the DLSS preset is measured in the next match when asked, and game mode tells what it would do now", async () => {
   await page.goto(`${serving.url}#optimizar/revision`);
   const dlss = page.locator('[data-check="nv_dlss_sr"]');
+  await shootBothSizes(page, "home-dlss-offer", { focus: dlss });
   await dlss.getByRole("button", { name: "Analizar mi partida" }).click();
   await page.locator(".toast", { hasText: "en tu próxima partida se analizará" }).waitFor();
-  await dlss.getByRole("button", { name: "Se medirá tu próxima partida" }).waitFor();
+  await dlss.getByText("Se medirá tu próxima partida.").waitFor();
   const state = JSON.parse(readFileSync(path.join(data, "dlss_analisis.json"), "utf8"));
   assert.equal(state.armed, true);
+  // The row shows the measurement the program holds: after a reload it is still armed, and nothing
+  // offers to start it again, which would empty what it gathered.
+  await page.reload();
+  await dlss.getByText("Se medirá tu próxima partida.").waitFor();
+  assert.equal(await dlss.getByRole("button", { name: "Analizar mi partida" }).count(), 0);
+  await shootBothSizes(page, "home-dlss-armed", { focus: dlss });
+  await page.getByRole("button", { name: "English", exact: true }).click();
+  await dlss.getByText("Your next match will be measured.").waitFor();
+  await shootBothSizes(page, "home-dlss-armed-english", { focus: dlss });
+  await page.getByRole("button", { name: "Español", exact: true }).click();
+  await dlss.getByText("Se medirá tu próxima partida.").waitFor();
 
   await page.goto(`${serving.url}#optimizar/modo-juego`);
   await page.getByText("Qué haría con las apps abiertas ahora").click();

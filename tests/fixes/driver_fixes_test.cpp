@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
+#include "driver/blocked_settings.h"
 #include "fix_test_pc.h"
+#include "gamesettings/dlss_recommendation.h"
 #include "gamesettings/dlss_state.h"
 
 namespace vq::fixes::testing {
@@ -86,17 +90,58 @@ TEST_F(DriverFixTest, ARefusedDriverFixLeavesNothingToUndo) {
   for (const Json& event : events) EXPECT_TRUE(event["items"].empty()) << event.dump();
 }
 
-TEST_F(DriverFixTest, APresetTheDriverRefusesIsNotKeptAsTheChoice) {
+// The player's pick stands whether or not the driver takes it: one it refuses is set by hand.
+TEST_F(DriverFixTest, APresetThePlayerPicksIsTheirChoiceEvenWhenTheDriverRefusesIt) {
   store("global 0x007BA09E 0 0\n");
   _putenv_s("VQ_NVAPI_STANDIN", "refuse=0x10E41DF3");
   const Json refused = fix_point("nv_dlss_sr_k");
   EXPECT_EQ(refused["ok"], false);
   EXPECT_EQ(refused["manual"], true);
-  EXPECT_FALSE(gamesettings::dlss_state().lock()->manual.has_value());
+  EXPECT_EQ(gamesettings::dlss_state().lock()->manual, 'K');
 
   _putenv_s("VQ_NVAPI_STANDIN", "");
-  EXPECT_EQ(fix_point("nv_dlss_sr_k")["ok"], true);
-  EXPECT_EQ(gamesettings::dlss_state().lock()->manual, 'K');
+  EXPECT_EQ(fix_point("nv_dlss_sr_l")["ok"], true);
+  EXPECT_EQ(gamesettings::dlss_state().lock()->manual, 'L');
+  revert_to(0);
+}
+
+// The generic fix writes what the measurement of play recommends, and that stays a recommendation:
+// asked again, it writes the recommended preset again, not the table's own preset E.
+TEST_F(DriverFixTest, TheGenericPresetFixWritesTheRecommendationEachTime) {
+  {
+    auto dlss = gamesettings::dlss_state().lock();
+    *dlss = gamesettings::DlssState{};
+    dlss->gpu_name = "NVIDIA GeForce RTX 4080";
+    dlss->display_width = 2560;
+    dlss->display_height = 1440;
+    // A match held by the processor: every preset comes within reach, and the best-looking is advised.
+    gamesettings::PresetMeasurement cpu_bound;
+    cpu_bound.cpu = 8.0;
+    cpu_bound.gpu = 4.0;
+    cpu_bound.ft = 8.2;
+    cpu_bound.frames = 12000;
+    cpu_bound.flat = 1.0;
+    cpu_bound.p99 = 8.3;
+    dlss->meas['K'] = cpu_bound;
+    dlss->last = 'K';
+  }
+  ASSERT_EQ(gamesettings::dlss_recommended_fix_id(), "nv_dlss_sr_m");
+  store("global 0x10E41DF3 11 0\n");
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    EXPECT_EQ(fix_point("nv_dlss_sr")["ok"], true);
+    EXPECT_NE(stored().find("global 0x10E41DF3 13 "), std::string::npos) << stored();
+    EXPECT_FALSE(gamesettings::dlss_state().lock()->manual.has_value());
+  }
+  EXPECT_EQ(gamesettings::dlss_recommended_fix_id(), "nv_dlss_sr_m");
+
+  // Refused, the preset written is the one the driver keeps refusing; nothing becomes the choice.
+  _putenv_s("VQ_NVAPI_STANDIN", "refuse=0x10E41DF3");
+  EXPECT_EQ(fix_point("nv_dlss_sr")["manual"], true);
+  EXPECT_FALSE(gamesettings::dlss_state().lock()->manual.has_value());
+  EXPECT_EQ(driver::load_blocked_driver_settings(context().services.driver_blocked_file),
+            std::set<std::string>{"nv_dlss_sr_m"});
+  *gamesettings::dlss_state().lock() = gamesettings::DlssState{};
   revert_to(0);
 }
 

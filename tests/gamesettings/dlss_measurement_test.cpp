@@ -96,21 +96,29 @@ TEST(DlssMeasurement, DriverPresetReading) {
             std::make_pair('K', true));
 }
 
-// The next match is promised only where there is DLSS to measure; a refusal says why and keeps what
-// was measured before.
+// The next match is promised only where it will be measured; a refusal says why and keeps what was
+// measured before.
 TEST(DlssMeasurement, ArmingAnswersWhetherTheNextMatchCanBeMeasured) {
   struct Case {
     std::string gpu;
     std::optional<std::string> upscaler;
+    UnmeasuredGame game;
     bool ok;
     std::string says;
   };
+  const std::string rtx = "NVIDIA GeForce RTX 4080";
   const std::vector<Case> cases{
-      {"NVIDIA GeForce RTX 4080", std::nullopt, true, "Listo: en tu próxima partida se analizará"},
-      {"NVIDIA GeForce RTX 4080", "dlss", true, "Listo: en tu próxima partida se analizará"},
-      {"NVIDIA GeForce RTX 4080", "FSR", false, "Tu juego no usa DLSS ahora (escalado: FSR)"},
-      {"NVIDIA GeForce GTX 1660", "DLSS", false, "Tu tarjeta (NVIDIA GeForce GTX 1660) no es NVIDIA RTX"},
-      {"", std::nullopt, true, "Listo: en tu próxima partida se analizará"},  // the card is named later
+      {rtx, std::nullopt, std::nullopt, true, "Listo: en tu próxima partida se analizará"},
+      {rtx, "dlss", std::nullopt, true, "Listo: en tu próxima partida se analizará"},
+      {rtx, "FSR", std::nullopt, false, "Tu juego no usa DLSS ahora (escalado: FSR)"},
+      {"NVIDIA GeForce GTX 1660", "DLSS", std::nullopt, false,
+       "Tu tarjeta (NVIDIA GeForce GTX 1660) no es NVIDIA RTX"},
+      {"", std::nullopt, std::nullopt, true,
+       "Listo: en tu próxima partida se analizará"},  // the card is named later
+      // A game the measurement never follows is being played: its matches would not be measured.
+      {rtx, "dlss", "Battlefield 6", false,
+       "Battlefield 6 no se mide: el preset de DLSS se mide solo en las partidas de Call of Duty / VQ."},
+      {"", std::nullopt, "Battlefield 6", false, "Battlefield 6 no se mide"},
   };
   for (const Case& c : cases) {
     DlssState state;
@@ -118,11 +126,13 @@ TEST(DlssMeasurement, ArmingAnswersWhetherTheNextMatchCanBeMeasured) {
     state.upscaler = c.upscaler;
     state.meas['K'] = PresetMeasurement{5.0, 9.0, 10.0};
     state.last = 'K';
-    const base::Json reply = dlss_arm_locked(state);
-    EXPECT_EQ(reply["ok"], c.ok) << c.gpu;
+    const base::Json reply = dlss_arm_locked(state, c.game);
+    const std::string where = c.gpu + " " + c.game.value_or("-");
+    EXPECT_EQ(reply["ok"], c.ok) << where;
     EXPECT_NE(reply["msg"].get<std::string>().find(c.says), std::string::npos) << reply["msg"];
-    EXPECT_EQ(state.armed, c.ok) << c.gpu;
-    EXPECT_EQ(state.meas.size(), c.ok ? 0u : 1u) << c.gpu;
+    EXPECT_EQ(state.armed, c.ok) << where;
+    EXPECT_EQ(state.meas.size(), c.ok ? 0u : 1u) << where;
+    EXPECT_EQ(state.last, c.ok ? std::nullopt : std::optional<char>('K')) << where;
   }
 }
 
@@ -183,7 +193,7 @@ TEST_F(DlssStateFileTest, AStateWithoutMeasurementsWritesEmptyMeas) {
 
 TEST_F(DlssStateFileTest, SavedStateLoadsBackAndDamagedPartsFallBack) {
   load_dlss_state_file(folder_);
-  dlss_arm();
+  dlss_arm(std::nullopt);
   const std::vector<double> times(1500, 16.0);
   const Busy gpu(1500, 15.0), cpu(1500, 6.0);
   const CaptureMeasureResult result = [&] {

@@ -145,7 +145,7 @@ TEST(DlssPlayTick, ArmingWhileRecordingStillEndsTheProgressWindow) {
     play.state.state_path.reset();
     play.ticks(60, true, "10.0.0.1:3074");
     ASSERT_TRUE(play.state.started);
-    EXPECT_EQ(dlss_arm_locked(play.state)["ok"], true);
+    EXPECT_EQ(dlss_arm_locked(play.state, std::nullopt)["ok"], true);
     play.ticks(seconds_after, true, "10.0.0.1:3074");
     EXPECT_LT(play.state.running.frame_time_sum, (seconds_after + 1) * 1000.0);  // counted from the new start
     play.tick(true, "");

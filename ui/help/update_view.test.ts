@@ -11,11 +11,17 @@ test("the headline answers first whether there is something to install", () => {
     [{ phase: "idle", last_check: 1798500000.5 }, "good", "Tienes la versión más reciente."],
     [{ phase: "checking", msg: "Buscando actualizaciones…" }, "info", "Buscando actualizaciones…"],
     [{ phase: "available", available: true, latest: offer }, "warn", "Hay una versión nueva: v2.3.108"],
-    // The skipped version is told as skipped; another one offered later is offered again.
+    // The skipped version is told as skipped, with where a newer one will show and when it is looked
+    // for; another one offered later is offered again.
     [
-      { phase: "available", available: true, latest: offer, dismissed: "2.3.108" },
+      { phase: "available", available: true, latest: offer, dismissed: "2.3.108", auto: true },
       "info",
-      "Saltaste la v2.3.108: VQ Control no vuelve a ofrecértela y te avisará cuando salga una más nueva.",
+      "Saltaste la v2.3.108: VQ Control no vuelve a ofrecértela. Si sale una más nueva, aparecerá aquí: VQ Control busca al abrirse, una vez al día.",
+    ],
+    [
+      { phase: "available", available: true, latest: offer, dismissed: "2.3.108", auto: false },
+      "info",
+      "Saltaste la v2.3.108: VQ Control no vuelve a ofrecértela. Si sale una más nueva, aparecerá aquí cuando pulses «Buscar actualizaciones».",
     ],
     [
       { phase: "available", available: true, latest: offer, dismissed: "2.3.107" },

@@ -103,12 +103,19 @@ export function headline(status: UpdateStatus): Headline {
       break;
   }
   if (isSkipped(status)) {
+    // A newer version shows only here, after a check: the daily one at start, or the player's own.
+    const skipped = versionLabel(status.latest?.version);
     return {
       level: "info",
-      text: t(
-        "Saltaste la {0}: VQ Control no vuelve a ofrecértela y te avisará cuando salga una más nueva.",
-        versionLabel(status.latest?.version),
-      ),
+      text: truthy(status.auto)
+        ? t(
+            "Saltaste la {0}: VQ Control no vuelve a ofrecértela. Si sale una más nueva, aparecerá aquí: VQ Control busca al abrirse, una vez al día.",
+            skipped,
+          )
+        : t(
+            "Saltaste la {0}: VQ Control no vuelve a ofrecértela. Si sale una más nueva, aparecerá aquí cuando pulses «Buscar actualizaciones».",
+            skipped,
+          ),
       badge: t("Saltada"),
     };
   }

@@ -41,8 +41,10 @@ export const updateEnglish: Record<string, string> = {
     "VQ Control did not answer. Open this section again in a few seconds.",
   "sin detalle": "no detail",
   "¿Instalar {0}?": "Install {0}?",
-  "Saltaste la {0}: VQ Control no vuelve a ofrecértela y te avisará cuando salga una más nueva.":
-    "You skipped {0}: VQ Control will not offer it again and will tell you when a newer one comes out.",
+  "Saltaste la {0}: VQ Control no vuelve a ofrecértela. Si sale una más nueva, aparecerá aquí: VQ Control busca al abrirse, una vez al día.":
+    "You skipped {0}: VQ Control will not offer it again. If a newer one comes out, it will show here: VQ Control checks when it opens, once a day.",
+  "Saltaste la {0}: VQ Control no vuelve a ofrecértela. Si sale una más nueva, aparecerá aquí cuando pulses «Buscar actualizaciones».":
+    "You skipped {0}: VQ Control will not offer it again. If a newer one comes out, it will show here when you press «Check for updates».",
   Saltada: "Skipped",
   "Saltar esta versión": "Skip this version",
   "Ver la {0}": "Show {0}",

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { AnalysisRunning } from "../shared/AnalysisRunning";
-import { get, post } from "../shared/api";
+import { get } from "../shared/api";
 import { BiosGuideDialog } from "../shared/BiosGuideDialog";
 import { CheckRow } from "../shared/CheckRow";
 import { EmptyState } from "../shared/EmptyState";
@@ -10,10 +10,10 @@ import { Icon } from "../shared/Icon";
 import { levelOf } from "../shared/level";
 import { Progress } from "../shared/Progress";
 import { StatTile } from "../shared/StatTile";
-import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { CheckActions } from "./CheckActions";
 import { type CheckData, type ChecksReply, countRows, groupByCategory, shown } from "./checks_view";
+import { DlssMeasure } from "./DlssMeasure";
 import { MachineAdvice } from "./MachineAdvice";
 import "./checks.css";
 
@@ -44,8 +44,8 @@ function RowView({
         badge={row.status === "ignored" ? t("Ignorado") : undefined}
       >
         <CheckActions row={row} onChanged={onChanged} onGuide={onGuide} />
-        {row.id === "nv_dlss_sr" && <DlssMeasure />}
       </CheckRow>
+      {row.id === "nv_dlss_sr" && <DlssMeasure onMeasured={onChanged} />}
       {typeof row.credit === "string" && row.credit && <p class="check-credit muted">{row.credit}</p>}
       {(showRec || pros.length > 0 || cons.length > 0) && (
         <div class="check-more">
@@ -63,23 +63,6 @@ function RowView({
         </div>
       )}
     </div>
-  );
-}
-
-// The DLSS preset is judged from real play: the next match is measured and the row then names the
-// preset that suits this PC.
-function DlssMeasure() {
-  const [armed, setArmed] = useState(false);
-  const arm = async () => {
-    const reply = await post<{ ok?: boolean; msg?: string }>("/api/dlss/analizar");
-    if (reply.kind !== "ok") return;
-    setArmed(true);
-    toast(reply.data.msg ?? "", "good");
-  };
-  return (
-    <button type="button" class="btn btn-small" disabled={armed} onClick={() => void arm()}>
-      {armed ? t("Se medirá tu próxima partida") : t("Analizar mi partida")}
-    </button>
   );
 }
 

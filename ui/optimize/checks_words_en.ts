@@ -77,6 +77,8 @@ export const checksWords: Record<string, string> = {
   "tu monitor": "your monitor",
   "{0} por mejorar": "{0} to improve",
   "Revisión de la PC": "PC check",
-  "Se medirá tu próxima partida": "Your next match will be measured",
+  "Se medirá tu próxima partida.": "Your next match will be measured.",
+  "Midiendo tu partida: {0} s de juego grabados (hacen falta al menos {1}; se cierra al terminar la partida).":
+    "Measuring your match: {0} s of play recorded (at least {1} are needed; it closes when the match ends).",
   "Analizar mi partida": "Analyze my match",
 };

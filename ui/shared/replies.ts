@@ -19,6 +19,7 @@ import type { RecordReply } from "../live/RecordPanel";
 import type { StreamAdvice } from "../live/StreamingAdvice";
 import type { CheckReply } from "../optimize/CheckActions";
 import type { ChecksReply } from "../optimize/checks_view";
+import type { DlssMeasurement } from "../optimize/dlss_measure";
 import type { AppsView } from "../optimize/GameModeApps";
 import type { BoostStatus } from "../optimize/GameModeBoost";
 import type { GameModeReply, OpenProcess, SessionView } from "../optimize/GameModePanel";
@@ -58,6 +59,7 @@ export interface Replies {
   "GET /api/pad": PadStatus;
   "GET /api/overlay": OverlayView;
   "GET /api/gpuoc": GpuPower;
+  "GET /api/dlss/analizar": DlssMeasurement;
   "GET /api/history": HistoryReply;
   "GET /api/gsession": SessionView;
   "GET /api/gsession/procs": { procs?: OpenProcess[] };
