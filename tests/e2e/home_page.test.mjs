@@ -184,11 +184,24 @@ test("what only the player can change is shown once each, also when it is not am
   for (const lang of ["es", "en"]) {
     await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
     await page.reload();
-    const named = (await (await pc.fetch(serving.port, "/api/home", { headers: { "x-lang": lang } })).json()).manual.find(
+    const headers = { headers: { "x-lang": lang } };
+    const named = (await (await pc.fetch(serving.port, "/api/home", headers)).json()).manual.find(
       (item) => item.id === handOnly.id,
     ).name;
-    await (await byHandRows()).filter({ has: page.getByText(named, { exact: true }) }).waitFor();
+    const found = (await (await pc.fetch(serving.port, "/api/checks", headers)).json()).checks.find(
+      (row) => row.id === handOnly.id,
+    );
+    const listed = (await byHandRows()).filter({ has: page.getByText(named, { exact: true }) });
+    await listed.waitFor();
     assert.equal(await page.locator(".home-action").filter({ hasText: named }).count(), 0);
+    // It says what the analysis found, as its row does, and the score counts what the panel lists.
+    assert.equal(await listed.locator(".check-value").textContent(), found.value);
+    assert.equal(await listed.locator(".check-detail").count(), 1);
+    const count = await (await byHandRows()).count();
+    await page
+      .locator(".home-score")
+      .getByText(lang === "es" ? `${count} cosas que solo puedes cambiar tú` : `${count} things only you can change`)
+      .waitFor();
     await shoot(lang === "es" ? "by-hand" : "by-hand-english");
   }
   await page.unroute("**/api/home", withoutIt);

@@ -34,13 +34,17 @@ interface Props {
   optimizedAt?: string | null;
   // Set while an analysis runs: its stage, or the empty text when it has none to tell.
   checking?: string;
+  // How many things the page lists as only the player's to change; without the list, the score's own
+  // count of them.
+  byHand?: number;
 }
 
 // How ready the PC is to compete: the score, its headline in words and what stands behind it.
-export function HomeScoreCard({ score, optimizedAt, checking }: Props) {
+export function HomeScoreCard({ score, optimizedAt, checking, byHand }: Props) {
   const level = levelOf(score.level);
   const figure = isNumber(score.score) ? Math.round(score.score) : 0;
   const pending = isNumber(score.pending) ? score.pending : 0;
+  const handOnly = byHand ?? (isNumber(score.hw_notes) ? score.hw_notes : 0);
   return (
     <section class={`panel home-score lv-${level}`}>
       <div class="home-score-main">
@@ -54,11 +58,11 @@ export function HomeScoreCard({ score, optimizedAt, checking }: Props) {
               ? ` · ${score.custom === 1 ? t("1 ignorado a tu medida") : t("{0} ignorados a tu medida", score.custom)}`
               : ""}
           </p>
-          {isNumber(score.hw_notes) && score.hw_notes > 0 && (
+          {handOnly > 0 && (
             <p class="muted">
-              {score.hw_notes === 1
-                ? t("1 cosa de hardware o BIOS que solo puedes cambiar tú")
-                : t("{0} cosas de hardware o BIOS que solo puedes cambiar tú", score.hw_notes)}
+              {handOnly === 1
+                ? t("1 cosa que solo puedes cambiar tú")
+                : t("{0} cosas que solo puedes cambiar tú", handOnly)}
             </p>
           )}
           <p class="muted">

@@ -86,6 +86,7 @@ export function HomeSummary() {
       </div>
     );
   }
+  const byHand = byHandRows(reply, checks.value?.checks);
   return (
     <div class="home">
       <HomeNotices notices={reply.notices ?? []} />
@@ -95,12 +96,13 @@ export function HomeSummary() {
           score={reply.score ?? {}}
           optimizedAt={reply.optimized_at}
           checking={stage.refreshing ? "" : undefined}
+          byHand={byHand.length}
         />
         <HomeActions actions={reply.actions ?? []} />
       </div>
       <HomePlay reply={reply} />
       <HomeSessions last={reply.last_session ?? null} />
-      <HardwareSuggestions rows={byHandRows(reply)} onChanged={afterChange} />
+      <HardwareSuggestions rows={byHand} onChanged={afterChange} />
     </div>
   );
 }

@@ -40,12 +40,15 @@ export async function loadHome(): Promise<void> {
     return;
   }
   homeLost.value = false;
+  // What only the player can change is shown as the analysis found it, so its rows are read with the
+  // summary.
+  const read = reply.data.pending !== true ? await readStatus() : null;
   home.value = reply.data;
   // Before the first analysis of this run the status says whether one was ever made, and asking for
   // it starts the pass that brings a saved one up to date.
   if (reply.data.pending !== true) endedWithoutRows = false;
   if (reply.data.pending === true || analysisBusy(checks.value)) {
-    const status = await readStatus();
+    const status = read ?? (await readStatus());
     if (analysisBusy(status)) follow();
     else if (reply.data.pending === true && status && status.never !== true && !endedWithoutRows) {
       // The pass may have ended between the two answers: the summary is asked once more, and a pass

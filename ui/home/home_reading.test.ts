@@ -52,7 +52,7 @@ test("a session's figures leave out what it lacks", () => {
 
 test("what only the player can change lists each thing once, the hand-only ones the other lists lack last", () => {
   const xmp = { type: "guide", topic: "xmp" };
-  const rows = byHandRows({
+  const reply = {
     actions: [{ id: "refresh_0", name: "Frecuencia de refresco", status: "yellow", action: null }],
     hw_suggestions: [
       { id: "net_type", name: "Tipo de conexión", status: "red", value: "Wi-Fi" },
@@ -64,7 +64,8 @@ test("what only the player can change lists each thing once, the hand-only ones 
       { id: "refresh_1", name: "Frecuencia de refresco (monitor 2)", status: "yellow", action: null },
       { id: "bf6_hdr", name: "HDR", status: "red", action: { type: "info", text: "En el juego." } },
     ],
-  });
+  } as const;
+  const rows = byHandRows(reply);
   assert.deepEqual(
     rows.map((row) => [row.id, row.status, row.action?.type ?? null]),
     [
@@ -74,6 +75,19 @@ test("what only the player can change lists each thing once, the hand-only ones 
       ["bf6_hdr", "red", "info"],
     ],
   );
+  // With the analysis' rows at hand, a thing to change by hand says what was found, as its row does.
+  const found = {
+    id: "refresh_1",
+    name: "Frecuencia de refresco (monitor 2)",
+    status: "yellow",
+    value: "60 Hz @ 1920×1080",
+    rec: "Máximo del monitor",
+    detail: "Estás al máximo que reporta el monitor/cable.",
+    action: null,
+  } as const;
+  const withFindings = byHandRows(reply, [{ id: "refresh_0" }, found]);
+  assert.deepEqual(withFindings[2], found);
+  assert.equal(withFindings[3]?.id, "bf6_hdr");
   // Without the list the suggestions stand alone.
   assert.deepEqual(byHandRows({ hw_suggestions: [{ id: "net_type" }] }), [{ id: "net_type" }]);
   assert.deepEqual(byHandRows({}), []);

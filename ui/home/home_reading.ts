@@ -31,13 +31,23 @@ export function homeStage(home: HomeReply | null, checks: ChecksReply | null): H
 }
 
 // What only the player can change, each said once: the hardware suggestions, then the things to change
-// by hand that neither they nor the first three actions already show.
-export function byHandRows(reply: HomeReply): CheckData[] {
+// by hand that neither they nor the first three actions already show. Such a thing is shown as the
+// analysis found it (its value, advice and detail) when the analysis' rows are at hand; otherwise by
+// its name and its way to change it.
+export function byHandRows(reply: HomeReply, analysed: readonly CheckData[] = []): CheckData[] {
   const suggestions = reply.hw_suggestions ?? [];
   const shownIds = new Set([...suggestions, ...(reply.actions ?? [])].map((row) => row.id));
   const byHand = (reply.manual ?? [])
     .filter((item) => item.id === undefined || !shownIds.has(item.id))
-    .map((item): CheckData => ({ id: item.id, name: item.name, status: item.status, action: item.action }));
+    .map(
+      (item): CheckData =>
+        (item.id !== undefined && analysed.find((row) => row.id === item.id)) || {
+          id: item.id,
+          name: item.name,
+          status: item.status,
+          action: item.action,
+        },
+    );
   return [...suggestions, ...byHand];
 }
 

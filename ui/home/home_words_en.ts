@@ -18,8 +18,6 @@ export const homeEnglish: Record<string, string> = {
   "Falta Secure Boot o TPM 2.0: el anticheat de VQ los exige y el juego no inicia sin ellos. Se activan en la BIOS; la guía está en Optimizar.":
     "Secure Boot or TPM 2.0 is missing: VQ's anti-cheat requires them and the game does not start without them. They are turned on in the BIOS; the guide is in Optimize.",
   Jugar: "Play",
-  "La BIOS, las piezas y la red: VQ Control te dice qué mirar, pero no lo cambia por ti.":
-    "The BIOS, the parts and the network: VQ Control tells you what to look at, but does not change it for you.",
   "La puntuación se pone al día cuando termine.": "The score catches up when it ends.",
   "La revisión solo lee: no cambia nada sin que lo pidas.": "The check only reads: nothing is changed unless you ask.",
   "La tarjeta gráfica pone el techo": "The graphics card sets the ceiling",
@@ -70,8 +68,10 @@ export const homeEnglish: Record<string, string> = {
   "ping {0} ms": "ping {0} ms",
   recomendado: "recommended",
   "{0} FPS": "{0} FPS",
-  "{0} cosas de hardware o BIOS que solo puedes cambiar tú": "{0} hardware or BIOS items only you can change",
-  "1 cosa de hardware o BIOS que solo puedes cambiar t\u00fa": "1 hardware or BIOS item only you can change",
+  "{0} cosas que solo puedes cambiar tú": "{0} things only you can change",
+  "1 cosa que solo puedes cambiar tú": "1 thing only you can change",
+  "Cada uno con lo que encontró la revisión y lo que puedes hacer.":
+    "Each with what the check found and what you can do.",
   "{0} de 100": "{0} of 100",
   "{0} de {1} ajustes en orden": "{0} of {1} settings in order",
   "{0} ignorados a tu medida": "{0} ignored by your choice",
