@@ -317,3 +317,49 @@ test("a game settings file that cannot be read is told as such, in both language
     for (const child of holders) child.kill();
   }
 });
+
+// Battlefield 6's profile found but held by another program: its row says so, with the file's path once
+// and the reason in the system's words.
+test("Battlefield 6's profile that cannot be read is named once with the system's reason, in both languages", async () => {
+  const { mkdirSync, readdirSync, rmSync, writeFileSync } = await import("node:fs");
+  const users = path.join(pc.prefix, "drive_c/users");
+  const folders = readdirSync(users)
+    .map((user) => path.join(users, user, "Documents"))
+    .filter((documents) => existsSync(path.join(documents, "Call of Duty")))
+    .map((documents) => path.join(documents, "Battlefield 6"));
+  assert.ok(folders.length > 0, "the test PC has the player's Documents");
+  const profiles = folders.map((folder) => path.join(folder, "settings/PROFSAVE_profile"));
+  for (const profile of profiles) {
+    mkdirSync(path.dirname(profile), { recursive: true });
+    writeFileSync(profile, "GstRender.FutureFrameRendering 1\r\n");
+  }
+  const holders = [];
+  try {
+    for (const profile of profiles) holders.push(await pc.holdOpen(profile, { alone: true }));
+    assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
+    const result = await finishedAnalysis();
+    const row = result.checks.find((check) => check.id === "bf6_file");
+    assert.equal(row?.value, "No se pudo leer", JSON.stringify(row));
+    // The reason is the system's own message for a file another program holds, after the file's path.
+    assert.match(row.detail, /^[A-Z]:\\.+\\PROFSAVE_profile: .+ \(os error 32\)$/, row.detail);
+    assert.equal(row.detail.split("PROFSAVE_profile").length, 2, `the file named more than once: ${row.detail}`);
+
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    for (const [lang, value] of [
+      ["es", "No se pudo leer"],
+      ["en", "Could not be read"],
+    ]) {
+      await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      const shown = page.locator('[data-check="bf6_file"]');
+      await shown.getByText(value, { exact: true }).waitFor();
+      await shown.scrollIntoViewIfNeeded();
+      await page.screenshot({ path: path.join(shots, `analysis-bf6-unreadable-${lang}.png`) });
+    }
+    await page.close();
+  } finally {
+    for (const child of holders) child.kill();
+    for (const folder of folders) rmSync(folder, { recursive: true, force: true });
+  }
+});
