@@ -45,8 +45,7 @@ void bring_back(const std::filesystem::path& data_dir, const ClosedApp& recorded
     forget_record(data_dir, recorded);
     return;
   }
-  const std::span<const ClosedApp> waited_for(&recorded, recorded.pid != 0 ? 1 : 0);
-  const OneDriveReturn decided = onedrive_return(recorded, processes_once_ended(waited_for));
+  const OneDriveReturn decided = onedrive_return(recorded, processes_once_ended(std::span(&recorded, 1)));
   const bool started = decided == OneDriveReturn::start && start_unelevated(program, {"/background"});
   forget_record(data_dir, recorded);
   if (started) core::log_line("OneDrive abierto de nuevo al cerrar el juego");

@@ -274,6 +274,25 @@ test("a game file with a number too long for any reading is analysed, and the pr
   );
 });
 
+// The checks page in Spanish and then in English, once the row `id` reads that it could not be read in
+// each; `look` is given the page, the row shown and the language.
+async function unreadableRowInBothLanguages(id, look) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  for (const [lang, value] of [
+    ["es", "No se pudo leer"],
+    ["en", "Could not be read"],
+  ]) {
+    await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
+    await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+    await page.reload();
+    const shown = page.locator(`[data-check="${id}"]`);
+    await shown.getByText(value, { exact: true }).waitFor();
+    await shown.scrollIntoViewIfNeeded();
+    await look(page, shown, lang);
+  }
+  await page.close();
+}
+
 // A settings file the program finds but cannot open is never shown as read: the row says it could not
 // be read and why, the settings go to be checked in the game, and nothing reads "None". Another
 // program holds the file without sharing it, as a game or a scanner can.
@@ -298,21 +317,10 @@ test("a game settings file that cannot be read is told as such, in both language
     assert.ok(!JSON.stringify(result.checks).includes("None"), "a row reads None");
     assert.ok(result.checks.some((check) => check.id === "manual_0"), "the settings to check in the game");
 
-    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-    for (const [lang, value] of [
-      ["es", "No se pudo leer"],
-      ["en", "Could not be read"],
-    ]) {
-      await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
-      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
-      await page.reload();
-      const shown = page.locator('[data-check="cfg_file"]');
-      await shown.getByText(value, { exact: true }).waitFor();
+    await unreadableRowInBothLanguages("cfg_file", async (page, shown, lang) => {
       assert.ok(!(await shown.innerText()).includes("None"));
-      await shown.scrollIntoViewIfNeeded();
       await shootBothSizes(page, `analysis-cfg-unreadable-${lang}`, { focus: shown });
-    }
-    await page.close();
+    });
   } finally {
     for (const child of holders) child.kill();
   }
@@ -344,20 +352,9 @@ test("Battlefield 6's profile that cannot be read is named once with the system'
     assert.match(row.detail, /^[A-Z]:\\.+\\PROFSAVE_profile: .+ \(os error 32\)$/, row.detail);
     assert.equal(row.detail.split("PROFSAVE_profile").length, 2, `the file named more than once: ${row.detail}`);
 
-    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-    for (const [lang, value] of [
-      ["es", "No se pudo leer"],
-      ["en", "Could not be read"],
-    ]) {
-      await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
-      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
-      await page.reload();
-      const shown = page.locator('[data-check="bf6_file"]');
-      await shown.getByText(value, { exact: true }).waitFor();
-      await shown.scrollIntoViewIfNeeded();
+    await unreadableRowInBothLanguages("bf6_file", async (page, _shown, lang) => {
       await page.screenshot({ path: path.join(shots, `analysis-bf6-unreadable-${lang}.png`) });
-    }
-    await page.close();
+    });
   } finally {
     for (const child of holders) child.kill();
     for (const folder of folders) rmSync(folder, { recursive: true, force: true });
