@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/system_error.h"
@@ -42,6 +43,28 @@ base::Result<std::string> read_file_or_reason(const std::filesystem::path& file)
   CloseHandle(handle);
   if (failed) return base::failure(std::move(*failed));
   return bytes;
+}
+
+base::Status replace_file_or_reason(const std::filesystem::path& file, std::string_view bytes) {
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return base::failure(last_error_text());
+  std::optional<std::string> failed;
+  std::size_t done = 0;
+  while (!failed && done < bytes.size()) {
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (WriteFile(handle, bytes.data() + done, piece, &written, nullptr)) {
+      done += written;
+    } else {
+      failed = last_error_text();
+    }
+  }
+  // What the file held beyond the new content goes.
+  if (!failed && !SetEndOfFile(handle)) failed = last_error_text();
+  if (!CloseHandle(handle) && !failed) failed = last_error_text();
+  if (failed) return base::failure(std::move(*failed));
+  return {};
 }
 
 std::optional<std::string> read_file_bytes(const std::filesystem::path& file) {

@@ -21,6 +21,11 @@ std::filesystem::path staging_path(const std::filesystem::path& target);
 // language of the player's Windows.
 base::Result<std::string> read_file_or_reason(const std::filesystem::path& file);
 
+// The file's whole content replaced by `bytes` in place (a missing file is made), or the system's
+// message for why it could not be opened or written, in the language of the player's Windows. A file
+// that cannot be opened for writing (read-only, held by another program) is left as it was.
+base::Status replace_file_or_reason(const std::filesystem::path& file, std::string_view bytes);
+
 // The whole file as bytes; nothing when it is missing or cannot be read.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& file);
 

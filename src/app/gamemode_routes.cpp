@@ -15,6 +15,7 @@
 #include "gamemode/onedrive.h"
 #include "gamemode/play_apps_view.h"
 #include "gamemode/quiet_notifications.h"
+#include "gamemode/reopening.h"
 #include "gamemode/session_views.h"
 #include "gamemode/stream_affinity.h"
 #include "verdict/background_apps.h"
@@ -90,8 +91,10 @@ void release_game_mode_at_exit() {
   gamemode::notif_restore();
   gamemode::onedrive_reopen();
   gamemode::closeapps_reopen();
-  (void)gamemode::wait_for_reopen(kReopenWaitAtExit);
+  wait_for_game_mode_reopening();
 }
+
+void wait_for_game_mode_reopening() { (void)gamemode::wait_for_reopen(kReopenWaitAtExit); }
 
 GameModeActions gamemode_actions(const gamemode::SharedGameSession& state) {
   GameModeActions actions;

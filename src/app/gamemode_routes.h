@@ -25,6 +25,10 @@ void restore_timer_and_affinities_at_exit();
 // process does not end under it.
 void release_game_mode_at_exit();
 
+// Waits (within the exit's limit) for the reopening of what was closed for the game, so that a process
+// about to end does not end under it.
+void wait_for_game_mode_reopening();
+
 GameModeActions gamemode_actions(const gamemode::SharedGameSession& state);
 
 bool has_gamemode_routes(const ServerContext& context);

@@ -42,12 +42,17 @@ base::Json change(common::Backend& backend, const core::HotkeySlot& slot, const 
   const std::string wanted(base::trim_white_space(body_text(body, "hotkey")));
   const core::HotkeyResult result = core::hotkey_set(slot, wanted);
   bool saved = true;
+  // What is told as the working key is the one in force: after a refusal, the one before registered
+  // again (none when there was none), not the combination the system refused.
+  core::HotkeyResult in_force = result;
   if (result.ok) {
     saved = remember_combination(*backend.live, core::hotkey_current(slot).value_or(""));
   } else if (const std::string previous = record_hotkey_text(*backend.live, config); !previous.empty()) {
-    (void)core::hotkey_set(slot, previous);
+    in_force = core::hotkey_set(slot, previous);
+  } else {
+    in_force = core::HotkeyResult{true, ""};
   }
-  store_outcome(backend, result);
+  store_outcome(backend, in_force);
   // A combination in force now but forgotten at the next start is not told as done.
   base::Json reply = base::Json::object();
   reply["ok"] = result.ok && saved;

@@ -149,7 +149,10 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
   // Creating the game session's state puts back the apps an earlier session braked.
   steps.restore_braked_apps = [view] { (void)make_game_session(view); };
   // Affinities, muted notifications, OneDrive and the apps closed for playing.
-  steps.restore_game_mode_leftovers = [data_dir] { restore_game_mode_leftovers(data_dir); };
+  steps.restore_game_mode_leftovers = [data_dir] {
+    restore_game_mode_leftovers(data_dir);
+    wait_for_game_mode_reopening();
+  };
   steps.revert_all_changes = [config, view, data_dir] { return revert_everything(config, view, data_dir); };
   steps.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   steps.write_file = write_text_file;

@@ -114,7 +114,11 @@ FreedSessions free_capture_sessions(const SessionControl& control) {
 
 base::Json pm_free_reply(const FreedSessions& freed) {
   std::string msg;
-  if (!freed.stopped.empty()) {
+  if (!freed.stopped.empty() && !freed.failed.empty()) {
+    msg = fmt::format(
+        "Liberado: {}. Windows no dejó cerrar: {}. VQ Control intentará leer los FPS por otro camino.",
+        joined(freed.stopped), joined(freed.failed));
+  } else if (!freed.stopped.empty()) {
     msg = fmt::format("Listo: se liberaron {}. Los FPS aparecen en unos segundos.", joined(freed.stopped));
   } else if (!freed.failed.empty()) {
     msg = fmt::format("Windows no dejó cerrar: {}. VQ Control intentará leer los FPS por otro camino.",
@@ -122,9 +126,15 @@ base::Json pm_free_reply(const FreedSessions& freed) {
   } else {
     msg = "No había sesiones que liberar.";
   }
-  base::Json done = base::Json::array();
-  for (const std::string& label : freed.stopped) done.push_back(label);
-  return base::Json{{"ok", true}, {"done", std::move(done)}, {"msg", std::move(msg)}};
+  const auto labels = [](const std::vector<std::string>& list) {
+    base::Json out = base::Json::array();
+    for (const std::string& label : list) out.push_back(label);
+    return out;
+  };
+  return base::Json{{"ok", true},
+                    {"done", labels(freed.stopped)},
+                    {"msg", std::move(msg)},
+                    {"failed", labels(freed.failed)}};
 }
 
 }  // namespace vq::frames

@@ -45,7 +45,8 @@ SessionControl logman_session_control(std::function<std::vector<std::string>()> 
 
 FreedSessions free_capture_sessions(const SessionControl& control);
 
-// The reply of POST /api/pm/free.
+// The reply of POST /api/pm/free: {ok, done, msg, failed}, the message naming what was freed and what
+// Windows would not let close.
 base::Json pm_free_reply(const FreedSessions& freed);
 
 }  // namespace vq::frames

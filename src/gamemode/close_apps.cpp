@@ -1,10 +1,8 @@
 #include "gamemode/close_apps.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 #include "base/file_path.h"
 #include "base/unicode.h"
@@ -22,6 +20,7 @@
 #include "gamemode/onedrive.h"
 #include "gamemode/play_apps_view.h"
 #include "gamemode/protection_now.h"
+#include "gamemode/reopening.h"
 #include "gamemode/unelevated_start.h"
 
 namespace vq::gamemode {
@@ -31,25 +30,9 @@ namespace {
 constexpr std::uint32_t kCloseWaitMs = 5000;
 constexpr std::uint64_t kServiceStopSecs = 20;
 constexpr std::uint64_t kServiceStartSecs = 30;
-// How long the reopening waits for recorded processes still running to end (a copy asked to close
-// just before a crash, or one saving its work), and how often it looks. One still running then never
-// closed: the player has it open, so there is nothing to bring back.
-constexpr auto kEndingWait = std::chrono::seconds(10);
-constexpr auto kEndingLook = std::chrono::milliseconds(250);
 
 // The record file is read and replaced whole by the close workers and the reopening, one at a time.
 std::mutex g_record_mutex;
-
-struct ReopenCount {
-  std::mutex mutex;
-  std::condition_variable done;
-  int running = 0;
-};
-
-ReopenCount& reopen_count() {
-  static ReopenCount count;
-  return count;
-}
 
 std::filesystem::path record_file(const std::filesystem::path& data_dir) {
   return data_dir / kClosedAppsFile;
@@ -108,12 +91,9 @@ void close_process(const std::filesystem::path& data_dir, const core::ProcInfo& 
   const auto path = core::process_image_path(process.pid);
   if (!path) return;  // without its path it could not be opened again
   const ClosedApp app{process.name, *path, process.pid, process.create_time};
-  if (is_onedrive_exe(process.name)) {
-    if (!record_onedrive_closed(data_dir, base::path_from_utf8(*path))) return;
-    close_one(process);
-    return;
-  }
-  if (add_to_record(data_dir, app)) close_one(process);
+  const bool recorded =
+      is_onedrive_exe(process.name) ? record_onedrive_closed(data_dir, app) : add_to_record(data_dir, app);
+  if (recorded) close_one(process);
 }
 
 void close_all(const std::filesystem::path& data_dir, const std::vector<core::ProcInfo>& targets) {
@@ -140,25 +120,13 @@ void forget_reopened(const std::filesystem::path& data_dir, const ClosedRecord& 
   (void)write_record(data_dir, left);
 }
 
-std::vector<core::ProcInfo> once_recorded_ended(const ClosedRecord& record) {
-  const auto deadline = std::chrono::steady_clock::now() + kEndingWait;
-  for (;;) {
-    std::vector<core::ProcInfo> running = core::list_processes_detailed();
-    const bool ending = std::any_of(record.apps.begin(), record.apps.end(), [&](const ClosedApp& app) {
-      return recorded_process_runs(app, running);
-    });
-    if (!ending || std::chrono::steady_clock::now() >= deadline) return running;
-    std::this_thread::sleep_for(kEndingLook);
-  }
-}
-
 // Starts the services and the apps again. Every app of the record is handled: one whose recorded
 // copy still runs is open already, and keeping it would reopen it at some later game's end or start,
 // after the player had closed it.
 void reopen_record(const ClosedRecord& record) {
   for (const auto& service : record.services)
     (void)core::run_program("sc.exe", {"start", service}, kServiceStartSecs);
-  const ReopenPlan plan = apps_to_reopen(record, once_recorded_ended(record));
+  const ReopenPlan plan = apps_to_reopen(record, processes_once_ended(record.apps));
   std::size_t opened = 0;
   for (const auto& app : plan.start) {
     const std::filesystem::path exe = base::path_from_utf8(app.exe);
@@ -217,32 +185,13 @@ void closeapps_reopen(const std::filesystem::path& data_dir) {
       return;
     }
   }
-  ReopenCount& count = reopen_count();
-  {
-    const std::lock_guard guard(count.mutex);
-    if (count.running > 0) return;  // the reopening under way puts these back
-    ++count.running;
-  }
-  const bool started = core::start_detached_thread("reabrir apps", [data_dir, record = std::move(record)] {
+  // A reopening under way puts these back; one that cannot start leaves the record for the next time.
+  (void)start_reopening(ReopenRecord::apps, "reabrir apps", [data_dir, record = std::move(record)] {
     reopen_record(record);
     forget_reopened(data_dir, record);
-    ReopenCount& finished = reopen_count();
-    const std::lock_guard guard(finished.mutex);
-    --finished.running;
-    finished.done.notify_all();
   });
-  if (!started) {
-    const std::lock_guard guard(count.mutex);
-    --count.running;
-  }
 }
 
 void closeapps_reopen() { closeapps_reopen(core::data_dir()); }
-
-bool wait_for_reopen(std::chrono::milliseconds limit) {
-  ReopenCount& count = reopen_count();
-  std::unique_lock lock(count.mutex);
-  return count.done.wait_for(lock, limit, [&] { return count.running == 0; });
-}
 
 }  // namespace vq::gamemode

@@ -5,7 +5,6 @@
 // expects.
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -35,8 +34,5 @@ void close_aggressively(const std::filesystem::path& data_dir, const std::set<st
 // reopening is under way.
 void closeapps_reopen();
 void closeapps_reopen(const std::filesystem::path& data_dir);
-
-// Waits until no reopening is under way, at most `limit`; false when one still runs.
-bool wait_for_reopen(std::chrono::milliseconds limit);
 
 }  // namespace vq::gamemode

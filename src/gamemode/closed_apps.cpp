@@ -69,16 +69,16 @@ std::vector<core::ProcInfo> aggressive_close_targets(std::span<const core::ProcI
 }
 
 bool recorded_process_runs(const ClosedApp& app, std::span<const core::ProcInfo> running) {
-  return std::any_of(running.begin(), running.end(), [&](const core::ProcInfo& process) {
-    return process.pid == app.pid && process.create_time == app.create;
-  });
+  return app.pid != 0 && std::any_of(running.begin(), running.end(), [&](const core::ProcInfo& process) {
+           return process.pid == app.pid && process.create_time == app.create;
+         });
 }
 
 ReopenPlan apps_to_reopen(const ClosedRecord& record, std::span<const core::ProcInfo> running) {
   std::set<std::string> others;
   for (const auto& process : running) {
     const bool recorded = std::any_of(record.apps.begin(), record.apps.end(), [&](const ClosedApp& app) {
-      return app.pid == process.pid && app.create == process.create_time;
+      return recorded_process_runs(app, std::span(&process, 1));
     });
     if (!recorded) others.insert(base::ascii_lower(process.name));
   }

@@ -17,9 +17,9 @@ namespace vq::gamemode {
 inline constexpr char kClosedAppsFile[] = "cerrar_al_jugar.json";
 
 struct ClosedApp {
-  std::string name;  // executable file name
-  std::string exe;   // its full path, UTF-8
-  std::uint32_t pid = 0;
+  std::string name;       // executable file name
+  std::string exe;        // its full path, UTF-8
+  std::uint32_t pid = 0;  // 0: not recorded
   std::int64_t create = 0;
 };
 
@@ -46,6 +46,7 @@ std::vector<core::ProcInfo> aggressive_close_targets(std::span<const core::ProcI
                                                      const std::set<std::uint32_t>& protect);
 
 // Whether the process an entry of the record names still runs: the same id, started at the same time.
+// An entry without an id names none.
 bool recorded_process_runs(const ClosedApp& app, std::span<const core::ProcInfo> running);
 
 struct ReopenPlan {

@@ -112,7 +112,7 @@ Bf6FixOutcome apply_bf6_fixes(std::span<const std::string> fix_ids, const Bf6Bac
     const fs::path file = base::path_from_utf8(*profile);
     auto read = read_text_with_encoding(file);
     if (!read) {
-      outcome.error = read.error();
+      outcome.error = file_failure(file, read.error()).message;
       return outcome;
     }
     if (!write_part({file, edit_bf6_profile(read->text, keys), read->encoding}, outcome, backup_made))
@@ -122,7 +122,7 @@ Bf6FixOutcome apply_bf6_fixes(std::span<const std::string> fix_ids, const Bf6Bac
     if (const auto file = judged_user_cfg()) {
       auto read = read_text_with_encoding(*file);
       if (!read) {
-        outcome.error = read.error();
+        outcome.error = file_failure(*file, read.error()).message;
         return outcome;
       }
       if (!write_part({*file, switch_off_thread_lines(read->text), read->encoding}, outcome, backup_made))

@@ -45,7 +45,7 @@ base::Result<std::vector<Variant>> read_variants(const std::string& path) {
   std::vector<Variant> variants;
   for (std::string& variant_path : config_file_variants(path)) {
     base::Result<SettingsText> read = read_text_with_encoding(as_path(variant_path));
-    if (!read) return base::failure(read.error());
+    if (!read) return file_failure(as_path(variant_path), read.error());
     variants.push_back({std::move(variant_path), std::move(read).value()});
   }
   return variants;
@@ -124,7 +124,7 @@ std::optional<WriteFailure> write_and_check(const Variant& variant, const std::v
     return WriteFailure{written.error()};
   }
   base::Result<SettingsText> read_back = read_text_with_encoding(as_path(variant.path));
-  if (!read_back) return WriteFailure{read_back.error()};
+  if (!read_back) return WriteFailure{file_failure(as_path(variant.path), read_back.error()).message};
   const std::vector<std::string> mismatches =
       mismatched_uids(edits, parse_game_config_lines(read_back->text));
   if (!mismatches.empty()) {

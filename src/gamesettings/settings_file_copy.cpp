@@ -1,22 +1,12 @@
 // The copy of a settings file that keeps its times. It sets them through the system, so it is built
 // for Windows alone.
-#include <fmt/format.h>
-
 #include <string>
 
-#include "base/file_path.h"
 #include "core/file_times.h"
 #include "core/state_files.h"
 #include "gamesettings/settings_files.h"
 
 namespace vq::gamesettings {
-namespace {
-
-base::Failure file_failure(const std::filesystem::path& file, std::string_view reason) {
-  return base::failure(fmt::format("{}: {}", base::path_to_utf8(file), reason));
-}
-
-}  // namespace
 
 base::Status copy_keeping_times(const std::filesystem::path& source,
                                 const std::filesystem::path& destination) {

@@ -37,7 +37,7 @@ void repaint(OverlayState& state) {
   if (state.hooks.repaint) state.hooks.repaint();
 }
 
-// A changed hotkey is registered before it is kept; a refused one leaves the overlay without any.
+// Registers the combination (an empty one: none) and keeps whether the overlay now has a working key.
 HotkeyOutcome change_hotkey(OverlayState& state, const std::string& hotkey) {
   HotkeyOutcome outcome{true, {}};
   if (state.hooks.set_hotkey) outcome = state.hooks.set_hotkey(hotkey);
@@ -71,14 +71,20 @@ base::Json overlay_action(OverlayState& state, const base::Json& body) {
   bool ok = true;
   std::string message(kSaved);
 
+  const std::string previous = base::json_get_text(before, "hotkey");
   const std::string hotkey = base::json_get_text(config, "hotkey");
-  if (hotkey != base::json_get_text(before, "hotkey")) {
+  if (hotkey != previous) {
     const HotkeyOutcome outcome = change_hotkey(state, hotkey);
-    if (!outcome.ok) {
+    if (outcome.ok) {
+      if (is_ctrl_shift_o(hotkey)) set_preference(state, kHotkeyOPref, true);
+    } else {
+      // A combination the system refused is not kept: the one before is registered again and stays
+      // the overlay's key, now and at the next start.
       ok = false;
       message = outcome.message;
+      config["hotkey"] = previous;
+      (void)change_hotkey(state, previous);
     }
-    if (is_ctrl_shift_o(hotkey)) set_preference(state, kHotkeyOPref, true);
   }
   if (const std::optional<bool> move = base::json_bool(base::json_member(body, "move")))
     state.moving.store(*move);

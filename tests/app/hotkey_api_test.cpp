@@ -48,7 +48,15 @@ TEST_F(HotkeyApiTest, ARefusedChangeRegistersThePreviousCombinationAgain) {
   EXPECT_EQ(reply["ok"], false);
   EXPECT_EQ(reply["hotkey"], "Ctrl+Alt+F7");
   EXPECT_EQ(preference("record_hotkey"), "Ctrl+Alt+F7");
-  EXPECT_FALSE(fixture.backend->hotkey_result.lock()->ok);
+  // The key told as working is the one in force again, not the refused one.
+  EXPECT_TRUE(fixture.backend->hotkey_result.lock()->ok);
+
+  // Without a key before, a refused one leaves none, and nothing that failed to register.
+  ASSERT_EQ(api_hotkey(*fixture.backend, Json{{"hotkey", ""}})["ok"], true);
+  const Json from_none = api_hotkey(*fixture.backend, Json{{"hotkey", "Ctrl+Alt+F6"}});
+  EXPECT_EQ(from_none["ok"], false);
+  EXPECT_EQ(from_none["hotkey"], nullptr);
+  EXPECT_TRUE(fixture.backend->hotkey_result.lock()->ok);
   (void)core::hotkey_set(other, "");
 }
 

@@ -360,6 +360,10 @@ TEST(ShippedTable, ComposedTextsReadWhole) {
        "cores: they share cores (Hyper-Threading/SMT) and take time from the game's main thread, which "
        "causes "
        "stutters and lowers the 1% low. Optimize changes it to 7."},
+      {"Liberado: otro PresentMon. Windows no dejó cerrar: CapFrameX. VQ Control intentará leer los FPS por "
+       "otro camino.",
+       "Released: another PresentMon. Windows would not let us close: CapFrameX. VQ Control will try to read "
+       "the FPS another way."},
       {"Estabilidad (1% low ÷ promedio) 61 % contra 58 %: más pareja. Esto depende poco del mapa.",
        "Stability (1% low ÷ average) 61 % against 58 %: more even. This depends little on the map."},
       {"Con DLSS al 67% (render 1281×720) CPU y GPU quedan parejos (≈ 192 FPS): es donde más rinde tu "

@@ -274,6 +274,25 @@ test("a game file with a number too long for any reading is analysed, and the pr
   );
 });
 
+// The checks page in Spanish and then in English, once the row `id` reads that it could not be read in
+// each; `look` is given the page, the row shown and the language.
+async function unreadableRowInBothLanguages(id, look) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  for (const [lang, value] of [
+    ["es", "No se pudo leer"],
+    ["en", "Could not be read"],
+  ]) {
+    await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
+    await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+    await page.reload();
+    const shown = page.locator(`[data-check="${id}"]`);
+    await shown.getByText(value, { exact: true }).waitFor();
+    await shown.scrollIntoViewIfNeeded();
+    await look(page, shown, lang);
+  }
+  await page.close();
+}
+
 // A settings file the program finds but cannot open is never shown as read: the row says it could not
 // be read and why, the settings go to be checked in the game, and nothing reads "None". Another
 // program holds the file without sharing it, as a game or a scanner can.
@@ -298,22 +317,46 @@ test("a game settings file that cannot be read is told as such, in both language
     assert.ok(!JSON.stringify(result.checks).includes("None"), "a row reads None");
     assert.ok(result.checks.some((check) => check.id === "manual_0"), "the settings to check in the game");
 
-    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-    for (const [lang, value] of [
-      ["es", "No se pudo leer"],
-      ["en", "Could not be read"],
-    ]) {
-      await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
-      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
-      await page.reload();
-      const shown = page.locator('[data-check="cfg_file"]');
-      await shown.getByText(value, { exact: true }).waitFor();
+    await unreadableRowInBothLanguages("cfg_file", async (page, shown, lang) => {
       assert.ok(!(await shown.innerText()).includes("None"));
-      await shown.scrollIntoViewIfNeeded();
       await shootBothSizes(page, `analysis-cfg-unreadable-${lang}`, { focus: shown });
-    }
-    await page.close();
+    });
   } finally {
     for (const child of holders) child.kill();
+  }
+});
+
+// Battlefield 6's profile found but held by another program: its row says so, with the file's path once
+// and the reason in the system's words.
+test("Battlefield 6's profile that cannot be read is named once with the system's reason, in both languages", async () => {
+  const { mkdirSync, readdirSync, rmSync, writeFileSync } = await import("node:fs");
+  const users = path.join(pc.prefix, "drive_c/users");
+  const folders = readdirSync(users)
+    .map((user) => path.join(users, user, "Documents"))
+    .filter((documents) => existsSync(path.join(documents, "Call of Duty")))
+    .map((documents) => path.join(documents, "Battlefield 6"));
+  assert.ok(folders.length > 0, "the test PC has the player's Documents");
+  const profiles = folders.map((folder) => path.join(folder, "settings/PROFSAVE_profile"));
+  for (const profile of profiles) {
+    mkdirSync(path.dirname(profile), { recursive: true });
+    writeFileSync(profile, "GstRender.FutureFrameRendering 1\r\n");
+  }
+  const holders = [];
+  try {
+    for (const profile of profiles) holders.push(await pc.holdOpen(profile, { alone: true }));
+    assert.deepEqual(await get("/api/checks?refresh=1"), { pending: true });
+    const result = await finishedAnalysis();
+    const row = result.checks.find((check) => check.id === "bf6_file");
+    assert.equal(row?.value, "No se pudo leer", JSON.stringify(row));
+    // The reason is the system's own message for a file another program holds, after the file's path.
+    assert.match(row.detail, /^[A-Z]:\\.+\\PROFSAVE_profile: .+ \(os error 32\)$/, row.detail);
+    assert.equal(row.detail.split("PROFSAVE_profile").length, 2, `the file named more than once: ${row.detail}`);
+
+    await unreadableRowInBothLanguages("bf6_file", async (page, _shown, lang) => {
+      await page.screenshot({ path: path.join(shots, `analysis-bf6-unreadable-${lang}.png`) });
+    });
+  } finally {
+    for (const child of holders) child.kill();
+    for (const folder of folders) rmSync(folder, { recursive: true, force: true });
   }
 });

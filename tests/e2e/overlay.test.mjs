@@ -1,19 +1,21 @@
 // The overlay's pages on the test PC: overlay.html shows the overlay's rows, transparent for a
 // streaming source and opaque in a window of its own, or the overlay's painted picture; En vivo
-// switches the overlay on over the game with its settings and a preview, and tells a key the system
-// refused as not working until another is chosen.
+// switches the overlay on over the game with its settings and a preview; a key the system refuses is not
+// kept, and a saved one refused at start is told as not working until another is chosen.
 import assert from "node:assert/strict";
+import { readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { TestPc, launchChromium, shots } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("overlay", 10);
+let program;
 let serving;
 let browser;
 
 before(async () => {
   await pc.up();
-  ({ serving } = await pc.startServing());
+  ({ program, serving } = await pc.startServing());
   browser = await launchChromium();
 });
 
@@ -96,36 +98,69 @@ test("the paused-services row counts what Windows ligero pauses while playing", 
   await page.close();
 });
 
-test("a key the system refuses is told as not working, in both languages, until another is chosen", async () => {
+test("a key the system refuses is not kept, and a saved one refused at start is told as not working until another is chosen", async () => {
   // The program's own recording key takes Ctrl+Shift+P first, so Windows refuses it to the overlay.
-  const token = await pc.token(serving.port);
-  const taken = await pc.fetch(serving.port, "/api/hotkey", {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Token": token },
-    body: JSON.stringify({ hotkey: "Ctrl+Shift+P" }),
-  });
+  const taken = await pc.post(serving.port, "/api/hotkey", { hotkey: "Ctrl+Shift+P" });
   assert.equal((await taken.json()).ok, true);
 
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.goto(serving.url);
-  await page.getByRole("button", { name: "En vivo" }).click();
-  const panel = page.locator("section.overlay-settings");
-  await panel.getByText("Atajo en el juego: Ctrl+Shift+L").waitFor();
-  const choose = async (key) => {
-    await panel.getByLabel("Atajo para mostrarlo u ocultarlo:").selectOption(key);
-    await panel.getByRole("button", { name: "Usar este atajo" }).click();
+  let page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  const enVivo = async () => {
+    await page.goto(serving.url);
+    await page.getByRole("button", { name: "En vivo" }).click();
+    return page.locator("section.overlay-settings");
   };
+  let panel = await enVivo();
+  await panel.getByText("Atajo en el juego: Ctrl+Shift+L").waitFor();
+  const choose = async (key, label = "Atajo para mostrarlo u ocultarlo:", use = "Usar este atajo") => {
+    await panel.getByLabel(label).selectOption(key);
+    await panel.getByRole("button", { name: use }).click();
+  };
+  const settings = async () => (await pc.fetch(serving.port, "/api/overlay")).json();
+
+  // Refused when chosen: told so, and the key before goes on working and stays saved.
   await choose("Ctrl+Shift+P");
+  await page.getByText("Ctrl+Shift+P ya la usa otra aplicación o Windows. Elige otra combinación.").waitFor();
+  await panel.getByText("Atajo en el juego: Ctrl+Shift+L").waitFor();
+  assert.equal(await panel.getByText("No se pudo registrar").count(), 0, "the working key is named as not working");
+  let view = await settings();
+  assert.equal(view.cfg.hotkey, "Ctrl+Shift+L");
+  assert.equal(view.hotkey_ok, true);
+  const hotkeyRow = () => panel.locator(".hotkey-row");
+  await hotkeyRow().scrollIntoViewIfNeeded();
+  await page.screenshot({ path: path.join(shots, "overlay-hotkey-refused-change.png") });
+  // In English from a fresh load, so that only the English answer is on the screen.
+  await page.getByRole("button", { name: "English" }).click();
+  await page.reload();
+  await page.getByRole("button", { name: "Live" }).click();
+  panel = page.locator("section.overlay-settings");
+  await choose("Ctrl+Shift+P", "Key to show or hide it:", "Use this key");
+  await page
+    .getByText("Ctrl+Shift+P is already used by another application or Windows. Choose another combination.")
+    .waitFor();
+  await panel.getByText("Key in the game: Ctrl+Shift+L").waitFor();
+  await page.screenshot({ path: path.join(shots, "overlay-hotkey-refused-change-en.png") });
+  await page.getByRole("button", { name: "Español" }).click();
+  await page.close();
+
+  // Saved, and refused at the next start (another program took it meanwhile): the player's choice stays
+  // saved and is told as not working until another is chosen.
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program), 0);
+  const prefsFile = path.join(pc.folder, "data", "ajustes.json");
+  const prefs = JSON.parse(readFileSync(prefsFile, "utf8"));
+  writeFileSync(prefsFile, JSON.stringify({ ...prefs, overlay: { ...prefs.overlay, hotkey: "Ctrl+Shift+P" } }));
+  ({ program, serving } = await pc.startServing());
+  page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  panel = await enVivo();
   await panel
     .getByText("Ctrl+Shift+P no funciona en el juego: ya la usa otra aplicación o Windows. Elige otra combinación abajo.")
     .waitFor();
   await panel.getByText("No se pudo registrar").waitFor();
   assert.equal(await panel.getByText("Atajo en el juego:", { exact: false }).count(), 0, "the refused key is not named as working");
-  const settings = await (await pc.fetch(serving.port, "/api/overlay")).json();
-  assert.equal(settings.hotkey_ok, false);
-  assert.equal(settings.cfg.hotkey, "Ctrl+Shift+P");
-  const hotkeyRow = panel.locator(".hotkey-row");
-  await hotkeyRow.scrollIntoViewIfNeeded();
+  view = await settings();
+  assert.equal(view.hotkey_ok, false);
+  assert.equal(view.cfg.hotkey, "Ctrl+Shift+P");
+  await hotkeyRow().scrollIntoViewIfNeeded();
   await page.screenshot({ path: path.join(shots, "overlay-hotkey-refused.png") });
 
   await page.getByRole("button", { name: "English" }).click();
@@ -133,13 +168,13 @@ test("a key the system refuses is told as not working, in both languages, until 
     .getByText("Ctrl+Shift+P does not work in the game: another application or Windows already uses it. Choose another combination below.")
     .waitFor();
   await panel.getByText("Could not be registered").waitFor();
-  await hotkeyRow.scrollIntoViewIfNeeded();
+  await hotkeyRow().scrollIntoViewIfNeeded();
   await page.screenshot({ path: path.join(shots, "overlay-hotkey-refused-en.png") });
   await page.getByRole("button", { name: "Español" }).click();
 
   await choose("Ctrl+Alt+L");
   await panel.getByText("Atajo en el juego: Ctrl+Alt+L").waitFor();
   assert.equal(await panel.getByText("No se pudo registrar").count(), 0);
-  assert.equal((await (await pc.fetch(serving.port, "/api/overlay")).json()).hotkey_ok, true);
+  assert.equal((await settings()).hotkey_ok, true);
   await page.close();
 });

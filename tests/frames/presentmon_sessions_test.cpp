@@ -49,17 +49,26 @@ TEST(FreeCaptureSessions, StopsOthersOnceEachAndSparesFrameView) {
   EXPECT_EQ(stopped_names, (std::vector<std::string>{"PresentMon_a", "PresentMon_b", "CapFrameX"}));
   EXPECT_EQ(freed.stopped, (std::vector<std::string>{"otro PresentMon"}));
   EXPECT_EQ(freed.failed, (std::vector<std::string>{"CapFrameX"}));
-  EXPECT_EQ(pm_free_reply(freed),
-            (Json{{"ok", true},
-                  {"done", {"otro PresentMon"}},
-                  {"msg", "Listo: se liberaron otro PresentMon. Los FPS aparecen en unos segundos."}}));
+  // What Windows would not let close is named beside what was freed.
+  EXPECT_EQ(
+      pm_free_reply(freed),
+      (Json{{"ok", true},
+            {"done", {"otro PresentMon"}},
+            {"msg",
+             "Liberado: otro PresentMon. Windows no dejó cerrar: CapFrameX. VQ Control intentará leer los "
+             "FPS por otro camino."},
+            {"failed", {"CapFrameX"}}}));
 }
 
-TEST(PmFreeReply, FailedOrNothing) {
+TEST(PmFreeReply, FreedFailedOrNothing) {
+  EXPECT_EQ(pm_free_reply({{"OCAT"}, {}})["msg"],
+            "Listo: se liberaron OCAT. Los FPS aparecen en unos segundos.");
   EXPECT_EQ(pm_free_reply({{}, {"OCAT", "CapFrameX"}})["msg"],
             "Windows no dejó cerrar: OCAT, CapFrameX. VQ Control intentará leer los FPS por otro camino.");
-  EXPECT_EQ(pm_free_reply({})["msg"], "No había sesiones que liberar.");
-  EXPECT_EQ(pm_free_reply({})["done"], Json::array());
+  EXPECT_EQ(pm_free_reply({}), (Json{{"ok", true},
+                                     {"done", Json::array()},
+                                     {"msg", "No había sesiones que liberar."},
+                                     {"failed", Json::array()}}));
 }
 
 TEST(PresentMonArgVariants, ProcessIdModeAlwaysUsesTheFixedSession) {

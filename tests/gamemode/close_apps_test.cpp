@@ -14,6 +14,7 @@
 #include "eventually.h"
 #include "gamemode/closed_apps.h"
 #include "gamemode/play_apps.h"
+#include "gamemode/reopening.h"
 #include "sleeper.h"
 #include "sys/program_start.h"
 

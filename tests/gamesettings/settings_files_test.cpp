@@ -44,12 +44,27 @@ TEST_F(SettingsFilesTest, ReadsAFileInItsEncoding) {
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(read->text, "A");
   EXPECT_EQ(read->encoding, SettingsFileEncoding::kUtf16LeMark);
-  EXPECT_FALSE(read_text_with_encoding(folder_ / "missing.txt").ok());
   EXPECT_EQ(read_text_with_encoding(write("b.txt",
                                           "\xFF\xFE"
                                           "A"s))
                 .error(),
             "'utf-16' codec can't decode byte 0x41 in position 0: truncated data");
+}
+
+// A file that cannot be read or written says why in the system's own words, as the player's Windows
+// prints them, and not in the C library's English. The reader leaves naming the file to its callers.
+TEST_F(SettingsFilesTest, AFailureGivesTheSystemsReason) {
+  for (const auto& [file, code] :
+       {std::pair{folder_ / "missing.txt", " (os error 2)"}, {folder_, " (os error 5)"}}) {
+    const base::Result<SettingsText> read = read_text_with_encoding(file);
+    ASSERT_FALSE(read.ok());
+    EXPECT_TRUE(read.error().ends_with(code)) << read.error();
+    EXPECT_EQ(read.error().find(folder_.filename().string()), std::string::npos) << read.error();
+  }
+  const base::Status written = replace_file_content(folder_, "A = 2\n");
+  ASSERT_FALSE(written.ok());
+  EXPECT_TRUE(written.error().starts_with(folder_.string() + ": ")) << written.error();
+  EXPECT_TRUE(written.error().ends_with(" (os error 5)")) << written.error();
 }
 
 TEST_F(SettingsFilesTest, AReadOnlyFileIsNotReplaced) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "base/json.h"
 #include "core/state_files.h"
@@ -14,14 +15,15 @@ namespace fs = std::filesystem;
 
 base::Json json(std::string_view text) { return *base::parse_json(text); }
 
-// A state over a preference file of its own, with a hotkey that refuses "Ctrl+Alt+F1" and a clock
-// the test moves.
+// A state over a preference file of its own, with a hotkey that refuses "Ctrl+Alt+F1" (and what a test
+// adds to `refused`) and a clock the test moves.
 struct Fixture {
   fs::path dir = fs::temp_directory_path() / "vq_overlay_settings_test";
   double clock = 100;
   int window_starts = 0;
   int repaints = 0;
   std::string registered;
+  std::set<std::string, std::less<>> refused{"Ctrl+Alt+F1"};
   SharedOverlayState state;
 
   Fixture() {
@@ -29,7 +31,10 @@ struct Fixture {
     fs::create_directories(dir);
     OverlayHooks hooks;
     hooks.set_hotkey = [this](std::string_view text) {
-      if (text == "Ctrl+Alt+F1") return HotkeyOutcome{false, "Ese atajo ya lo usa otro programa."};
+      if (refused.contains(text)) {
+        registered.clear();
+        return HotkeyOutcome{false, "Ese atajo ya lo usa otro programa."};
+      }
       registered = std::string(text);
       return HotkeyOutcome{true, ""};
     };
@@ -74,17 +79,48 @@ TEST(OverlaySettings, AChangeThatCouldNotBeSavedIsNotToldAsSaved) {
 
 TEST(OverlaySettings, AHotkeyIsRegisteredBeforeItIsReportedAndCtrlShiftOIsRemembered) {
   Fixture f;
-  const base::Json refused = overlay_action(*f.state, json(R"({"hotkey": "Ctrl+Alt+F1"})"));
-  EXPECT_EQ(refused["ok"], false);
-  EXPECT_EQ(refused["msg"], "Ese atajo ya lo usa otro programa.");
-  EXPECT_FALSE(f.state->hotkey_ok.load());
-
   const base::Json taken = overlay_action(*f.state, json(R"({"hotkey": "Ctrl+Shift+O"})"));
   EXPECT_EQ(taken["ok"], true);
   EXPECT_EQ(f.registered, "Ctrl+Shift+O");
   EXPECT_TRUE(f.state->hotkey_ok.load());
   EXPECT_EQ(f.saved()["ov_hk_o_ok"], true);
+  EXPECT_EQ(f.saved()["overlay"]["hotkey"], "Ctrl+Shift+O");
   EXPECT_EQ(overlay_status(*f.state), json(R"({"on": false, "hotkey": "Ctrl+Shift+O", "err": null})"));
+
+  const base::Json none = overlay_action(*f.state, json(R"({"hotkey": ""})"));
+  EXPECT_EQ(none["ok"], true);
+  EXPECT_FALSE(f.state->hotkey_ok.load());
+}
+
+// A combination the system refuses is told, and the one before goes on working and stays saved: the
+// refused one is never kept as the overlay's key. The rest of the change is kept.
+TEST(OverlaySettings, ARefusedHotkeyIsNotKeptAndTheOneBeforeWorksOn) {
+  Fixture f;
+  ASSERT_EQ(overlay_action(*f.state, json(R"({"hotkey": "Ctrl+Alt+F2"})"))["ok"], true);
+  f.refused.insert("Ctrl+Shift+O");
+  for (const char* key : {"Ctrl+Alt+F1", "Ctrl+Shift+O"}) {
+    const base::Json refused = overlay_action(*f.state, base::Json{{"hotkey", key}, {"scale", 120}});
+    EXPECT_EQ(refused["ok"], false) << key;
+    EXPECT_EQ(refused["msg"], "Ese atajo ya lo usa otro programa.") << key;
+    EXPECT_EQ(refused["cfg"]["hotkey"], "Ctrl+Alt+F2") << key;
+    EXPECT_EQ(refused["cfg"]["scale"], 120) << key;
+    EXPECT_EQ(f.saved()["overlay"]["hotkey"], "Ctrl+Alt+F2") << key;
+    EXPECT_EQ(f.registered, "Ctrl+Alt+F2") << key;
+    EXPECT_TRUE(f.state->hotkey_ok.load()) << key;
+    EXPECT_EQ(overlay_settings_view(*f.state)["cfg"]["hotkey"], "Ctrl+Alt+F2") << key;
+  }
+  // Refused, Ctrl+Shift+O was not chosen: the start-up may still move it away.
+  EXPECT_FALSE(f.saved().contains("ov_hk_o_ok"));
+}
+
+TEST(OverlaySettings, ARefusedHotkeyAfterNoneLeavesNone) {
+  Fixture bare;
+  ASSERT_EQ(overlay_action(*bare.state, json(R"({"hotkey": ""})"))["ok"], true);
+  const base::Json refused = overlay_action(*bare.state, json(R"({"hotkey": "Ctrl+Alt+F1"})"));
+  EXPECT_EQ(refused["ok"], false);
+  EXPECT_EQ(refused["cfg"]["hotkey"], "");
+  EXPECT_FALSE(bare.state->hotkey_ok.load());
+  EXPECT_EQ(overlay_status(*bare.state)["hotkey"], "");
 }
 
 TEST(OverlaySettings, MovingShowsItAndTheToggleSavesTheShownFlag) {

@@ -20,10 +20,12 @@ export function CaptureStatus({ s, subject }: Props) {
   const said = s.fps?.capture;
   const free = async () => {
     setBusy(true);
-    const reply = await post<{ msg?: string; done?: string[] }>("/api/pm/free");
+    const reply = await post<{ msg?: string; done?: string[]; failed?: string[] }>("/api/pm/free");
     setBusy(false);
     if (reply.kind === "ok") {
-      toast(reply.data.msg ?? "", reply.data.done?.length ? "good" : "info");
+      // A session Windows would not let close may still hold the frame counter.
+      const level = reply.data.failed?.length ? "warn" : reply.data.done?.length ? "good" : "info";
+      toast(reply.data.msg ?? "", level);
       pollSoon();
     }
   };

@@ -96,7 +96,7 @@ export interface Replies {
   "POST /api/manual/pdf": PdfReply;
   "POST /api/update": UpdateStatus;
   "POST /api/open": CheckReply;
-  "POST /api/pm/free": { msg?: string; done?: string[] };
+  "POST /api/pm/free": { msg?: string; done?: string[]; failed?: string[] };
   "POST /api/spiketest": Done;
   "POST /api/nettest/start": Done;
   "POST /api/route/refresh": Done;

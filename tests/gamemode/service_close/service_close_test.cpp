@@ -12,6 +12,7 @@
 #include "gamemode/close_apps.h"
 #include "gamemode/closed_apps.h"
 #include "gamemode/play_apps.h"
+#include "gamemode/reopening.h"
 
 namespace vq::gamemode {
 namespace {
