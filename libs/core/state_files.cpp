@@ -82,12 +82,16 @@ std::optional<base::Json> read_json_file(const std::filesystem::path& file) {
 }
 
 std::error_code write_file_atomic(const std::filesystem::path& target, std::string_view text) {
+  return write_file_staged(target, staging_path(target), text);
+}
+
+std::error_code write_file_staged(const std::filesystem::path& target, const std::filesystem::path& staged,
+                                  std::string_view text) {
   std::error_code error;
   if (target.has_parent_path()) {
     std::filesystem::create_directories(target.parent_path(), error);
     if (error) return error;
   }
-  const std::filesystem::path staged = staging_path(target);
   HANDLE handle =
       CreateFileW(staged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return last_error();

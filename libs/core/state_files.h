@@ -37,6 +37,10 @@ std::optional<base::Json> read_json_file(const std::filesystem::path& file);
 // the error of the first step that failed, or an empty error code; the target is untouched when it fails.
 std::error_code write_file_atomic(const std::filesystem::path& target, std::string_view text);
 
+// The same through a staging file of the caller's choosing, for a file whose staging name is fixed.
+std::error_code write_file_staged(const std::filesystem::path& target, const std::filesystem::path& staged,
+                                  std::string_view text);
+
 // The same with the value in the compact form of state files.
 std::error_code write_json_atomic(const std::filesystem::path& target, const base::Json& value);
 

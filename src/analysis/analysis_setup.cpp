@@ -19,11 +19,11 @@ OptimizeAccess backend_optimize_access() {
     return checks::optimize_state_get(backend, key);
   };
   access.set = [](common::Backend& backend, std::vector<std::pair<std::string, base::Json>> pairs) {
-    checks::optimize_state_set(backend, pairs);
+    return checks::optimize_state_set(backend, pairs);
   };
   access.update = [](common::Backend& backend, std::string_view key,
                      const std::function<void(base::Json&)>& change) {
-    checks::optimize_state_update(backend, key, change);
+    return checks::optimize_state_update(backend, key, change);
   };
   access.ignored_ids = [](common::Backend& backend) { return checks::optimize_ignored_ids(backend); };
   return access;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,11 @@ using SystemChecks =
 // The optimisation state of the back end.
 struct OptimizeAccess {
   std::function<base::Json(common::Backend&, std::string_view key)> get;  // null when absent
-  std::function<void(common::Backend&, std::vector<std::pair<std::string, base::Json>>)> set;
+  // Each gives the error of a write that failed (the change then holds in this run only).
+  std::function<std::error_code(common::Backend&, std::vector<std::pair<std::string, base::Json>>)> set;
   // Reads, changes and stores one key in one locked step.
-  std::function<void(common::Backend&, std::string_view key, const std::function<void(base::Json&)>& change)>
+  std::function<std::error_code(common::Backend&, std::string_view key,
+                                const std::function<void(base::Json&)>& change)>
       update;
   std::function<std::vector<std::string>(common::Backend&)> ignored_ids;
 };

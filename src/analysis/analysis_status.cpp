@@ -14,6 +14,7 @@
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "checks/optimize_rows.h"
+#include "checks/optimize_state.h"
 #include "common/job_start.h"
 #include "core/state_files.h"
 #include "core/topic_log.h"
@@ -139,8 +140,9 @@ base::Json api_checks_ignore(const common::SharedBackend& backend, const Analysi
   const std::optional<std::string_view> id = base::json_text(base::json_member(body, "id"));
   if (!id || id->empty()) return base::Json{{"ok", false}};
   // Read, changed and stored in one step: two toggles at once must not lose one another's change.
+  std::error_code not_saved;
   if (setup.optimize.update)
-    setup.optimize.update(*backend, "ignored", [&](base::Json& stored) {
+    not_saved = setup.optimize.update(*backend, "ignored", [&](base::Json& stored) {
       std::vector<std::string> ids = checks::ignored_ids_of(stored);
       ids.erase(std::remove(ids.begin(), ids.end(), *id), ids.end());
       if (base::json_bool(base::json_member(body, "on")) != false) ids.emplace_back(*id);
@@ -158,7 +160,9 @@ base::Json api_checks_ignore(const common::SharedBackend& backend, const Analysi
     }
   }
   base::Json reply = analysis_status(backend, setup, false);
-  reply["ok"] = true;
+  // The row is marked for this run either way; the disk not taking it is told, as any failed save.
+  reply["ok"] = !not_saved;
+  if (not_saved) reply["msg"] = checks::kChoiceNotSaved;
   return reply;
 }
 

@@ -11,8 +11,8 @@ using base::Json;
 
 // The whole object as the file holds it. The rename of write_file_atomic means a reader never sees
 // half a file; the lock held by the callers means two writers never share the temporary file.
-void store_locked(const common::Backend& backend, const Json& state) {
-  (void)core::write_file_atomic(backend.optimize_path, base::json_indented(state, 2));
+std::error_code store_locked(const common::Backend& backend, const Json& state) {
+  return core::write_file_atomic(backend.optimize_path, base::json_indented(state, 2));
 }
 
 Json& state_object(Json& state) {
@@ -28,22 +28,23 @@ Json optimize_state_get(common::Backend& backend, std::string_view key) {
   return value != nullptr ? *value : Json(nullptr);
 }
 
-void optimize_state_set(common::Backend& backend, const std::vector<std::pair<std::string, Json>>& pairs) {
+std::error_code optimize_state_set(common::Backend& backend,
+                                   const std::vector<std::pair<std::string, Json>>& pairs) {
   const auto state = backend.optimize.lock();
   Json& object = state_object(*state);
   for (const auto& [key, value] : pairs) object[key] = value;
-  store_locked(backend, object);
+  return store_locked(backend, object);
 }
 
-void optimize_state_update(common::Backend& backend, std::string_view key,
-                           const std::function<void(Json& value)>& change) {
+std::error_code optimize_state_update(common::Backend& backend, std::string_view key,
+                                      const std::function<void(Json& value)>& change) {
   const auto state = backend.optimize.lock();
   Json& object = state_object(*state);
   const std::string name(key);
   Json value = object.contains(name) ? object[name] : Json(nullptr);
   change(value);
   object[name] = std::move(value);
-  store_locked(backend, object);
+  return store_locked(backend, object);
 }
 
 std::vector<std::string> optimize_ignored_ids(common::Backend& backend) {

@@ -19,7 +19,9 @@ constexpr int kVerifyAttempts = 10;
 constexpr std::chrono::milliseconds kVerifyWait{200};
 constexpr api::Status kNoPermission = 4;
 constexpr api::Status kNotSupported = 3;
-constexpr std::string_view kNotSaved = "No se pudieron guardar los ajustes.";
+constexpr std::string_view kMarkKept =
+    ", pero no se pudieron guardar los ajustes: la próxima vez que abras VQ Control lo volverá a poner de "
+    "fábrica.";
 
 struct LimiterText {
   std::string_view level;
@@ -193,11 +195,11 @@ Json gpu_power_action_reply(const Json& body, const std::function<bool()>& forge
     const bool saved = forget_raised();
     const PowerRestore restored = restore();
     if (const auto* milliwatts = std::get_if<std::uint32_t>(&restored)) {
-      // The card is back, but a mark left on disk would have the next start act on it again.
+      // The card is back; a mark left on disk has the next start set the factory limit again.
+      const std::string back =
+          "Límite de potencia de vuelta al de fábrica (" + whole_watts(*milliwatts) + " W)";
       reply["ok"] = saved;
-      reply["msg"] = saved
-                         ? "Límite de potencia de vuelta al de fábrica (" + whole_watts(*milliwatts) + " W)."
-                         : std::string(kNotSaved);
+      reply["msg"] = saved ? back + "." : back + std::string(kMarkKept);
     } else {
       reply["ok"] = false;
       reply["msg"] = "No se pudo cambiar ahora (" + std::get<std::string>(restored) +

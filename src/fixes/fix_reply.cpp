@@ -10,8 +10,10 @@ base::Json fix_reply(bool ok, std::string_view msg) {
 }
 
 base::Json fix_reply_reboot(bool ok, std::string_view msg) {
-  base::Json reply = fix_reply(ok, msg);
+  base::Json reply = base::Json::object();
+  reply["ok"] = ok;
   reply["reboot"] = true;
+  reply["msg"] = std::string(msg);
   return reply;
 }
 

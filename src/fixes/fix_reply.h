@@ -16,7 +16,7 @@ inline constexpr std::string_view kPermissionRefused = "PERM";
 using FixOutcome = base::Result<base::Json>;
 
 base::Json fix_reply(bool ok, std::string_view msg);
-// The same with `reboot` true after `msg`.
+// {ok, reboot: true, msg}: a fix that takes effect after a restart.
 base::Json fix_reply_reboot(bool ok, std::string_view msg);
 
 // The first `count` characters (not bytes) of a UTF-8 text.

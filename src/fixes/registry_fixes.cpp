@@ -120,8 +120,11 @@ constexpr std::string_view kAmdDone =
     "Cambio aplicado en el driver de AMD. Reinicia el juego (y AMD Software si está abierto) para que tome "
     "efecto.";
 
+// The list fixes name the restart after their message.
 base::Json list_reply(const ListFix& fix) {
-  return fix.reboot ? fix_reply_reboot(true, fix.msg) : fix_reply(true, fix.msg);
+  base::Json reply = fix_reply(true, fix.msg);
+  if (fix.reboot) reply["reboot"] = true;
+  return reply;
 }
 
 FixOutcome run_list_fix(FixContext& context, const ListFix& fix) {

@@ -90,7 +90,16 @@ Json& backup_map(Json& document, const char* key) {
   return map;
 }
 
+std::filesystem::path history_staging_path(const std::filesystem::path& history_file) {
+  std::filesystem::path staged = history_file;
+  return staged.replace_extension(".json.tmp");
+}
+
 }  // namespace
+
+std::error_code write_history_file(const std::filesystem::path& history_file, std::string_view text) {
+  return core::write_file_staged(history_file, history_staging_path(history_file), text);
+}
 
 Json empty_history() {
   Json document = Json::object();
@@ -199,7 +208,7 @@ void HistoryStore::save() {
     if (entry->open_point && non_empty_array(*entry->open_point, "items"))
       store_point(copy, *entry->open_point);
   }
-  // The temporary file is the history file's staging name; a failure leaves the file as it was.
+  // Through the staging file; a failure leaves the file as it was.
   (void)write_file_(path_, base::json_indented(copy, 2));
   *saved_.lock() = std::move(committed);
 }

@@ -26,12 +26,15 @@ inline constexpr std::size_t kMaxKeptPoints = 200;
 // How a save reaches the file: through a staging file and a rename, so that the file is always whole.
 using HistoryFileWriter = std::function<std::error_code(const std::filesystem::path&, std::string_view)>;
 
+// Writes the history file through its staging file, its name with ".json.tmp" in place of its extension.
+std::error_code write_history_file(const std::filesystem::path& history_file, std::string_view text);
+
 // Lock order: the change backup's lock, then the entry lock, then the document lock.
 class HistoryStore {
  public:
   // Reads the history file; anything but a JSON object gives the empty history.
   HistoryStore(std::filesystem::path path, ChangeBackup& backup,
-               HistoryFileWriter write_file = core::write_file_atomic);
+               HistoryFileWriter write_file = write_history_file);
 
   void begin(std::string_view title, std::string_view source);
   // The item is dropped when no point is open. The file is saved with the open point in it as it

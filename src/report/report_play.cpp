@@ -1,4 +1,5 @@
 // Section 3 of the report: what game mode switches on while the game runs, and for which programs.
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -121,17 +122,23 @@ void append_groups(std::string& out, const Json& report) {
                                                            {"rows", rows}});
 }
 
-// The pausable services carry no running flag: a service is shown stopped unless it is disabled.
+bool listed_in(const Json& names, const std::string& name) {
+  return std::any_of(names.begin(), names.end(), [&name](const Json& each) { return each == name; });
+}
+
+// A service runs as the status read it; one the game has paused now was running and comes back after it.
 void append_paused_services(std::string& out, const Json& report) {
   std::vector<const Json*> services;
   for (const auto& service : report_list(report, {"slim", "pausable"}))
     if (flag_of(service, "exists") && !flag_of(service, "app")) services.push_back(&service);
   if (services.empty()) return;
+  const Json& paused_now = report_list(report, {"slim", "paused_now"});
   std::string rows;
   for (const Json* service : services) {
-    const std::string_view state = flag_of(*service, "disabled")  ? same_word("p3_disabled")
-                                   : flag_of(*service, "running") ? same_word("p3_running")
-                                                                  : same_word("p3_stopped");
+    const bool running = flag_of(*service, "running") || listed_in(paused_now, text_of(*service, "tech"));
+    const std::string_view state = flag_of(*service, "disabled") ? same_word("p3_disabled")
+                                   : running                     ? same_word("p3_running")
+                                                                 : same_word("p3_stopped");
     rows += fill_slots(report_pieces().piece("play_service_row"),
                        {{"name", html_escape(text_of(*service, "name"))},
                         {"tech", html_escape(text_of(*service, "tech"))},

@@ -6,7 +6,7 @@ try {
   Checkpoint-Computer -Description 'VQ Control - antes de optimizar' -RestorePointType MODIFY_SETTINGS -ErrorAction Stop
   @{ ok = $true } | ConvertTo-Json -Compress
 } catch {
-  @{ ok = $false; err = $_.Exception.Message } | ConvertTo-Json -Compress
+  [ordered]@{ ok = $false; err = $_.Exception.Message } | ConvertTo-Json -Compress
 } finally {
   if ($null -eq $old) {
     Remove-ItemProperty -Path $k -Name SystemRestorePointCreationFrequency -ErrorAction SilentlyContinue

@@ -6,6 +6,8 @@
 #include <chrono>
 
 #include "base/json_lookup.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
 #include "core/child_process.h"
 #include "core/own_process.h"
 #include "core/registry.h"
@@ -35,13 +37,6 @@ struct ItemBook {
 
 std::string setting_text(std::string_view hive, std::string_view path, std::string_view value) {
   return fmt::format("{}\\{}\\{}", hive, path, value);
-}
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
 }
 
 bool truthy_number(const base::Json* value) {
@@ -95,9 +90,8 @@ base::Result<void> apply_task(ItemBook& book, const base::Json& item, const std:
   }
   const core::CmdOutput run = core::run_program("schtasks", {"/Change", "/TN", path, change}, kScLimitSecs);
   if (run.code == 0) return {};
-  std::string error = trimmed(run.text);
-  if (error.size() > kTaskErrorCharacters) error.resize(kTaskErrorCharacters);
-  return base::failure(std::move(error));
+  return base::failure(
+      std::string(base::utf8_prefix(base::trim_white_space(run.text), kTaskErrorCharacters)));
 }
 
 // Puts back each value as the backup holds it: written when it existed, deleted when it did not.

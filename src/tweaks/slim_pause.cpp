@@ -127,10 +127,18 @@ void repair_update_orchestrator() {
       "retrasado.");
 }
 
-base::Json store_setting(SlimState& state, std::string_view key, base::Json value) {
+// Stores one setting; whether the disk took it.
+bool store_setting(SlimState& state, std::string_view key, const base::Json& value) {
   (*state.doc.lock())[std::string(key)] = value;
-  slim_state_save(state);
-  return value;
+  return !slim_state_save(state);
+}
+
+// The reply of a setting, or the same keys with `ok` false and the message that it was not saved: it
+// holds in this run only.
+base::Json setting_reply(bool saved, base::Json reply) {
+  reply["ok"] = saved;
+  if (!saved) reply["msg"] = kSettingsNotSaved;
+  return reply;
 }
 
 }  // namespace
@@ -141,32 +149,34 @@ void reopen_closed_apps() { call_hook(&PlayHooks::closeapps_reopen); }
 
 base::Json api_slim_pause(SlimState& state, const base::Json& body) {
   if (const auto close_on = base::json_bool(base::json_member(body, "close_on"))) {
-    store_setting(state, "close_on", *close_on);
-    return base::Json{{"ok", true},
-                      {"close_on", *close_on},
-                      {"msg", *close_on ? "Cerrar apps mientras juegas: activado."
-                                        : "Cerrar apps mientras juegas: desactivado."}};
+    return setting_reply(store_setting(state, "close_on", *close_on),
+                         base::Json{{"ok", true},
+                                    {"close_on", *close_on},
+                                    {"msg", *close_on ? "Cerrar apps mientras juegas: activado."
+                                                      : "Cerrar apps mientras juegas: desactivado."}});
   }
   if (const auto mode = base::json_text(base::json_member(body, "mode"))) {
     const bool aggressive = *mode == "aggressive";
-    store_setting(state, "pause_mode", aggressive ? "aggressive" : "standard");
-    return base::Json{
-        {"ok", true},
-        {"pause_mode", aggressive ? "aggressive" : "standard"},
-        {"mode_changed", true},
-        {"msg",
-         aggressive
-             ? "Modo agresivo: al abrir el juego se cierra todo lo que no sea crítico de Windows, el "
-               "juego, la Suite VQ ni esté en tus Exclusiones."
-             : "Modo estándar: al abrir el juego se pausan los servicios y apps en segundo plano que no "
-               "necesitas."}};
+    const bool saved = store_setting(state, "pause_mode", aggressive ? "aggressive" : "standard");
+    return setting_reply(
+        saved,
+        base::Json{
+            {"ok", true},
+            {"pause_mode", aggressive ? "aggressive" : "standard"},
+            {"mode_changed", true},
+            {"msg",
+             aggressive
+                 ? "Modo agresivo: al abrir el juego se cierra todo lo que no sea crítico de Windows, el "
+                   "juego, la Suite VQ ni esté en tus Exclusiones."
+                 : "Modo estándar: al abrir el juego se pausan los servicios y apps en segundo plano que no "
+                   "necesitas."}});
   }
   if (const auto on = base::json_bool(base::json_member(body, "on"))) {
-    store_setting(state, "pause_on", *on);
-    return base::Json{{"ok", true},
-                      {"pause_on", *on},
-                      {"msg", *on ? "Pausar servicios mientras juegas: activado."
-                                  : "Pausar servicios mientras juegas: desactivado."}};
+    return setting_reply(store_setting(state, "pause_on", *on),
+                         base::Json{{"ok", true},
+                                    {"pause_on", *on},
+                                    {"msg", *on ? "Pausar servicios mientras juegas: activado."
+                                                : "Pausar servicios mientras juegas: desactivado."}});
   }
   base::Json chosen = base::Json::array();
   for (const base::Json& name : base::json_get_array(body, "pause")) {
@@ -179,7 +189,7 @@ base::Json api_slim_pause(SlimState& state, const base::Json& body) {
     (*doc)["pause_v3"] = true;
     (*doc)["pause_v4"] = true;
   }
-  slim_state_save(state);
+  const bool saved = !slim_state_save(state);
   {
     auto cache = state.status_cache.lock();
     if (cache->has_value()) {
@@ -191,7 +201,7 @@ base::Json api_slim_pause(SlimState& state, const base::Json& body) {
       }
     }
   }
-  return base::Json{{"ok", true}};
+  return setting_reply(saved, base::Json{{"ok", true}});
 }
 
 std::vector<std::string> pause_services_now(SlimState& state, std::uint64_t generation) {

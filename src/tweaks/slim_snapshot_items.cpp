@@ -188,6 +188,7 @@ base::Json pausable_list(const base::Json& snapshot) {
     entry["on"] = true;
     entry["exists"] = found != services.end();
     entry["disabled"] = found != services.end() && found->second.mode == "Disabled";
+    entry["running"] = found != services.end() && found->second.state == "Running";
     list.push_back(std::move(entry));
   }
   return list;

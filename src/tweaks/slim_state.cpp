@@ -40,10 +40,10 @@ SlimState& slim_state() {
   return state;
 }
 
-void slim_state_save(SlimState& state) {
+std::error_code slim_state_save(SlimState& state) {
   std::lock_guard turn(state.save_mutex);
   const base::Json copy = state.doc.snapshot();
-  (void)core::write_file_atomic(state.path, base::json_indented(copy, 2));
+  return core::write_file_atomic(state.path, base::json_indented(copy, 2));
 }
 
 base::Json reg_backup_entries(std::span<const RegSetting> settings) {

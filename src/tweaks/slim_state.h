@@ -7,15 +7,19 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "base/guarded.h"
 #include "base/json.h"
 #include "tweaks/slim_catalog.h"
+#include "tweaks/slim_status_build.h"
 
 namespace vq::tweaks {
 
@@ -28,6 +32,8 @@ struct SlimState {
   // The last status built, until an action empties it; and whether a build runs now.
   base::Guarded<std::optional<base::Json>> status_cache;
   base::Guarded<bool> building;
+  // Builds the status from a copy of the document; it throws when the PC cannot be read.
+  std::function<base::Json(const base::Json& doc)> build_status = build_winslim_state;
 
   // Pausing while playing: a pause or resume run belongs to the generation it saw when it began and
   // gives up once it has moved on. `pause_lock` keeps stopping and resuming from interleaving.
@@ -49,9 +55,12 @@ SlimState& slim_state();
 
 // Writes the document, indented by two blanks, through a temporary file and a rename. Saves are
 // serialised and each copies the document when its turn comes, so the file never goes back to an
-// older state. Failures are ignored: the next save writes it whole again. Never call it holding
-// the document lock.
-void slim_state_save(SlimState& state);
+// older state. A failure leaves the document as it is (the next save writes it whole again) and is
+// returned, for a reply that tells the player. Never call it holding the document lock.
+std::error_code slim_state_save(SlimState& state);
+
+// What a setting of Windows ligero answers when it could not be saved.
+inline constexpr std::string_view kSettingsNotSaved = "No se pudieron guardar los ajustes.";
 
 // Per setting {h, p, n, old}: the value now as [data, type], or null when it does not exist.
 base::Json reg_backup_entries(std::span<const RegSetting> settings);

@@ -39,29 +39,40 @@ base::Json completed(base::Json status, const base::Json& doc, bool game_running
   return status;
 }
 
-// Builds the status when no other request does; false when one does.
-bool build_into_cache(SlimState& state) {
+// What a build that could not read the PC answers.
+base::Json failed_build() { return base::Json{{"error", "no se pudo leer el estado de Windows"}}; }
+
+enum class Build { done, failed, elsewhere };
+
+// Builds the status into the cache when no other request builds it. A failed build is not kept: the
+// request that asked is told, and the next one (the section opened again) reads the PC again.
+Build build_into_cache(SlimState& state) {
   {
     auto building = state.building.lock();
-    if (*building) return false;
+    if (*building) return Build::elsewhere;
     *building = true;
   }
   const base::Json doc = state.doc.snapshot();
-  base::Json built;
+  std::optional<base::Json> built;
   try {
-    built = build_winslim_state(doc);
+    built = state.build_status(doc);
   } catch (const std::exception&) {
-    built = base::Json{{"error", "no se pudo leer el estado de Windows"}};
+    built.reset();
   }
+  const bool failed = !built.has_value();
   *state.status_cache.lock() = std::move(built);
   *state.building.lock() = false;
-  return true;
+  return failed ? Build::failed : Build::done;
 }
 
 base::Json cached_reply(SlimState& state, bool game_running) {
   std::optional<base::Json> cached = state.status_cache.snapshot();
   const base::Json doc = state.doc.snapshot();
   return completed(cached ? std::move(*cached) : base::Json::object(), doc, game_running);
+}
+
+base::Json failed_reply(SlimState& state, bool game_running) {
+  return completed(failed_build(), state.doc.snapshot(), game_running);
 }
 
 std::uint64_t clean_row(const CleanRow& row) {
@@ -89,16 +100,23 @@ std::uint64_t clean_row(const CleanRow& row) {
 
 base::Json slim_status(SlimState& state, bool refresh, bool game_running) {
   const bool cached = !refresh && state.status_cache.lock()->has_value();
-  if (!cached && !build_into_cache(state)) return base::Json{{"pending", true}};
+  if (!cached) {
+    const Build build = build_into_cache(state);
+    if (build == Build::elsewhere) return base::Json{{"pending", true}};
+    if (build == Build::failed) return failed_reply(state, game_running);
+  }
   return cached_reply(state, game_running);
 }
 
 base::Json slim_status_waiting(SlimState& state, bool refresh, bool game_running) {
   for (;;) {
     const bool cached = !refresh && state.status_cache.lock()->has_value();
-    if (cached || build_into_cache(state)) return cached_reply(state, game_running);
+    if (cached) return cached_reply(state, game_running);
+    const Build build = build_into_cache(state);
+    if (build == Build::done) return cached_reply(state, game_running);
+    if (build == Build::failed) return failed_reply(state, game_running);
     while (*state.building.lock()) std::this_thread::sleep_for(kBuildWaitStep);
-    // The build that ran is as fresh as one of our own.
+    // The build that ran is as fresh as one of our own; when it failed, the next turn reads again.
     refresh = false;
   }
 }
@@ -116,8 +134,16 @@ base::Json api_slim_uses(SlimState& state, const base::Json& body, bool game_run
     }
   }
   (*state.doc.lock())["uses"] = std::move(answers);
-  slim_state_save(state);
-  return slim_status(state, false, game_running);
+  const std::error_code not_saved = slim_state_save(state);
+  base::Json reply = slim_status(state, false, game_running);
+  // The answers hold in this run either way; the disk not taking them is told, and a status being
+  // built elsewhere comes with the page's next read.
+  if (not_saved) {
+    if (reply.contains("pending")) reply = base::Json::object();
+    reply["ok"] = false;
+    reply["msg"] = kSettingsNotSaved;
+  }
+  return reply;
 }
 
 base::Json api_slim_clean(SlimState& state, const base::Json& body, bool game_running) {

@@ -8,7 +8,8 @@
 namespace vq::tweaks {
 
 // The cached status (built first when there is none or `refresh`), completed with the answers, the
-// pause settings and the preset counts; {pending: true} while another request builds it.
+// pause settings and the preset counts; {pending: true} while another request builds it. A build that
+// fails answers {error} completed the same way, and is not kept: the next request builds again.
 base::Json slim_status(SlimState& state, bool refresh, bool game_running);
 
 // The same, but a build already running is waited for and its result answered.

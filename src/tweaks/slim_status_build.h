@@ -22,7 +22,8 @@ std::string service_snapshot_script();
 // {svc: [{n, d, m, s, p}], tasks: [{id, st}]}, whose lists may also be one object or missing.
 base::Json snapshot_items(const base::Json& snapshot, const base::Json& backups);
 
-// The `pausable` list of a snapshot.
+// The `pausable` list of a snapshot: per row of the pause catalogue {tech, name, desc, on, exists,
+// disabled, running}, `running` as the snapshot found the service.
 base::Json pausable_list(const base::Json& snapshot);
 
 // {"xboxpad": true} and then every stored answer.

@@ -157,6 +157,13 @@ TEST(ChecksIgnore, TheListAndTheSavedResultFollowTheToggle) {
   const std::optional<Json> state = core::read_json_file(fixture.backend->optimize_path);
   ASSERT_TRUE(state);
   EXPECT_EQ((*state)["ignored"], Json::array({"mpo"}));
+
+  // The disk does not take the list: the row is set aside until VQ Control closes, and the reply says so.
+  std::filesystem::create_directories(core::staging_path(fixture.backend->optimize_path) / "x");
+  reply = api_checks_ignore(fixture.backend, fixture.setup, Json{{"id", "tpm"}});
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["msg"], "No se pudo guardar: VQ Control lo olvidará al cerrarse.");
+  EXPECT_EQ(reply["checks"][2]["status"], "ignored");
 }
 
 }  // namespace

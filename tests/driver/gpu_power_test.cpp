@@ -141,10 +141,12 @@ TEST(GpuPowerActionTest, Replies) {
       gpu_power_action_reply(json(R"({"action": "power_default"})"), saved,
                              []() -> PowerRestore { return std::string("No hay tarjeta NVIDIA"); })["msg"],
       "No se pudo cambiar ahora (No hay tarjeta NVIDIA); al reiniciar el PC vuelve solo al de fábrica.");
-  // The card is back, but the mark could not be cleared on disk: not told as done.
+  // The card is back, but the mark could not be cleared on disk: both are told, as a failure.
   EXPECT_EQ(gpu_power_action_reply(
                 json(R"({"action": "power_default"})"), [] { return false; }, restore),
-            json(R"({"ok": false, "msg": "No se pudieron guardar los ajustes."})"));
+            json(R"({"ok": false, "msg": "Límite de potencia de vuelta al de fábrica (249 W), pero no se )"
+                 R"(pudieron guardar los ajustes: la próxima vez que abras VQ Control lo volverá a poner )"
+                 R"(de fábrica."})"));
 }
 
 }  // namespace

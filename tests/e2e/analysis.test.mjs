@@ -360,3 +360,34 @@ test("Battlefield 6's profile that cannot be read is named once with the system'
     for (const folder of folders) rmSync(folder, { recursive: true, force: true });
   }
 });
+
+// Setting a row aside when the disk does not take the choice is told in red, never as done: the row
+// stays aside until VQ Control closes, and the message says so. A folder stands where the state file is
+// staged, so no save reaches it.
+test("a row ignored when its choice cannot be saved is told as failed, in both languages", { todo: !checksBuilt }, async () => {
+  const { mkdirSync, rmSync } = await import("node:fs");
+  const staging = path.join(pc.folder, "data", "optimizacion.tmp");
+  mkdirSync(path.join(staging, "ocupado"), { recursive: true });
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  try {
+    for (const [lang, ignore, text] of [
+      ["es", "Ignorar", "No se pudo guardar: VQ Control lo olvidará al cerrarse."],
+      ["en", "Ignore", "It could not be saved: VQ Control will forget it when it closes."],
+    ]) {
+      await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      const row = page.locator("[data-check]", { has: page.getByRole("button", { name: ignore, exact: true }) }).first();
+      const id = await row.getAttribute("data-check");
+      await row.getByRole("button", { name: ignore, exact: true }).click();
+      await page.locator(".toast.lv-bad", { hasText: text }).waitFor();
+      assert.equal(await page.locator(".toast.lv-info").count(), 0, await page.locator(".toasts").innerText());
+      // Aside for now, as the program holds it.
+      await page.locator(`[data-check="${id}"]`).getByRole("button", { name: lang === "es" ? "Dejar de ignorar" : "Stop ignoring" }).waitFor();
+      await page.screenshot({ path: path.join(shots, `analysis-ignore-unsaved-${lang}.png`) });
+    }
+  } finally {
+    rmSync(staging, { recursive: true, force: true });
+    await page.close();
+  }
+});

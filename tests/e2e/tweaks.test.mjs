@@ -4,11 +4,11 @@
 // the items by section with a search, the clean-up with sizes, the restore point being made and the
 // shader caches, in both languages and without a console error. Screenshots at 1280x720 and 1920x1080.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
+import { launchChromium, shots, TestPc, watchedPage } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("tweaks", 17);
@@ -200,6 +200,71 @@ test("the page shows the presets, the items by section with a search, the clean-
   const printing = page.getByRole("region", { name: "Printing and scanning" });
   await printing.waitFor();
   await shootBothSizes(page, "tweaks-features-en", { focus: printing });
+  assert.deepEqual(errors, []);
+});
+
+// An answer given while another request reads Windows afresh is saved, and the switch keeps it: it
+// does not go back as if it had not been.
+test("a use marked while Windows is being read stays marked", async () => {
+  writeFileSync(path.join(store(), "snapshot.txt"), "wait 6\n");
+  try {
+    // The service snapshot's script, by its first line in the stand-in's log.
+    const snapshots = () =>
+      readFileSync(path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/powershell/calls.log"), "utf8")
+        .split("\n")
+        .filter((line) => line.includes("$o = [ordered]@{}")).length;
+    const before = snapshots();
+    // A clean-up of nothing empties the status and reads Windows again.
+    const reading = api("/api/slim/clean", { ids: [], accept: termsDate });
+    await waitFor(async () => snapshots() > before, "a status build running");
+    assert.deepEqual(await api("/api/slim?refresh=1"), { pending: true });
+    const uses = page.locator("section.panel", { has: page.getByRole("heading", { name: "What do you use in Windows?" }) });
+    const hello = uses.getByRole("switch", { name: /Windows Hello/ });
+    assert.equal(await hello.isChecked(), false);
+    const answered = page.waitForResponse((response) => response.url().endsWith("/api/slim/uses"));
+    await hello.click();
+    assert.equal((await (await answered).json()).pending, true, "the answer met the build");
+    await reading;
+    await waitFor(async () => (await hello.isChecked()) && (await status()).uses.hello === true, "the answer shown and kept");
+    // The next answer is sent beside it, not in its place.
+    const printer = uses.getByRole("switch", { name: "Printer", exact: true });
+    const next = page.waitForResponse((response) => response.url().endsWith("/api/slim/uses"));
+    await printer.click();
+    await next;
+    const kept = (await status()).uses;
+    assert.deepEqual([kept.hello, kept.printer], [true, true], JSON.stringify(kept));
+    assert.deepEqual([await hello.isChecked(), await printer.isChecked()], [true, true]);
+    await shootBothSizes(page, "tweaks-uses-en", { focus: uses });
+  } finally {
+    writeFileSync(path.join(store(), "snapshot.txt"), "");
+  }
+  assert.deepEqual(errors, []);
+});
+
+// A pause setting the disk does not take is told in red, never as done: it holds until VQ Control
+// closes. A folder stands where the state file is staged, so no save reaches it.
+test("a pause setting that cannot be saved is told as failed, in both languages", async () => {
+  const staging = path.join(pc.folder, "data", "windows_ligero.tmp");
+  mkdirSync(path.join(staging, "ocupado"), { recursive: true });
+  try {
+    for (const [lang, name, text] of [
+      ["es", "Pausar servicios mientras juegas", "No se pudieron guardar los ajustes."],
+      ["en", "Pause services while you play", "The settings could not be saved."],
+    ]) {
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      const pause = page.getByRole("switch", { name: new RegExp(name) });
+      const was = await pause.isChecked();
+      await pause.click();
+      await page.locator(".toast.lv-bad", { hasText: text }).waitFor();
+      assert.equal(await page.locator(".toast.lv-good").count(), 0, await page.locator(".toasts").innerText());
+      assert.equal(await pause.isChecked(), !was, "the setting holds in this run");
+      await page.screenshot({ path: path.join(shots, `tweaks-pause-unsaved-${lang}.png`) });
+      await page.evaluate(() => document.querySelector(".toasts")?.replaceChildren());
+    }
+  } finally {
+    rmSync(staging, { recursive: true, force: true });
+  }
   assert.deepEqual(errors, []);
 });
 

@@ -188,6 +188,18 @@ const FixRow kRows[] = {
 // The overlay's recording switches are hot keys sent to another program: nothing here can read them.
 const std::set<std::string, std::less<>> kHotKeyIds{"nv_record_off", "nv_replay_off"};
 
+// The replies that ask for a restart, keys in the order they are written; no other fix asks for one.
+const std::map<std::string_view, std::string_view> kRebootReplyKeys{
+    {"hags", "ok msg reboot"},     {"mpo_off", "ok reboot msg"},  {"mpo_on", "ok reboot msg"},
+    {"msi_mode", "ok reboot msg"}, {"nic_tune", "ok reboot msg"},
+};
+
+std::string keys_of(const Json& reply) {
+  std::string keys;
+  for (const auto& [key, value] : reply.items()) keys += (keys.empty() ? "" : " ") + key;
+  return keys;
+}
+
 // Every key a fix of the table writes under, each read with its sub-keys.
 const std::pair<std::string_view, std::string_view> kWatchedKeys[] = {
     {"HKLM", "SYSTEM\\CurrentControlSet\\Control\\GraphicsDrivers"},
@@ -507,6 +519,10 @@ TEST_F(EveryFix, ChangesItsValueTurnsItsRowGreenAndIsUndoneExactly) {
 
     const Json reply = fix_point(std::string(row.id));
     EXPECT_EQ(reply["ok"], true) << reply.dump();
+    if (reply.contains("reboot") || kRebootReplyKeys.contains(row.id)) {
+      const auto keys = kRebootReplyKeys.find(row.id);
+      EXPECT_EQ(keys_of(reply), keys == kRebootReplyKeys.end() ? "" : keys->second);
+    }
     EXPECT_NE(read(row.place), before) << "the fix changed nothing";
     const Json now = row.check.empty() ? Json() : row_in(rows_for(row.id), row.check);
     if (row.check.empty()) {

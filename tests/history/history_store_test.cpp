@@ -157,6 +157,25 @@ TEST_F(HistoryStoreTest, InitialIsSetOnceAndFileIsIndented) {
   EXPECT_EQ(text, base::json_indented(saved, 2));
 }
 
+// The history is staged as historial_cambios.json.tmp, beside the file: a folder in that place stops
+// the save and leaves the file as it was, and the staging name of other state files is not in the way.
+TEST_F(HistoryStoreTest, SavesAreStagedBesideTheFileUnderItsOwnName) {
+  const fs::path staged = folder_ / "historial_cambios.json.tmp";
+  fs::create_directories(folder_ / "historial_cambios.tmp" / "x");
+  HistoryStore store(history_path(), *backup_);
+  store.begin("Primero", "correccion");
+  store.add_label("a");
+  store.commit();
+  ASSERT_EQ(saved_history()["events"].size(), 1u);
+  EXPECT_FALSE(fs::exists(staged));
+
+  fs::create_directories(staged / "x");
+  store.begin("Segundo", "correccion");
+  store.add_label("b");
+  store.commit();
+  EXPECT_EQ(saved_history()["events"].size(), 1u);
+}
+
 TEST_F(HistoryStoreTest, UnusableFilesGiveTheEmptyHistory) {
   // A history without `next`, a JSON array and broken text.
   for (const char* stored : {R"({"events": []})", "[1, 2]", "{oops"}) {

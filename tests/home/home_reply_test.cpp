@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "checks/optimize_state.h"
+#include "core/state_files.h"
 #include "home/home_dismiss.h"
 #include "home_fixture.h"
 
@@ -134,6 +135,14 @@ TEST_F(HomeReplyTest, DismissalsOfEveryKindStay) {
   EXPECT_EQ(checks::optimize_state_get(*fx.backend, "seen"), json(R"({"driver": "2", "game": "g", "": 5})"));
   EXPECT_EQ(checks::optimize_state_get(*fx.backend, "dismiss_driver"), "2");
   EXPECT_EQ(checks::optimize_state_get(*fx.backend, "dismiss_"), 5);
+}
+
+// A dismissal the disk does not take holds until VQ Control closes, and the reply says so.
+TEST_F(HomeReplyTest, ADismissalThatCannotBeSavedIsToldAsFailed) {
+  std::filesystem::create_directories(core::staging_path(fx.backend->optimize_path) / "x");
+  EXPECT_EQ(api_home_dismiss(*fx.backend, json(R"({"kind": "driver", "key": "1"})")),
+            json(R"({"ok": false, "msg": "No se pudo guardar: VQ Control lo olvidará al cerrarse."})"));
+  EXPECT_EQ(checks::optimize_state_get(*fx.backend, "dismiss_driver"), "1");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Every PowerShell script of the program, read as Windows PowerShell 5.1 would read it (./dev test runs
 // this): the .ps1 files and the scripts written in the C++ sources must parse and must not use what
-// only PowerShell 6 or 7 has, nor what reads differently on a Windows in another language.
+// only PowerShell 6 or 7 has, nor what reads differently on a Windows in another language, nor print
+// JSON whose keys come in no fixed order.
 //   node tests/ps-check/check.mjs            checks the project
 //   node tests/ps-check/check.mjs --self     checks the rules against scripts that break each of them
 import path from "node:path";
@@ -68,6 +69,8 @@ const selfCases = [
   ["Add-LocalGroupMember -Group 'Administrators' -Member $u", "SID"],
   ["$state = sc.exe query wuauserv | Select-String 'STATE'", "language of Windows"],
   ["if ((powercfg /list) -match 'Alto rendimiento') { 1 }", "language of Windows"],
+  ["@{ when = $w; age = 5 } | ConvertTo-Json -Compress", "no fixed order"],
+  ["Get-Service | ForEach-Object { @{ n = $_.Name; s = [string]$_.Status } } | ConvertTo-Json", "no fixed order"],
   ["function f {", "does not parse", { fragment: false }],
 ];
 
@@ -84,7 +87,7 @@ function selfCheck() {
     ++failed;
     console.error("ps-check: the rule for a shipped script without its byte-order mark missed");
   }
-  const clean = "[Net.ServicePointManager]::SecurityProtocol = [Net.SecurityProtocolType]::Tls12\n$r = Invoke-RestMethod -Uri $u -UseBasicParsing\n$p = Join-Path $env:TEMP 'a'\nGet-CimInstance Win32_Process | Where-Object { $_.Name -like 'a*' } | ConvertTo-Json -Depth 3";
+  const clean = "[Net.ServicePointManager]::SecurityProtocol = [Net.SecurityProtocolType]::Tls12\n$r = Invoke-RestMethod -Uri $u -UseBasicParsing\n$p = Join-Path $env:TEMP 'a'\nGet-CimInstance Win32_Process | Where-Object { $_.Name -like 'a*' } | ConvertTo-Json -Depth 3\n[ordered]@{ ok = $true; err = $m } | ConvertTo-Json -Compress\n@{ ok = $true } | ConvertTo-Json -Compress";
   for (const f of findings(parse(clean))) {
     ++failed;
     console.error(`ps-check: a sound script was flagged: line ${f.line}: ${f.what}`);

@@ -1,6 +1,7 @@
-// What Windows PowerShell 5.1, the one every Windows 10 and 11 has, does not run, and what reads
-// differently on a Windows in another language. Each rule looks at the parsed script and says what it
-// found; the grammar already refuses `??`, `??=`, `?.`, `?[]` and the ternary operator as syntax.
+// What Windows PowerShell 5.1, the one every Windows 10 and 11 has, does not run, what reads
+// differently on a Windows in another language, and JSON whose keys come in no fixed order. Each rule
+// looks at the parsed script and says what it found; the grammar already refuses `??`, `??=`, `?.`,
+// `?[]` and the ternary operator as syntax.
 
 // Cmdlets that came with PowerShell 6 or 7, or that 5.1 has only from a module it does not ship.
 export const newerCmdlets = new Map([
@@ -98,6 +99,27 @@ function commandParts(command) {
   return { name, nameNode, parts };
 }
 
+// A plain hashtable keeps its keys in the order of their hashes: turned into JSON, an object of two or
+// more keys comes out in an order no reader can count on. `[ordered]@{…}` keeps the written order.
+function isOrderedCast(node) {
+  const cast = node.parent?.parent;
+  return cast?.type === "cast_expression" && /^\[\s*ordered\s*\]$/i.test(cast.child(0)?.text ?? "");
+}
+
+function unorderedTablesIntoJson(chain, add) {
+  const commands = chain.namedChildren.filter((child) => child.type === "command");
+  if (!commands.some((command) => commandParts(command).name === "convertto-json")) return;
+  for (const fed of chain.namedChildren) {
+    if (fed.type === "command" && commandParts(fed).name === "convertto-json") continue;
+    walk(fed, (node) => {
+      if (node.type !== "hash_literal_expression" || isOrderedCast(node)) return;
+      const body = node.namedChildren.find((child) => child.type === "hash_literal_body");
+      const entries = body ? body.namedChildren.filter((child) => child.type === "hash_entry").length : 0;
+      if (entries >= 2) add(node, "a hashtable of several keys turned into JSON gives them in no fixed order: write [ordered]@{…}");
+    });
+  }
+}
+
 // The findings of one parsed script: {line, what}, lines counted in the script.
 export function findings(tree) {
   const found = [];
@@ -112,6 +134,7 @@ export function findings(tree) {
       return;
     }
     if (node.type === "pipeline_chain_tail") add(node, "`&&` or `||` between pipelines: PowerShell 7 only");
+    if (node.type === "pipeline_chain") unorderedTablesIntoJson(node, add);
     if (node.type === "variable") {
       const name = lower(node.text.replace(/^[$@]\{?/, "").replace(/\}$/, "").replace(/^(global|script|local|private):/, ""));
       if (newerVariables.has(name)) add(node, `$${name} exists only in PowerShell 6 and later`);

@@ -192,6 +192,27 @@ TEST(ReportPage, ReadsWhatTheOwnersGive) {
   EXPECT_FALSE(has(played, ">s2<"));
 }
 
+// The services paused while playing read as the status found them: running, stopped or disabled; one
+// paused by the game now was running before and comes back after it.
+TEST(ReportPage, PausableServicesReadAsTheyAre) {
+  const auto service = [](const char* tech, bool running, bool disabled) {
+    return Json{{"tech", tech},   {"name", tech},         {"desc", "d"},       {"on", true},
+                {"exists", true}, {"disabled", disabled}, {"running", running}};
+  };
+  const Json report{
+      {"slim",
+       {{"pausable", Json::array({service("WSearch", true, false), service("BITS", false, false),
+                                  service("Spooler", true, true), service("wuauserv", false, false)})},
+        {"paused_now", Json::array({"wuauserv"})}}}};
+  const std::string page = render_report_html(report, "", false);
+  const std::string running = "<b>En ejecución (se pausa al jugar)</b>";
+  EXPECT_TRUE(has(page, "WSearch</td><td><b>En ejecución (se pausa al jugar)</b>"));
+  EXPECT_TRUE(has(page, "BITS</td><td><b>Detenido</b>"));
+  EXPECT_TRUE(has(page, "Spooler</td><td><b>Deshabilitado permanentemente</b>"));
+  EXPECT_TRUE(has(page, "wuauserv</td><td><b>En ejecución (se pausa al jugar)</b>"));
+  EXPECT_EQ(count_of(page, running), 2u);
+}
+
 // A restore point still being read is not yet known, in either language; once read, none is none.
 TEST(ReportPage, ARestorePointStillBeingReadIsNotKnownYet) {
   const Json reading{{"restorepoint", {{"pending", true}, {"last", nullptr}}}};

@@ -76,10 +76,13 @@ TEST(SnapshotItems, SortsServicesAndTasks) {
                   {"desc", "Evita que una actualización se descargue o instale a mitad de partida."},
                   {"on", true},
                   {"exists", true},
-                  {"disabled", false}}));
+                  {"disabled", false},
+                  {"running", true}}));
   EXPECT_EQ(pausable[5]["tech"], "Spooler");
   EXPECT_EQ(pausable[5]["disabled"], true);
+  EXPECT_EQ(pausable[5]["running"], false);
   EXPECT_EQ(pausable[1]["exists"], false);
+  EXPECT_EQ(pausable[1]["running"], false);
 }
 
 TEST(SnapshotItems, EmptySnapshotGivesNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "base/json_lookup.h"
@@ -97,6 +98,24 @@ TEST(SlimPauseSettings, FirstMemberDecides) {
   EXPECT_EQ(cached["pausable"][1]["on"], true);
 }
 
+// A choice the disk does not take holds in this run, and the reply says it was not saved.
+TEST(SlimPauseSettings, ChoicesTheDiskDoesNotTakeAreToldAsFailed) {
+  const fs::path file = state_file("unsaved.json", std::nullopt);
+  fs::create_directories(core::staging_path(file) / "x");
+  SlimState state(file);
+  *state.status_cache.lock() = Json{{"items", Json::array()}};
+  const Json unsaved = Json{{"ok", false}, {"msg", "No se pudieron guardar los ajustes."}};
+  EXPECT_EQ(api_slim_pause(state, Json{{"on", false}}),
+            (Json{{"ok", false}, {"pause_on", false}, {"msg", "No se pudieron guardar los ajustes."}}));
+  EXPECT_EQ(api_slim_pause(state, Json{{"pause", Json::array({"BITS"})}}), unsaved);
+  const Json answered = api_slim_uses(state, Json{{"uses", Json{{"vm", true}}}}, false);
+  EXPECT_EQ(answered["ok"], false);
+  EXPECT_EQ(answered["msg"], "No se pudieron guardar los ajustes.");
+  EXPECT_EQ(answered["uses"]["vm"], true);
+  EXPECT_EQ(state.doc.snapshot()["pause_on"], false);
+  fs::remove_all(core::staging_path(file));
+}
+
 TEST(SlimUsesAnswers, KeepsKnownIdsAsBooleans) {
   SlimState state(state_file("uses.json", R"({"uses":{"phone":true}})"));
   *state.status_cache.lock() = Json{{"items", Json::array()}};
@@ -108,13 +127,22 @@ TEST(SlimUsesAnswers, KeepsKnownIdsAsBooleans) {
   EXPECT_EQ(reply["pause_mode"], "standard");
 }
 
-TEST(SlimStatus, AFailedBuildHasNoPresetsAndABuildRunningAnswersPending) {
+// A build that failed is told to the request that asked, with the pause keys and no presets; it is
+// not kept, so the next request (the section opened again) reads the PC again.
+TEST(SlimStatus, AFailedBuildIsToldOnceAndTheNextRequestReadsAgain) {
   SlimState state(state_file("status.json", std::nullopt));
-  *state.status_cache.lock() = Json{{"error", "no se pudo leer el estado de Windows"}};
+  state.build_status = [](const Json&) -> Json { throw std::runtime_error("sin respuesta"); };
   const Json failed = slim_status(state, false, true);
+  EXPECT_EQ(failed["error"], "no se pudo leer el estado de Windows");
   EXPECT_FALSE(failed.contains("presets"));
   EXPECT_EQ(failed["game_running"], true);
   EXPECT_EQ(failed["paused_now"], Json::array());
+
+  state.build_status = [](const Json&) { return Json{{"items", Json::array()}}; };
+  const Json read = slim_status(state, false, false);
+  EXPECT_FALSE(read.contains("error")) << base::json_compact(read);
+  EXPECT_EQ(read["presets"], (Json{{"recomendado", 0}, {"maximo", 0}, {"restaurar", 0}}));
+
   *state.building.lock() = true;
   EXPECT_EQ(slim_status(state, true, false), (Json{{"pending", true}}));
 }

@@ -19,8 +19,9 @@ export function HomeNotices({ notices }: { notices: HomeNotice[] }) {
       { kind: notice.kind, key: notice.key },
       { failure: t("No se pudo cerrar el aviso.") },
     );
-    if (reply.kind === "ok") setClosed([...closed, `${notice.kind}:${String(notice.key)}`]);
-    else if (reply.kind !== "failed") toast(t("No se pudo cerrar el aviso."), "bad");
+    // Closed also when it could not be saved (the client says so in red): it is back only after a restart.
+    if (reply.kind === "ok" || reply.kind === "failed") setClosed([...closed, `${notice.kind}:${String(notice.key)}`]);
+    else toast(t("No se pudo cerrar el aviso."), "bad");
   };
   return (
     <div class="home-notices">

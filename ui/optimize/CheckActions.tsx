@@ -48,12 +48,12 @@ async function openTarget(target: string): Promise<void> {
   await post<CheckReply>("/api/open", { target }, { failure: t("No se pudo abrir.") });
 }
 
+// A choice the program could not save is told in red by the client; it holds until the program closes,
+// so the list is read again either way.
 async function setIgnored(id: string, on: boolean, onChanged: () => void): Promise<void> {
   const reply = await post<CheckReply>("/api/checks/ignore", { id, on });
-  if (reply.kind === "ok") {
-    toast(on ? t("Ignorado: ya no cuenta como problema.") : t("Se vuelve a revisar."), "info");
-    onChanged();
-  }
+  if (reply.kind === "ok") toast(on ? t("Ignorado: ya no cuenta como problema.") : t("Se vuelve a revisar."), "info");
+  if (reply.kind === "ok" || reply.kind === "failed") onChanged();
 }
 
 function SelectAction({ items, onFix }: { items: CheckItem[]; onFix: (fix: PendingFix) => void }) {

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import { get, post } from "../shared/api";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
 import { EmptyState } from "../shared/EmptyState";
@@ -37,23 +37,27 @@ export function SlimPanel() {
   const [working, setWorking] = useState<string | null>(null);
   const [asked, setAsked] = useState<Preset | null>(null);
 
+  const shown = useRef(true);
+  const retry = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  // The status as the program holds it; while another request builds it, asked again until it is built.
+  const follow = async () => {
+    clearTimeout(retry.current);
+    const reply = await get<SlimStatus>("/api/slim");
+    if (!shown.current) return;
+    if (reply.kind === "ok" && reply.data.pending) {
+      retry.current = setTimeout(() => void follow(), pendingRetryMs);
+      return;
+    }
+    if (reply.kind === "ok") setStatus(reply.data);
+    else setFailed(true);
+  };
+
   useEffect(() => {
-    let alive = true;
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const load = async (refresh: boolean) => {
-      const reply = await get<SlimStatus>(`/api/slim${refresh ? "?refresh=1" : ""}`);
-      if (!alive) return;
-      if (reply.kind === "ok" && reply.data.pending) {
-        timer = setTimeout(() => void load(false), pendingRetryMs);
-        return;
-      }
-      if (reply.kind === "ok") setStatus(reply.data);
-      else setFailed(true);
-    };
-    void load(false);
+    shown.current = true;
+    void follow();
     return () => {
-      alive = false;
-      clearTimeout(timer);
+      shown.current = false;
+      clearTimeout(retry.current);
     };
   }, []);
 
@@ -159,7 +163,7 @@ export function SlimPanel() {
           <p class="muted">{t(presetHints[asked])}</p>
         </ConfirmDialog>
       )}
-      <SlimUses status={status} onChanged={setStatus} />
+      <SlimUses status={status} onChanged={setStatus} onStillReading={() => void follow()} />
       <SlimItems status={status} busy={working !== null} onSwitch={setItem} />
       <SlimPause status={status} onChanged={setStatus} />
       <SlimCleanUp

@@ -8,9 +8,9 @@ import type { SlimStatus } from "./slim_view";
 export function SlimPause({ status, onChanged }: { status: SlimStatus; onChanged: (next: SlimStatus) => void }) {
   const change = async (body: Record<string, unknown>, next: Partial<SlimStatus>) => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/slim/pause", body);
-    if (reply.kind !== "ok") return;
-    toast(reply.data.msg ?? "", "good");
-    onChanged({ ...status, ...next });
+    // Not saved (the client says so in red) it still holds until VQ Control closes.
+    if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
+    if (reply.kind === "ok" || reply.kind === "failed") onChanged({ ...status, ...next });
   };
   const pausable = (status.pausable ?? []).filter((service) => service.exists);
   const paused = status.paused_now ?? [];

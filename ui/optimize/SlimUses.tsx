@@ -4,8 +4,15 @@ import { Switch } from "../shared/Switch";
 import { t } from "../shared/words";
 import type { SlimStatus } from "./slim_view";
 
+interface Props {
+  status: SlimStatus;
+  onChanged: (next: SlimStatus) => void;
+  // The answer was saved while another request reads Windows: the status is to be read once that ends.
+  onStillReading: () => void;
+}
+
 // What the player uses of Windows: what is marked here is never switched off by the presets.
-export function SlimUses({ status, onChanged }: { status: SlimStatus; onChanged: (next: SlimStatus) => void }) {
+export function SlimUses({ status, onChanged, onStillReading }: Props) {
   const names = status.use_names ?? {};
   const answers = status.uses ?? {};
   const answer = async (id: string, yes: boolean) => {
@@ -13,7 +20,15 @@ export function SlimUses({ status, onChanged }: { status: SlimStatus; onChanged:
     for (const key of Object.keys(names)) if (key in answers) next[key] = answers[key] === true;
     next[id] = yes;
     const reply = await post<SlimStatus>("/api/slim/uses", { uses: next });
-    if (reply.kind === "ok" && !reply.data.pending) onChanged(reply.data);
+    // Not saved (the client says so in red), the answer still holds until VQ Control closes.
+    if (reply.kind !== "ok" && reply.kind !== "failed") return;
+    if (reply.data.items) {
+      onChanged(reply.data);
+      return;
+    }
+    // Held while another request reads Windows: the switch shows it now, the counts come with the status.
+    onChanged({ ...status, uses: { ...answers, ...next } });
+    onStillReading();
   };
   return (
     <Panel title={t("¿Qué usas de Windows?")}>

@@ -42,6 +42,7 @@ export interface PausableService {
   on: boolean;
   exists: boolean;
   disabled: boolean;
+  running: boolean;
 }
 
 export interface SlimStatus {

@@ -185,6 +185,16 @@ TEST_F(SlimApplyOnPc, RefusalsAreReported) {
   EXPECT_FALSE(restore.ok());
 }
 
+// A long refusal is cut at 160 characters, never inside one: the 160th here takes two bytes.
+TEST_F(SlimApplyOnPc, ALongTaskRefusalIsCutAtAWholeCharacter) {
+  const std::string task = "\\Microsoft\\Windows\\Customer Experience Improvement Program\\Consolidator";
+  const std::string kept = "ERROR: " + std::string(152, 'x') + "ó";
+  test::refuse({task + "\t  " + kept + " y más texto de Windows"});
+  (void)slim_status(state(), true, false);
+  const Json reply = api_slim_apply(state(), Json{{"set", Json{{"task:" + task, "off"}}}}, false);
+  EXPECT_EQ(reply["errors"], Json::array({"Consolidator: " + kept}));
+}
+
 // A request that comes while another builds the status waits for that build and applies.
 TEST_F(SlimApplyOnPc, ApplyDuringAStatusBuildWaitsForIt) {
   (void)slim_status(state(), true, false);

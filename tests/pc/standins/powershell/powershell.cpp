@@ -129,7 +129,11 @@ std::string quoted_task(const std::string& path) {
   return out + "'";
 }
 
+// snapshot.txt: a line "wait N" makes the snapshot take N seconds (Windows busy listing its services).
 std::string service_snapshot(const std::string& script) {
+  for (const auto& row : standin::read_rows("snapshot.txt")) {
+    if (row[0].rfind("wait ", 0) == 0) Sleep(static_cast<DWORD>(std::atoi(row[0].c_str() + 5)) * 1000);
+  }
   std::string out = "{\"svc\":[";
   bool first = true;
   for (const auto& row : standin::read_rows("services.txt")) {

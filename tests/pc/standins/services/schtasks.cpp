@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (standin::is_refused(rows[found][0])) {
-    std::puts("ERROR: Access is denied.");
+    std::puts(standin::refusal_text(rows[found][0]).c_str());
     return 1;
   }
   rows[found].resize(2);

@@ -7,7 +7,7 @@
 //   tasks.txt     one task a line: full path, Ready or Disabled, separated by a tab
 //   logon_tasks.txt  the names of the logon tasks registered through PowerShell, one a line
 //   refuse.txt    names of services whose start type sc.exe refuses to change, and task paths that
-//                 schtasks refuses to change, one a line
+//                 schtasks refuses to change, one a line; after a tab, the text schtasks prints
 //   hold.txt      names of services that sc.exe config, start and stop wait on while the file names
 //                 them (a change that takes long), one a line
 //   calls.log     every call: the program and its arguments
@@ -74,6 +74,14 @@ inline bool is_refused(const std::string& name) {
     if (!row.empty() && row[0] == name) return true;
   }
   return false;
+}
+
+// What a refusal of the name prints: the line's second field when it has one, else Windows' own text.
+inline std::string refusal_text(const std::string& name) {
+  for (const auto& row : read_rows("refuse.txt")) {
+    if (row.size() > 1 && row[0] == name) return row[1];
+  }
+  return "ERROR: Access is denied.";
 }
 
 inline bool is_held(const std::string& name) {
