@@ -139,12 +139,13 @@ export function renderThreads(rwc: unknown): string {
   return typeof rwc === "string" ? rwc.trim() : "";
 }
 
-// Whether the overlay's readings hold the match under way: switching analysis on adds its "Partida"
-// reading, which the player may have taken off since. It says nothing of the overlay being shown.
+// Whether the overlay's readings hold its "Partida" line, which tells whether analysis mode is on:
+// switching analysis on adds it, and the player may have taken it off since. It says nothing of the
+// overlay being shown, nor of a match being under way.
 export function overlayLineText(onOverlay: boolean): string {
   return onOverlay
-    ? t("La partida en curso está entre los datos del overlay («Partida»).")
-    : t("La partida en curso no está entre los datos del overlay: elige «Partida» en En vivo, en el overlay.");
+    ? t("La línea «Partida» está entre los datos del overlay: dice si el modo análisis está activado.")
+    : t("La línea «Partida» no está entre los datos del overlay: elígela en En vivo, en «Datos que muestra».");
 }
 
 // The matches too short to keep in this session, when there were any.
