@@ -59,12 +59,14 @@ test("map names, verdict levels and table cells read as the page shows them", ()
   assert.deepEqual(
     [
       { current: { state: "match", since: 125, rwc: "6" } },
+      { current: { state: "match", since: 125, rwc: 1 } },
       { current: { state: "match", since: 125, rwc: null } },
       { current: { state: "starting", in_s: 12 } },
       { enabled: true, current: { state: "waiting" } },
     ].map((current) => currentText(current as MatchesView)),
     [
       "Partida en curso: 2:05 · 6 hilos de render en el archivo del juego",
+      "Partida en curso: 2:05 · 1 hilo de render en el archivo del juego",
       "Partida en curso: 2:05",
       "Servidor detectado: la partida empieza a contar en 12 s",
       "Esperando una partida",

@@ -123,9 +123,11 @@ export function currentText(view: MatchesView): string {
   const current = view.current ?? {};
   if (current.state === "match") {
     const threads = renderThreads(current.rwc);
+    const since = duration(current.since);
+    if (threads === "1") return t("Partida en curso: {0} · 1 hilo de render en el archivo del juego", since);
     return threads
-      ? t("Partida en curso: {0} · {1} hilos de render en el archivo del juego", duration(current.since), threads)
-      : t("Partida en curso: {0}", duration(current.since));
+      ? t("Partida en curso: {0} · {1} hilos de render en el archivo del juego", since, threads)
+      : t("Partida en curso: {0}", since);
   }
   if (current.state === "starting")
     return t("Servidor detectado: la partida empieza a contar en {0} s", num(current.in_s));

@@ -106,6 +106,8 @@ export const matchesEnglish: Record<string, string> = {
   "Se borra la partida del {0} y sus cifras. No se puede deshacer.":
     "The match of {0} and its figures are deleted. This cannot be undone.",
   "Partida en curso: {0}": "Match under way: {0}",
+  "Partida en curso: {0} · 1 hilo de render en el archivo del juego":
+    "Match under way: {0} · 1 render thread in the game's file",
   "Partida en curso: {0} · {1} hilos de render en el archivo del juego":
     "Match under way: {0} · {1} render threads in the game's file",
   "La línea «Partida» está entre los datos del overlay: dice si el modo análisis está activado.":
