@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import { ContractCheck, callsTheTableDoesNotSatisfy } from "./contract/check.mjs";
-import { translatedCodes, translationTable } from "./contract/codes.mjs";
+import { englishOf, translatedCodes, translationTable } from "./contract/codes.mjs";
 import { pageMembers, pageProgram, readExemptions, undeclaredKeys, unreadFaults } from "./contract/unread.mjs";
 
 const check = new ContractCheck();
@@ -243,6 +243,25 @@ export function read(view: View, row: Row) {
     ]);
   } finally {
     rmSync(ui, { recursive: true, force: true });
+  }
+});
+
+test("the translation table is read from the fragments of the libraries' folders and the program's", () => {
+  const top = mkdtempSync(path.join(tmpdir(), "vq-table-"));
+  try {
+    const fragment = (folder, table) => {
+      mkdirSync(path.join(top, folder), { recursive: true });
+      writeFileSync(path.join(top, folder, "i18n_en.json"), JSON.stringify(table));
+    };
+    fragment("libs/core", { entries: [["Alto", "High"]], code_keys: ["lvl"] });
+    fragment("src/matches", { entries: [["Bajo", "Low"]], skip_keys: ["id"] });
+    const table = translationTable(top);
+    assert.deepEqual(
+      [["msg", "Alto"], ["msg", "Bajo"], ["lvl", "alto"], ["id", "Bajo"]].map(([key, word]) => englishOf(table, key, word)),
+      ["High", "Low", "alto", "Bajo"],
+    );
+  } finally {
+    rmSync(top, { recursive: true, force: true });
   }
 });
 

@@ -16,13 +16,17 @@ import { pageProgram, replyMembers } from "./unread.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
 
-// The translation table as the build merges it from the folders' fragments.
-export function translationTable(src = path.join(root, "src")) {
+// The translation table as the build merges it from the fragments of the libraries' folders and the
+// program's.
+export function translationTable(top = root) {
   const exact = new Map();
   const skipKeys = new Set();
   const codeKeys = new Set();
-  for (const folder of readdirSync(src)) {
-    const fragment = path.join(src, folder, "i18n_en.json");
+  const folders = ["libs", "src"].flatMap((parent) =>
+    existsSync(path.join(top, parent)) ? readdirSync(path.join(top, parent)).map((folder) => path.join(top, parent, folder)) : [],
+  );
+  for (const folder of folders) {
+    const fragment = path.join(folder, "i18n_en.json");
     if (!existsSync(fragment)) continue;
     const table = JSON.parse(readFileSync(fragment, "utf8"));
     for (const [spanish, english] of table.entries ?? []) exact.set(spanish, english);
