@@ -118,7 +118,8 @@ export function rwcHeadline(rwc: RwcAnalysis): string {
   return value === "1" ? t("{0} usa 1 hilo de render.", game) : t("{0} usa {1} hilos de render.", game, value);
 }
 
-// What the tracker is doing now: a match under way, a server counting towards one, or waiting.
+// What the tracker is doing now: a match under way, a server counting towards one, or waiting. A
+// server counts only while analysis is on: switched off, the program forgets it at its next tick.
 export function currentText(view: MatchesView): string {
   const current = view.current ?? {};
   if (current.state === "match") {
@@ -129,7 +130,7 @@ export function currentText(view: MatchesView): string {
       ? t("Partida en curso: {0} · {1} hilos de render en el archivo del juego", since, threads)
       : t("Partida en curso: {0}", since);
   }
-  if (current.state === "starting")
+  if (current.state === "starting" && view.enabled)
     return t("Servidor detectado: la partida empieza a contar en {0} s", num(current.in_s));
   return view.enabled ? t("Esperando una partida") : t("El modo análisis está apagado");
 }
