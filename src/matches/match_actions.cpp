@@ -5,7 +5,6 @@
 #include "base/unicode.h"
 #include "matches/map_table.h"
 #include "matches/match_numbers.h"
-#include "matches/match_tracking.h"
 #include "matches/matches_view.h"
 
 namespace vq::matches {
@@ -55,7 +54,6 @@ base::Json enable(MatchStore& store, const base::Json& body) {
   // A switch that would be forgotten at the next start is not told as done.
   const bool saved = store.host->set_prefs(prefs_with_analysis(store, on));
   const auto state = store.main.lock();
-  if (!on) forget_unopened_server(*state);
   base::Json reply = base::Json::object();
   reply["ok"] = saved;
   reply["msg"] = !saved ? kNotSaved : on ? kAnalysisOn : kAnalysisOff;

@@ -263,10 +263,9 @@ void match_tick(MatchStore& store, const base::Json& snapshot, bool game_running
   }
 }
 
-void forget_unopened_server(MainState& state) {
-  if (!state.open) state.server.reset();
+void match_tracking_off(MatchStore& store) {
+  const auto state = store.main.lock();
+  if (!state->open) state->server.reset();
 }
-
-void match_tracking_off(MatchStore& store) { forget_unopened_server(*store.main.lock()); }
 
 }  // namespace vq::matches

@@ -24,10 +24,6 @@ void match_tick(MatchStore& store, const base::Json& snapshot, bool game_running
 // 45 s afresh instead of opening a match from the old first sighting.
 void match_tracking_off(MatchStore& store);
 
-// The same, with the main lock held: also what switching analysis off does at once, so that the
-// switch's reply no longer counts towards a match.
-void forget_unopened_server(MainState& state);
-
 // {id, name, tag, exe} of the served game that runs now; nothing when none runs.
 std::optional<base::Json> match_game_entry(MatchStore& store);
 

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import { ContractCheck, callsTheTableDoesNotSatisfy } from "./contract/check.mjs";
-import { translatedCodes, translationTable } from "./contract/codes.mjs";
+import { englishOf, translatedCodes, translationTable } from "./contract/codes.mjs";
 import { pageMembers, pageProgram, readExemptions, undeclaredKeys, unreadFaults } from "./contract/unread.mjs";
 
 const check = new ContractCheck();
@@ -186,14 +186,19 @@ test("a word the page compares a reply's value with is named when the English re
     writeFileSync(
       path.join(ui, "view.ts"),
       `export interface Row { size?: string; kept?: string; both?: string; tier?: string; name?: string }
-export interface View { rows?: Row[]; filter?: string; mood?: string }
+export interface View { rows?: Row[]; filter?: string; mood?: string; verdict?: string; src?: string; shown?: string; tag?: string; pick?: string; note?: string }
 `,
     );
+    writeFileSync(path.join(ui, "words.ts"), `export const labels: Record<string, string> = { grande: "Big" };\nexport const sizes = ["chico"];\n`);
     writeFileSync(path.join(ui, "shared/replies.ts"), `import type { View } from "../view";\nexport interface Replies { "GET /api/view": View }\n`);
     writeFileSync(
       path.join(ui, "page.tsx"),
       `import type { Row, View } from "./view";
+import { labels, sizes } from "./words";
 declare const h: unknown;
+const english: Record<string, string> = { Alegre: "Cheerful" };
+function Badge({ word }: { word?: string }) { return word === "chico"; }
+function Tag(props: { word?: string }) { return props.word === "grande"; }
 const moods: Record<string, number> = { alegre: 1, triste: 2 };
 const big = (size: unknown) => size === "grande";
 const tiers = new Set(["Gama alta"]);
@@ -207,6 +212,13 @@ export function read(view: View, row: Row) {
     moods[view.mood ?? ""],
     row.name === "zzz",
     <select value={view.filter}><option value="all">x</option><option value="chico">y</option></select>,
+    (() => { switch (view.verdict) { case "alegre": return 1; default: return 0; } })(),
+    labels[view.src ?? ""],
+    sizes.includes(row.size ?? ""),
+    <Badge word={view.shown} />,
+    <Tag word={view.tag} />,
+    <select value={typeof view.pick === "string" ? view.pick : ""}><option value="grande">z</option></select>,
+    english[view.note ?? ""] ?? view.note,
   ];
 }
 `,
@@ -220,11 +232,36 @@ export function read(view: View, row: Row) {
     assert.deepEqual(faults.sort(), [
       'GET /api/view /filter is compared with "chico", but the English reply carries "small" there: the translation must keep "filter" as a code',
       'GET /api/view /mood is compared with "alegre", but the English reply carries "cheerful" there: the translation must keep "mood" as a code',
+      'GET /api/view /pick is compared with "grande", but the English reply carries "large" there: the translation must keep "pick" as a code',
+      'GET /api/view /rows/*/size is compared with "chico", but the English reply carries "small" there: the translation must keep "size" as a code',
       'GET /api/view /rows/*/size is compared with "grande", but the English reply carries "large" there: the translation must keep "size" as a code',
       'GET /api/view /rows/*/tier is compared with "Gama alta", but the English reply carries "High end" there: the translation must keep "tier" as a code',
+      'GET /api/view /shown is compared with "chico", but the English reply carries "small" there: the translation must keep "shown" as a code',
+      'GET /api/view /src is compared with "grande", but the English reply carries "large" there: the translation must keep "src" as a code',
+      'GET /api/view /tag is compared with "grande", but the English reply carries "large" there: the translation must keep "tag" as a code',
+      'GET /api/view /verdict is compared with "alegre", but the English reply carries "cheerful" there: the translation must keep "verdict" as a code',
     ]);
   } finally {
     rmSync(ui, { recursive: true, force: true });
+  }
+});
+
+test("the translation table is read from the fragments of the libraries' folders and the program's", () => {
+  const top = mkdtempSync(path.join(tmpdir(), "vq-table-"));
+  try {
+    const fragment = (folder, table) => {
+      mkdirSync(path.join(top, folder), { recursive: true });
+      writeFileSync(path.join(top, folder, "i18n_en.json"), JSON.stringify(table));
+    };
+    fragment("libs/core", { entries: [["Alto", "High"]], code_keys: ["lvl"] });
+    fragment("src/matches", { entries: [["Bajo", "Low"]], skip_keys: ["id"] });
+    const table = translationTable(top);
+    assert.deepEqual(
+      [["msg", "Alto"], ["msg", "Bajo"], ["lvl", "alto"], ["id", "Bajo"]].map(([key, word]) => englishOf(table, key, word)),
+      ["High", "Low", "alto", "Bajo"],
+    );
+  } finally {
+    rmSync(top, { recursive: true, force: true });
   }
 });
 

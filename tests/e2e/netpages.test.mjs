@@ -230,8 +230,8 @@ test("the kept matches are listed, compared, marked with their map, filtered and
   await page.getByRole("switch", { name: /Modo análisis/ }).click();
   await page.getByText(/^Modo análisis activado/).waitFor();
   await page.getByText("Esperando una partida").waitFor();
-  // Switching analysis on put the match on the overlay, and the page says so.
-  const onOverlay = page.getByText("La partida en curso está entre los datos del overlay («Partida»).");
+  // Switching analysis on put the match line on the overlay, and the page says so.
+  const onOverlay = page.getByText("La línea «Partida» está entre los datos del overlay: dice si el modo análisis está activado.");
   await onOverlay.waitFor();
   await shoot("matches-analysis-on", onOverlay);
   await shoot("matches-compared", chosen);
@@ -246,7 +246,7 @@ test("in English the pages and the program's own texts speak English", async () 
     .waitFor();
   const chosen = panel("Chosen match");
   await chosen.getByRole("heading", { name: "Match of 2026-12-23 20:40" }).waitFor();
-  const onOverlay = page.getByText("The match under way is among the overlay's readings (“Match”).");
+  const onOverlay = page.getByText("The “Match” line is among the overlay's readings: it tells whether analysis mode is on.");
   await onOverlay.waitFor();
   await shoot("matches-analysis-on-en", onOverlay);
   // The words the page compares come as the program's codes: the comparison's confidence, a match's

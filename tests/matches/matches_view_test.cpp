@@ -132,12 +132,9 @@ TEST_F(MatchActions, EnableSwitchesAnalysisAndPutsTheMatchLineOnTheOverlay) {
   matches_action(store(), {{"action", "enable"}, {"on", 1}});
   EXPECT_EQ(host_->prefs["overlay"]["items"].size(), 3u);
 
-  // Switched off while a server counts towards a match: the reply's view no longer counts.
-  store().main.lock()->server = TrackedServer{"1.2.3.4", now_ - 20, now_};
   reply = matches_action(store(), {{"action", "enable"}, {"on", 0}});
   EXPECT_EQ(reply["msg"], "Modo análisis desactivado.");
   EXPECT_EQ(host_->prefs["analysis"], false);
-  EXPECT_EQ(reply["state"]["current"], (Json{{"state", "waiting"}, {"in_s", nullptr}}));
 }
 
 TEST_F(MatchActions, NamingTheMapAndThePendingMatch) {

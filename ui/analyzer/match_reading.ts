@@ -118,16 +118,19 @@ export function rwcHeadline(rwc: RwcAnalysis): string {
   return value === "1" ? t("{0} usa 1 hilo de render.", game) : t("{0} usa {1} hilos de render.", game, value);
 }
 
-// What the tracker is doing now: a match under way, a server counting towards one, or waiting.
+// What the tracker is doing now: a match under way, a server counting towards one, or waiting. A
+// server counts only while analysis is on: switched off, the program forgets it at its next tick.
 export function currentText(view: MatchesView): string {
   const current = view.current ?? {};
   if (current.state === "match") {
     const threads = renderThreads(current.rwc);
+    const since = duration(current.since);
+    if (threads === "1") return t("Partida en curso: {0} · 1 hilo de render en el archivo del juego", since);
     return threads
-      ? t("Partida en curso: {0} · {1} hilos de render en el archivo del juego", duration(current.since), threads)
-      : t("Partida en curso: {0}", duration(current.since));
+      ? t("Partida en curso: {0} · {1} hilos de render en el archivo del juego", since, threads)
+      : t("Partida en curso: {0}", since);
   }
-  if (current.state === "starting")
+  if (current.state === "starting" && view.enabled)
     return t("Servidor detectado: la partida empieza a contar en {0} s", num(current.in_s));
   return view.enabled ? t("Esperando una partida") : t("El modo análisis está apagado");
 }
@@ -139,12 +142,13 @@ export function renderThreads(rwc: unknown): string {
   return typeof rwc === "string" ? rwc.trim() : "";
 }
 
-// Whether the overlay's readings hold the match under way: switching analysis on adds its "Partida"
-// reading, which the player may have taken off since. It says nothing of the overlay being shown.
+// Whether the overlay's readings hold its "Partida" line, which tells whether analysis mode is on:
+// switching analysis on adds it, and the player may have taken it off since. It says nothing of the
+// overlay being shown, nor of a match being under way.
 export function overlayLineText(onOverlay: boolean): string {
   return onOverlay
-    ? t("La partida en curso está entre los datos del overlay («Partida»).")
-    : t("La partida en curso no está entre los datos del overlay: elige «Partida» en En vivo, en el overlay.");
+    ? t("La línea «Partida» está entre los datos del overlay: dice si el modo análisis está activado.")
+    : t("La línea «Partida» no está entre los datos del overlay: elígela en En vivo, en «Datos que muestra».");
 }
 
 // The matches too short to keep in this session, when there were any.

@@ -163,6 +163,6 @@ export interface MatchesView {
   cfgs?: ConfigComparison | null;
   cmap?: string;
   rwc?: RwcAnalysis;
-  // The overlay shows the match under way: its items hold the "match" reading.
+  // The overlay's items hold its "match" line (whether analysis mode is on).
   overlay_item?: boolean;
 }

@@ -106,12 +106,14 @@ export const matchesEnglish: Record<string, string> = {
   "Se borra la partida del {0} y sus cifras. No se puede deshacer.":
     "The match of {0} and its figures are deleted. This cannot be undone.",
   "Partida en curso: {0}": "Match under way: {0}",
+  "Partida en curso: {0} · 1 hilo de render en el archivo del juego":
+    "Match under way: {0} · 1 render thread in the game's file",
   "Partida en curso: {0} · {1} hilos de render en el archivo del juego":
     "Match under way: {0} · {1} render threads in the game's file",
-  "La partida en curso está entre los datos del overlay («Partida»).":
-    "The match under way is among the overlay's readings (“Match”).",
-  "La partida en curso no está entre los datos del overlay: elige «Partida» en En vivo, en el overlay.":
-    "The match under way is not among the overlay's readings: choose “Match” in Live, under the overlay.",
+  "La línea «Partida» está entre los datos del overlay: dice si el modo análisis está activado.":
+    "The “Match” line is among the overlay's readings: it tells whether analysis mode is on.",
+  "La línea «Partida» no está entre los datos del overlay: elígela en En vivo, en «Datos que muestra».":
+    "The “Match” line is not among the overlay's readings: choose it in Live, under “Readings it shows”.",
   "Servidor detectado: la partida empieza a contar en {0} s": "Server found: the match starts counting in {0} s",
   "Esperando una partida": "Waiting for a match",
   "El modo análisis está apagado": "Analysis mode is off",

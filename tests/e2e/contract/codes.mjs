@@ -2,8 +2,9 @@
 // The program's English replies pass through its translation table, which keeps a value only under a
 // skip key, or under a code key when it is made of a-z and "_"; every other Spanish word the table
 // knows reaches an English page as its English. This finds, in the page's own code, each place where a
-// reply's value is compared with a fixed word (===, !==, a case, a table of words looked up by it, a
-// <select> whose options are words), follows the value back to its member of the reply types, and
+// reply's value is compared with a fixed word (===, !==, a case, a table or list of words looked up
+// by it, a <select> whose options are words), follows the value back to its member of the reply
+// types (through names, conditions, function parameters and component props), and
 // names every such word the English reply would change, unless the page compares the same member with
 // that English word too: a comparison that holds in Spanish only. The English of a word is the table's
 // row for it as a whole text (a one-word code is translated no other way).
@@ -15,13 +16,17 @@ import { pageProgram, replyMembers } from "./unread.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
 
-// The translation table as the build merges it from the folders' fragments.
-export function translationTable(src = path.join(root, "src")) {
+// The translation table as the build merges it from the fragments of the libraries' folders and the
+// program's.
+export function translationTable(top = root) {
   const exact = new Map();
   const skipKeys = new Set();
   const codeKeys = new Set();
-  for (const folder of readdirSync(src)) {
-    const fragment = path.join(src, folder, "i18n_en.json");
+  const folders = ["libs", "src"].flatMap((parent) =>
+    existsSync(path.join(top, parent)) ? readdirSync(path.join(top, parent)).map((folder) => path.join(top, parent, folder)) : [],
+  );
+  for (const folder of folders) {
+    const fragment = path.join(folder, "i18n_en.json");
     if (!existsSync(fragment)) continue;
     const table = JSON.parse(readFileSync(fragment, "utf8"));
     for (const [spanish, english] of table.entries ?? []) exact.set(spanish, english);
@@ -54,6 +59,13 @@ export function englishOf(table, key, word) {
   return word;
 }
 
+// The declaration a name stands for, through an import as well.
+const declarationOf = (checker, node) => {
+  let symbol = checker.getSymbolAtLocation(node);
+  if (symbol && symbol.flags & ts.SymbolFlags.Alias) symbol = checker.getAliasedSymbol(symbol);
+  return symbol?.valueDeclaration;
+};
+
 const unwrap = (node) => {
   let at = node;
   for (;;) {
@@ -82,7 +94,7 @@ function comparisons(program, ui) {
   const wordList = (node) => {
     let at = node;
     if (ts.isIdentifier(at)) {
-      const declaration = checker.getSymbolAtLocation(at)?.valueDeclaration;
+      const declaration = declarationOf(checker, at);
       at = declaration && ts.isVariableDeclaration(declaration) ? declaration.initializer : undefined;
     }
     if (at && ts.isNewExpression(at) && at.arguments?.length === 1) at = at.arguments[0];
@@ -104,9 +116,16 @@ function comparisons(program, ui) {
         if (words.length) found.push({ value: node.expression, words, site: site(node) });
       } else if (ts.isElementAccessExpression(node) && ts.isIdentifier(node.expression)) {
         // A table of words written in place, looked up by the value: { mejor: "good", peor: "bad" }[v].
-        const declaration = checker.getSymbolAtLocation(node.expression)?.valueDeclaration;
+        const declaration = declarationOf(checker, node.expression);
         const table = declaration && ts.isVariableDeclaration(declaration) ? declaration.initializer : undefined;
-        if (table && ts.isObjectLiteralExpression(table)) {
+        // A lookup that gives the value back when the table lacks it (`english[text] ?? text`) is a
+        // translation of the page's words, not a choice between them.
+        const fallback = ts.isBinaryExpression(node.parent) && node.parent.left === node ? node.parent : undefined;
+        const translates =
+          fallback &&
+          [ts.SyntaxKind.QuestionQuestionToken, ts.SyntaxKind.BarBarToken].includes(fallback.operatorToken.kind) &&
+          unwrap(fallback.right).getText() === unwrap(node.argumentExpression).getText();
+        if (table && ts.isObjectLiteralExpression(table) && !translates) {
           const words = table.properties.map((p) => p.name && (ts.isIdentifier(p.name) || ts.isStringLiteral(p.name)) && p.name.text).filter(Boolean);
           found.push({ value: node.argumentExpression, words, site: site(node) });
         }
@@ -140,21 +159,23 @@ function comparisons(program, ui) {
   return found;
 }
 
-// The calls of each function the page declares, so that a parameter is followed to its arguments.
+// The calls of each function the page declares, so that a parameter is followed to its arguments;
+// a component's uses (<Badge conf={…} />) are its calls, with their attributes as its props.
 function callsByFunction(program, ui) {
   const checker = program.getTypeChecker();
   const calls = new Map();
   for (const file of program.getSourceFiles()) {
     if (!file.fileName.startsWith(ui) || file.fileName.includes("node_modules")) continue;
     const visit = (node) => {
-      if (ts.isCallExpression(node)) {
-        let symbol = checker.getSymbolAtLocation(node.expression);
-        if (symbol && symbol.flags & ts.SymbolFlags.Alias) symbol = checker.getAliasedSymbol(symbol);
-        const declaration = symbol?.valueDeclaration;
-        if (declaration) {
-          if (!calls.has(declaration)) calls.set(declaration, []);
-          calls.get(declaration).push(node);
-        }
+      const callee = ts.isCallExpression(node)
+        ? node.expression
+        : ts.isJsxOpeningElement(node) || ts.isJsxSelfClosingElement(node)
+          ? node.tagName
+          : undefined;
+      const declaration = callee && declarationOf(checker, callee);
+      if (declaration) {
+        if (!calls.has(declaration)) calls.set(declaration, []);
+        calls.get(declaration).push(node);
       }
       ts.forEachChild(node, visit);
     };
@@ -163,15 +184,38 @@ function callsByFunction(program, ui) {
   return calls;
 }
 
+// The calls of the function a parameter belongs to, and the parameter's place in them.
+function callsOfParameter(calls, parameter) {
+  let owner = parameter.parent;
+  if ((ts.isArrowFunction(owner) || ts.isFunctionExpression(owner)) && ts.isVariableDeclaration(owner.parent)) owner = owner.parent;
+  return { index: parameter.parent.parameters.indexOf(parameter), uses: calls.get(owner) ?? [] };
+}
+
 // The members of the reply types a value comes from: a member read directly, or through a local
-// name, a destructured name or a parameter of a function the page calls with one.
+// name, a destructured name, a parameter of a function the page calls with one, or a prop of a
+// component the page shows with one.
 function sources(checker, calls, node, depth = 0) {
   if (depth > 6) return [];
   const value = unwrap(node);
+  // What the page's components are given under `name` in place of their props parameter.
+  const passedAs = (parameter, name) => {
+    const { index, uses } = callsOfParameter(calls, parameter);
+    if (index !== 0) return [];
+    return uses.flatMap((use) => {
+      if (ts.isCallExpression(use)) return [];
+      const given = use.attributes.properties.find((p) => ts.isJsxAttribute(p) && p.name.getText() === name)?.initializer;
+      return given && ts.isJsxExpression(given) && given.expression ? sources(checker, calls, given.expression, depth + 1) : [];
+    });
+  };
   if (ts.isPropertyAccessExpression(value) || ts.isElementAccessExpression(value)) {
     const name = ts.isPropertyAccessExpression(value) ? value.name : value.argumentExpression;
-    return checker.getSymbolAtLocation(name)?.declarations ?? [];
+    const declared = checker.getSymbolAtLocation(name)?.declarations ?? [];
+    const owner = ts.isIdentifier(value.expression) && declarationOf(checker, value.expression);
+    const props = owner && ts.isParameter(owner) && ts.isPropertyAccessExpression(value) ? passedAs(owner, value.name.text) : [];
+    return [...declared, ...props];
   }
+  if (ts.isConditionalExpression(value))
+    return [...sources(checker, calls, value.whenTrue, depth + 1), ...sources(checker, calls, value.whenFalse, depth + 1)];
   if (!ts.isIdentifier(value)) return [];
   const declaration = checker.getSymbolAtLocation(value)?.valueDeclaration;
   if (!declaration) return [];
@@ -180,13 +224,15 @@ function sources(checker, calls, node, depth = 0) {
   if (ts.isBindingElement(declaration) && ts.isObjectBindingPattern(declaration.parent)) {
     const name = (declaration.propertyName ?? declaration.name).getText();
     const owner = checker.getTypeAtLocation(declaration.parent);
-    return (owner.isUnion() ? owner.types : [owner]).flatMap((t) => checker.getPropertyOfType(t, name)?.declarations ?? []);
+    const declared = (owner.isUnion() ? owner.types : [owner]).flatMap((t) => checker.getPropertyOfType(t, name)?.declarations ?? []);
+    const pattern = declaration.parent.parent;
+    return [...declared, ...(ts.isParameter(pattern) ? passedAs(pattern, name) : [])];
   }
   if (ts.isParameter(declaration) && ts.isIdentifier(declaration.name)) {
-    const index = declaration.parent.parameters.indexOf(declaration);
-    let owner = declaration.parent;
-    if ((ts.isArrowFunction(owner) || ts.isFunctionExpression(owner)) && ts.isVariableDeclaration(owner.parent)) owner = owner.parent;
-    return (calls.get(owner) ?? []).flatMap((call) => (call.arguments[index] ? sources(checker, calls, call.arguments[index], depth + 1) : []));
+    const { index, uses } = callsOfParameter(calls, declaration);
+    return uses.flatMap((use) =>
+      ts.isCallExpression(use) && use.arguments[index] ? sources(checker, calls, use.arguments[index], depth + 1) : [],
+    );
   }
   return [];
 }
