@@ -282,6 +282,7 @@ base::Json dlss_measurement_json(const UnmeasuredGame& game) {
   out["state"] = status["state"];
   out["armed"] = state->armed;
   out["rec_s"] = status["rec_s"];
+  out["started"] = state->started;
   const std::optional<std::string> blocked = dlss_measurement_blocked(*state, game);
   out["blocked"] = blocked ? base::Json(*blocked) : base::Json(nullptr);
   return out;

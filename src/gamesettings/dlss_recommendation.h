@@ -35,9 +35,11 @@ std::optional<std::string> dlss_mode_advice(const DlssState& state);
 std::optional<std::string> dlss_advised_mode();
 void dlss_store_advised_mode();
 
-// What the measurement of play holds, for the page: {state, armed, rec_s, blocked}: the status word,
-// whether a measurement is armed (the word alone reads "armed" before the first measurement too), the
-// seconds of play gathered for it, and why nothing would be measured now (null when something would).
+// What the measurement of play holds, for the page: {state, armed, rec_s, started, blocked}: the status
+// word, whether a measurement is armed (the word alone reads "armed" before the first measurement too),
+// the seconds of play gathered for it, whether a stretch of play is being recorded now (false between
+// matches, while what a short one gathered waits for the next), and why nothing would be measured now
+// (null when something would).
 base::Json dlss_measurement_json(const UnmeasuredGame& game);
 
 // The preset part of a saved capture's deep scan: the capture measured for its recorded letter,

@@ -95,15 +95,20 @@ TEST_F(DlssFlowTest, ArmedMatchEndsInAPresetRecommendation) {
   const base::Json reply = reply_json(route_request(post_with_token("/api/dlss/analizar"), context));
   EXPECT_EQ(reply["ok"], true);
   // The page reads what the program holds: armed, then gathering, then done.
-  EXPECT_EQ(held(context),
-            (base::Json{{"state", "armed"}, {"armed", true}, {"rec_s", 0}, {"blocked", nullptr}}));
+  EXPECT_EQ(
+      held(context),
+      (base::Json{
+          {"state", "armed"}, {"armed", true}, {"rec_s", 0}, {"started", false}, {"blocked", nullptr}}));
   MatchFrames frames;
   play(frames, 45 + 100, "203.0.113.7:3074");
   EXPECT_EQ(held(context)["state"], "recording");
   EXPECT_EQ(held(context)["rec_s"], 99);
+  EXPECT_EQ(held(context)["started"], true);
   play(frames, 1, "");
-  EXPECT_EQ(held(context),
-            (base::Json{{"state", "ready"}, {"armed", false}, {"rec_s", 0}, {"blocked", nullptr}}));
+  EXPECT_EQ(
+      held(context),
+      (base::Json{
+          {"state", "ready"}, {"armed", false}, {"rec_s", 0}, {"started", false}, {"blocked", nullptr}}));
 
   const base::Json status = gamesettings::dlss_status();
   EXPECT_EQ(status["state"], "ready");
@@ -120,6 +125,23 @@ TEST_F(DlssFlowTest, ArmedMatchEndsInAPresetRecommendation) {
   EXPECT_EQ((*saved)["last"], "K");
   // The first recorded tick only places the cursor: its frames came before recording began.
   EXPECT_EQ((*saved)["meas"]["K"]["frames"], 99u * 122u);
+}
+
+// A match too short to close the measurement keeps what it gathered for the next one: the page is told
+// that nothing is being recorded now, though the measurement goes on.
+TEST_F(DlssFlowTest, AShortMatchLeavesItsSecondsForTheNext) {
+  const auto recorded = std::make_shared<Recorded>();
+  const ServerContext context = full_context(recorded);
+  gamesettings::dlss_set_gpu_name("NVIDIA GeForce RTX 4080");
+  ASSERT_EQ(reply_json(route_request(post_with_token("/api/dlss/analizar"), context))["ok"], true);
+  MatchFrames frames;
+  play(frames, 45 + 30, "203.0.113.7:3074");
+  EXPECT_EQ(held(context)["started"], true);
+  play(frames, 1, "");
+  EXPECT_EQ(
+      held(context),
+      (base::Json{
+          {"state", "recording"}, {"armed", true}, {"rec_s", 29}, {"started", false}, {"blocked", nullptr}}));
 }
 
 // While a game outside the Call of Duty family is watched, nothing of it is measured: asking says so,
@@ -139,8 +161,9 @@ TEST_F(DlssFlowTest, AGameThatIsNotMeasuredIsToldAndKeepsWhatWasMeasured) {
       "Battlefield 6 no se mide: el preset de DLSS se mide solo en las partidas de Call of Duty / VQ.";
   const base::Json refused = reply_json(route_request(post_with_token("/api/dlss/analizar"), context));
   EXPECT_EQ(refused, (base::Json{{"ok", false}, {"msg", why}}));
-  EXPECT_EQ(held(context),
-            (base::Json{{"state", "ready"}, {"armed", false}, {"rec_s", 0}, {"blocked", why}}));
+  EXPECT_EQ(
+      held(context),
+      (base::Json{{"state", "ready"}, {"armed", false}, {"rec_s", 0}, {"started", false}, {"blocked", why}}));
   EXPECT_EQ(dlss_state().lock()->meas.count('K'), 1u);
 
   recorded->watched_game = {

@@ -101,7 +101,7 @@ test("asking for a DLSS measurement while Battlefield 6 runs is refused and keep
   const why = "Battlefield 6 no se mide: el preset de DLSS se mide solo en las partidas de Call of Duty / VQ.";
   assert.deepEqual(await post("/api/dlss/analizar"), { ok: false, msg: why });
   const held = await (await pc.fetch(serving.port, "/api/dlss/analizar")).json();
-  assert.deepEqual(held, { state: "ready", armed: false, rec_s: 0, blocked: why });
+  assert.deepEqual(held, { state: "ready", armed: false, rec_s: 0, started: false, blocked: why });
   const english = await (await pc.fetch(serving.port, "/api/dlss/analizar", { headers: { "x-lang": "en" } })).json();
   assert.equal(english.blocked, "Battlefield 6 is not measured: the DLSS preset is measured only in Call of Duty / VQ matches.");
   const stored = JSON.parse(readFileSync(file, "utf8"));

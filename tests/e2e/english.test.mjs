@@ -205,6 +205,7 @@ test("every GET route and the overlay's rows answer in English", async () => {
     "/api/obs",
     "/api/obs?s=fps,low1,ft,ping,stut,cpu,gpu,temp",
     "/api/gpuoc",
+    "/api/dlss/analizar",
     "/api/history",
     "/api/gsession",
     "/api/gsession/procs",

@@ -80,5 +80,7 @@ export const checksWords: Record<string, string> = {
   "Se medirá tu próxima partida.": "Your next match will be measured.",
   "Midiendo tu partida: {0} s de juego grabados (hacen falta al menos {1}; se cierra al terminar la partida).":
     "Measuring your match: {0} s of play recorded (at least {1} are needed; it closes when the match ends).",
+  "Medición en curso: {0} s de juego grabados hasta ahora; sigue en tu próxima partida.":
+    "Measurement under way: {0} s of play recorded so far; it goes on in your next match.",
   "Analizar mi partida": "Analyze my match",
 };

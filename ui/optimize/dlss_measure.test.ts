@@ -19,12 +19,17 @@ test("the DLSS row offers a measurement only when none is armed, and says what t
     [{ state: "armed", armed: true, rec_s: 0, blocked: null }, { notes: ["Se medirá tu próxima partida."] }],
     [{ state: "armed", armed: true, rec_s: 0, blocked: why }, { notes: [why] }],
     [
-      { state: "recording", armed: true, rec_s: 42, blocked: null },
+      { state: "recording", armed: true, rec_s: 42, started: true, blocked: null },
       {
         notes: [
           "Midiendo tu partida: 42 s de juego grabados (hacen falta al menos 90; se cierra al terminar la partida).",
         ],
       },
+    ],
+    // A match too short to close it: what was gathered waits for the next one, no match is under way.
+    [
+      { state: "recording", armed: true, rec_s: 42, started: false, blocked: null },
+      { notes: ["Medición en curso: 42 s de juego grabados hasta ahora; sigue en tu próxima partida."] },
     ],
   ];
   for (const [held, view] of cases) assert.deepEqual(measureView(held), view, JSON.stringify(held));

@@ -10,6 +10,8 @@ export interface DlssMeasurement {
   armed?: boolean;
   // Seconds of play gathered for the armed measurement.
   rec_s?: number;
+  // A stretch of play is being recorded now; false between matches, while what was gathered waits.
+  started?: boolean;
   // Why nothing would be measured now; null when something would.
   blocked?: string | null;
 }
@@ -30,11 +32,15 @@ export function measureView(held: DlssMeasurement | null): MeasureView {
   if (held.armed !== true) return { offer: { enabled: !blocked }, notes: blocked ? [blocked] : [] };
   if (held.state === "recording") {
     const seconds = typeof held.rec_s === "number" ? held.rec_s : 0;
-    const gathering = t(
-      "Midiendo tu partida: {0} s de juego grabados (hacen falta al menos {1}; se cierra al terminar la partida).",
-      seconds,
-      neededSeconds,
-    );
+    // A match too short to close the measurement keeps its seconds for the next one.
+    const gathering =
+      held.started === true
+        ? t(
+            "Midiendo tu partida: {0} s de juego grabados (hacen falta al menos {1}; se cierra al terminar la partida).",
+            seconds,
+            neededSeconds,
+          )
+        : t("Medición en curso: {0} s de juego grabados hasta ahora; sigue en tu próxima partida.", seconds);
     return { notes: blocked ? [gathering, blocked] : [gathering] };
   }
   // Waiting for a match: promised only where one would be measured.
