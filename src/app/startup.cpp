@@ -140,8 +140,8 @@ ExitCommands make_exit_commands() {
   steps.stop_presentmon_sessions = [] {
     const auto presentmon = started_presentmon_path();
     if (!presentmon) return;
-    frames::stop_presentmon_session(*presentmon, std::string(frames::kOwnSessionName));
-    frames::stop_presentmon_session(*presentmon, frames::presentmon_session_name("bf6.exe"));
+    for (const std::string& session : frames::sessions_to_end_at_exit(frames::started_sessions()))
+      frames::stop_presentmon_session(*presentmon, session);
   };
   steps.presentmon_child_pid = [] { return engine::presentmon_pid_cell().load(); };
   steps.hardware_monitor_child_pid = [] { return engine::started_hardware_monitor_pid().value_or(0); };

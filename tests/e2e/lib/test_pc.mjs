@@ -248,13 +248,14 @@ export class TestPc {
     writeFileSync(file, JSON.stringify({ ...current, ...values }, null, 2));
   }
 
-  // The stand-in game: a live cod25-cod.exe with a window, started from a folder of its own.
-  startStandInGame() {
+  // The stand-in game: a live cod25-cod.exe with a window, started from a folder of its own; `exe`
+  // names it as another game.
+  startStandInGame(exe = "cod25-cod.exe") {
     const built = path.join(root, "build/windows/tests/pc/standins/game/cod25-cod.exe");
     const folder = path.join(this.home, "game");
     mkdirSync(folder, { recursive: true });
-    cpSync(built, path.join(folder, "cod25-cod.exe"));
-    const game = spawn("wine", [path.join(folder, "cod25-cod.exe")], { cwd: folder, env: this.env, stdio: "ignore" });
+    cpSync(built, path.join(folder, exe));
+    const game = spawn("wine", [path.join(folder, exe)], { cwd: folder, env: this.env, stdio: "ignore" });
     const started = { child: game, output: "" };
     started.exit = new Promise((resolve) => game.on("exit", resolve));
     this.processes.push(started);
