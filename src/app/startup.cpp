@@ -382,7 +382,6 @@ int run_program(const std::vector<std::string>& args) {
   fs::create_directories(data, ignored);
   engine::use_capture_exit_flag(&app_exiting);
   const auto spike_test = std::make_shared<frames::SpikeTest>(play_tones);
-  (void)common::lock_nvml(*backend);  // the NVIDIA library is opened once, now
   const controller::SharedControllerState pads = make_controller_state(view);
   backend->recording_lag_extra.publish(
       std::make_shared<
