@@ -325,6 +325,9 @@ BackendStartHooks backend_start_hooks() {
   hooks.start_thread = [](std::string name, std::function<void()> job) {
     common::start_needed_thread(name, std::move(job));
   };
+  hooks.start_optional_thread = [](const std::string& name, std::function<void()> job) {
+    return core::start_detached_thread(name, std::move(job));
+  };
   hooks.play_tones = play_tones;
   hooks.start_thermal_zone_poller = [](engine::ThermalZoneCells cells) {
     engine::start_thermal_zone_poller(std::move(cells));
