@@ -371,6 +371,13 @@ int run_program(const std::vector<std::string>& args) {
   lower_own_priority(config);
 
   const ExitCommands exits = make_exit_commands();
+  common::set_program_end([routine = exits.routine](std::string_view reason) {
+    end_program_telling({.log = log,
+                         .show_message = [](std::string_view text) { core::message_box(text, kDisplayName); },
+                         .english = ui_english,
+                         .exit = [routine] { routine->run(false); }},
+                        reason);
+  });
   const std::uint16_t first = first_port(options, config);
   const fs::path data = core::data_dir();
   const common::SharedLiveView view =
