@@ -27,10 +27,11 @@ common::SetOnce<std::string>& presentmon_slot() {
 }
 
 void install_recorder_callback(recorder::Recorder& recorder, bool beep, const BackendStartHooks& hooks) {
+  // A beep that cannot sound costs the signal only: the recording starts or is saved all the same.
   std::function<void(std::string_view)> callback = [beep, hooks](std::string_view event) {
-    if (!beep || !hooks.play_tones || !hooks.start_thread) return;
-    hooks.start_thread("pitido",
-                       [play = hooks.play_tones, tones = recorder_event_tones(event)] { play(tones); });
+    if (!beep || !hooks.play_tones || !hooks.start_optional_thread) return;
+    (void)hooks.start_optional_thread(
+        "pitido", [play = hooks.play_tones, tones = recorder_event_tones(event)] { play(tones); });
   };
   *recorder.callback.lock() = std::move(callback);
 }

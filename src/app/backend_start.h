@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "common/backend.h"
+#include "core/thread.h"
 #include "engine/engine_state.h"
 #include "frames/spike_test.h"
 
@@ -26,6 +27,9 @@ struct BackendStartHooks {
   std::function<void(const std::string& presentmon, const std::string& session)> stop_presentmon_session;
   // Runs a job on a thread of its own, not waited for.
   std::function<void(std::string name, std::function<void()> job)> start_thread;
+  // Runs a job the program can do without (the recorder's beep) on a thread of its own: false, and a
+  // line in the program log, when the system would not start it; the caller goes on.
+  core::ThreadStarter start_optional_thread;
   // Plays a row of tones (the recording's start and stop signals).
   frames::TonePlayer play_tones;
   // Starts the thermal-zone reader with the cells the sensor step reads.

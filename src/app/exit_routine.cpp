@@ -7,6 +7,7 @@
 
 #include "app/instance_record.h"
 #include "base/unicode.h"
+#include "common/translation.h"
 
 namespace vq::app {
 
@@ -19,6 +20,15 @@ bool starts_with_presentmon(std::string_view name) {
 }
 
 }  // namespace
+
+void end_program_telling(const ProgramEndSteps& steps, std::string_view reason) {
+  if (steps.log) steps.log(reason);
+  if (steps.show_message) {
+    const bool english = steps.english && steps.english();
+    steps.show_message(english ? common::translate_text(reason) : std::string(reason));
+  }
+  if (steps.exit) steps.exit();
+}
 
 void ExitRoutine::remove_own_instance_record() {
   if (!steps_.read_json_file) return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json.h"
@@ -50,6 +51,18 @@ struct ExitSteps {
   std::chrono::milliseconds final_pause{400};
   std::function<void()> end_process;  // ends the process with exit code 0; does not return
 };
+
+// How a program that cannot go on ends, filled by the start-up.
+struct ProgramEndSteps {
+  std::function<void(std::string_view text)> log;
+  std::function<void(std::string_view text)> show_message;  // waits until the player closes it
+  std::function<bool()> english;                            // the pages asked for English
+  std::function<void()> exit;                               // the exit routine; does not return
+};
+
+// The reason logged, told to the player in a message box in the pages' language, then the end every
+// exit takes, which puts back what was changed for play.
+void end_program_telling(const ProgramEndSteps& steps, std::string_view reason);
 
 class ExitRoutine {
  public:

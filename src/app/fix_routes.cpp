@@ -119,7 +119,8 @@ std::string fix_label(const std::string& name, const Json& row) {
   return label;
 }
 
-Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::string& id) {
+Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::string& id,
+             const std::function<bool()>& start_analysis) {
   const Json row = row_of(backend, id);
   const std::string name = std::string(base::json_text(base::json_member(row, "name")).value_or(id));
   const std::string cpu = processor_name(backend);
@@ -128,7 +129,7 @@ Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::st
   if (base::json_bool(base::json_member(reply, "ok")) == true)
     context.history.add_label(fix_label(name, row));
   context.history.commit();
-  if (context.services.start_analysis) context.services.start_analysis();
+  if (start_analysis && !start_analysis()) reply["analysis_msg"] = std::string(kAnalysisNotStarted);
   return reply;
 }
 
@@ -166,7 +167,6 @@ fixes::FixContext& program_fix_context(const common::SharedBackend& backend) {
     services.start_analysis = [backend] { analysis::start_analysis_worker(backend); };
     add_app_file_services(services);
     services.is_game_running = [view = backend->live] { return common::is_game_running(*view); };
-    services.start_analysis = [backend] { analysis::start_analysis_worker(backend); };
     return fixes::FixContext{history::history_store(), history::load_change_backup(), std::move(services)};
   }();
   return context;
@@ -178,7 +178,8 @@ FixActions fix_actions(const common::SharedBackend& backend) {
   actions.fix = [backend](const std::string& id) {
     // The change backup is read before the fix records into it.
     (void)history::load_change_backup();
-    return api_fix(program_fix_context(backend), *backend, id);
+    return api_fix(program_fix_context(backend), *backend, id,
+                   [backend] { return analysis::start_analysis_worker(backend); });
   };
   actions.history = [backend] { return fixes::history_view(program_fix_context(backend)); };
   actions.revert = [backend](const Json& body) {

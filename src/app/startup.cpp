@@ -140,8 +140,8 @@ ExitCommands make_exit_commands() {
   steps.stop_presentmon_sessions = [] {
     const auto presentmon = started_presentmon_path();
     if (!presentmon) return;
-    frames::stop_presentmon_session(*presentmon, std::string(frames::kOwnSessionName));
-    frames::stop_presentmon_session(*presentmon, frames::presentmon_session_name("bf6.exe"));
+    for (const std::string& session : frames::sessions_to_end_at_exit(frames::started_sessions()))
+      frames::stop_presentmon_session(*presentmon, session);
   };
   steps.presentmon_child_pid = [] { return engine::presentmon_pid_cell().load(); };
   steps.hardware_monitor_child_pid = [] { return engine::started_hardware_monitor_pid().value_or(0); };
@@ -329,6 +329,9 @@ BackendStartHooks backend_start_hooks() {
   hooks.start_thread = [](std::string name, std::function<void()> job) {
     common::start_needed_thread(name, std::move(job));
   };
+  hooks.start_optional_thread = [](const std::string& name, std::function<void()> job) {
+    return core::start_detached_thread(name, std::move(job));
+  };
   hooks.play_tones = play_tones;
   hooks.start_thermal_zone_poller = [](engine::ThermalZoneCells cells) {
     engine::start_thermal_zone_poller(std::move(cells));
@@ -372,6 +375,13 @@ int run_program(const std::vector<std::string>& args) {
   lower_own_priority(config);
 
   const ExitCommands exits = make_exit_commands();
+  common::set_program_end([routine = exits.routine](std::string_view reason) {
+    end_program_telling({.log = log,
+                         .show_message = [](std::string_view text) { core::message_box(text, kDisplayName); },
+                         .english = ui_english,
+                         .exit = [routine] { routine->run(false); }},
+                        reason);
+  });
   const std::uint16_t first = first_port(options, config);
   const fs::path data = core::data_dir();
   const common::SharedLiveView view =
@@ -386,7 +396,6 @@ int run_program(const std::vector<std::string>& args) {
   fs::create_directories(data, ignored);
   engine::use_capture_exit_flag(&app_exiting);
   const auto spike_test = std::make_shared<frames::SpikeTest>(play_tones);
-  (void)common::lock_nvml(*backend);  // the NVIDIA library is opened once, now
   const controller::SharedControllerState pads = make_controller_state(view);
   backend->recording_lag_extra.publish(
       std::make_shared<

@@ -163,6 +163,8 @@ void turn_off_start_with_windows(const UninstallSteps& steps, std::vector<std::s
 void stop_trace_sessions(const UninstallSteps& steps) {
   for (std::string_view session : kTraceSessions)
     (void)steps.run_command("logman", {"stop", std::string{session}, "-ets"});
+  for (const std::string& session : steps.game_trace_sessions)
+    (void)steps.run_command("logman", {"stop", session, "-ets"});
 }
 
 void remove_pawnio(const UninstallSteps& steps, std::vector<std::string>& notes) {

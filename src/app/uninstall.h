@@ -40,6 +40,9 @@ struct UninstallSteps {
   // Folders that hold more than the program (the user's own, the system's): never deleted whole,
   // even when the program was unpacked straight into one of them.
   std::vector<std::filesystem::path> shared_folders;
+  // The trace sessions of the served games captured by their executable name, ended with the
+  // program's fixed ones: a copy ended by the uninstall had no exit of its own to end them.
+  std::vector<std::string> game_trace_sessions;
 
   std::function<bool()> has_admin_rights;
   std::function<bool(const std::vector<std::string>& args)> relaunch_elevated;

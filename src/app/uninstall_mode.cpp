@@ -12,6 +12,7 @@
 #include "app/uninstall.h"
 #include "base/file_path.h"
 #include "base/unicode.h"
+#include "common/games.h"
 #include "core/app_window.h"
 #include "core/data_folder.h"
 #include "core/desktop.h"
@@ -27,6 +28,7 @@
 #include "core/startup_task.h"
 #include "core/state_files.h"
 #include "fixes/revert.h"
+#include "frames/presentmon_sessions.h"
 #include "recorder/recorder.h"
 #include "tweaks/slim_pause.h"
 
@@ -114,6 +116,7 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
   steps.own_pid = core::current_process_id();
   steps.no_elevate = options.no_elevate;
   steps.shared_folders = shared_folders();
+  steps.game_trace_sessions = frames::served_game_sessions(common::games_table(config));
   steps.has_admin_rights = [] { return core::has_admin_rights(); };
   steps.relaunch_elevated = [](const std::vector<std::string>& args) {
     return core::relaunch_elevated(args);

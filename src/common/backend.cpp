@@ -13,6 +13,11 @@ SetOnce<Backend>& backend_slot() {
   return slot;
 }
 
+base::Guarded<ProgramEnd>& program_end_slot() {
+  static base::Guarded<ProgramEnd> slot;
+  return slot;
+}
+
 // The `info` of an analysis result when it is an object.
 std::optional<base::Json> info_of(const std::optional<base::Json>& analysis) {
   if (!analysis) return std::nullopt;
@@ -30,7 +35,20 @@ Backend::Backend(base::Json configuration, SharedLiveView live_view, std::filesy
       live(std::move(live_view)),
       config(std::move(configuration)) {}
 
+void set_program_end(ProgramEnd end) { *program_end_slot().lock() = std::move(end); }
+
 void stop_program(std::string_view text) {
+  // The end itself may reach a part that is missing; it must not start over.
+  thread_local bool ending = false;
+  if (!ending) {
+    if (const ProgramEnd end = program_end_slot().snapshot()) {
+      struct Ending {
+        Ending() { ending = true; }
+        ~Ending() { ending = false; }
+      } marked;
+      end(text);
+    }
+  }
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   std::fflush(stderr);
   std::abort();

@@ -99,8 +99,16 @@ using SharedBackend = std::shared_ptr<Backend>;
 
 inline constexpr std::string_view kOptimizeFile = "optimizacion.json";
 
-// Stops the program with one of the fixed texts of a component used before start-up made it.
+// Ends a program that cannot go on (a component used before start-up made it, a needed thread the
+// system would not start) with the text that says why. Once start-up has set the end that tells the
+// player, the text goes there; before that, or when that end comes back, the text goes to the
+// standard error and the process aborts.
 [[noreturn]] void stop_program(std::string_view text);
+
+// The end that tells the player why the program stops and then ends it; start-up sets it as soon as
+// the exit routine exists. A stop met while that end runs, on its own thread, aborts at once.
+using ProgramEnd = std::function<void(std::string_view text)>;
+void set_program_end(ProgramEnd end);
 
 // The optimisation state from optimizacion.json as read: an object, else an empty object.
 base::Json optimize_state_from(const std::optional<base::Json>& file);

@@ -1,5 +1,6 @@
 // Threads the program cannot run without. One that cannot be created ends the program with the
-// system's error, rather than leaving it serving with that part missing and saying nothing.
+// system's error told to the player, rather than leaving it serving with that part missing and
+// saying nothing.
 #pragma once
 
 #include <functional>
@@ -19,7 +20,11 @@ using NeededThreadStarter =
 // What ends the program with its last words; `stop_program` outside the tests.
 using ProgramStop = std::function<void(std::string_view text)>;
 
-// Starts `body` on a detached thread, or ends the program with "no se pudo crear el hilo NAME: ERROR".
+inline constexpr std::string_view kNeededThreadFailed =
+    "VQ Control tiene que cerrarse: Windows no dejó crear el hilo «{}» ({}). Cierra algún programa y vuelve "
+    "a abrir VQ Control.";
+
+// Starts `body` on a detached thread, or ends the program with kNeededThreadFailed.
 void start_needed_thread(const std::string& name, std::function<void()> body,
                          const NeededThreadStarter& start = core::start_detached_thread_or_error,
                          const ProgramStop& stop = stop_program);

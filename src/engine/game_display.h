@@ -30,8 +30,8 @@ struct DisplayState {
 // The per-process GPU sampler the sensor sources opened; null without the GPU counters.
 sys::GpuProcessSampler* gpu_process_sampler(EngineState& state);
 
-// Runs `use` with the loaded NVIDIA state under its owner's lock; false, without the call, when the
-// library did not load.
+// Runs `use` with the engine's own NVIDIA library, which only the engine thread touches; false,
+// without the call, when the library did not load.
 bool with_nvidia_state(EngineState& state, const std::function<void(sys::Nvml&)>& use);
 
 // The GPU process rows, scaled to the card's use in this tick's sensor object; run by the process

@@ -32,6 +32,9 @@ struct SensorSources {
   std::optional<sys::PdhQuery> cpu_counters;            // "util" and "perf"; none when no counter was added
   std::optional<sys::GpuProcessSampler> gpu_processes;  // per-process GPU use; none without the counters
   ThermalZoneCells thermal_zone;  // shared with the ACPI poller, which start-up starts with them
+  // The engine's own NVIDIA library, used on the engine thread alone: following the game's card here
+  // never moves the card the back end's checks and power limit act on. None when not opened.
+  std::optional<sys::Nvml> nvml;
 };
 
 // The GPU adapter counters, opened on the first reading that needs them and never retried after a

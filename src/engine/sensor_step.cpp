@@ -1,7 +1,6 @@
 // The sensor, process-table and own-footprint steps of the full tick: what they take from the
 // engine state and where they put their results. The readings themselves are made elsewhere.
 #include "base/json_lookup.h"
-#include "common/backend.h"
 #include "core/app_window.h"
 #include "core/own_process.h"
 #include "engine/engine_state.h"
@@ -55,10 +54,6 @@ std::optional<std::string> game_adapter_luid(const DisplayState& display) {
 
 base::Json current_ping_monitors() { return network::live_ping_block(); }
 
-// A copy, so that the NVIDIA calls of the reading run without the owner's lock; the library itself
-// may be called from any thread.
-std::optional<sys::Nvml> nvidia_state_copy() { return common::backend().nvml.snapshot(); }
-
 bool reuses_cached_reading(const EngineState& state, const Tick& tick) {
   if (!state.sensors.cached) return false;
   return tick.spike.pause_sensors || (tick.light_active && tick.n % kLightSampleEvery != 0);
@@ -71,10 +66,10 @@ sys::GpuProcessSampler* gpu_process_sampler(EngineState& state) {
   return sampler ? &*sampler : nullptr;
 }
 
-bool with_nvidia_state(EngineState&, const std::function<void(sys::Nvml&)>& use) {
-  const auto nvml = common::lock_nvml(common::backend());
-  if (!nvml->has_value() || !(*nvml)->loaded) return false;
-  use(**nvml);
+bool with_nvidia_state(EngineState& state, const std::function<void(sys::Nvml&)>& use) {
+  std::optional<sys::Nvml>& nvml = state.start.sensors.nvml;
+  if (!nvml || !nvml->loaded) return false;
+  use(*nvml);
   return true;
 }
 
@@ -127,7 +122,7 @@ base::Json sensor_step(EngineState& state, Tick& tick) {
   request.lhm_port = lhm_port_of(base::json_member(state.start.config, "lhm_url"));
   request.cpu_name = state.start.cpu_name;
   if (state.start.cpu_mhz) request.nominal_mhz = static_cast<double>(*state.start.cpu_mhz);
-  const std::optional<sys::Nvml> nvml = nvidia_state_copy();
+  const std::optional<sys::Nvml>& nvml = state.start.sensors.nvml;
   request.nvml = nvml ? &*nvml : nullptr;
   request.gpu_engines_shown = request.gpu && nvml && nvml->loaded && overlay_shows_gpu_engines();
   request.game_adapter_luid = game_adapter_luid(state.display);

@@ -61,10 +61,20 @@ std::filesystem::path presentmon_csv_path(const std::filesystem::path& presentmo
   return presentmon_log.parent_path() / fmt::format("{}.csv", session_name);
 }
 
-std::optional<std::string> output_file_of(const ArgList& args) {
-  const auto it = std::find(args.begin(), args.end(), "--output_file");
+namespace {
+
+std::optional<std::string> option_value(const ArgList& args, std::string_view option) {
+  const auto it = std::find(args.begin(), args.end(), option);
   if (it == args.end() || it + 1 == args.end()) return std::nullopt;
   return *(it + 1);
+}
+
+}  // namespace
+
+std::optional<std::string> output_file_of(const ArgList& args) { return option_value(args, "--output_file"); }
+
+std::optional<std::string> session_name_of(const ArgList& args) {
+  return option_value(args, "--session_name");
 }
 
 }  // namespace vq::frames

@@ -28,4 +28,7 @@ std::filesystem::path presentmon_csv_path(const std::filesystem::path& presentmo
 // The value after "--output_file", when the list has one.
 std::optional<std::string> output_file_of(const ArgList& args);
 
+// The value of --session_name in an argument list.
+std::optional<std::string> session_name_of(const ArgList& args);
+
 }  // namespace vq::frames

@@ -14,6 +14,7 @@
 #include "core/topic_log.h"
 #include "frames/csv_lines.h"
 #include "frames/csv_run.h"
+#include "frames/presentmon_sessions.h"
 
 namespace vq::frames {
 namespace {
@@ -147,6 +148,7 @@ bool run_presentmon_csv(const CaptureTarget& target, const ArgList& args, const 
     std::filesystem::remove(base::path_from_utf8(*csv_file), ignored);
   }
 
+  if (const std::optional<std::string> session = session_name_of(args)) note_started_session(*session);
   LaunchRequest request{target.presentmon_path, args, !csv_file, target.presentmon_log};
   base::Result<std::shared_ptr<PresentMonProcess>> started = services.launch(request);
   if (!started) {

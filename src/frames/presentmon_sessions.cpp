@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/guarded.h"
+#include "base/json_lookup.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
 #include "core/child_process.h"
@@ -44,6 +46,11 @@ void add_once(std::vector<std::string>& labels, const std::string& label) {
   if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
 }
 
+base::Guarded<std::vector<std::string>>& started_session_record() {
+  static base::Guarded<std::vector<std::string>> record;
+  return record;
+}
+
 std::string joined(const std::vector<std::string>& labels) {
   std::string out;
   for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -72,6 +79,31 @@ std::string presentmon_session_name(std::optional<std::string_view> executable) 
 void stop_presentmon_session(const std::string& presentmon_path, const std::string& session_name) {
   core::run_program(presentmon_path, {"--terminate_existing_session", "--session_name", session_name},
                     kStopSessionLimitSecs);
+}
+
+void note_started_session(const std::string& session_name) {
+  const auto record = started_session_record().lock();
+  if (std::find(record->begin(), record->end(), session_name) == record->end())
+    record->push_back(session_name);
+}
+
+std::vector<std::string> started_sessions() { return started_session_record().snapshot(); }
+
+std::vector<std::string> sessions_to_end_at_exit(const std::vector<std::string>& started) {
+  std::vector<std::string> sessions{std::string(kOwnSessionName), presentmon_session_name("bf6.exe")};
+  for (const std::string& session : started) add_once(sessions, session);
+  return sessions;
+}
+
+std::vector<std::string> served_game_sessions(const base::Json& games) {
+  std::vector<std::string> sessions;
+  if (!games.is_array()) return sessions;
+  for (const base::Json& game : games) {
+    const std::optional<std::string_view> exe = base::json_text(base::json_member(game, "exe"));
+    if (exe && base::json_bool(base::json_member(game, "cod")) == false)
+      add_once(sessions, presentmon_session_name(*exe));
+  }
+  return sessions;
 }
 
 std::vector<RivalSession> rival_tool_label(const std::vector<std::string>& session_names) {

@@ -21,6 +21,19 @@ std::string presentmon_session_name(std::optional<std::string_view> executable);
 // limit so that a stuck tool cannot hold up start-up or exit.
 void stop_presentmon_session(const std::string& presentmon_path, const std::string& session_name);
 
+// Every session name PresentMon was started with in this run, in the order first used. A session
+// outlives its PresentMon, so the exit routine ends each of them.
+void note_started_session(const std::string& session_name);
+std::vector<std::string> started_sessions();
+
+// The sessions the exit routine ends, each once: the program's own default one, the one earlier
+// versions gave Battlefield 6, then every other one this run started.
+std::vector<std::string> sessions_to_end_at_exit(const std::vector<std::string>& started);
+
+// The sessions of the served games that are captured by their executable name (those outside the
+// Call of Duty family), from a games table: what another process can know of this program's sessions.
+std::vector<std::string> served_game_sessions(const base::Json& games);
+
 struct RivalSession {
   std::string name;
   std::string label;

@@ -1,10 +1,14 @@
 #include "recorder/recorder.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
+#include <exception>
 #include <system_error>
 
 #include "base/unicode.h"
 #include "base/utf8.h"
+#include "core/program_log.h"
 
 namespace vq::recorder {
 
@@ -26,7 +30,13 @@ std::string capture_name(std::string_view requested) {
 
 void notify_recorder_callback(Recorder& recorder, std::string_view text) {
   const auto callback = recorder.callback.lock();
-  if (*callback) (*callback)(text);
+  if (!*callback) return;
+  // The callback only signals the event: whatever befalls it, the recording goes on and is saved.
+  try {
+    (*callback)(text);
+  } catch (const std::exception& error) {
+    core::log_line(fmt::format("grabación: el aviso «{}» falló: {}", text, error.what()));
+  }
 }
 
 double unix_now() {

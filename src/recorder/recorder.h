@@ -71,7 +71,8 @@ inline constexpr std::size_t kMaxCaptureName = 60;
 // A requested capture name: trimmed of white space, then its first kMaxCaptureName characters.
 std::string capture_name(std::string_view requested);
 
-// Calls the callback with `text` when one is set.
+// Calls the callback with `text` when one is set. A callback that fails is logged and changes nothing
+// of the recording.
 void notify_recorder_callback(Recorder& recorder, std::string_view text);
 
 // The current Unix time with its fraction; 0 before 1970.

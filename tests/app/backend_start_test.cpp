@@ -8,6 +8,7 @@
 #include "base/json.h"
 #include "core/hotkeys.h"
 #include "frames/frame_stats.h"
+#include "recorder/capture_file.h"
 #include "recorder/recording_lifecycle.h"
 
 namespace vq::app {
@@ -51,6 +52,11 @@ BackendStartHooks recording_hooks(const std::shared_ptr<Calls>& calls) {
   hooks.start_thread = [calls](std::string name, std::function<void()> job) {
     calls->add("hilo " + name);
     job();
+  };
+  hooks.start_optional_thread = [calls](const std::string& name, std::function<void()> job) {
+    calls->add("hilo " + name);
+    job();
+    return true;
   };
   hooks.play_tones = [calls](const std::vector<frames::Tone>& tones) {
     calls->add("tono " + std::to_string(tones.size()));
@@ -110,6 +116,26 @@ TEST(BackendStart, WithoutPresentMonNoSessionIsTouchedAndSilentRecordingsStaySil
   backend_start(*fixture.backend, start_in(fixture, std::nullopt), recording_hooks(calls));
   recorder::notify_recorder_callback(*fixture.backend->recorder.get(), "stop");
   EXPECT_EQ(calls->lines, std::vector<std::string>{"motor"});
+}
+
+// The beep is no thread the program needs: one the system refuses is only a silent recording, which
+// starts and is saved all the same, and the program goes on.
+TEST(BackendStart, ABeepThatCannotSoundLeavesTheRecordingAndTheProgramGoing) {
+  BackendFixture fixture(Json{{"record_hotkey", ""}});
+  const auto calls = std::make_shared<Calls>();
+  BackendStartHooks hooks = recording_hooks(calls);
+  hooks.start_thread = [calls](std::string name, std::function<void()>) { calls->add("necesario " + name); };
+  hooks.start_optional_thread = [calls](const std::string& name, std::function<void()>) {
+    calls->add("sin " + name);
+    return false;
+  };
+  backend_start(*fixture.backend, start_in(fixture, std::nullopt), hooks);
+  recorder::Recorder& recorder = *fixture.backend->recorder.get();
+  recorder::notify_recorder_callback(recorder, "start");
+  recorder::Recording recording;
+  recording.start_time = 1.8e9;
+  EXPECT_EQ(recorder::stop_recording(recorder, std::move(recording), true)["ok"], true);
+  EXPECT_EQ(calls->lines, (std::vector<std::string>{"motor", "sin pitido", "sin pitido"}));
 }
 
 TEST(BackendStart, AStoredF11BecomesCtrl0WithANoticeUnlessTheUserChoseIt) {

@@ -1,5 +1,6 @@
 // The engine's threads the program cannot run without: a start the system refuses ends the program
 // with its error, and one that works leaves it running.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "app/engine_thread.h"
+#include "app/exit_routine.h"
+#include "common/needed_thread.h"
 #include "engine/thermal_zone.h"
 
 namespace vq::app {
@@ -35,7 +38,10 @@ TEST(NeededThreads, ARefusedStartEndsTheProgramWithTheSystemsError) {
       start(refused, stop);
       ADD_FAILURE() << name << " went on without its thread";
     } catch (const Stopped& stopped) {
-      EXPECT_EQ(stopped.text, "no se pudo crear el hilo " + name + ": Resource temporarily unavailable");
+      EXPECT_EQ(stopped.text,
+                "VQ Control tiene que cerrarse: Windows no dejó crear el hilo «" + name +
+                    "» (Resource temporarily unavailable). Cierra algún programa y vuelve a abrir "
+                    "VQ Control.");
     }
 
     std::vector<std::string> started;
@@ -45,6 +51,43 @@ TEST(NeededThreads, ARefusedStartEndsTheProgramWithTheSystemsError) {
     };
     start(works, stop);
     EXPECT_EQ(started, std::vector<std::string>{name});
+  }
+}
+
+// Started with no thread to spare, the program says why in a box the player can read, in the pages'
+// language, and then ends through the exit routine, which puts back what was changed for play.
+TEST(NeededThreads, ARefusedStartIsToldToThePlayerAndEndsThroughTheExit) {
+  const common::NeededThreadStarter refused = [](const std::string&, std::function<void()>) {
+    return std::optional<std::string>("Resource temporarily unavailable");
+  };
+  common::set_program_end([](std::string_view text) { throw Stopped{std::string(text)}; });
+  std::string reason;
+  try {
+    common::start_needed_thread(
+        "motor", [] {}, refused);
+    ADD_FAILURE() << "the program went on without its engine";
+  } catch (const Stopped& stopped) {
+    reason = stopped.text;
+  }
+  common::set_program_end(nullptr);
+  EXPECT_EQ(reason, fmt::format(fmt::runtime(common::kNeededThreadFailed), "motor",
+                                "Resource temporarily unavailable"));
+
+  for (const bool english : {false, true}) {
+    std::vector<std::string> seen;
+    const ProgramEndSteps steps{
+        .log = [&seen](std::string_view text) { seen.push_back("log: " + std::string(text)); },
+        .show_message = [&seen](std::string_view text) { seen.push_back("box: " + std::string(text)); },
+        .english = [english] { return english; },
+        .exit = [&seen] { seen.emplace_back("exit"); }};
+    end_program_telling(steps, reason);
+    // The thread's name is a word of the program's and comes in English too.
+    const std::string shown = english
+                                  ? "VQ Control has to close: Windows would not create the thread «engine» "
+                                    "(Resource temporarily unavailable). Close a program and open VQ "
+                                    "Control again."
+                                  : reason;
+    EXPECT_EQ(seen, (std::vector<std::string>{"log: " + reason, "box: " + shown, "exit"}));
   }
 }
 

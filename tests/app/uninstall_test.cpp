@@ -152,6 +152,19 @@ TEST(Uninstall, AnswerNoEndsTheProgramsRemovesWhatItListsAndKeepsTheChanges) {
             "VQ Control.");
 }
 
+// The running copy is ended, not asked to quit, so the sessions of the games it followed by name are
+// ended here, after the program's fixed ones.
+TEST(Uninstall, TheSessionsOfGamesFollowedByNameEndToo) {
+  FakeMachine machine;
+  UninstallSteps steps = machine.steps();
+  steps.game_trace_sessions = {"VQControlPM_arena"};
+  run_uninstall(steps);
+  const auto own = std::find(machine.calls.begin(), machine.calls.end(), "logman stop VQControlPM -ets");
+  ASSERT_NE(own, machine.calls.end());
+  ASSERT_NE(own + 1, machine.calls.end());
+  EXPECT_EQ(*(own + 1), "logman stop VQControlPM_arena -ets");
+}
+
 TEST(Uninstall, AnswerYesUndoesTheHistoryAndListsItsErrors) {
   FakeMachine machine;
   machine.answers = {kAnswerYes};

@@ -242,6 +242,41 @@ test("a saved analysis shows its rows by category with every kind of action", as
   // A fix asks first, and the program asks for the terms before it changes anything.
   await hags.getByRole("button", { name: "Activar" }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Cancelar" }).click();
+
+  // A fix whose new analysis the system would not start says so beside the fix's own message, in
+  // each language: the list on the page is still the one from before the fix. The reply stands in for
+  // a PC with no thread to spare.
+  const staleFix = {
+    es: {
+      ok: true,
+      msg: "Listo.",
+      analysis_msg:
+        "La revisión nueva no pudo empezar (Windows no dejó crear otro hilo): la lista de revisiones sigue como antes del cambio. Vuelve a revisar tu PC en un rato.",
+    },
+    en: {
+      ok: true,
+      msg: "Done.",
+      analysis_msg:
+        "The new check could not start (Windows would not create another thread): the list of checks is still as it was before the change. Check your PC again in a while.",
+    },
+  };
+  for (const [lang, apply, start] of [
+    ["es", "Aplicar", "La revisión nueva no pudo empezar"],
+    ["en", "Apply", "The new check could not start"],
+  ]) {
+    await page.route("**/api/fix", (route) => route.fulfill({ json: staleFix[lang] }));
+    if (lang === "en") {
+      await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+      await page.reload();
+      await hags.waitFor();
+    }
+    await hags.locator("button.btn-primary").first().click();
+    await page.getByRole("dialog").getByRole("button", { name: apply }).click();
+    const warning = page.locator(".toast.lv-warn", { hasText: start });
+    await warning.waitFor();
+    await shootBothSizes(page, `analysis-fix-stale-${lang}`);
+  }
+  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -1,9 +1,12 @@
 // The live road on the test PC: the game starts and the live snapshot shows it with its frames, lows,
 // limiter, latency, sensors, alerts and stutter causes; a PresentMon that dies is started again; the
-// game's end and the program's exit leave no child behind. Asked in English, the snapshot and the
-// capture routes speak English.
+// game's end and the program's exit leave no child behind, and an exit while a game followed by its
+// name runs leaves no trace session of it. Asked in English, the snapshot and the capture routes
+// speak English.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
+import { existsSync, readFileSync } from "node:fs";
+import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { TestPc } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
@@ -173,4 +176,27 @@ test("quitting leaves no child of the program behind", async () => {
   const left = () => pc.programsMatching(/PresentMon|LibreHardwareMonitor|vqcontrol/i);
   await waitFor(async () => left().length === 0, "the children's end").catch(() => null);
   assert.deepEqual(left(), []);
+});
+
+// A served game outside the Call of Duty family is measured by its executable name, in a trace session
+// of its own that outlives PresentMon: the exit ends it beside the program's default session.
+test("quitting while a game followed by its name runs ends that game's trace session too", async () => {
+  pc.writeConfig({ games: [{ exe: "arena.exe", name: "Arena", cod: false }] });
+  ({ program, serving } = await pc.startServing());
+  const arena = pc.startStandInGame("arena.exe");
+  const calls = path.join(pc.folder, "tools", "presentmon_calls.log");
+  const log = () => (existsSync(calls) ? readFileSync(calls, "utf8") : "");
+  // The live page's polls keep the engine measuring.
+  await waitFor(async () => {
+    await metrics();
+    return /--process_name arena\.exe .*--session_name VQControlPM_arena\b/.test(log());
+  }, "PresentMon measuring arena.exe by its name");
+  const before = log().length;
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program), 0);
+  const atExit = log().slice(before);
+  assert.match(atExit, /^--terminate_existing_session --session_name VQControlPM$/m);
+  assert.match(atExit, /^--terminate_existing_session --session_name VQControlPM_arena$/m, "arena's session was left running");
+  arena.child.kill("SIGKILL");
+  pc.killWindowsProgram("arena.exe");
 });

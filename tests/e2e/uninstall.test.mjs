@@ -87,7 +87,9 @@ test("No ends what runs from the folder, keeps the changes, stops the trace sess
   await uninstallBox(uninstaller, "final message");
   assert.notEqual(await pc.exited(running), undefined);
   const logman = readLog("logman");
-  for (const session of ["VQControl-Net", "VQControlCPU", "VQControlPM"]) {
+  // The running copy is ended, not asked to quit: the sessions of the served games it follows by their
+  // name (Counter-Strike 2 among the games it knows) are ended here too.
+  for (const session of ["VQControl-Net", "VQControlCPU", "VQControlPM", "VQControlPM_cs2"]) {
     assert.match(logman, new RegExp(`stop ${session} -ets`), `${session} was not stopped`);
   }
   assert.match(readLog("powershell"), /VQ Control\.lnk|WScript\.Shell/, "the shortcuts were not asked for");

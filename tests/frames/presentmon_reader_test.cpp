@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 
 #include "frames/capture_handle.h"
+#include "frames/presentmon_sessions.h"
 
 namespace vq::frames {
 namespace {
@@ -111,6 +113,20 @@ TEST_F(ReaderTest, ARunReadsTheCsvAndRecordsTheExit) {
   const std::string log = log_text();
   EXPECT_NE(log.find("--- --process_id 77\n"), std::string::npos);
   EXPECT_NE(log.find("PresentMon terminó (código Some(3))"), std::string::npos);
+}
+
+// A session outlives the PresentMon that opened it, so every run's session is remembered for the exit,
+// also when PresentMon could not start (it may have opened the session before failing).
+TEST_F(ReaderTest, EverySessionARunUsesIsRemembered) {
+  script_ = {{false, std::string(kCsv), 0}, {true}};
+  EXPECT_TRUE(run_presentmon_csv(
+      target_, {"--process_name", "arena.exe", "--session_name", "VQControlPM_arena"}, services_));
+  EXPECT_FALSE(
+      run_presentmon_csv(target_, {"--process_id", "77", "--session_name", "VQControlPM"}, services_));
+  const std::vector<std::string> started = started_sessions();
+  for (const std::string_view session : {"VQControlPM_arena", "VQControlPM"}) {
+    EXPECT_EQ(std::count(started.begin(), started.end(), session), 1) << session;
+  }
 }
 
 TEST_F(ReaderTest, RowsGatherBetweenShortReadsAndAreAllTaken) {

@@ -23,6 +23,22 @@ TEST(PresentMonSessionName, SuffixFromTheExecutable) {
   }
 }
 
+// The exit ends the default session and Battlefield 6's of earlier versions, then each other one the
+// run started; a copy that was ended by the uninstaller leaves the sessions of the served games that
+// are followed by name, which the uninstaller finds in the games table.
+TEST(OwnSessionsToEnd, AtExitAndAtUninstall) {
+  EXPECT_EQ(
+      sessions_to_end_at_exit({"VQControlPM", "VQControlPM_arena", "VQControlPM_bf6", "VQControlPM_x"}),
+      (std::vector<std::string>{"VQControlPM", "VQControlPM_bf6", "VQControlPM_arena", "VQControlPM_x"}));
+  EXPECT_EQ(sessions_to_end_at_exit({}), (std::vector<std::string>{"VQControlPM", "VQControlPM_bf6"}));
+
+  const base::Json games = base::Json::parse(R"([
+    {"exe": "cod25-cod.exe", "cod": true}, {"exe": "Arena.exe", "cod": false}, {"exe": "bf6.exe", "cod": false},
+    {"exe": "arena.exe", "cod": false}, {"exe": "solo.exe"}, {"cod": false}])");
+  EXPECT_EQ(served_game_sessions(games), (std::vector<std::string>{"VQControlPM_arena", "VQControlPM_bf6"}));
+  EXPECT_TRUE(served_game_sessions(base::Json::object()).empty());
+}
+
 TEST(RivalToolLabel, FirstMatchingPatternAndOwnSessionsSkipped) {
   const std::vector<RivalSession> got = rival_tool_label(
       {"OCAT_Session", "myocat", "VQControlPM_cod", "vqcontrol-frameview", "PresentMon_FrameView",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "base/gzip.h"
 #include "capture_folder.h"
@@ -108,6 +109,14 @@ TEST_F(StopRecording, SavesTheCaptureAndRemembersIt) {
   const Json empty = stop_recording(*recorder_, recording_of("", 0), false);
   EXPECT_EQ(empty["msg"], "Captura guardada: " + core::format_local_time(kStart, "Captura %d/%m %H:%M:%S") +
                               " (0 cuadros).");
+}
+
+// The stop's signal comes first, so a failing one must not cost the recording.
+TEST_F(StopRecording, ASignalThatFailsLosesNoCapture) {
+  *recorder_->callback.lock() = [](std::string_view) { throw std::runtime_error("sin sonido"); };
+  const Json reply = stop_recording(*recorder_, recording_of("Tras el fallo", 5), true);
+  ASSERT_EQ(reply["ok"], true);
+  EXPECT_TRUE(base::gunzip(folder() / (reply["id"].get<std::string>() + ".json.gz")));
 }
 
 TEST_F(StopRecording, SizeLimitDeletesTheOldestButKeepsThree) {

@@ -9,6 +9,8 @@ export interface CheckReply {
   ok?: boolean;
   msg?: string;
   reboot?: boolean;
+  // A fix whose new analysis could not start: the list still shows the PC as it was before it.
+  analysis_msg?: string;
 }
 
 interface Props {
@@ -36,6 +38,7 @@ async function applyFix(fix: PendingFix, onChanged: () => void): Promise<void> {
   if (reply.kind === "ok") {
     toast(reply.data.msg || t("Cambio aplicado."), "good");
     if (reply.data.reboot) toast(t("Reinicia la PC para que el cambio surta efecto."), "warn");
+    if (reply.data.analysis_msg) toast(reply.data.analysis_msg, "warn");
     onChanged();
   } else if (reply.kind === "failed") {
     onChanged();
