@@ -1,5 +1,7 @@
 #include "driver/gpu_power.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -19,9 +21,10 @@ constexpr int kVerifyAttempts = 10;
 constexpr std::chrono::milliseconds kVerifyWait{200};
 constexpr api::Status kNoPermission = 4;
 constexpr api::Status kNotSupported = 3;
-constexpr std::string_view kMarkKept =
-    ", pero no se pudieron guardar los ajustes: la próxima vez que abras VQ Control lo volverá a poner de "
-    "fábrica.";
+constexpr std::string_view kRestored = "Límite de potencia de vuelta al de fábrica ({} W).";
+constexpr std::string_view kRestoredMarkKept =
+    "Límite de potencia de vuelta al de fábrica ({} W), pero no se pudieron guardar los ajustes: la próxima "
+    "vez que abras VQ Control lo volverá a poner de fábrica.";
 
 struct LimiterText {
   std::string_view level;
@@ -196,10 +199,9 @@ Json gpu_power_action_reply(const Json& body, const std::function<bool()>& forge
     const PowerRestore restored = restore();
     if (const auto* milliwatts = std::get_if<std::uint32_t>(&restored)) {
       // The card is back; a mark left on disk has the next start set the factory limit again.
-      const std::string back =
-          "Límite de potencia de vuelta al de fábrica (" + whole_watts(*milliwatts) + " W)";
       reply["ok"] = saved;
-      reply["msg"] = saved ? back + "." : back + std::string(kMarkKept);
+      reply["msg"] =
+          fmt::format(fmt::runtime(saved ? kRestored : kRestoredMarkKept), whole_watts(*milliwatts));
     } else {
       reply["ok"] = false;
       reply["msg"] = "No se pudo cambiar ahora (" + std::get<std::string>(restored) +
