@@ -6,6 +6,7 @@
 
 #include "base/json_lookup.h"
 #include "base/unicode.h"
+#include "base/utf8.h"
 
 namespace vq::app {
 namespace {
@@ -101,27 +102,13 @@ base::Json open_bf6_folder(const OpenIo& io) {
   return reply(true);
 }
 
-std::string first_characters(std::string_view text, std::size_t count) {
-  std::size_t cut = 0;
-  for (std::size_t seen = 0; cut < text.size() && seen < count; ++seen) {
-    ++cut;
-    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
-  }
-  return std::string(text.substr(0, cut));
-}
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
-}
-
 base::Json restart_to_firmware(const OpenIo& io) {
   const auto [code, text] = io.restart_to_firmware();
   base::Json answer = reply(code == 0);
-  answer["msg"] = code == 0 ? std::string("Reiniciando a la BIOS en 5 s…")
-                            : fmt::format("No se pudo: {} (requiere administrador y arranque UEFI).",
-                                          first_characters(trimmed(text), kShutdownTextCharacters));
+  answer["msg"] = code == 0
+                      ? std::string("Reiniciando a la BIOS en 5 s…")
+                      : fmt::format("No se pudo: {} (requiere administrador y arranque UEFI).",
+                                    base::utf8_prefix(base::trim_white_space(text), kShutdownTextCharacters));
   return answer;
 }
 

@@ -8,6 +8,7 @@
 #include "base/json_lookup.h"
 #include "base/powershell_quote.h"
 #include "base/text_lines.h"
+#include "base/unicode.h"
 #include "checks/defender_exclusions.h"
 #include "core/environment.h"
 #include "fixes/fix_reply.h"
@@ -23,7 +24,7 @@ constexpr std::string_view kReadExclusions =
 std::vector<std::string> output_lines(std::string_view text) {
   std::vector<std::string> lines;
   for (const std::string_view raw : base::lines_of(text)) {
-    std::string line = trimmed(raw);
+    std::string line(base::trim_white_space(raw));
     if (!line.empty()) lines.push_back(std::move(line));
   }
   return lines;
@@ -66,7 +67,7 @@ DefenderAddOutcome add_defender_exclusions(FixContext& context, const std::vecto
     const core::CmdOutput out = context.services.run(
         "powershell", {"-NoProfile", "-Command", defender_add_command(folder)}, kAddSecs);
     if (out.code != 0) {
-      outcome.error = fmt::format("No se pudo excluir {}: {}", folder, trimmed(out.text));
+      outcome.error = fmt::format("No se pudo excluir {}: {}", folder, base::trim_white_space(out.text));
       break;
     }
     outcome.added.push_back(folder);

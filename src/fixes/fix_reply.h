@@ -19,8 +19,4 @@ base::Json fix_reply(bool ok, std::string_view msg);
 // {ok, reboot: true, msg}: a fix that takes effect after a restart.
 base::Json fix_reply_reboot(bool ok, std::string_view msg);
 
-// The first `count` characters (not bytes) of a UTF-8 text.
-std::string first_characters(std::string_view text, std::size_t count);
-std::string trimmed(std::string_view text);
-
 }  // namespace vq::fixes

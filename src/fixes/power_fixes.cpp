@@ -6,6 +6,8 @@
 #include <cctype>
 
 #include "base/counted_text.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
 #include "checks/power_plans.h"
 
 namespace vq::fixes {
@@ -40,7 +42,7 @@ core::CmdOutput powercfg(FixContext& context, std::vector<std::string> args,
 }
 
 std::string failure_text(const core::CmdOutput& out) {
-  return fmt::format("powercfg falló: {}", first_characters(out.text, kFailureCharacters));
+  return fmt::format("powercfg falló: {}", base::utf8_prefix(out.text, kFailureCharacters));
 }
 
 std::optional<PowerScheme> read_scheme(FixContext& context) {
@@ -196,7 +198,8 @@ FixOutcome run_single_setting(FixContext& context, const SingleSetting& setting)
   }
   const core::CmdOutput set = powercfg(context, {"/setacvalueindex", "SCHEME_CURRENT",
                                                  std::string(setting.sub), std::string(setting.key), "0"});
-  if (set.code != 0) return base::failure(first_characters(trimmed(set.text), kErrorCharacters));
+  if (set.code != 0)
+    return base::failure(std::string(base::utf8_prefix(base::trim_white_space(set.text), kErrorCharacters)));
   const core::CmdOutput activated = powercfg(context, {"/setactive", "SCHEME_CURRENT"});
   if (activated.code != 0) return fix_reply(false, failure_text(activated));
   return fix_reply(true, setting.msg);

@@ -4,6 +4,7 @@
 
 #include "base/powershell_quote.h"
 #include "base/unicode.h"
+#include "base/utf8.h"
 #include "fixes/fix_reply.h"
 
 namespace vq::fixes {
@@ -37,12 +38,12 @@ std::string qos_apply_script() {
 }
 
 std::string qos_failure_text(std::string_view output) {
-  const std::string text = trimmed(output);
+  const std::string_view text = base::trim_white_space(output);
   const std::string low = base::to_lower_utf8(text);
   for (std::string_view marker : {"access", "acceso", "denied"}) {
     if (low.find(marker) != std::string::npos) return std::string(kPermissionRefused);
   }
-  if (!text.empty()) return first_characters(text, kErrorCharacters);
+  if (!text.empty()) return std::string(base::utf8_prefix(text, kErrorCharacters));
   return "No se pudieron crear las políticas QoS de Windows.";
 }
 

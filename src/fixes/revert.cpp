@@ -14,6 +14,8 @@
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "base/powershell_quote.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
 #include "core/registry_delete.h"
 #include "driver/driver_fix_apply.h"
 #include "driver/gpu_power.h"
@@ -116,7 +118,8 @@ class Reverter {
   std::optional<std::string> powercfg(std::vector<std::string> args) {
     const core::CmdOutput out = context_.services.run("powercfg", args, kPowercfgSecs);
     if (out.code == 0) return std::nullopt;
-    const std::string text = first_characters(trimmed(out.text), kOutputCharacters);
+    const std::string text =
+        std::string(base::utf8_prefix(base::trim_white_space(out.text), kOutputCharacters));
     return text.empty() ? fmt::format("powercfg terminó con el código {}", out.code) : text;
   }
 
@@ -209,7 +212,7 @@ class Reverter {
     if (out.code == 0) return restored();
     return failed(qos_failure_text(out.text) == kPermissionRefused
                       ? "acceso denegado"
-                      : first_characters(trimmed(out.text), kOutputCharacters));
+                      : std::string(base::utf8_prefix(base::trim_white_space(out.text), kOutputCharacters)));
   }
 
   ItemUndo undo_defender(const Json& item) {
@@ -219,7 +222,7 @@ class Reverter {
       const core::CmdOutput out = context_.services.run(
           "powershell", {"-NoProfile", "-Command", defender_remove_command(path)}, kDefenderRemoveSecs);
       if (out.code != 0 && !error)
-        error = fmt::format("No se pudo quitar la exclusión {}: {}", path, trimmed(out.text));
+        error = fmt::format("No se pudo quitar la exclusión {}: {}", path, base::trim_white_space(out.text));
     }
     if (error) return failed(std::move(*error));
     return restored(paths.empty() ? 0 : 1);

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <string_view>
+#include <system_error>
+
 #include "base/counted_text.h"
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
@@ -13,6 +17,8 @@ namespace vq::home {
 namespace {
 
 constexpr std::string_view kDriverLimitStep = "nv_frl";
+constexpr std::string_view kRecordNotSaved =
+    "No se pudo guardar la fecha de esta optimización: VQ Control la olvidará al cerrarse.";
 
 bool selected(const std::optional<std::set<std::string>>& selection, const base::Json& value) {
   if (!selection) return true;
@@ -174,12 +180,14 @@ base::Json apply_optimization(common::Backend& backend, const PlanChangeServices
   if (steps_sel && steps_sel->contains(std::string(kDriverLimitStep)) && !driver_limit_failed) {
     checks::optimize_state_set(backend, {{"frl_by_app", false}});
   }
-  checks::optimize_state_set(backend, {{"profile", "competitivo"},
-                                       {"optimized_at", services.local_time ? services.local_time() : ""}});
+  // The last write of the state: the file then holds the earlier ones too, or none of them.
+  const std::error_code not_saved = checks::optimize_state_set(
+      backend,
+      {{"profile", "competitivo"}, {"optimized_at", services.local_time ? services.local_time() : ""}});
   if (services.refresh_green) services.refresh_green();
 
   base::Json reply = base::Json::object();
-  reply["ok"] = report.errors.empty();
+  reply["ok"] = report.errors.empty() && !not_saved;
   reply["done"] = report.done;
   reply["errors"] = report.errors;
   reply["reboot"] = report.reboot;
@@ -189,6 +197,8 @@ base::Json apply_optimization(common::Backend& backend, const PlanChangeServices
                                     ? std::string("Listo: 1 cambio aplicado.")
                                     : fmt::format("Listo: {} cambios aplicados.", report.done.size()),
                                 report);
+  // The changes stay made; only the record of when they were made is lost at the next start.
+  if (not_saved) reply["msg"] = reply["msg"].get<std::string>() + " " + std::string(kRecordNotSaved);
   reply["skipped_game"] = skipped_game;
   return reply;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
@@ -176,9 +177,11 @@ base::Json rwc_pick(common::Backend& backend, const RwcSources& sources, const b
   } else {
     choices.erase(game);
   }
-  checks::optimize_state_set(backend, {{"rwc_choice", choices}});
+  // The choice holds for this run either way; the disk not taking it is told.
+  const std::error_code not_saved = checks::optimize_state_set(backend, {{"rwc_choice", choices}});
   base::Json reply = rwc_detail(backend, sources);
-  reply["ok"] = true;
+  reply["ok"] = !not_saved;
+  if (not_saved) reply["msg"] = checks::kChoiceNotSaved;
   return reply;
 }
 

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
@@ -19,6 +22,8 @@ constexpr const char* kGameOpen =
 constexpr const char* kNoValue = "Indica un valor válido para RendererWorkerCount.";
 constexpr const char* kNoLineMatched = "ninguna línea del archivo coincidió con el ajuste";
 constexpr const char* kDefaultUid = "RendererWorkerCount";
+constexpr std::string_view kChoiceForThisRun =
+    "Tu elección no se pudo guardar: VQ Control la olvidará al cerrarse.";
 
 base::Json refusal(std::string msg) { return base::Json{{"ok", false}, {"msg", std::move(msg)}}; }
 
@@ -43,7 +48,8 @@ std::string file_name(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-void store_choice(common::Backend& backend, const base::Json& analysis, std::int64_t value) {
+// Whether the disk took the choice; it holds for this run either way.
+bool store_choice(common::Backend& backend, const base::Json& analysis, std::int64_t value) {
   const std::string game(base::json_text(base::json_member(analysis, "game")).value_or(""));
   const auto rec = base::json_text(base::json_member(base::json_member(analysis, "worker"), "rec"));
   base::Json choices = checks::optimize_state_get(backend, "rwc_choice");
@@ -53,7 +59,7 @@ void store_choice(common::Backend& backend, const base::Json& analysis, std::int
   } else {
     choices[game] = value;
   }
-  checks::optimize_state_set(backend, {{"rwc_choice", std::move(choices)}});
+  return !checks::optimize_state_set(backend, {{"rwc_choice", std::move(choices)}});
 }
 
 // The write inside its change point; the writer's error text when it failed.
@@ -95,7 +101,7 @@ base::Json rwc_apply(common::Backend& backend, const RwcSources& sources, const 
   if (*value < range.low || *value > range.high) {
     return refusal(fmt::format("RendererWorkerCount acepta de {} a {}.", range.low, range.high));
   }
-  store_choice(backend, analysis, *value);
+  const bool choice_saved = store_choice(backend, analysis, *value);
 
   const std::string path(base::json_text(base::json_member(analysis, "path")).value_or(""));
   const std::string file = file_name(path);
@@ -104,12 +110,14 @@ base::Json rwc_apply(common::Backend& backend, const RwcSources& sources, const 
   }
   if (writer.refresh_green) writer.refresh_green();
   base::Json reply = rwc_detail(backend, sources);
-  reply["ok"] = true;
+  reply["ok"] = choice_saved;
   reply["value"] = *value;
   reply["target"] = *value;
   reply["change"] = false;
   reply["msg"] =
       fmt::format("Listo: RendererWorkerCount = {} guardado en {} (sin tocar otros ajustes).", *value, file);
+  // The file has the value; without the choice on disk the next start offers the recommendation again.
+  if (!choice_saved) reply["msg"] = reply["msg"].get<std::string>() + " " + std::string(kChoiceForThisRun);
   return reply;
 }
 

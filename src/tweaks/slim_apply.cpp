@@ -25,6 +25,7 @@ constexpr std::size_t kRunIdParts = 4;
 
 constexpr std::string_view kInfoOnly = "Solo informativo: hazlo a mano en Configuración de Windows.";
 constexpr std::string_view kServiceRefused = "Windows no permitió cambiar el inicio del servicio.";
+constexpr std::string_view kWayBackNotSaved = "No se pudo guardar cómo deshacerlo, así que no se cambió.";
 
 // The tweak state's two lists as one item's work sees them.
 struct ItemBook {
@@ -291,9 +292,10 @@ base::Result<void> slim_apply_item(SlimState& state, const base::Json& item, std
   ItemBook book = read_book(state);
   if (off && !info_only && !book.has(id)) {
     hold_backup(book, item, id, kind);
-    // The way back is on disk before anything changes, so a program ended during the change keeps it.
+    // The way back is on disk before anything changes, so a program ended during the change keeps it;
+    // a change whose way back the disk does not take is not made.
     write_book(state, book);
-    slim_state_save(state);
+    if (slim_state_save(state)) return base::failure(std::string(kWayBackNotSaved));
   }
   base::Result<void> result;
   if (info_only) {

@@ -188,7 +188,8 @@ base::Json pausable_list(const base::Json& snapshot) {
     entry["on"] = true;
     entry["exists"] = found != services.end();
     entry["disabled"] = found != services.end() && found->second.mode == "Disabled";
-    entry["running"] = found != services.end() && found->second.state == "Running";
+    // Not stopped: running, or starting, stopping or paused.
+    entry["running"] = found != services.end() && found->second.state != "Stopped";
     list.push_back(std::move(entry));
   }
   return list;

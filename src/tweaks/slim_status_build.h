@@ -23,7 +23,7 @@ std::string service_snapshot_script();
 base::Json snapshot_items(const base::Json& snapshot, const base::Json& backups);
 
 // The `pausable` list of a snapshot: per row of the pause catalogue {tech, name, desc, on, exists,
-// disabled, running}, `running` as the snapshot found the service.
+// disabled, running}, `running` when the snapshot did not find the service stopped.
 base::Json pausable_list(const base::Json& snapshot);
 
 // {"xboxpad": true} and then every stored answer.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks/optimize_state.h"
+#include "core/state_files.h"
 #include "home_fixture.h"
 
 namespace vq::home {
@@ -156,6 +157,19 @@ TEST_F(PlanChangeTest, AnEmptyBodyAppliesTheWholePlanAsOneChangePoint) {
       "msg": "Listo: 5 cambios aplicados.", "skipped_game": null})j"));
   EXPECT_EQ(state("frl_by_app"), false);  // the limit written is 0
   EXPECT_EQ(state("profile"), "competitivo");
+  EXPECT_EQ(state("optimized_at"), "2026-12-29 10:00");
+}
+
+// The changes are made; the disk not taking the record of the optimisation is told.
+TEST_F(PlanChangeTest, AnOptimisationWhoseRecordCannotBeSavedSaysSo) {
+  std::filesystem::create_directories(core::staging_path(fx.backend->optimize_path) / "x");
+  const Json reply = optimize_apply(*fx.backend, services, Json::object());
+  std::filesystem::remove_all(core::staging_path(fx.backend->optimize_path));
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["errors"], Json::array());
+  EXPECT_EQ(reply["msg"],
+            "Listo: 5 cambios aplicados. No se pudo guardar la fecha de esta optimización: VQ Control la "
+            "olvidará al cerrarse.");
   EXPECT_EQ(state("optimized_at"), "2026-12-29 10:00");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "checks/optimize_state.h"
+#include "core/state_files.h"
 #include "home_fixture.h"
 
 namespace vq::home {
@@ -70,6 +71,14 @@ TEST(RenderWorkers, PickStoresClearsOrRefuses) {
     EXPECT_EQ(rwc_pick(*fx.backend, sources, json(body))["ok"], true) << body;
     EXPECT_EQ(checks::optimize_state_get(*fx.backend, "rwc_choice"), Json::object()) << body;
   }
+  // A choice the disk does not take holds until VQ Control closes, and the reply says so.
+  std::filesystem::create_directories(core::staging_path(fx.backend->optimize_path) / "x");
+  const Json unsaved = rwc_pick(*fx.backend, sources, json(R"({"value": 11})"));
+  EXPECT_EQ(unsaved["ok"], false);
+  EXPECT_EQ(unsaved["msg"], "No se pudo guardar: VQ Control lo olvidará al cerrarse.");
+  EXPECT_EQ(unsaved["choice"], 11);
+  std::filesystem::remove_all(core::staging_path(fx.backend->optimize_path));
+
   sources.game_config_context = [] { return Json(); };
   EXPECT_EQ(rwc_pick(*fx.backend, sources, json(R"({"value": 4})"))["msg"],
             "No encontré RendererWorkerCount en el archivo del juego.");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checks/optimize_state.h"
+#include "core/state_files.h"
 #include "home_fixture.h"
 
 namespace vq::home {
@@ -70,6 +71,19 @@ TEST_F(RwcApplyTest, WritesTheValueAsOneChangePoint) {
                        "begin Hilos de render → 6 correccion", R"(backup [{"path":"p","backup":"b"}])",
                        R"(write C:\Juego\settings.txt [{"uid":"rwc","to":"6"}])",
                        "label Juego · RendererWorkerCount → 6 (settings.txt)", "commit", "refresh"}));
+  EXPECT_EQ(checks::optimize_state_get(*fx.backend, "rwc_choice"), json(R"({"vq": 6})"));
+}
+
+// The file takes the value, the disk does not take the choice: both are said, and the choice holds
+// until VQ Control closes.
+TEST_F(RwcApplyTest, AChoiceThatCannotBeSavedIsTold) {
+  std::filesystem::create_directories(core::staging_path(fx.backend->optimize_path) / "x");
+  const Json reply = rwc_apply(*fx.backend, sources, writer, json(R"({"value": 6})"));
+  std::filesystem::remove_all(core::staging_path(fx.backend->optimize_path));
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["msg"],
+            "Listo: RendererWorkerCount = 6 guardado en settings.txt (sin tocar otros ajustes). Tu elección "
+            "no se pudo guardar: VQ Control la olvidará al cerrarse.");
   EXPECT_EQ(checks::optimize_state_get(*fx.backend, "rwc_choice"), json(R"({"vq": 6})"));
 }
 

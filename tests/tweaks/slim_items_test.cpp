@@ -85,6 +85,21 @@ TEST(SnapshotItems, SortsServicesAndTasks) {
   EXPECT_EQ(pausable[1]["running"], false);
 }
 
+// A paused service reads stopped only when Windows has it stopped: starting, stopping and paused
+// services are not.
+TEST(SnapshotItems, APausableServiceRunsUnlessItIsStopped) {
+  for (const auto& [windows_state, running] :
+       std::vector<std::pair<std::string, bool>>{{"Running", true},
+                                                 {"Stopped", false},
+                                                 {"Start Pending", true},
+                                                 {"Stop Pending", true},
+                                                 {"Paused", true}}) {
+    const Json snapshot{
+        {"svc", Json::array({service("wuauserv", "Windows Update", "Manual", windows_state, "x")})}};
+    EXPECT_EQ(pausable_list(snapshot)[0]["running"], running) << windows_state;
+  }
+}
+
 TEST(SnapshotItems, EmptySnapshotGivesNothing) {
   EXPECT_TRUE(snapshot_items(Json::object(), Json::object()).empty());
   const Json pausable = pausable_list(Json{{"svc", nullptr}});

@@ -7,6 +7,7 @@
 
 #include "base/json_lookup.h"
 #include "core/registry.h"
+#include "core/state_files.h"
 #include "eventually.h"
 #include "test_pc.h"
 #include "tweaks/slim_apply.h"
@@ -193,6 +194,21 @@ TEST_F(SlimApplyOnPc, ALongTaskRefusalIsCutAtAWholeCharacter) {
   (void)slim_status(state(), true, false);
   const Json reply = api_slim_apply(state(), Json{{"set", Json{{"task:" + task, "off"}}}}, false);
   EXPECT_EQ(reply["errors"], Json::array({"Consolidator: " + kept}));
+}
+
+// A change whose way back the disk does not take is not made: the item stays as it is and is told.
+TEST_F(SlimApplyOnPc, AnItemWhoseBackupCannotBeSavedIsNotChanged) {
+  const std::string task = "\\Microsoft\\Windows\\Customer Experience Improvement Program\\Consolidator";
+  (void)slim_status(state(), true, false);
+  std::filesystem::create_directories(core::staging_path(state().path) / "x");
+  const Json reply = api_slim_apply(state(), Json{{"set", Json{{"task:" + task, "off"}}}}, false);
+  std::filesystem::remove_all(core::staging_path(state().path));
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["done"], Json::array());
+  EXPECT_EQ(reply["errors"],
+            Json::array({"Consolidator: No se pudo guardar cómo deshacerlo, así que no se cambió."}));
+  EXPECT_NE(test::read_pc(kServices)["tasks.txt"].get<std::string>().find("Consolidator\tReady"),
+            std::string::npos);
 }
 
 // A request that comes while another builds the status waits for that build and applies.
