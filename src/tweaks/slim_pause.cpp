@@ -11,6 +11,7 @@
 #include "core/thread.h"
 #include "tweaks/service_control.h"
 #include "tweaks/slim_catalog.h"
+#include "tweaks/slim_status.h"
 
 namespace vq::tweaks {
 namespace {
@@ -230,6 +231,8 @@ void slim_pause_start(SlimState& state, common::SharedLiveView view) {
   const bool started =
       core::start_detached_thread("pausa de servicios", [&state, view = std::move(view), generation] {
         const std::vector<std::string> paused = pause_services_now(state, generation);
+        // The status read before the game says these services run; the report and the page read it.
+        if (!paused.empty()) forget_slim_status(state);
         if (state.pause_generation.load() != generation) return;
         state.pausing_flag = false;
         if (paused.empty() || !view) return;
@@ -251,6 +254,7 @@ void slim_game_closed(SlimState& state) {
     const PausedRecord record = paused_record(state);
     if (record.empty()) return;
     resume_services(record);
+    forget_slim_status(state);
     clear_paused_record(state, record);
   };
   // Paused services come back after the game, on this thread when no other can be started.

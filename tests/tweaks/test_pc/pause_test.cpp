@@ -44,8 +44,11 @@ TEST_F(PauseOnPc, ServicesPausedAtGameStartComeBackAtGameExit) {
   int closed = 0;
   set_play_hooks(PlayHooks{[&closed](bool) { ++closed; }, nullptr, nullptr});
 
+  // A status read before the game is not served as the services' state once they pause or come back.
+  *state_->status_cache.lock() = Json::object();
   slim_pause_start(*state_, view);
   wait_until([this] { return !state_->pausing_flag.load(); });
+  EXPECT_FALSE(state_->status_cache.lock()->has_value());
   const Json paused = test::read_pc(kServices);
   const std::string key(kServicesKey);
   EXPECT_EQ(paused[key + "SysMain\\Start"], Json::array({4, 4}));
@@ -63,8 +66,10 @@ TEST_F(PauseOnPc, ServicesPausedAtGameStartComeBackAtGameExit) {
   EXPECT_EQ(events[0].text,
             "Servicios en pausa mientras juegas: wuauserv, WSearch, SysMain, UsoSvc, DiagTrack");
 
+  *state_->status_cache.lock() = Json::object();
   slim_game_closed(*state_);
   wait_until([this] { return state_->doc.snapshot()["paused_now"].empty(); });
+  EXPECT_FALSE(state_->status_cache.lock()->has_value());
   EXPECT_EQ(test::read_pc(kServices), before);  // a disabled service that ran comes back disabled and running
   set_play_hooks({});
 }
