@@ -185,7 +185,8 @@ void closeapps_reopen(const std::filesystem::path& data_dir) {
       return;
     }
   }
-  // A reopening under way puts these back; one that cannot start leaves the record for the next time.
+  // A reopening under way puts back what it read, and what was added since stays for the next call; one
+  // that cannot start leaves the record for the next time.
   (void)start_reopening(ReopenRecord::apps, "reabrir apps", [data_dir, record = std::move(record)] {
     reopen_record(record);
     forget_reopened(data_dir, record);

@@ -18,7 +18,8 @@ namespace vq::gamemode {
 enum class ReopenRecord { apps, onedrive };
 
 // Starts `work` on a thread of its own unless the reopening of the same record is under way; false
-// when one is (it brings this record back too), or when no thread could be started.
+// when one is (it brings back the record as it read it; what was added since stays recorded for the
+// next call), or when no thread could be started.
 bool start_reopening(ReopenRecord record, const std::string& thread_name, std::function<void()> work);
 
 // Waits until no reopening is under way, at most `limit`; false when one still runs.

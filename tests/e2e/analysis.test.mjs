@@ -387,7 +387,11 @@ test("Battlefield 6's profile that cannot be read is named once with the system'
     assert.match(row.detail, /^[A-Z]:\\.+\\PROFSAVE_profile: .+ \(os error 32\)$/, row.detail);
     assert.equal(row.detail.split("PROFSAVE_profile").length, 2, `the file named more than once: ${row.detail}`);
 
-    await unreadableRowInBothLanguages("bf6_file", async (page, _shown, lang) => {
+    await unreadableRowInBothLanguages("bf6_file", async (page, shown, lang) => {
+      // Its category, with no other row, is not told as all good beside a file that was not read.
+      const header = shown.locator("xpath=ancestor::section[contains(@class, 'checks-category')]/header");
+      await header.getByText(lang === "es" ? "1 sin dato" : "1 with no data", { exact: true }).waitFor();
+      assert.equal(await header.getByText(lang === "es" ? "Todo bien" : "All good").count(), 0);
       await page.screenshot({ path: path.join(shots, `analysis-bf6-unreadable-${lang}.png`) });
     });
   } finally {

@@ -12,7 +12,7 @@ import { Progress } from "../shared/Progress";
 import { StatTile } from "../shared/StatTile";
 import { t } from "../shared/words";
 import { CheckActions } from "./CheckActions";
-import { type CheckData, type ChecksReply, countRows, groupByCategory, shown } from "./checks_view";
+import { type CheckData, type ChecksReply, categoryTally, countRows, groupByCategory, shown } from "./checks_view";
 import { DlssMeasure } from "./DlssMeasure";
 import { MachineAdvice } from "./MachineAdvice";
 import "./checks.css";
@@ -206,24 +206,19 @@ export function ChecksPanel() {
           <p>{t("Vuelve a revisar en un momento; si sigue igual, reinicia VQ Control como administrador.")}</p>
         </EmptyState>
       )}
-      {groups.map((group) => {
-        const c = countRows(group.rows);
-        return (
-          <section class="panel checks-category" key={group.name}>
-            <header>
-              <h2>{group.name}</h2>
-              <span class="muted figures">
-                {c.red + c.yellow > 0 ? t("{0} por mejorar", c.red + c.yellow) : t("Todo bien")}
-              </span>
-            </header>
-            <div class="checks-list">
-              {group.rows.map((row) => (
-                <RowView key={row.id ?? row.name} row={row} onChanged={again} onGuide={setGuide} />
-              ))}
-            </div>
-          </section>
-        );
-      })}
+      {groups.map((group) => (
+        <section class="panel checks-category" key={group.name}>
+          <header>
+            <h2>{group.name}</h2>
+            <span class="muted figures">{categoryTally(group.rows)}</span>
+          </header>
+          <div class="checks-list">
+            {group.rows.map((row) => (
+              <RowView key={row.id ?? row.name} row={row} onChanged={again} onGuide={setGuide} />
+            ))}
+          </div>
+        </section>
+      ))}
 
       {ignored.length > 0 && (
         <section class="panel">

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { canIgnore, countRows, groupByCategory, shown } from "./checks_view";
+import { type CheckData, canIgnore, categoryTally, countRows, groupByCategory, shown } from "./checks_view";
 
 test("rows are grouped in the analysis' category order, worst first, empty categories left out", () => {
   const groups = groupByCategory({
@@ -39,4 +39,14 @@ test("counts and shown values", () => {
   assert.equal(shown({ x: 1 }), "—");
   assert.equal(canIgnore({ status: "green" }), false);
   assert.equal(canIgnore({ status: "gray" }), true);
+});
+
+test("a category's header counts what is to improve, then what has no reading, before it says all is well", () => {
+  const cases: [string, CheckData[], string][] = [
+    ["to improve, one unread", [{ status: "yellow" }, { status: "red" }, { status: "gray" }], "2 por mejorar"],
+    ["its only row could not be read", [{ status: "gray" }], "1 sin dato"],
+    ["good, two unread", [{ status: "green" }, { status: "gray" }, { status: "gray" }], "2 sin datos"],
+    ["good and to check by hand", [{ status: "green" }, { status: "manual" }], "Todo bien"],
+  ];
+  for (const [what, rows, said] of cases) assert.equal(categoryTally(rows), said, what);
 });

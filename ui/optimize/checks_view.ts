@@ -160,6 +160,18 @@ export function countRows(rows: readonly CheckData[]): Counts {
   return counts;
 }
 
+// What a category's header says of its rows: how many are to improve; else how many the analysis
+// could not judge (their badge reads "Sin dato"); only then that all is well.
+export function categoryTally(rows: readonly CheckData[]): string {
+  const counts = countRows(rows);
+  const toImprove = counts.red + counts.yellow;
+  if (toImprove > 0) return t("{0} por mejorar", toImprove);
+  const unjudged = rows.filter((row) => row.status === "gray").length;
+  if (unjudged === 1) return t("1 sin dato");
+  if (unjudged > 1) return t("{0} sin datos", unjudged);
+  return t("Todo bien");
+}
+
 // A row's value or recommendation as text: the program's own words, numbers as written.
 export function shown(value: unknown): string {
   if (value === null || value === undefined || value === "") return noValue;

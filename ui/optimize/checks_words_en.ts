@@ -66,6 +66,8 @@ export const checksWords: Record<string, string> = {
     "It takes from a few seconds to a minute. You can keep using VQ Control.",
   "Tarjeta gráfica": "Graphics card",
   "Todo bien": "All good",
+  "1 sin dato": "1 with no data",
+  "{0} sin datos": "{0} with no data",
   "Tu PC está bien; quedan {0} cosas por revisar": "Your PC is fine; {0} things are left to review",
   "Tu PC est\u00e1 bien; queda 1 cosa por revisar": "Your PC is fine; 1 thing is left to review",
   "Tu PC está lista para jugar": "Your PC is ready to play",
