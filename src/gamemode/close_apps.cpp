@@ -140,6 +140,17 @@ void reopen_record(const ClosedRecord& record) {
                    " app(s) no llegaron a cerrarse; siguen abiertas");
 }
 
+// The record as it stands; one with nothing to bring back (or unreadable) is removed.
+ClosedRecord record_to_reopen(const std::filesystem::path& data_dir) {
+  const std::lock_guard guard(g_record_mutex);
+  ClosedRecord record = read_record(data_dir);
+  if (record.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(record_file(data_dir), ignored);
+  }
+  return record;
+}
+
 }  // namespace
 
 void close_listed_apps(const std::filesystem::path& data_dir, const std::set<std::string>& keep) {
@@ -175,19 +186,13 @@ void close_apps_for_game(bool aggressive) {
 void aggressive_close_scan(const std::set<std::string>& keep) { close_aggressively(core::data_dir(), keep); }
 
 void closeapps_reopen(const std::filesystem::path& data_dir) {
-  ClosedRecord record;
-  {
-    const std::lock_guard guard(g_record_mutex);
-    record = read_record(data_dir);
-    if (record.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove(record_file(data_dir), ignored);  // an unreadable record has nothing to undo
-      return;
-    }
-  }
-  // A reopening under way puts back what it read, and what was added since stays for the next call; one
-  // that cannot start leaves the record for the next time.
-  (void)start_reopening(ReopenRecord::apps, "reabrir apps", [data_dir, record = std::move(record)] {
+  if (record_to_reopen(data_dir).empty()) return;
+  // The record is read again on the reopening's own thread: one that was under way until now has
+  // forgotten what it put back by then, so nothing is opened twice. One that cannot start leaves the
+  // record for the next time.
+  (void)start_reopening(ReopenRecord::apps, "reabrir apps", [data_dir] {
+    const ClosedRecord record = record_to_reopen(data_dir);
+    if (record.empty()) return;
     reopen_record(record);
     forget_reopened(data_dir, record);
   });

@@ -94,11 +94,14 @@ OneDriveReturn onedrive_return(const ClosedApp& recorded, std::span<const core::
 
 void onedrive_reopen(const std::filesystem::path& data_dir) {
   g_onedrive_closed = false;
-  const auto file = core::read_json_file(record_file(data_dir));
-  if (!file) return;
-  (void)start_reopening(
-      ReopenRecord::onedrive, "reabrir OneDrive",
-      [data_dir, recorded = onedrive_record_from(*file)] { bring_back(data_dir, recorded); });
+  std::error_code ignored;
+  if (!std::filesystem::exists(record_file(data_dir), ignored)) return;
+  // The record is read on the reopening's own thread: one that was under way until now has forgotten
+  // it by then, so OneDrive is not started twice.
+  (void)start_reopening(ReopenRecord::onedrive, "reabrir OneDrive", [data_dir] {
+    if (const auto file = core::read_json_file(record_file(data_dir)))
+      bring_back(data_dir, onedrive_record_from(*file));
+  });
 }
 
 void onedrive_reopen() { onedrive_reopen(core::data_dir()); }
