@@ -374,6 +374,24 @@ TEST(ShippedTable, ComposedTextsReadWhole) {
   for (const auto& [spanish, english] : cases) EXPECT_EQ(translate_text(spanish), english) << spanish;
 }
 
+// A sentence that tells the player to press a button of the page names it as the English page labels
+// it (ui/shared/words_en.ts), or the player looks for a button that is not there.
+TEST(ShippedTable, ButtonsAreNamedAsTheEnglishPageLabelsThem) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Esperando turno para leer los FPS: Windows deja que solo unos cuantos programas lean a la vez los "
+       "eventos de la tarjeta gráfica y ahora los usan otros: Xbox Game Bar. Algunos son servicios que "
+       "siguen "
+       "aunque cierres la app: pulsa «Liberar ahora».",
+       "press “Free it now”."},
+      {"En «En vivo» usa «Buscar la causa de los picos»: en 1 minuto pausa por partes lo que mide VQ Control "
+       "y te dice si alguna es la causa.",
+       "«Find the cause of the spikes»"},
+  };
+  for (const auto& [spanish, button] : cases) {
+    EXPECT_NE(translate_text(spanish).find(button), std::string::npos) << translate_text(spanish);
+  }
+}
+
 // The failures of the lower layers as the replies carry them: a web request that failed (alone and
 // inside the connection test's message), the NVIDIA library on a PC without the card, start with
 // Windows switched.

@@ -155,6 +155,15 @@ test("while the game runs, En vivo shows the connection's figures, the recent se
   });
   await connection.getByText("Conexión estable, ping de 31 ms").waitFor();
   await connection.getByText("Servidor en Santiago · CL · Servidores de Juego").waitFor();
+  // The time on the server counts from when the program last began to follow the game: a spell in
+  // which nobody watched ends its visit, so it is told as measured.
+  await connection.getByText("medido en este servidor desde hace 2:05").waitFor();
+  await shoot("envivo-server", connection);
+  await page.getByRole("button", { name: "English", exact: true }).click();
+  await panel("Connection to the server").getByText("measured on this server for 2:05").waitFor();
+  await shoot("envivo-server-en", panel("Connection to the server"));
+  await page.getByRole("button", { name: "Español", exact: true }).click();
+  await connection.waitFor();
   const routePanel = panel("Ruta hasta el servidor");
   await routePanel.getByText("Ruta Regular").waitFor();
   await routePanel.getByText(gameRoute.advice).waitFor();

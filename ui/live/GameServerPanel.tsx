@@ -43,8 +43,10 @@ export function GameServerPanel({ net, pings }: { net: NetSnapshot | null | unde
       <header>
         <Icon name="plug" />
         <h2>{t("Conexión con el servidor")}</h2>
+        {/* The visit counts from when the program last began to follow the game: a spell in which
+            nobody watched ends it, so the time is told as measured. */}
         {server && isNumber(server.since) && (
-          <span class="muted">{t("en este servidor desde hace {0}", duration(server.since))}</span>
+          <span class="muted">{t("medido en este servidor desde hace {0}", duration(server.since))}</span>
         )}
       </header>
       <div class={`net-verdict lv-${verdict.level}`}>

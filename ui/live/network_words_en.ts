@@ -4,7 +4,7 @@ export const networkEnglish: Record<string, string> = {
   "no responde": "no answer",
   "sin medir todavía": "not measured yet",
   "Conexión con el servidor": "Connection to the server",
-  "en este servidor desde hace {0}": "on this server for {0}",
+  "medido en este servidor desde hace {0}": "measured on this server for {0}",
   Ping: "Ping",
   "mínimo {0} ms · ahora {1}": "lowest {0} ms · now {1}",
   Jitter: "Jitter",
