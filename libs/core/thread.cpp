@@ -4,13 +4,14 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <system_error>
 
 #include "core/program_log.h"
+#include "core/system_error.h"
 #include "core/wide.h"
 
 namespace vq::core {
@@ -107,15 +108,21 @@ std::thread try_start_thread(std::string name, std::function<void()> body) {
 std::optional<std::string> start_detached_thread_or_error(const std::string& name,
                                                           std::function<void()> body) {
   auto owned = std::make_unique<std::function<void()>>(guarded(name, std::move(body)));
+  _doserrno = 0;
   const std::uintptr_t handle = _beginthreadex(nullptr, 0, run_detached, owned.get(), 0, nullptr);
   if (handle == 0) {
-    std::string error = std::generic_category().message(errno);
+    std::string error = thread_refusal_text();
     log_line("hilo " + name + ": no se pudo crear: " + error);
     return error;
   }
   owned.release();  // the thread owns it now
   CloseHandle(reinterpret_cast<HANDLE>(handle));
   return std::nullopt;
+}
+
+std::string thread_refusal_text() {
+  const unsigned long code = _doserrno != 0 ? _doserrno : ERROR_NOT_ENOUGH_MEMORY;
+  return system_error_text(static_cast<std::uint32_t>(code));
 }
 
 bool start_detached_thread(const std::string& name, std::function<void()> body) {

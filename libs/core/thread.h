@@ -32,6 +32,11 @@ bool start_detached_thread(const std::string& name, std::function<void()> body);
 std::optional<std::string> start_detached_thread_or_error(const std::string& name,
                                                           std::function<void()> body);
 
+// Why the C runtime just refused to start a thread, in Windows' own words and language: the error the
+// system met, which the runtime keeps beside errno; a refusal that never reached the system (no memory
+// for the thread's start record) is told as Windows' message for running out of memory.
+std::string thread_refusal_text();
+
 // What starts a detached thread as start_detached_thread does; code that takes one can be tested with a
 // starter that refuses.
 using ThreadStarter = std::function<bool(const std::string& name, std::function<void()> body)>;

@@ -85,13 +85,20 @@ void ExitRoutine::run_steps(bool close_app_window) {
   std::this_thread::sleep_for(steps_.final_pause);
 }
 
+void ExitRoutine::end_process() {
+  std::fflush(nullptr);
+  if (steps_.end_process) steps_.end_process();
+  std::_Exit(0);
+}
+
 void ExitRoutine::run(bool close_app_window) {
   if (!started_.exchange(true)) {
+    runner_.store(std::this_thread::get_id());
     run_steps(close_app_window);
-    std::fflush(nullptr);
-    if (steps_.end_process) steps_.end_process();
-    std::_Exit(0);
+    end_process();
   }
+  // A step of this exit met a stop: waiting here would wait for itself.
+  if (runner_.load() == std::this_thread::get_id()) end_process();
   // A second exit request waits for the first to end the process.
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/json.h"
@@ -68,8 +69,10 @@ class ExitRoutine {
  public:
   explicit ExitRoutine(ExitSteps steps) : steps_(std::move(steps)) {}
 
-  // Runs the steps once; a second call while they run waits for the process to end. `close_app_window`
-  // is true for the tray's exit, which also closes the browser window.
+  // Runs the steps once; a second call while they run waits for the process to end, unless it comes
+  // from the steps themselves (a stop met on the way out), which cannot wait for their own end: the
+  // process ends then and there. `close_app_window` is true for the tray's exit, which also closes the
+  // browser window.
   [[noreturn]] void run(bool close_app_window);
 
   // The steps up to the end of the process (what run does before ending it); for tests.
@@ -79,9 +82,11 @@ class ExitRoutine {
   void remove_own_instance_record();
   void end_started_presentmon(const std::vector<ProcessRow>& processes);
   void end_started_hardware_monitor(const std::vector<ProcessRow>& processes);
+  [[noreturn]] void end_process();
 
   ExitSteps steps_;
   std::atomic<bool> started_{false};
+  std::atomic<std::thread::id> runner_{};  // the thread that runs the steps
 };
 
 }  // namespace vq::app

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "analysis/analysis_worker.h"
 #include "app/body_values.h"
 #include "app/replies.h"
@@ -119,8 +121,7 @@ std::string fix_label(const std::string& name, const Json& row) {
   return label;
 }
 
-Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::string& id,
-             const std::function<bool()>& start_analysis) {
+Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::string& id) {
   const Json row = row_of(backend, id);
   const std::string name = std::string(base::json_text(base::json_member(row, "name")).value_or(id));
   const std::string cpu = processor_name(backend);
@@ -129,7 +130,8 @@ Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::st
   if (base::json_bool(base::json_member(reply, "ok")) == true)
     context.history.add_label(fix_label(name, row));
   context.history.commit();
-  if (start_analysis && !start_analysis()) reply["analysis_msg"] = std::string(kAnalysisNotStarted);
+  const std::function<bool()>& start_analysis = context.services.start_analysis;
+  if (start_analysis && !start_analysis()) reply["analysis_msg"] = std::string(fixes::kAnalysisNotStarted);
   return reply;
 }
 
@@ -164,7 +166,7 @@ fixes::FixContext& program_fix_context(const common::SharedBackend& backend) {
   static fixes::FixContext context = [&backend] {
     fixes::FixServices services = fixes::program_fix_services();
     services.analysis_info = [backend] { return common::cached_info(*backend); };
-    services.start_analysis = [backend] { analysis::start_analysis_worker(backend); };
+    services.start_analysis = [backend] { return analysis::start_analysis_worker(backend); };
     add_app_file_services(services);
     services.is_game_running = [view = backend->live] { return common::is_game_running(*view); };
     return fixes::FixContext{history::history_store(), history::load_change_backup(), std::move(services)};
@@ -178,8 +180,7 @@ FixActions fix_actions(const common::SharedBackend& backend) {
   actions.fix = [backend](const std::string& id) {
     // The change backup is read before the fix records into it.
     (void)history::load_change_backup();
-    return api_fix(program_fix_context(backend), *backend, id,
-                   [backend] { return analysis::start_analysis_worker(backend); });
+    return api_fix(program_fix_context(backend), *backend, id);
   };
   actions.history = [backend] { return fixes::history_view(program_fix_context(backend)); };
   actions.revert = [backend](const Json& body) {

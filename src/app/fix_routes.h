@@ -3,9 +3,7 @@
 // POST /api/revert undoes everything.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 
 #include "app/http_message.h"
 #include "app/route_context.h"
@@ -31,16 +29,9 @@ base::Json find_check_row(common::Backend& backend, const std::string& id);
 // The change point's label of a fix that went through: "name: value → rec", or the name alone.
 std::string fix_label(const std::string& name, const base::Json& row);
 
-// Said beside a fix's own message when the new analysis could not start: the check list still shows
-// the PC as it was before the fix.
-inline constexpr std::string_view kAnalysisNotStarted =
-    "La revisión nueva no pudo empezar (Windows no dejó crear otro hilo): la lista de revisiones sigue como "
-    "antes del cambio. Vuelve a revisar tu PC en un rato.";
-
-// Applies the fix inside a change point titled after its row, and starts the analysis again
-// (`start_analysis`: false when no run goes on); when it cannot, the reply's `analysis_msg` says so.
-base::Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::string& id,
-                   const std::function<bool()>& start_analysis);
+// Applies the fix inside a change point titled after its row, and starts the analysis again; when it
+// cannot, the reply's `analysis_msg` says so.
+base::Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::string& id);
 
 // The fixes' context of the program: the process-wide history and backup, and the services of the
 // parts that own them.

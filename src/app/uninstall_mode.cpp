@@ -45,7 +45,10 @@ base::Json revert_everything(const base::Json& config, const common::SharedLiveV
   const common::SharedBackend backend = common::backend_new(config, view);
   backend->recorder.publish(recorder::new_recorder(data_dir, configured_captures_max_mb(config), nullptr));
   start_match_store(*backend, data_dir, nullptr);
-  return fixes::revert_change_point(program_fix_context(backend), base::Json{{"point", 0}});
+  // No check list is shown here, so no analysis is started after the undo.
+  fixes::FixContext context = program_fix_context(backend);
+  context.services.start_analysis = nullptr;
+  return fixes::revert_change_point(context, base::Json{{"point", 0}});
 }
 
 // Where a player might have unpacked the program without a folder of its own.

@@ -20,9 +20,10 @@ using NeededThreadStarter =
 // What ends the program with its last words; `stop_program` outside the tests.
 using ProgramStop = std::function<void(std::string_view text)>;
 
+// The name of the thread, then Windows' own words for why it would not create it.
 inline constexpr std::string_view kNeededThreadFailed =
-    "VQ Control tiene que cerrarse: Windows no dejó crear el hilo «{}» ({}). Cierra algún programa y vuelve "
-    "a abrir VQ Control.";
+    "VQ Control tiene que cerrarse: Windows no dejó crear el hilo «{}».\n\n{}\n\nCierra algún programa y "
+    "vuelve a abrir VQ Control.";
 
 // Starts `body` on a detached thread, or ends the program with kNeededThreadFailed.
 void start_needed_thread(const std::string& name, std::function<void()> body,

@@ -97,11 +97,19 @@ struct FixServices {
   // Presses and releases a key (virtual-key code).
   std::function<void(std::uint8_t key, bool down)> send_key;
 
-  // The tweaks, and starting the analysis again after a revert.
+  // The tweaks' side of a revert.
   TweakUndo tweaks;
-  std::function<void()> start_analysis;
+  // Starts the analysis again after a fix or a revert: false when the new analysis could not start
+  // (the system would not create its thread).
+  std::function<bool()> start_analysis;
   std::function<bool()> is_game_running;
 };
+
+// Said beside the message of a fix or a revert whose new analysis could not start: the check list still
+// shows the PC as it was before the change.
+inline constexpr std::string_view kAnalysisNotStarted =
+    "La revisión nueva no pudo empezar (Windows no dejó crear otro hilo): la lista de revisiones sigue como "
+    "antes del cambio. Vuelve a revisar tu PC en un rato.";
 
 struct FixContext {
   history::HistoryStore& history;

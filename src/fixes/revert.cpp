@@ -458,11 +458,13 @@ Json revert_change_point(FixContext& context, const Json& body) {
     context.history.save();
   }
   if (context.services.tweaks.clear_status_cache) context.services.tweaks.clear_status_cache();
-  if (context.services.start_analysis) context.services.start_analysis();
+  const bool analysing = !context.services.start_analysis || context.services.start_analysis();
 
   const bool ok = !walk.stopped_by_game && walk.errors.empty();
   const std::string msg = summary_text(walk, *point, walk.errors.size());
-  return with_outcome(history_view(context), ok, msg, walk.errors);
+  Json reply = with_outcome(history_view(context), ok, msg, walk.errors);
+  if (!analysing) reply["analysis_msg"] = std::string(kAnalysisNotStarted);
+  return reply;
 }
 
 }  // namespace vq::fixes

@@ -14,8 +14,9 @@ namespace vq::fixes {
 // Anything else is no point at all.
 std::optional<std::uint64_t> requested_point(const base::Json& body);
 
-// The history view after the revert with `ok`, `msg` and `errors` (the first 10). A body without a
-// valid point undoes nothing and answers ok false.
+// The history view after the revert with `ok`, `msg` and `errors` (the first 10), and `analysis_msg`
+// when the analysis it starts again could not start. A body without a valid point undoes nothing and
+// answers ok false.
 base::Json revert_change_point(FixContext& context, const base::Json& body);
 
 // Undoes one "reg" record: the old value written back, or the value deleted when it did not exist.

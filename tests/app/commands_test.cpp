@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "app/exit_routine.h"
 #include "app/instance_record.h"
@@ -140,6 +145,42 @@ TEST(Commands, ExitWithoutItsActionsStillRuns) {
   ExitRoutine routine(std::move(steps));
   routine.run_steps(true);
   EXPECT_TRUE(fs::exists(folder.path() / "instancia.json"));  // the pid as a string: left in place
+}
+
+// A stop met while the exit runs: from another thread it waits for the exit to end the process; from
+// one of the exit's own steps it cannot wait for itself, and the process ends then, the steps having run
+// once.
+TEST(Commands, AStopDuringTheExitRunsItOnceAndNeverWaitsForItself) {
+  struct Ended {};
+  struct Run {
+    ExitLog log;
+    std::unique_ptr<ExitRoutine> routine;
+    std::atomic<int> ends{0};
+    std::promise<void> ended;
+  };
+  TempFolder folder("commands");
+  const auto shared = std::make_shared<Run>();
+  ExitSteps steps = recording_steps(folder.path(), shared->log);
+  steps.release_game_mode = [raw = shared.get()] {
+    raw->log.steps.emplace_back("game mode");
+    raw->routine->run(false);  // the program stopped by a part this step reached
+  };
+  steps.end_process = [raw = shared.get()] {
+    ++raw->ends;
+    throw Ended{};
+  };
+  shared->routine = std::make_unique<ExitRoutine>(std::move(steps));
+  std::thread([shared] {
+    try {
+      shared->routine->run(false);
+    } catch (const Ended&) {
+      shared->ended.set_value();
+    }
+  }).detach();
+  ASSERT_EQ(shared->ended.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready)
+      << "the exit waited for itself";
+  EXPECT_EQ(shared->ends.load(), 1);
+  EXPECT_EQ(shared->log.steps, (std::vector<std::string>{"timer", "game mode"}));
 }
 
 }  // namespace

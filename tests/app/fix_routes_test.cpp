@@ -18,11 +18,10 @@ struct FixApi : ::testing::Test {
   FixApi()
       : changes(history::read_change_backup(fixture.folder.path() / "respaldo_cambios.json")),
         history(fixture.folder.path() / "historial_cambios.json", changes),
-        context{history, changes, {}} {}
-  // Counts the analyses the fix starts; `analysis_starts` false stands for a system that would not
-  // start the thread.
-  std::function<bool()> start_analysis() {
-    return [this] {
+        context{history, changes, {}} {
+    // Counts the analyses the fix starts; `analysis_starts` false stands for a system that would not
+    // start the thread.
+    context.services.start_analysis = [this] {
       ++analyses;
       return analysis_starts;
     };
@@ -45,13 +44,13 @@ TEST(FixLabel, ValueAndRecommendationFollowTheName) {
 }
 
 TEST_F(FixApi, MpoUsesItsOwnRowAndAFailedFixLeavesNoPoint) {
-  const Json done = api_fix(context, *fixture.backend, "mpo_off", start_analysis());
+  const Json done = api_fix(context, *fixture.backend, "mpo_off");
   EXPECT_EQ(done["ok"], true);
   ASSERT_EQ(points().size(), 1u);
   EXPECT_EQ(points()[0]["title"], "Corrección: MPO (Multiplane Overlay)");
   EXPECT_EQ(points()[0]["labels"], Json::array({"MPO (Multiplane Overlay): Encendido → Apagado"}));
 
-  const Json unknown = api_fix(context, *fixture.backend, "no_existe", start_analysis());
+  const Json unknown = api_fix(context, *fixture.backend, "no_existe");
   EXPECT_EQ(unknown["ok"], false);
   EXPECT_EQ(points().size(), 1u);
   EXPECT_EQ(analyses, 2);
@@ -60,12 +59,12 @@ TEST_F(FixApi, MpoUsesItsOwnRowAndAFailedFixLeavesNoPoint) {
 
 // A fix whose new analysis cannot start says so: the list the page shows is still the one from before.
 TEST_F(FixApi, AnAnalysisThatCannotStartIsToldBesideTheFixsOwnMessage) {
-  const Json started = api_fix(context, *fixture.backend, "mpo_off", start_analysis());
+  const Json started = api_fix(context, *fixture.backend, "mpo_off");
   EXPECT_FALSE(started.contains("analysis_msg"));
   analysis_starts = false;
-  const Json stale = api_fix(context, *fixture.backend, "mpo_on", start_analysis());
+  const Json stale = api_fix(context, *fixture.backend, "mpo_on");
   EXPECT_EQ(stale["ok"], true);
-  EXPECT_EQ(stale["analysis_msg"], kAnalysisNotStarted);
+  EXPECT_EQ(stale["analysis_msg"], fixes::kAnalysisNotStarted);
   EXPECT_EQ(analyses, 2);
   (void)fixes::revert_change_point(context, Json{{"point", 0}});
 }
@@ -76,7 +75,7 @@ TEST_F(FixApi, TheRowOfTheLatestAnalysisNamesThePoint) {
             Json::array({{{"id", "game_mode"}, {"name", "Modo juego"}, {"value", "Off"}, {"rec", "On"}}})}};
   EXPECT_EQ(find_check_row(*fixture.backend, "game_mode")["name"], "Modo juego");
   EXPECT_EQ(find_check_row(*fixture.backend, "otra"), Json::object());
-  api_fix(context, *fixture.backend, "game_mode", start_analysis());
+  api_fix(context, *fixture.backend, "game_mode");
   EXPECT_EQ(points()[0]["title"], "Corrección: Modo juego");
   EXPECT_EQ(points()[0]["labels"][0], "Modo juego: Off → On");
   (void)fixes::revert_change_point(context, Json{{"point", 0}});

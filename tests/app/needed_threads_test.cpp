@@ -17,6 +17,9 @@
 namespace vq::app {
 namespace {
 
+// Windows' words for a thread it would not create, as a Spanish system gives them.
+constexpr std::string_view kWindowsReason = "No hay suficiente memoria. (os error 8)";
+
 // Stands for the end of the program: the start that called it goes no further.
 struct Stopped {
   std::string text;
@@ -32,16 +35,15 @@ TEST(NeededThreads, ARefusedStartEndsTheProgramWithTheSystemsError) {
   const common::ProgramStop stop = [](std::string_view text) { throw Stopped{std::string(text)}; };
   for (const auto& [name, start] : cases) {
     const common::NeededThreadStarter refused = [](const std::string&, std::function<void()>) {
-      return std::optional<std::string>("Resource temporarily unavailable");
+      return std::optional<std::string>(kWindowsReason);
     };
     try {
       start(refused, stop);
       ADD_FAILURE() << name << " went on without its thread";
     } catch (const Stopped& stopped) {
-      EXPECT_EQ(stopped.text,
-                "VQ Control tiene que cerrarse: Windows no dejó crear el hilo «" + name +
-                    "» (Resource temporarily unavailable). Cierra algún programa y vuelve a abrir "
-                    "VQ Control.");
+      EXPECT_EQ(stopped.text, "VQ Control tiene que cerrarse: Windows no dejó crear el hilo «" + name +
+                                  "».\n\nNo hay suficiente memoria. (os error 8)\n\nCierra algún programa y "
+                                  "vuelve a abrir VQ Control.");
     }
 
     std::vector<std::string> started;
@@ -58,7 +60,7 @@ TEST(NeededThreads, ARefusedStartEndsTheProgramWithTheSystemsError) {
 // language, and then ends through the exit routine, which puts back what was changed for play.
 TEST(NeededThreads, ARefusedStartIsToldToThePlayerAndEndsThroughTheExit) {
   const common::NeededThreadStarter refused = [](const std::string&, std::function<void()>) {
-    return std::optional<std::string>("Resource temporarily unavailable");
+    return std::optional<std::string>(kWindowsReason);
   };
   common::set_program_end([](std::string_view text) { throw Stopped{std::string(text)}; });
   std::string reason;
@@ -70,8 +72,7 @@ TEST(NeededThreads, ARefusedStartIsToldToThePlayerAndEndsThroughTheExit) {
     reason = stopped.text;
   }
   common::set_program_end(nullptr);
-  EXPECT_EQ(reason, fmt::format(fmt::runtime(common::kNeededThreadFailed), "motor",
-                                "Resource temporarily unavailable"));
+  EXPECT_EQ(reason, fmt::format(fmt::runtime(common::kNeededThreadFailed), "motor", kWindowsReason));
 
   for (const bool english : {false, true}) {
     std::vector<std::string> seen;
@@ -81,12 +82,12 @@ TEST(NeededThreads, ARefusedStartIsToldToThePlayerAndEndsThroughTheExit) {
         .english = [english] { return english; },
         .exit = [&seen] { seen.emplace_back("exit"); }};
     end_program_telling(steps, reason);
-    // The thread's name is a word of the program's and comes in English too.
-    const std::string shown = english
-                                  ? "VQ Control has to close: Windows would not create the thread «engine» "
-                                    "(Resource temporarily unavailable). Close a program and open VQ "
-                                    "Control again."
-                                  : reason;
+    // The thread's name is a word of the program's and comes in English too; Windows' reason stays
+    // in the system's own language.
+    const std::string shown = english ? "VQ Control has to close: Windows would not create the thread "
+                                        "«engine».\n\nNo hay suficiente memoria. (os error 8)\n\nClose a "
+                                        "program and open VQ Control again."
+                                      : reason;
     EXPECT_EQ(seen, (std::vector<std::string>{"log: " + reason, "box: " + shown, "exit"}));
   }
 }

@@ -1,8 +1,11 @@
 #include "core/thread.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "core/data_folder.h"
+#include "core/system_error.h"
 #include "eventually.h"
 
 namespace vq::core {
@@ -65,6 +69,23 @@ TEST(Thread, DetachedThreadsStartedAtOnceEachRunTheirOwnBody) {
       test::eventually([&] { return tally->done.load() + tally->refused.load() == kStarters * kEach; }));
   for (std::size_t slot = 0; slot < tally->runs.size(); ++slot) {
     ASSERT_EQ(tally->runs[slot].load(), 1) << "body " << slot;
+  }
+}
+
+// A thread the system would not create is told in Windows' words, not the C runtime's English ones:
+// CreateThread's error as the runtime leaves it, and a refusal that stopped before the system.
+TEST(Thread, ARefusedStartIsToldInWindowsOwnWords) {
+  struct Case {
+    unsigned long system_error;  // what the runtime kept of CreateThread's error; 0: never reached it
+    int c_error;
+    DWORD told;
+  };
+  for (const Case& refusal : {Case{ERROR_NOT_ENOUGH_MEMORY, ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
+                              Case{ERROR_MAX_THRDS_REACHED, EAGAIN, ERROR_MAX_THRDS_REACHED},
+                              Case{0, ENOMEM, ERROR_NOT_ENOUGH_MEMORY}}) {
+    _doserrno = refusal.system_error;
+    errno = refusal.c_error;
+    EXPECT_EQ(thread_refusal_text(), system_error_text(refusal.told)) << refusal.system_error;
   }
 }
 

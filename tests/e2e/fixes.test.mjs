@@ -6,6 +6,7 @@ import { execFile } from "node:child_process";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
+import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
@@ -148,4 +149,55 @@ test("the history panel shows the points and goes back through its confirmation"
     await browser.close();
   }
   assert.deepEqual(errors, []);
+});
+
+// An undo starts the analysis again; one the system would not start is said beside the undo's own
+// message, in each language: the check list is still the one from before. The reply stands in for a PC
+// with no thread to spare.
+test("an undo whose new analysis cannot start says so beside its own message", async () => {
+  assert.equal((await post("/api/fix", { id: "game_mode", accept: TERMS })).ok, true);
+  const staleUndo = {
+    es: {
+      ok: true,
+      msg: "Listo: volviste al estado inicial (1 punto deshecho, 1 valor restaurado).",
+      errors: [],
+      analysis_msg:
+        "La revisión nueva no pudo empezar (Windows no dejó crear otro hilo): la lista de revisiones sigue como antes del cambio. Vuelve a revisar tu PC en un rato.",
+    },
+    en: {
+      ok: true,
+      msg: "Done: you went back to the starting state (1 point undone, 1 value restored).",
+      errors: [],
+      analysis_msg:
+        "The new check could not start (Windows would not create another thread): the list of checks is still as it was before the change. Check your PC again in a while.",
+    },
+  };
+  const browser = await launchChromium();
+  const errors = [];
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+    page.on("pageerror", (error) => errors.push(String(error)));
+    await page.goto(`${serving.url}#optimizar/historial`);
+    for (const [lang, active, undo, start] of [
+      ["es", "1 punto de cambios activo", "Deshacer todo", "La revisión nueva no pudo empezar"],
+      ["en", "1 active change point", "Undo everything", "The new check could not start"],
+    ]) {
+      await page.route("**/api/revert", (route) => route.fulfill({ json: staleUndo[lang] }));
+      if (lang === "en") {
+        await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+        await page.reload();
+      }
+      await page.getByText(active).waitFor();
+      await page.getByRole("button", { name: undo }).click();
+      await page.locator("dialog .btn-danger").click();
+      await page.locator(".toast.lv-warn", { hasText: start }).waitFor();
+      await shootBothSizes(page, `fixes-history-stale-${lang}`);
+    }
+    await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  } finally {
+    await browser.close();
+  }
+  assert.deepEqual(errors, []);
+  assert.equal((await post("/api/revert", {})).active, 0);
 });

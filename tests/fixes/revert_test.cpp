@@ -210,6 +210,26 @@ TEST_F(RevertTest, UndoingEverythingLeavesNoPointActive) {
     EXPECT_TRUE(event["reverted"].is_number());
 }
 
+// A revert starts the analysis again; one the system would not start is said beside the revert's own
+// message, since the check list still shows the PC as it was before the undo. A started one says nothing.
+TEST_F(RevertTest, AnAnalysisThatCannotStartIsToldBesideTheRevertsMessage) {
+  int starts = 0;
+  bool analysis_starts = true;
+  context().services.start_analysis = [&] {
+    ++starts;
+    return analysis_starts;
+  };
+  set_point("uno", "a", 2);
+  set_point("dos", "a", 3);
+  EXPECT_FALSE(revert_to(1).contains("analysis_msg"));
+  analysis_starts = false;
+  const Json stale = revert_to(0);
+  EXPECT_EQ(stale["ok"], true);
+  EXPECT_EQ(stale["analysis_msg"], kAnalysisNotStarted);
+  EXPECT_EQ(value("a"), 1);
+  EXPECT_EQ(starts, 2);
+}
+
 TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
   history_->begin("Muchas", "optimizar");
   for (int i = 0; i < 45; ++i) history_->add_label("cambio " + std::to_string(i));

@@ -21,6 +21,8 @@ export interface RevertReply {
   ok?: boolean;
   msg?: string;
   errors?: string[];
+  // An undo whose new analysis could not start: the check list still shows the PC as it was before it.
+  analysis_msg?: string;
 }
 
 const shownLabels = 40;
@@ -103,6 +105,7 @@ export function HistoryPanel() {
     // An undo that left some changes in place lists them under the history.
     if (reply.kind === "ok" || reply.kind === "failed") {
       toast(reply.data.msg ?? "", reply.kind === "failed" ? "warn" : "good");
+      if (reply.data.analysis_msg) toast(reply.data.analysis_msg, "warn");
       const list = Array.isArray(reply.data.errors) ? reply.data.errors : [];
       setErrors(list.filter((e): e is string => typeof e === "string"));
       const read = readHistory(reply.data);
