@@ -6,11 +6,15 @@
 #include <iterator>
 #include <string>
 
+#include "core/file_times.h"
+
 namespace vq::gamesettings {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+
+constexpr std::uint64_t kTicksPerHour = 36'000'000'000;
 
 class SettingsFilesTest : public ::testing::Test {
  protected:
@@ -77,6 +81,31 @@ TEST_F(SettingsFilesTest, AReadOnlyFileIsNotReplaced) {
   EXPECT_FALSE(written.ok());
   EXPECT_NE(written.error().find("a.txt"), std::string::npos) << written.error();
   EXPECT_EQ(bytes_of(file), "A = 1\n");
+}
+
+// The copy takes the source's last-access and last-write times, each its own, even though making it
+// reads the source.
+TEST_F(SettingsFilesTest, ACopyReplacesTheDestinationAndCarriesBothTimes) {
+  const fs::path source = write("a.txt", "new \xFF bytes");
+  const fs::path destination = write("b.txt", "old and longer content");
+  const base::Result<core::FileTimes> now = core::read_file_times(source);
+  ASSERT_TRUE(now.ok()) << now.error();
+  const core::FileTimes old{now->last_access - 50 * kTicksPerHour, now->last_write - 70 * kTicksPerHour};
+  ASSERT_TRUE(core::set_file_times(source, old).ok());
+
+  const base::Status copied = copy_keeping_times(source, destination);
+  ASSERT_TRUE(copied.ok()) << copied.error();
+  // Read before the content is: reading it is an access of its own.
+  const base::Result<core::FileTimes> carried = core::read_file_times(destination);
+  ASSERT_TRUE(carried.ok()) << carried.error();
+  EXPECT_EQ(carried->last_access, old.last_access);
+  EXPECT_EQ(carried->last_write, old.last_write);
+  EXPECT_EQ(bytes_of(destination), "new \xFF bytes");
+
+  const base::Status missing = copy_keeping_times(folder_ / "missing.txt", destination);
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("missing.txt"), std::string::npos) << missing.error();
+  EXPECT_EQ(bytes_of(destination), "new \xFF bytes");
 }
 
 }  // namespace
