@@ -7,7 +7,7 @@ import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { TestPc, launchChromium, root, shots } from "./lib/test_pc.mjs";
+import { TestPc, launchChromium, root, shots, watchedPage } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("analysis", 19);
@@ -150,10 +150,8 @@ test("a damaged saved file counts as none after a restart", async () => {
 
 test("the checks panel shows the analysis by category, with its progress while it runs", async () => {
   browser = await launchChromium();
-  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(String(error)));
+  const page = await watchedPage(browser, errors);
   const shoot = (name) => shootBothSizes(page, `analysis-${name}`, { fullPage: true });
   await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
   const askFirst = page.getByRole("button", { name: "Revisar mi PC" });
@@ -215,10 +213,8 @@ test("a saved analysis shows its rows by category with every kind of action", as
   const { copyFileSync } = await import("node:fs");
   copyFileSync(path.join(import.meta.dirname, "data/saved_analysis.json"), savedFile());
   ({ program, serving } = await pc.startServing());
-  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(String(error)));
+  const page = await watchedPage(browser, errors);
   // The program's first answer is the saved result; the fresh pass it starts has no rows on this PC
   // until the checks are built, so the page is kept on that first answer.
   let first;

@@ -7,7 +7,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
 import { shootBothSizes } from "./lib/page_shots.mjs";
-import { launchChromium, shots, TestPc } from "./lib/test_pc.mjs";
+import { launchChromium, shots, TestPc, watchedPage } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 const run = promisify(execFile);
@@ -112,9 +112,7 @@ test("the history panel shows the points and goes back through its confirmation"
   const browser = await launchChromium();
   const errors = [];
   try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-    page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-    page.on("pageerror", (error) => errors.push(String(error)));
+    const page = await watchedPage(browser, errors);
     await page.goto(`${serving.url}#optimizar/historial`);
     await page.getByText("No hay cambios activos").waitFor();
     await page.screenshot({ path: path.join(shots, "fixes-history-undone-1280.png") });
@@ -175,9 +173,7 @@ test("an undo whose new analysis cannot start says so beside its own message", a
   const browser = await launchChromium();
   const errors = [];
   try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-    page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-    page.on("pageerror", (error) => errors.push(String(error)));
+    const page = await watchedPage(browser, errors);
     await page.goto(`${serving.url}#optimizar/historial`);
     for (const [lang, active, undo, start] of [
       ["es", "1 punto de cambios activo", "Deshacer todo", "La revisión nueva no pudo empezar"],
