@@ -17,6 +17,7 @@
 #include "gamemode/reopening.h"
 #include "sleeper.h"
 #include "sys/program_start.h"
+#include "test_folder.h"
 
 namespace vq::gamemode {
 namespace {
@@ -44,9 +45,7 @@ void end_notes() {
 class CloseApps : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("vq-close-" + std::to_string(core::current_process_id()));
-    std::filesystem::create_directories(folder_);
+    folder_ = test::fresh_test_folder("vq-close-" + std::to_string(core::current_process_id()));
   }
   void TearDown() override {
     end_notes();

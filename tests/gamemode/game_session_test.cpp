@@ -10,6 +10,7 @@
 #include "eventually.h"
 #include "sleeper.h"
 #include "sys/program_start.h"
+#include "test_folder.h"
 
 namespace vq::gamemode {
 namespace {
@@ -19,9 +20,7 @@ constexpr char kSelf[] = "vq_gamemode_tests.exe";
 class GameSessionTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vq-gsession-" + std::to_string(core::current_process_id()));
-    std::filesystem::create_directories(folder_);
+    folder_ = test::fresh_test_folder("vq-gsession-" + std::to_string(core::current_process_id()));
     file_ = folder_ / "apps_frenadas.json";
     std::filesystem::remove(file_);
     view_ = std::make_shared<common::LiveView>(folder_ / "ajustes.json");

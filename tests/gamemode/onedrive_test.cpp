@@ -12,6 +12,7 @@
 #include "eventually.h"
 #include "gamemode/reopening.h"
 #include "sys/program_start.h"
+#include "test_folder.h"
 
 namespace vq::gamemode {
 namespace {
@@ -60,9 +61,8 @@ TEST(OneDrive, ReopeningWaitsForTheRecordedProcessAndSkipsAnotherCopy) {
 }
 
 TEST(OneDrive, TheRecordHoldsTheProcessAndAnEarlierOneReadsWithout) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("vq-onedrive-record-" + std::to_string(core::current_process_id()));
-  std::filesystem::create_directories(folder);
+  const auto folder =
+      test::fresh_test_folder("vq-onedrive-record-" + std::to_string(core::current_process_id()));
   ASSERT_TRUE(record_onedrive_closed(folder, {"OneDrive.exe", "C:\\OneDrive\\OneDrive.exe", 40, 400}));
   EXPECT_TRUE(onedrive_was_closed());
   const auto written = core::read_json_file(folder / kOneDriveStateFile);
@@ -80,9 +80,7 @@ TEST(OneDrive, TheRecordHoldsTheProcessAndAnEarlierOneReadsWithout) {
 class OneDriveReopen : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vq-onedrive-" + std::to_string(core::current_process_id()));
-    std::filesystem::create_directories(folder_);
+    folder_ = test::fresh_test_folder("vq-onedrive-" + std::to_string(core::current_process_id()));
     exe_ = folder_ / "OneDrive.exe";
     std::filesystem::copy_file("C:\\windows\\system32\\notepad.exe", exe_);
   }

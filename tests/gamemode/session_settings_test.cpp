@@ -8,6 +8,7 @@
 #include "core/state_files.h"
 #include "eventually.h"
 #include "gamemode/session_views.h"
+#include "test_folder.h"
 
 namespace vq::gamemode {
 namespace {
@@ -25,9 +26,7 @@ TEST(SessionSettings, DefaultsFillWhatIsMissingOrWrong) {
 }
 
 TEST(SessionSettings, ThePostSavesKnownKeysAndTheSwitchStopsARunningSession) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("vq-gsettings-" + std::to_string(core::current_process_id()));
-  std::filesystem::create_directories(folder);
+  const auto folder = test::fresh_test_folder("vq-gsettings-" + std::to_string(core::current_process_id()));
   auto view = std::make_shared<common::LiveView>(folder / "ajustes.json");
   GameSessionState state(view, {}, folder / "apps_frenadas.json");
 
