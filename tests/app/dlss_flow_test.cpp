@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "app/router.h"
 #include "core/state_files.h"
@@ -72,6 +73,16 @@ class DlssFlowTest : public ::testing::Test {
     return reply_json(route_request(get("/api/dlss/analizar"), context));
   }
 
+  // The reply of GET /api/dlss/analizar for a measurement in `state`; `blocked` is null unless given.
+  static base::Json holding(std::string_view state, bool armed, int rec_s, bool started,
+                            base::Json blocked = nullptr) {
+    return base::Json{{"state", state},
+                      {"armed", armed},
+                      {"rec_s", rec_s},
+                      {"started", started},
+                      {"blocked", std::move(blocked)}};
+  }
+
   fs::path folder_;
   double now_ = 1767000000.0;
 };
@@ -95,20 +106,14 @@ TEST_F(DlssFlowTest, ArmedMatchEndsInAPresetRecommendation) {
   const base::Json reply = reply_json(route_request(post_with_token("/api/dlss/analizar"), context));
   EXPECT_EQ(reply["ok"], true);
   // The page reads what the program holds: armed, then gathering, then done.
-  EXPECT_EQ(
-      held(context),
-      (base::Json{
-          {"state", "armed"}, {"armed", true}, {"rec_s", 0}, {"started", false}, {"blocked", nullptr}}));
+  EXPECT_EQ(held(context), holding("armed", true, 0, false));
   MatchFrames frames;
   play(frames, 45 + 100, "203.0.113.7:3074");
   EXPECT_EQ(held(context)["state"], "recording");
   EXPECT_EQ(held(context)["rec_s"], 99);
   EXPECT_EQ(held(context)["started"], true);
   play(frames, 1, "");
-  EXPECT_EQ(
-      held(context),
-      (base::Json{
-          {"state", "ready"}, {"armed", false}, {"rec_s", 0}, {"started", false}, {"blocked", nullptr}}));
+  EXPECT_EQ(held(context), holding("ready", false, 0, false));
 
   const base::Json status = gamesettings::dlss_status();
   EXPECT_EQ(status["state"], "ready");
@@ -138,10 +143,7 @@ TEST_F(DlssFlowTest, AShortMatchLeavesItsSecondsForTheNext) {
   play(frames, 45 + 30, "203.0.113.7:3074");
   EXPECT_EQ(held(context)["started"], true);
   play(frames, 1, "");
-  EXPECT_EQ(
-      held(context),
-      (base::Json{
-          {"state", "recording"}, {"armed", true}, {"rec_s", 29}, {"started", false}, {"blocked", nullptr}}));
+  EXPECT_EQ(held(context), holding("recording", true, 29, false));
 }
 
 // While a game outside the Call of Duty family is watched, nothing of it is measured: asking says so,
@@ -161,9 +163,7 @@ TEST_F(DlssFlowTest, AGameThatIsNotMeasuredIsToldAndKeepsWhatWasMeasured) {
       "Battlefield 6 no se mide: el preset de DLSS se mide solo en las partidas de Call of Duty / VQ.";
   const base::Json refused = reply_json(route_request(post_with_token("/api/dlss/analizar"), context));
   EXPECT_EQ(refused, (base::Json{{"ok", false}, {"msg", why}}));
-  EXPECT_EQ(
-      held(context),
-      (base::Json{{"state", "ready"}, {"armed", false}, {"rec_s", 0}, {"started", false}, {"blocked", why}}));
+  EXPECT_EQ(held(context), holding("ready", false, 0, false, why));
   EXPECT_EQ(dlss_state().lock()->meas.count('K'), 1u);
 
   recorded->watched_game = {
