@@ -33,6 +33,7 @@ bool match_tracking_wanted(EngineState& state) {
 
 void match_feed_step(EngineState& state, const base::Json& snapshot) {
   matches::MatchStore& store = common::backend_matches(common::backend());
+  if (!matches::match_analysis_on(store)) return matches::match_tracking_off(store);
   std::uint64_t stutters = 0;
   std::uint64_t hitches = 0;
   {
@@ -42,7 +43,6 @@ void match_feed_step(EngineState& state, const base::Json& snapshot) {
   }
   base::Json object = match_tick_object(state, snapshot);
   const std::optional<double> frame_gen = frames::frame_gen_share(state.hub());
-  if (!matches::match_analysis_on(store)) return matches::match_tracking_off(store);
   matches::match_tick(store, object, store.host->game_running(), stutters, frame_gen, hitches);
 }
 
