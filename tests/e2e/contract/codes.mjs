@@ -79,78 +79,110 @@ const unwrap = (node) => {
   }
 };
 
+const equality = new Set([
+  ts.SyntaxKind.EqualsEqualsEqualsToken,
+  ts.SyntaxKind.ExclamationEqualsEqualsToken,
+  ts.SyntaxKind.EqualsEqualsToken,
+  ts.SyntaxKind.ExclamationEqualsToken,
+]);
+
+// The words of `["a", "b"]` or `new Set(["a", "b"])`, written in place or named by a constant.
+function wordList(checker, node) {
+  let at = node;
+  if (ts.isIdentifier(at)) {
+    const declaration = declarationOf(checker, at);
+    at = declaration && ts.isVariableDeclaration(declaration) ? declaration.initializer : undefined;
+  }
+  if (at && ts.isNewExpression(at) && at.arguments?.length === 1) at = at.arguments[0];
+  if (!at || !ts.isArrayLiteralExpression(at)) return [];
+  const words = at.elements.filter(ts.isStringLiteralLike).map((element) => element.text);
+  return words.length === at.elements.length ? words : [];
+}
+
+const attribute = (element, name) =>
+  element.attributes.properties.find((p) => ts.isJsxAttribute(p) && p.name.getText() === name)?.initializer;
+
+// Each kind of comparison: given a node, the compared value and its words, or nothing.
+const comparisonKinds = [
+  // value === "word", and the other equalities.
+  (node) => {
+    if (!ts.isBinaryExpression(node) || !equality.has(node.operatorToken.kind)) return undefined;
+    const [word, value] = ts.isStringLiteralLike(node.right) ? [node.right, node.left] : [node.left, node.right];
+    return ts.isStringLiteralLike(word) && !ts.isStringLiteralLike(value) ? { value, words: [word.text] } : undefined;
+  },
+  // switch (value) { case "word": … }
+  (node) => {
+    if (!ts.isSwitchStatement(node)) return undefined;
+    const words = node.caseBlock.clauses
+      .filter((c) => ts.isCaseClause(c) && ts.isStringLiteralLike(c.expression))
+      .map((c) => c.expression.text);
+    return words.length ? { value: node.expression, words } : undefined;
+  },
+  // A table of words written in place, looked up by the value: { mejor: "good", peor: "bad" }[v].
+  (node, checker) => {
+    if (!ts.isElementAccessExpression(node) || !ts.isIdentifier(node.expression)) return undefined;
+    const declaration = declarationOf(checker, node.expression);
+    const table = declaration && ts.isVariableDeclaration(declaration) ? declaration.initializer : undefined;
+    if (!table || !ts.isObjectLiteralExpression(table)) return undefined;
+    // A lookup that gives the value back when the table lacks it (`english[text] ?? text`) is a
+    // translation of the page's words, not a choice between them.
+    const fallback = ts.isBinaryExpression(node.parent) && node.parent.left === node ? node.parent : undefined;
+    const translates =
+      fallback &&
+      [ts.SyntaxKind.QuestionQuestionToken, ts.SyntaxKind.BarBarToken].includes(fallback.operatorToken.kind) &&
+      unwrap(fallback.right).getText() === unwrap(node.argumentExpression).getText();
+    if (translates) return undefined;
+    const words = table.properties
+      .map((p) => p.name && (ts.isIdentifier(p.name) || ts.isStringLiteral(p.name)) && p.name.text)
+      .filter(Boolean);
+    return { value: node.argumentExpression, words };
+  },
+  // A list or set of words written in place, asked whether it holds the value.
+  (node, checker) => {
+    if (
+      !ts.isCallExpression(node) ||
+      !ts.isPropertyAccessExpression(node.expression) ||
+      !["has", "includes"].includes(node.expression.name.text) ||
+      node.arguments.length !== 1
+    )
+      return undefined;
+    const words = wordList(checker, node.expression.expression);
+    return words.length ? { value: node.arguments[0], words } : undefined;
+  },
+  // The choice a <select> shows is the option whose value equals its own.
+  (node) => {
+    if (!ts.isJsxElement(node) || node.openingElement.tagName.getText() !== "select") return undefined;
+    const value = attribute(node.openingElement, "value");
+    const words = [];
+    const options = (n) => {
+      if (ts.isJsxElement(n) && n.openingElement.tagName.getText() === "option") {
+        const option = attribute(n.openingElement, "value");
+        if (option && ts.isStringLiteral(option)) words.push(option.text);
+      }
+      ts.forEachChild(n, options);
+    };
+    node.children.forEach(options);
+    return value && ts.isJsxExpression(value) && value.expression && words.length
+      ? { value: value.expression, words }
+      : undefined;
+  },
+];
+
 // Every place of the page's code where a value is compared with fixed words: the value's expression,
 // the words and where it stands.
 function comparisons(program, ui) {
   const checker = program.getTypeChecker();
   const found = [];
-  const equality = new Set([
-    ts.SyntaxKind.EqualsEqualsEqualsToken,
-    ts.SyntaxKind.ExclamationEqualsEqualsToken,
-    ts.SyntaxKind.EqualsEqualsToken,
-    ts.SyntaxKind.ExclamationEqualsToken,
-  ]);
-  // The words of `["a", "b"]` or `new Set(["a", "b"])`, written in place or named by a constant.
-  const wordList = (node) => {
-    let at = node;
-    if (ts.isIdentifier(at)) {
-      const declaration = declarationOf(checker, at);
-      at = declaration && ts.isVariableDeclaration(declaration) ? declaration.initializer : undefined;
-    }
-    if (at && ts.isNewExpression(at) && at.arguments?.length === 1) at = at.arguments[0];
-    if (!at || !ts.isArrayLiteralExpression(at)) return [];
-    const words = at.elements.filter(ts.isStringLiteralLike).map((element) => element.text);
-    return words.length === at.elements.length ? words : [];
-  };
-  const attribute = (element, name) =>
-    element.attributes.properties.find((p) => ts.isJsxAttribute(p) && p.name.getText() === name)?.initializer;
   for (const file of program.getSourceFiles()) {
     if (!file.fileName.startsWith(ui) || file.fileName.includes("node_modules") || /\.test\.tsx?$/.test(file.fileName)) continue;
     const site = (node) => `${path.relative(root, file.fileName)}:${file.getLineAndCharacterOfPosition(node.getStart()).line + 1}`;
     const visit = (node) => {
-      if (ts.isBinaryExpression(node) && equality.has(node.operatorToken.kind)) {
-        const [word, value] = ts.isStringLiteralLike(node.right) ? [node.right, node.left] : [node.left, node.right];
-        if (ts.isStringLiteralLike(word) && !ts.isStringLiteralLike(value)) found.push({ value, words: [word.text], site: site(node) });
-      } else if (ts.isSwitchStatement(node)) {
-        const words = node.caseBlock.clauses.filter((c) => ts.isCaseClause(c) && ts.isStringLiteralLike(c.expression)).map((c) => c.expression.text);
-        if (words.length) found.push({ value: node.expression, words, site: site(node) });
-      } else if (ts.isElementAccessExpression(node) && ts.isIdentifier(node.expression)) {
-        // A table of words written in place, looked up by the value: { mejor: "good", peor: "bad" }[v].
-        const declaration = declarationOf(checker, node.expression);
-        const table = declaration && ts.isVariableDeclaration(declaration) ? declaration.initializer : undefined;
-        // A lookup that gives the value back when the table lacks it (`english[text] ?? text`) is a
-        // translation of the page's words, not a choice between them.
-        const fallback = ts.isBinaryExpression(node.parent) && node.parent.left === node ? node.parent : undefined;
-        const translates =
-          fallback &&
-          [ts.SyntaxKind.QuestionQuestionToken, ts.SyntaxKind.BarBarToken].includes(fallback.operatorToken.kind) &&
-          unwrap(fallback.right).getText() === unwrap(node.argumentExpression).getText();
-        if (table && ts.isObjectLiteralExpression(table) && !translates) {
-          const words = table.properties.map((p) => p.name && (ts.isIdentifier(p.name) || ts.isStringLiteral(p.name)) && p.name.text).filter(Boolean);
-          found.push({ value: node.argumentExpression, words, site: site(node) });
+      for (const kind of comparisonKinds) {
+        const comparison = kind(node, checker);
+        if (comparison) {
+          found.push({ ...comparison, site: site(node) });
+          break;
         }
-      } else if (
-        ts.isCallExpression(node) &&
-        ts.isPropertyAccessExpression(node.expression) &&
-        ["has", "includes"].includes(node.expression.name.text) &&
-        node.arguments.length === 1
-      ) {
-        // A list or set of words written in place, asked whether it holds the value.
-        const words = wordList(node.expression.expression);
-        if (words.length) found.push({ value: node.arguments[0], words, site: site(node) });
-      } else if (ts.isJsxElement(node) && node.openingElement.tagName.getText() === "select") {
-        // The choice a <select> shows is the option whose value equals its own.
-        const value = attribute(node.openingElement, "value");
-        const words = [];
-        const options = (n) => {
-          if (ts.isJsxElement(n) && n.openingElement.tagName.getText() === "option") {
-            const option = attribute(n.openingElement, "value");
-            if (option && ts.isStringLiteral(option)) words.push(option.text);
-          }
-          ts.forEachChild(n, options);
-        };
-        node.children.forEach(options);
-        if (value && ts.isJsxExpression(value) && value.expression && words.length) found.push({ value: value.expression, words, site: site(node) });
       }
       ts.forEachChild(node, visit);
     };
