@@ -121,7 +121,8 @@ test("a monitor whose current rate reads 0 has its panel type estimated at its h
   await panel("Monitores").getByRole("combobox").first().selectOption("ips");
   assert.equal((await sent).postDataJSON().hz, 144);
   await page.getByText(/: IPS · ~[\d.]+ ms del monitor\.$/).waitFor();
-  await page.unroute("**/api/sysinfo*", zeroRate);
+  // A profile request still on its way is let through before the next test, which reads the real one.
+  await page.unrouteAll({ behavior: "wait" });
 });
 
 test("the BIOS guide opens for a topic and closes", async () => {
