@@ -85,6 +85,7 @@
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
 #include "recorder/recording_lifecycle.h"
+#include "sys/net_trace.h"
 #include "sys/trace_sessions.h"
 #include "tweaks/slim_pause.h"
 #include "updater/apply_update.h"
@@ -147,6 +148,7 @@ ExitCommands make_exit_commands() {
   steps.hardware_monitor_child_pid = [] { return engine::started_hardware_monitor_pid().value_or(0); };
   steps.close_process = [](std::uint32_t pid) { engine::close_process_windows(pid); };
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
+  steps.stop_net_trace_session = [] { sys::net_trace_stop(); };
   steps.restore_timer_and_affinities = [] { restore_timer_and_affinities_at_exit(); };
   steps.release_game_mode = [] { release_game_mode_at_exit(); };
   steps.repair_leftover_changes = [] { tweaks::repair_leftover_changes(); };
