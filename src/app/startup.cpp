@@ -85,6 +85,7 @@
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
 #include "recorder/recording_lifecycle.h"
+#include "report/report_pdf.h"
 #include "sys/net_trace.h"
 #include "sys/trace_sessions.h"
 #include "tweaks/slim_pause.h"
@@ -239,6 +240,7 @@ void start_side_tasks() {
   core::start_detached_thread("limpieza",
                               [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
   core::start_detached_thread("tarea de inicio", check_startup_task);
+  core::start_detached_thread("perfiles de impresión", [] { report::remove_left_over_print_profiles(); });
 }
 
 void restore_ngx(common::LiveView& view) { restore_ngx_logging(view, machine_ngx_steps(view)); }
@@ -394,6 +396,8 @@ int run_program(const std::vector<std::string>& args) {
   wire_play_hooks();
   tweaks::repair_leftover_changes();
   clear_earlier_run_files(data);
+  // The network trace of a run that crashed or was killed while a game was watched: nobody reads it.
+  sys::net_trace_stop();
   std::error_code ignored;
   fs::create_directories(data, ignored);
   engine::use_capture_exit_flag(&app_exiting);
