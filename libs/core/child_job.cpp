@@ -14,8 +14,8 @@ void* child_job() {
     UniqueHandle made(CreateJobObjectW(nullptr, nullptr));
     if (!made.valid()) return made;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    // A helper that itself starts something meant to stay (PowerShell's Start-Process with its own
-    // break-away) may still do so.
+    // A helper that explicitly asks for a process of its own outside the job (a browser may) still
+    // gets it rather than a refusal; everything else it starts stays inside.
     limits.BasicLimitInformation.LimitFlags =
         JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_BREAKAWAY_OK;
     if (!SetInformationJobObject(made.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
