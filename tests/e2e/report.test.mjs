@@ -230,6 +230,19 @@ test("a failed PDF opens the printable page, or offers it when the browser would
 			opened.splice(0);
 			await offer.waitFor({ state: "detached" });
 		}
+		// The export goes on while the player looks elsewhere: back in the panel, it is still told, and
+		// so is its outcome.
+		await panel.getByRole("button", { name: "Save PDF to Downloads" }).click();
+		await panel.getByText("Creating the PDF…").waitFor();
+		await window.goto(`${serving.url}#ayuda/actualizaciones`);
+		await panel.waitFor({ state: "detached" });
+		await window.goto(`${serving.url}#ayuda/manual`);
+		await panel.getByText("Creating the PDF…").waitFor();
+		await panel.locator(".pdf-offer").waitFor({ timeout: 30000 });
+		assert.ok((await panel.locator(".pdf-offer").innerText()).startsWith("Edge couldn't create the PDF."));
+		const [back] = await Promise.all([window.context().waitForEvent("page"), panel.locator(".pdf-offer").getByRole("link").click()]);
+		await back.close();
+		opened.splice(0);
 		await window.unroute("**/api/manual/pdf");
 		rmSync(path.join(edgeFolder(), "msedge.mode"));
 
