@@ -53,16 +53,30 @@ std::optional<std::string> slow_run_text(Backend& backend, const AnalysisSetup& 
   return analysis_step();
 }
 
+// The result the page keeps showing while a pass runs: this run's last one, else the saved one.
+std::optional<base::Json> previous_result(Backend& backend) {
+  std::optional<base::Json> previous = backend.analysis.snapshot();
+  if (!previous || !has_checks(*previous)) previous = backend.saved_analysis.snapshot();
+  if (!previous || !has_checks(*previous)) return std::nullopt;
+  return previous;
+}
+
+// While a pass runs the previous result stays on the page, with the pass's stage; only without one
+// is the answer a bare "pending".
 base::Json while_running(Backend& backend, const AnalysisSetup& setup) {
-  if (const std::optional<std::string> slow = slow_run_text(backend, setup)) {
-    std::optional<base::Json> previous = backend.analysis.snapshot();
-    if (!previous) previous = backend.saved_analysis.snapshot();
-    if (previous && has_checks(*previous)) {
+  const std::optional<std::string> slow = slow_run_text(backend, setup);
+  if (std::optional<base::Json> previous = previous_result(backend)) {
+    // The list as stored now: a row ignored while the pass runs shows so at once.
+    apply_ignore_marks((*previous)["checks"], ignored_ids(backend, setup));
+    if (slow) {
       (*previous)["slow"] = *slow;
       (*previous)["bg"] = false;
-      (*previous)["cached"] = true;
-      return std::move(*previous);
+    } else {
+      (*previous)["bg"] = true;
+      (*previous)["step"] = analysis_step();
     }
+    (*previous)["cached"] = true;
+    return std::move(*previous);
   }
   const bool saved = backend.saved_analysis.lock()->has_value();
   // The stage lets the page show how far the run has come.

@@ -8,7 +8,7 @@
 
 namespace vq::analysis {
 
-// A run that lasts this long shows the previous result meanwhile, and leaves a line in revision.log.
+// A run that lasts this long is told as slow, and leaves a line in revision.log.
 inline constexpr long long kSlowRunSecs = 40;
 
 base::Json analysis_status(const common::SharedBackend& backend, const AnalysisSetup& setup, bool refresh);
