@@ -73,6 +73,9 @@ export const slimEnglish: Record<string, string> = {
   Reciente: "Recent",
   Antiguo: "Old",
   "El último es del {0} ({1}).": "The latest is from {0} ({1}).",
+  "Sin datos": "Unknown",
+  "Windows no dijo qué puntos de restauración tiene esta PC ({0}).":
+    "Windows did not say which restore points this PC has ({0}).",
   "Esta PC no tiene puntos de restauración. Crea uno antes de optimizar.":
     "This PC has no restore points. Create one before optimizing.",
   "Creando el punto de restauración…": "Creating the restore point…",
