@@ -277,6 +277,34 @@ test("a pause setting that cannot be saved is told as failed, in both languages"
   assert.deepEqual(errors, []);
 });
 
+// A change still waiting on a service when the section is opened again is shown running, and nothing
+// else can be started beside it until it ends.
+test("a change under way is shown running after leaving and coming back, in both languages", async () => {
+  const sysmain = (await status()).items.find((item) => item.id === "svc:SysMain");
+  writeFileSync(path.join(store(), "hold.txt"), "SysMain\n");
+  let applying;
+  try {
+    applying = api("/api/slim/apply", { set: { "svc:SysMain": sysmain.state === "off" ? "on" : "off" }, accept: termsDate });
+    await waitFor(async () => (await api("/api/slim")).working === "apply", "the change under way");
+    for (const [lang, words] of [
+      ["es", "Aplicando el cambio…"],
+      ["en", "Applying the change…"],
+    ]) {
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      await page.getByText(words).waitFor();
+      const tiles = page.locator(".slim-presets .tile button");
+      for (const button of await tiles.all()) assert.equal(await button.isDisabled(), true);
+      await page.screenshot({ path: path.join(shots, `tweaks-working-${lang}.png`) });
+    }
+  } finally {
+    writeFileSync(path.join(store(), "hold.txt"), "");
+  }
+  assert.equal((await applying).ok, true);
+  await page.getByText("Applying the change…").waitFor({ state: "detached" });
+  assert.deepEqual(errors, []);
+});
+
 // A creation that fails is told as a failure, also when an older point is recent enough to count.
 test("a restore point that could not be made is told as failed beside a recent one, in both languages", async () => {
   writeFileSync(path.join(store(), "checkpoint.txt"), "La protección del sistema está desactivada.\n");

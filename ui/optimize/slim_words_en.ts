@@ -32,6 +32,7 @@ export const slimEnglish: Record<string, string> = {
   "Se cambiarán {0} elementos.": "{0} items will be changed.",
   "Se cambiar\u00e1 1 elemento.": "1 item will be changed.",
   "Limpiando…": "Cleaning…",
+  "Lo que esté en uso se queda.": "What is in use stays.",
   "Limpieza de disco": "Disk clean-up",
   "¿Qué usas de Windows?": "What do you use in Windows?",
   "Lo que marques se queda encendido y los botones de un clic no lo tocan.":
