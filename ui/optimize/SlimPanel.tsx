@@ -159,15 +159,8 @@ export function SlimPanel() {
             </div>
           ))}
         </div>
-        {shownWork && (
-          <Progress
-            label={shownWork.label}
-            detail={
-              shownWork.clean
-                ? t("Lo que esté en uso se queda.")
-                : t("Los servicios pueden tardar unos segundos en detenerse.")
-            }
-          />
+        {shownWork && !shownWork.clean && (
+          <Progress label={shownWork.label} detail={t("Los servicios pueden tardar unos segundos en detenerse.")} />
         )}
       </section>
       {asked && (
@@ -192,6 +185,7 @@ export function SlimPanel() {
       <SlimCleanUp
         status={status}
         busy={shownWork !== null}
+        cleaning={shownWork?.clean === true}
         onClean={(ids) => run(t("Limpiando…"), "/api/slim/clean", { ids }, t("Limpieza de disco"))}
       />
       <SlimRestorePoint />
