@@ -61,11 +61,17 @@ std::optional<base::Json> previous_result(Backend& backend) {
   return previous;
 }
 
-// While a pass runs the previous result stays on the page, with the pass's stage; only without one
-// is the answer a bare "pending".
-base::Json while_running(Backend& backend, const AnalysisSetup& setup) {
+// Who asks while a pass runs: the checks page keeps the previous result on the page, with the pass's
+// stage; the report waits for the pass unless it is slow.
+enum class Reader { page, report };
+
+// Only without a previous result (or, for the report, before the pass is slow) is the answer a bare
+// "pending".
+base::Json while_running(Backend& backend, const AnalysisSetup& setup, Reader reader) {
   const std::optional<std::string> slow = slow_run_text(backend, setup);
-  if (std::optional<base::Json> previous = previous_result(backend)) {
+  std::optional<base::Json> previous;
+  if (slow || reader == Reader::page) previous = previous_result(backend);
+  if (previous) {
     // The list as stored now: a row ignored while the pass runs shows so at once.
     apply_ignore_marks((*previous)["checks"], ignored_ids(backend, setup));
     if (slow) {
@@ -127,9 +133,9 @@ base::Json with_changes_kept(Backend& backend, base::Json current) {
   return current;
 }
 
-base::Json current_status(const common::SharedBackend& backend, const AnalysisSetup& setup,
+base::Json current_status(const common::SharedBackend& backend, const AnalysisSetup& setup, Reader reader,
                           base::Json (*finish)(Backend&, base::Json)) {
-  if (analysis_running(*backend)) return while_running(*backend, setup);
+  if (analysis_running(*backend)) return while_running(*backend, setup, reader);
   std::optional<base::Json> cached = backend->analysis.snapshot();
   if (!cached) return from_saved_file(backend, setup);
   return finish(*backend, std::move(*cached));
@@ -142,11 +148,11 @@ base::Json analysis_status(const common::SharedBackend& backend, const AnalysisS
     if (!start_worker(backend, setup)) return base::Json{{"error", std::string(common::kJobNotStarted)}};
     return base::Json{{"pending", true}};
   }
-  return current_status(backend, setup, with_changes);
+  return current_status(backend, setup, Reader::page, with_changes);
 }
 
 base::Json analysis_status_for_report(const common::SharedBackend& backend, const AnalysisSetup& setup) {
-  return current_status(backend, setup, with_changes_kept);
+  return current_status(backend, setup, Reader::report, with_changes_kept);
 }
 
 base::Json api_checks_ignore(const common::SharedBackend& backend, const AnalysisSetup& setup,

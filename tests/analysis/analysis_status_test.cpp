@@ -115,6 +115,8 @@ TEST(AnalysisStatus, ARunningAnalysisKeepsThePreviousResultOnThePage) {
     EXPECT_EQ(status["step"], "") << c.what;
     EXPECT_EQ(status["checks"][0]["id"], c.shown) << c.what;
     EXPECT_EQ(status["checks"][0]["status"], "ignored") << c.what;  // the list as it stands now
+    // The report waits for the pass instead.
+    EXPECT_EQ(analysis_status_for_report(fixture.backend, fixture.setup)["pending"], true) << c.what;
   }
 }
 
