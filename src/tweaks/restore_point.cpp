@@ -25,7 +25,7 @@ constexpr std::string_view kNoAnswer = "sin respuesta";
 base::Json creation_result() {
   std::optional<base::Json> result =
       core::run_powershell_json(embedded::restore_point_create_script(), kCreateLimitSecs);
-  if (!result || !result->is_object()) return base::Json{{"ok", false}, {"err", kNoAnswer}};
+  if (!result || !result->is_object()) return base::Json{{"ok", false}, {"err", std::string(kNoAnswer)}};
   return std::move(*result);
 }
 
@@ -76,7 +76,7 @@ RestorePointState& restore_point_state() {
 RestorePointRead judge_restore_point_read(const std::optional<base::Json>& printed) {
   RestorePointRead read;
   if (!printed || !printed->is_object()) {
-    read.error = kNoAnswer;  // PowerShell failed, ran past its limit or printed no object
+    read.error = std::string(kNoAnswer);  // PowerShell failed, ran past its limit or printed no object
   } else if (base::json_text(base::json_member(*printed, "when"))) {
     read.point = *printed;
   } else if (const auto error = base::json_text(base::json_member(*printed, "err"))) {

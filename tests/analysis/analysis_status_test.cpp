@@ -94,7 +94,7 @@ TEST(AnalysisStatus, ARunningAnalysisKeepsThePreviousResultOnThePage) {
   const Case cases[] = {
       {"nothing before", std::nullopt, std::nullopt, nullptr},
       {"saved only", std::nullopt, analysis_with(Json::array({row("saved", "red")})), "saved"},
-      {"this run's", analysis_with(Json::array({row("run", "green")})),
+      {"this run's", analysis_with(Json::array({row("run", "yellow")})),
        analysis_with(Json::array({row("saved", "red")})), "run"},
       {"this run's failed", failed, analysis_with(Json::array({row("saved", "red")})), "saved"},
   };
