@@ -1,4 +1,3 @@
-$failed = $null
 $p = Get-ComputerRestorePoint -ErrorAction SilentlyContinue -ErrorVariable failed | Sort-Object SequenceNumber | Select-Object -Last 1
 if ($p) {
   $t = [Management.ManagementDateTimeConverter]::ToDateTime($p.CreationTime)

@@ -354,8 +354,9 @@ test("restore points Windows would not list are told as unknown, not as none, in
       ["es", "Windows no dijo qué puntos de restauración tiene esta PC (Acceso denegado.).", "Esta PC no tiene puntos"],
       ["en", "Windows did not say which restore points this PC has (Acceso denegado.).", "This PC has no restore points"],
     ]) {
-      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
       await page.goto(`${serving.url}#optimizar/ligero`);
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
       await page.getByText(unknown).waitFor();
       assert.equal(await page.getByText(none).count(), 0);
       await page.getByText(unknown).scrollIntoViewIfNeeded();
