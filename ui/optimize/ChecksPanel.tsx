@@ -167,7 +167,14 @@ export function ChecksPanel() {
           </button>
         </header>
         {reply.bg === true && (
-          <Progress label={t("Revisando tu PC…")} detail={t("Se muestra la revisión anterior mientras tanto.")} />
+          <Progress
+            label={t("Revisando tu PC…")}
+            detail={
+              reply.step
+                ? `${t("Ahora: {0}", reply.step)} · ${t("Se muestra la revisión anterior mientras tanto.")}`
+                : t("Se muestra la revisión anterior mientras tanto.")
+            }
+          />
         )}
         {typeof reply.slow === "string" && (
           <Progress
