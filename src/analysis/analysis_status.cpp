@@ -53,16 +53,36 @@ std::optional<std::string> slow_run_text(Backend& backend, const AnalysisSetup& 
   return analysis_step();
 }
 
-base::Json while_running(Backend& backend, const AnalysisSetup& setup) {
-  if (const std::optional<std::string> slow = slow_run_text(backend, setup)) {
-    std::optional<base::Json> previous = backend.analysis.snapshot();
-    if (!previous) previous = backend.saved_analysis.snapshot();
-    if (previous && has_checks(*previous)) {
+// The result the page keeps showing while a pass runs: this run's last one, else the saved one.
+std::optional<base::Json> previous_result(Backend& backend) {
+  std::optional<base::Json> previous = backend.analysis.snapshot();
+  if (!previous || !has_checks(*previous)) previous = backend.saved_analysis.snapshot();
+  if (!previous || !has_checks(*previous)) return std::nullopt;
+  return previous;
+}
+
+// Who asks while a pass runs: the checks page keeps the previous result on the page, with the pass's
+// stage; the report waits for the pass unless it is slow.
+enum class Reader { page, report };
+
+// Only without a previous result (or, for the report, before the pass is slow) is the answer a bare
+// "pending".
+base::Json while_running(Backend& backend, const AnalysisSetup& setup, Reader reader) {
+  const std::optional<std::string> slow = slow_run_text(backend, setup);
+  std::optional<base::Json> previous;
+  if (slow || reader == Reader::page) previous = previous_result(backend);
+  if (previous) {
+    // The list as stored now: a row ignored while the pass runs shows so at once.
+    apply_ignore_marks((*previous)["checks"], ignored_ids(backend, setup));
+    if (slow) {
       (*previous)["slow"] = *slow;
       (*previous)["bg"] = false;
-      (*previous)["cached"] = true;
-      return std::move(*previous);
+    } else {
+      (*previous)["bg"] = true;
+      (*previous)["step"] = analysis_step();
     }
+    (*previous)["cached"] = true;
+    return std::move(*previous);
   }
   const bool saved = backend.saved_analysis.lock()->has_value();
   // The stage lets the page show how far the run has come.
@@ -113,9 +133,9 @@ base::Json with_changes_kept(Backend& backend, base::Json current) {
   return current;
 }
 
-base::Json current_status(const common::SharedBackend& backend, const AnalysisSetup& setup,
+base::Json current_status(const common::SharedBackend& backend, const AnalysisSetup& setup, Reader reader,
                           base::Json (*finish)(Backend&, base::Json)) {
-  if (analysis_running(*backend)) return while_running(*backend, setup);
+  if (analysis_running(*backend)) return while_running(*backend, setup, reader);
   std::optional<base::Json> cached = backend->analysis.snapshot();
   if (!cached) return from_saved_file(backend, setup);
   return finish(*backend, std::move(*cached));
@@ -128,11 +148,11 @@ base::Json analysis_status(const common::SharedBackend& backend, const AnalysisS
     if (!start_worker(backend, setup)) return base::Json{{"error", std::string(common::kJobNotStarted)}};
     return base::Json{{"pending", true}};
   }
-  return current_status(backend, setup, with_changes);
+  return current_status(backend, setup, Reader::page, with_changes);
 }
 
 base::Json analysis_status_for_report(const common::SharedBackend& backend, const AnalysisSetup& setup) {
-  return current_status(backend, setup, with_changes_kept);
+  return current_status(backend, setup, Reader::report, with_changes_kept);
 }
 
 base::Json api_checks_ignore(const common::SharedBackend& backend, const AnalysisSetup& setup,

@@ -20,11 +20,12 @@ namespace {
 constexpr std::uint64_t kInfoLimitSecs = 60;
 constexpr std::uint64_t kCreateLimitSecs = 240;
 constexpr double kRecentMinutes = 120;
+constexpr std::string_view kNoAnswer = "sin respuesta";
 
 base::Json creation_result() {
   std::optional<base::Json> result =
       core::run_powershell_json(embedded::restore_point_create_script(), kCreateLimitSecs);
-  if (!result || !result->is_object()) return base::Json{{"ok", false}, {"err", "sin respuesta"}};
+  if (!result || !result->is_object()) return base::Json{{"ok", false}, {"err", std::string(kNoAnswer)}};
   return std::move(*result);
 }
 
@@ -38,11 +39,18 @@ std::optional<double> current_age(const base::Json& info, double now) {
   return std::isfinite(minutes) ? std::trunc(minutes) : 0.0;
 }
 
-// The creation and the read after it; the text that tells how the creation went.
-std::string create_and_read(RestorePointState& state) {
+struct Creation {
+  bool ok = false;
+  std::string text;  // how it went, as the player reads it
+};
+
+// The creation and the read after it.
+Creation create_and_read(RestorePointState& state) {
   const base::Json result = creation_result();
-  std::string text;
-  if (base::json_get_bool(result, "ok", false)) {
+  Creation creation;
+  creation.ok = base::json_get_bool(result, "ok", false);
+  std::string& text = creation.text;
+  if (creation.ok) {
     core::log_line("Punto de restauración creado");
     text = "Punto de restauración creado.";
   } else {
@@ -55,7 +63,7 @@ std::string create_and_read(RestorePointState& state) {
         error);
   }
   refresh_restore_point_info(state);
-  return text;
+  return creation;
 }
 
 }  // namespace
@@ -65,19 +73,31 @@ RestorePointState& restore_point_state() {
   return state;
 }
 
+RestorePointRead judge_restore_point_read(const std::optional<base::Json>& printed) {
+  RestorePointRead read;
+  if (!printed || !printed->is_object()) {
+    read.error = std::string(kNoAnswer);  // PowerShell failed, ran past its limit or printed no object
+  } else if (base::json_text(base::json_member(*printed, "when"))) {
+    read.point = *printed;
+  } else if (const auto error = base::json_text(base::json_member(*printed, "err"))) {
+    read.error = error->empty() ? std::string(kNoAnswer) : std::string(*error);
+  }
+  return read;
+}
+
 void refresh_restore_point_info(RestorePointState& state) {
   const std::uint64_t number = ++state.lock()->reads_begun;
-  std::optional<base::Json> read =
-      core::run_powershell_json(embedded::restore_point_info_script(), kInfoLimitSecs);
-  std::optional<base::Json> info;
-  if (read && read->is_object() && base::json_text(base::json_member(*read, "when"))) {
-    info = std::move(*read);
+  RestorePointRead read = judge_restore_point_read(
+      core::run_powershell_json(embedded::restore_point_info_script(), kInfoLimitSecs));
+  if (read.point) {
     const double now = base::now_unix_secs();
-    (*info)["at"] = std::isfinite(now) ? base::json_number(now) : base::Json(nullptr);
+    (*read.point)["at"] = std::isfinite(now) ? base::json_number(now) : base::Json(nullptr);
   }
   auto facts = state.lock();
   if (number > facts->read_stored) {
-    facts->info = std::move(info);
+    // A read that got no answer says nothing of the points: the one known before stays.
+    if (read.error.empty()) facts->info = std::move(read.point);
+    facts->read_error = std::move(read.error);
     facts->read_stored = number;
   }
   facts->info_read = true;
@@ -85,16 +105,17 @@ void refresh_restore_point_info(RestorePointState& state) {
 }
 
 void create_restore_point(RestorePointState& state) {
-  std::string text;
+  Creation creation;
   try {
-    text = create_and_read(state);
+    creation = create_and_read(state);
   } catch (...) {
     state.lock()->busy = false;  // a failed creation does not stop the next one
     throw;
   }
   auto facts = state.lock();
   facts->busy = false;
-  facts->last_result = std::move(text);
+  facts->last_result = std::move(creation.text);
+  facts->last_ok = creation.ok;
 }
 
 base::Json api_restorepoint(RestorePointState& state) {
@@ -106,6 +127,7 @@ base::Json api_restorepoint(RestorePointState& state) {
     }
     facts->busy = true;
     facts->last_result.clear();
+    facts->last_ok.reset();
   }
   if (!core::start_detached_thread("punto de restauración", [&state] { create_restore_point(state); })) {
     state.lock()->busy = false;
@@ -142,6 +164,8 @@ base::Json restorepoint_view(RestorePointState& state, double now, const core::T
   view["recent"] = age.has_value() && *age <= kRecentMinutes;
   view["msg"] = facts->last_result;
   view["pending"] = !facts->info_read;
+  view["created"] = facts->last_ok ? base::Json(*facts->last_ok) : base::Json(nullptr);
+  view["read_error"] = facts->read_error;
   return view;
 }
 

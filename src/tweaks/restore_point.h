@@ -15,8 +15,13 @@ namespace vq::tweaks {
 struct RestorePointFacts {
   bool busy = false;
   std::string last_result;
+  // Whether the last finished creation made its point; none before the first one ends.
+  std::optional<bool> last_ok;
   std::optional<base::Json> info;  // {when, age_min, desc, at}
   bool info_read = false;
+  // Why the last read of the machine's points gave no answer; empty when it gave one. A machine
+  // without points and one whose points could not be listed are told apart by it.
+  std::string read_error;
   bool info_reading = false;  // the first read of the run is on its way
   // Reads are numbered as they begin: one that ends after a later one has stored its info keeps quiet.
   std::uint64_t reads_begun = 0;
@@ -31,11 +36,18 @@ RestorePointState& restore_point_state();
 base::Json api_restorepoint(RestorePointState& state);
 base::Json api_restorepoint();
 
-// GET /api/restorepoint: {running, last, age_min, recent, msg, pending}. The first view of a run
-// starts the read of the machine's newest point on a thread of its own (here, when none starts) and,
+// GET /api/restorepoint: {running, last, age_min, recent, msg, pending, created, read_error}. The first view
+// of a run starts the read of the machine's newest point on a thread of its own (here, when none starts) and,
 // like every view until that read has ended, answers at once with `pending` true.
 base::Json restorepoint_view(RestorePointState& state, double now, const core::ThreadStarter& start_thread);
 base::Json restorepoint_view();
+
+// What one read of the newest point gave: the point, none, or why Windows could not list them.
+struct RestorePointRead {
+  std::optional<base::Json> point;  // {when, age_min, desc}
+  std::string error;                // empty when the read answered
+};
+RestorePointRead judge_restore_point_read(const std::optional<base::Json>& printed);
 
 // The body of the worker thread.
 void create_restore_point(RestorePointState& state);

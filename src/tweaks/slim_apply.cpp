@@ -361,11 +361,15 @@ base::Json api_slim_apply(SlimState& state, const base::Json& body, bool game_ru
     }
   }
 
-  history::history_begin(title, "windows");
-  const ApplyOutcome outcome = slim_apply_items(state, items_by_id, pairs);
-  history::history_commit();
-  slim_state_save(state);
-  forget_slim_status(state);
+  ApplyOutcome outcome;
+  {
+    const ActionUnderWay applying(state.applying);
+    history::history_begin(title, "windows");
+    outcome = slim_apply_items(state, items_by_id, pairs);
+    history::history_commit();
+    slim_state_save(state);
+    forget_slim_status(state);
+  }
 
   base::Json reply = slim_status_waiting(state, true, game_running);
   reply["ok"] = outcome.errors.empty();

@@ -41,10 +41,26 @@ struct SlimState {
   std::atomic<bool> pausing_flag{false};
   std::mutex pause_lock;
 
+  // Applying and clean-ups under way: a page opened meanwhile shows them running, not done.
+  std::atomic<int> applying{0};
+  std::atomic<int> cleaning{0};
+
   std::mutex save_mutex;  // taken before the document lock
   // One item's change at a time, for the whole of it, child processes included; taken before the
   // save and the document lock, which the change holds only while it reads or writes its lists.
   std::mutex change_lock;
+};
+
+// Counts one action under way for as long as it lives.
+class ActionUnderWay {
+ public:
+  explicit ActionUnderWay(std::atomic<int>& count) : count_(count) { ++count_; }
+  ~ActionUnderWay() { --count_; }
+  ActionUnderWay(const ActionUnderWay&) = delete;
+  ActionUnderWay& operator=(const ActionUnderWay&) = delete;
+
+ private:
+  std::atomic<int>& count_;
 };
 
 // {backup: {}, uses: {}, pause: null, paused_now: []}.

@@ -21,8 +21,15 @@ constexpr std::uint64_t kDeliveryCacheLimitSecs = 120;
 constexpr double kBytesPerMb = 1048576.0;
 constexpr auto kBuildWaitStep = std::chrono::milliseconds(100);
 
-base::Json completed(base::Json status, const base::Json& doc, bool game_running) {
+base::Json working_now(const SlimState& state) {
+  if (state.applying.load() > 0) return "apply";
+  if (state.cleaning.load() > 0) return "clean";
+  return nullptr;
+}
+
+base::Json completed(base::Json status, const SlimState& state, const base::Json& doc, bool game_running) {
   status["uses"] = slim_uses(doc);
+  status["working"] = working_now(state);
   status["game_running"] = game_running;
   const base::Json* paused = base::json_array(base::json_member(doc, "paused_now"));
   status["paused_now"] = paused ? *paused : base::Json::array();
@@ -68,11 +75,11 @@ Build build_into_cache(SlimState& state) {
 base::Json cached_reply(SlimState& state, bool game_running) {
   std::optional<base::Json> cached = state.status_cache.snapshot();
   const base::Json doc = state.doc.snapshot();
-  return completed(cached ? std::move(*cached) : base::Json::object(), doc, game_running);
+  return completed(cached ? std::move(*cached) : base::Json::object(), state, doc, game_running);
 }
 
 base::Json failed_reply(SlimState& state, bool game_running) {
-  return completed(failed_build(), state.doc.snapshot(), game_running);
+  return completed(failed_build(), state, state.doc.snapshot(), game_running);
 }
 
 std::uint64_t clean_row(const CleanRow& row) {
@@ -153,12 +160,15 @@ base::Json api_slim_clean(SlimState& state, const base::Json& body, bool game_ru
   }
   std::uint64_t freed = 0;
   std::vector<std::string> done;
-  for (const CleanRow& row : clean_rows()) {
-    if (!chosen.contains(std::string(row.id))) continue;
-    freed += clean_row(row);
-    done.emplace_back(row.name);
+  {
+    const ActionUnderWay cleaning(state.cleaning);
+    for (const CleanRow& row : clean_rows()) {
+      if (!chosen.contains(std::string(row.id))) continue;
+      freed += clean_row(row);
+      done.emplace_back(row.name);
+    }
+    forget_slim_status(state);
   }
-  forget_slim_status(state);
   base::Json reply = slim_status_waiting(state, false, game_running);
   reply["ok"] = true;
   reply["msg"] = fmt::format(

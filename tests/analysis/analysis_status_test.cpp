@@ -80,12 +80,50 @@ TEST(AnalysisStatus, TheReportReadsWhatChangedAndLeavesItForTheChecksPage) {
   EXPECT_FALSE(analysis_status(fixture.backend, fixture.setup, false).contains("changes"));
 }
 
-TEST(AnalysisStatus, ARunningAnalysisAnswersPendingUntilItIsSlow) {
+// A pass started by a fix, a refresh or the saved file leaves the previous result on the page until
+// it ends: this run's own when there is one with rows, else the saved one.
+TEST(AnalysisStatus, ARunningAnalysisKeepsThePreviousResultOnThePage) {
+  Json failed = analysis_with(Json::array());
+  failed["error"] = "sin PowerShell";
+  struct Case {
+    const char* what;
+    std::optional<Json> cached;
+    std::optional<Json> saved;
+    const char* shown;  // the id of the row shown, nullptr: none
+  };
+  const Case cases[] = {
+      {"nothing before", std::nullopt, std::nullopt, nullptr},
+      {"saved only", std::nullopt, analysis_with(Json::array({row("saved", "red")})), "saved"},
+      {"this run's", analysis_with(Json::array({row("run", "yellow")})),
+       analysis_with(Json::array({row("saved", "red")})), "run"},
+      {"this run's failed", failed, analysis_with(Json::array({row("saved", "red")})), "saved"},
+  };
+  for (const Case& c : cases) {
+    AnalysisFixture fixture;
+    if (c.cached) *fixture.backend->analysis.lock() = *c.cached;
+    if (c.saved) *fixture.backend->saved_analysis.lock() = *c.saved;
+    fixture.setup.optimize.set(*fixture.backend, {{"ignored", Json::array({"saved", "run"})}});
+    ASSERT_TRUE(try_begin_analysis(*fixture.backend));
+    const Json status = analysis_status(fixture.backend, fixture.setup, false);
+    if (!c.shown) {
+      EXPECT_EQ(status, Json({{"pending", true}, {"bg", false}, {"step", ""}})) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(status.contains("pending")) << c.what;
+    EXPECT_EQ(status["bg"], true) << c.what;
+    EXPECT_EQ(status["cached"], true) << c.what;
+    EXPECT_EQ(status["step"], "") << c.what;
+    EXPECT_EQ(status["checks"][0]["id"], c.shown) << c.what;
+    EXPECT_EQ(status["checks"][0]["status"], "ignored") << c.what;  // the list as it stands now
+    // The report waits for the pass instead.
+    EXPECT_EQ(analysis_status_for_report(fixture.backend, fixture.setup)["pending"], true) << c.what;
+  }
+}
+
+TEST(AnalysisStatus, ARunningAnalysisIsToldSlowAfterFortySeconds) {
   AnalysisFixture fixture;
   *fixture.backend->saved_analysis.lock() = analysis_with(Json::array({row("hags", "red")}));
   ASSERT_TRUE(try_begin_analysis(*fixture.backend));
-  EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, false),
-            Json({{"pending", true}, {"bg", true}, {"step", ""}}));
   EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, true), Json({{"pending", true}}));
   EXPECT_TRUE(fixture.backend->worker.lock()->rerun);
 

@@ -208,6 +208,45 @@ test("the checks panel shows the analysis by category, with its progress while i
   assert.deepEqual(errors, []);
 });
 
+// A second review, asked for on the page or by leaving and coming back while it runs, leaves the
+// previous one on the page until the new one is ready, as the page promises.
+test("a review asked for again keeps the previous one on the page until the new one is ready", async () => {
+  const errors = [];
+  const page = await watchedPage(browser, errors);
+  await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
+  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  await page.reload();
+  await page.locator(".checks-category").first().waitFor();
+  // Every 50 ms: the panel saying a review runs with no review under it is the fault.
+  await page.evaluate(() => {
+    window.vqAlone = [];
+    setInterval(() => {
+      const here = location.hash === "#optimizar/revision";
+      if (here && document.body.innerText.includes("Revisando tu PC") && !document.querySelector(".checks-category"))
+        window.vqAlone.push(Date.now());
+    }, 50);
+  });
+  await page.getByRole("button", { name: "Revisar de nuevo" }).first().click();
+  await page.getByText("Se muestra la revisión anterior mientras tanto.").waitFor();
+  await shootBothSizes(page, "analysis-again-running", { fullPage: true });
+  // Away and back while it runs: the page asks afresh, and the previous review is still what it gets.
+  await page.evaluate(() => {
+    location.hash = "#optimizar/ligero";
+  });
+  await page.getByRole("heading", { name: "Windows ligero" }).waitFor();
+  await page.evaluate(() => {
+    location.hash = "#optimizar/revision";
+  });
+  await page.locator(".checks-category").first().waitFor();
+  await page.waitForFunction(() => !document.querySelector('[aria-busy="true"], .progress'), null, { timeout: 90000 });
+  await page.getByRole("button", { name: "Revisar de nuevo" }).first().waitFor();
+  assert.deepEqual(await page.evaluate(() => window.vqAlone), [], "the running review shown alone");
+  const status = await get("/api/checks");
+  assert.deepEqual([status.pending, status.bg === true], [undefined, false], JSON.stringify(status).slice(0, 200));
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test("a saved analysis shows its rows by category with every kind of action", async () => {
   await quit();
   const { copyFileSync } = await import("node:fs");

@@ -81,7 +81,16 @@ test("the first views of the restore point answer at once while one read runs", 
     const view = await api("/api/restorepoint");
     return view.pending ? null : view;
   }, "the restore point read");
-  assert.deepEqual(read, { running: false, last: null, age_min: null, recent: false, msg: "", pending: false });
+  assert.deepEqual(read, {
+    running: false,
+    last: null,
+    age_min: null,
+    recent: false,
+    msg: "",
+    pending: false,
+    created: null,
+    read_error: "",
+  });
   const calls = readFileSync(path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/powershell/calls.log"), "utf8");
   assert.equal(calls.split("\n").filter((line) => line.includes("Get-ComputerRestorePoint")).length, 1);
 });
@@ -268,8 +277,93 @@ test("a pause setting that cannot be saved is told as failed, in both languages"
   assert.deepEqual(errors, []);
 });
 
+// A change still waiting on a service when the section is opened again is shown running, and nothing
+// else can be started beside it until it ends.
+test("a change under way is shown running after leaving and coming back, in both languages", async () => {
+  const sysmain = (await status()).items.find((item) => item.id === "svc:SysMain");
+  writeFileSync(path.join(store(), "hold.txt"), "SysMain\n");
+  let applying;
+  try {
+    applying = api("/api/slim/apply", { set: { "svc:SysMain": sysmain.state === "off" ? "on" : "off" }, accept: termsDate });
+    await waitFor(async () => (await api("/api/slim")).working === "apply", "the change under way");
+    for (const [lang, words] of [
+      ["es", "Aplicando el cambio…"],
+      ["en", "Applying the change…"],
+    ]) {
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      await page.getByText(words).waitFor();
+      const tiles = page.locator(".slim-presets .tile button");
+      for (const button of await tiles.all()) assert.equal(await button.isDisabled(), true);
+      await page.screenshot({ path: path.join(shots, `tweaks-working-${lang}.png`) });
+    }
+  } finally {
+    writeFileSync(path.join(store(), "hold.txt"), "");
+  }
+  assert.equal((await applying).ok, true);
+  await page.getByText("Applying the change…").waitFor({ state: "detached" });
+  assert.deepEqual(errors, []);
+});
+
+// A creation that fails is told as a failure, also when an older point is recent enough to count.
+test("a restore point that could not be made is told as failed beside a recent one, in both languages", async () => {
+  writeFileSync(path.join(store(), "checkpoint.txt"), "La protección del sistema está desactivada.\n");
+  try {
+    for (const [lang, create, failed] of [
+      ["es", "Crear punto de restauración", "No se pudo crear el punto de restauración"],
+      ["en", "Create a restore point", "The restore point could not be created"],
+    ]) {
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      const panel = page.locator("section.panel", { has: page.getByRole("heading", { name: /^(Punto de restauración|Restore point)$/ }) });
+      await panel.getByRole("button", { name: create }).click();
+      await page.locator(".toast.lv-bad", { hasText: failed }).waitFor({ timeout: 60000 });
+      assert.equal(await page.locator(".toast.lv-good", { hasText: failed }).count(), 0);
+      await panel.locator(".badge", { hasText: lang === "es" ? "Reciente" : "Recent" }).waitFor();
+      await panel.locator(".restore-failed", { hasText: failed }).waitFor();
+      await page.screenshot({ path: path.join(shots, `tweaks-restore-failed-${lang}.png`) });
+      await page.evaluate(() => document.querySelector(".toasts")?.replaceChildren());
+    }
+    assert.equal((await api("/api/restorepoint")).created, false);
+  } finally {
+    writeFileSync(path.join(store(), "checkpoint.txt"), "");
+  }
+  assert.deepEqual(errors, []);
+});
+
 test("quitting leaves nothing paused", async () => {
   await pc.quit(serving.port);
   assert.equal(await pc.exited(program), 0);
   assert.equal(serviceState("WSearch"), "RUNNING");
+});
+
+// Windows refusing to list its restore points is not a PC without any: the page says what it knows.
+test("restore points Windows would not list are told as unknown, not as none, in both languages", async () => {
+  writeFileSync(path.join(store(), "restorepoint.txt"), "fail Acceso denegado.\n");
+  await page.goto("about:blank");
+  ({ program, serving } = await pc.startServing());
+  // What the page met while the program was closed is no error of this run.
+  errors.length = 0;
+  try {
+    const view = await waitFor(async () => {
+      const reply = await api("/api/restorepoint");
+      return reply.pending ? null : reply;
+    }, "the restore point read");
+    assert.deepEqual([view.last, view.recent, view.read_error], [null, false, "Acceso denegado."]);
+    for (const [lang, unknown, none] of [
+      ["es", "Windows no dijo qué puntos de restauración tiene esta PC (Acceso denegado.).", "Esta PC no tiene puntos"],
+      ["en", "Windows did not say which restore points this PC has (Acceso denegado.).", "This PC has no restore points"],
+    ]) {
+      await page.goto(`${serving.url}#optimizar/ligero`);
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      await page.getByText(unknown).waitFor();
+      assert.equal(await page.getByText(none).count(), 0);
+      await page.getByText(unknown).scrollIntoViewIfNeeded();
+      await page.screenshot({ path: path.join(shots, `tweaks-restore-unknown-${lang}.png`) });
+    }
+  } finally {
+    writeFileSync(path.join(store(), "restorepoint.txt"), "");
+  }
+  assert.deepEqual(errors, []);
 });

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/file_path.h"
+#include "base/json.h"
 #include "base/json_lookup.h"
 #include "tweaks/app_settings_files.h"
 #include "tweaks/hex_bytes.h"
@@ -121,7 +122,32 @@ TEST(RestorePointView, AgeAdvancesWithTheClockAndRecentMeansTwoHours) {
                                                          {"age_min", nullptr},
                                                          {"recent", false},
                                                          {"msg", ""},
-                                                         {"pending", false}}));
+                                                         {"pending", false},
+                                                         {"created", nullptr},
+                                                         {"read_error", ""}}));
+}
+
+// A PC without points and a PC whose points Windows would not list are different answers.
+TEST(RestorePointRead, NoAnswerIsNotNoPoint) {
+  struct Case {
+    std::optional<Json> printed;
+    bool point;
+    std::string error;
+  };
+  const Case cases[] = {
+      {Json{{"when", "2026-12-29 03:00"}, {"age_min", 5}, {"desc", "x"}}, true, ""},
+      {Json::object(), false, ""},
+      {Json{{"err", "Acceso denegado."}}, false, "Acceso denegado."},
+      {Json{{"err", ""}}, false, "sin respuesta"},
+      {std::nullopt, false, "sin respuesta"},  // failed, or ran past its limit
+      {Json::array({1}), false, "sin respuesta"},
+  };
+  for (const Case& c : cases) {
+    const RestorePointRead read = judge_restore_point_read(c.printed);
+    const std::string shown = c.printed ? base::json_compact(*c.printed) : "nothing";
+    EXPECT_EQ(read.point.has_value(), c.point) << shown;
+    EXPECT_EQ(read.error, c.error) << shown;
+  }
 }
 
 TEST(AppSettingsFiles, BackupsNeverOverwriteAnOriginal) {

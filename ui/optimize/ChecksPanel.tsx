@@ -66,6 +66,12 @@ function RowView({
   );
 }
 
+const hasRows = (reply: ChecksReply | null): reply is ChecksReply =>
+  reply !== null && reply.never !== true && reply.pending !== true && Array.isArray(reply.checks);
+
+const analysisRuns = (reply: ChecksReply): boolean =>
+  reply.pending === true || reply.bg === true || typeof reply.slow === "string";
+
 // Optimizar's checks: every check of the analysis by category, what it found, what is recommended
 // and why, with the fix or the place to change it; while an analysis runs, its stage.
 export function ChecksPanel() {
@@ -84,10 +90,12 @@ export function ChecksPanel() {
       return;
     }
     setLost(false);
-    setReply(answer.data);
+    const data = answer.data;
+    // The answer to a request for a new pass says only that it started: the review on the page stays
+    // there, told as being brought up to date, until the pass ends.
+    setReply((before) => (data.pending === true && hasRows(before) ? { ...before, bg: true, changes: [] } : data));
     // A result shown while a slow run or a fresh pass goes on is followed up as well.
-    const waiting = answer.data.pending === true || answer.data.bg === true || typeof answer.data.slow === "string";
-    if (waiting) timer.current = setTimeout(() => void load(false), waitPollMs);
+    if (analysisRuns(data)) timer.current = setTimeout(() => void load(false), waitPollMs);
   }, []);
 
   useEffect(() => {
@@ -110,7 +118,10 @@ export function ChecksPanel() {
         </button>
       </EmptyState>
     ) : (
-      <AnalysisRunning />
+      // Not known yet whether a review runs: saying so would promise one that may not be there.
+      <section class="panel" aria-busy="true">
+        <Progress label={t("Leyendo la revisión…")} />
+      </section>
     );
   }
   if (reply.never) {
@@ -151,12 +162,19 @@ export function ChecksPanel() {
         <header>
           <Icon name="shield" />
           <h2>{headline}</h2>
-          <button type="button" class="btn" onClick={refresh} disabled={reply.bg === true}>
+          <button type="button" class="btn" onClick={refresh} disabled={analysisRuns(reply)}>
             {t("Revisar de nuevo")}
           </button>
         </header>
         {reply.bg === true && (
-          <Progress label={t("Revisando tu PC…")} detail={t("Se muestra la revisión anterior mientras tanto.")} />
+          <Progress
+            label={t("Revisando tu PC…")}
+            detail={
+              reply.step
+                ? `${t("Ahora: {0}", reply.step)} · ${t("Se muestra la revisión anterior mientras tanto.")}`
+                : t("Se muestra la revisión anterior mientras tanto.")
+            }
+          />
         )}
         {typeof reply.slow === "string" && (
           <Progress

@@ -21,14 +21,27 @@ const modes: { id: string; label: string }[] = [
   { id: "45m", label: "Al empezar y cada 45 min" },
 ];
 
+const refreshMs = 5000;
+
 // Live boost: Windows' timer at 0.5 ms and the standby memory emptied while the game runs.
 export function GameModeBoost() {
   const [status, setStatus] = useState<BoostStatus | null>(null);
   const [purging, setPurging] = useState(false);
+  // Read again now and then: the timer turns on when the game starts and the purges count up in play.
   useEffect(() => {
-    void get<BoostStatus>("/api/liveboost").then((reply) => {
-      if (reply.kind === "ok") setStatus(reply.data);
-    });
+    let alive = true;
+    const read = () => {
+      if (document.hidden) return;
+      void get<BoostStatus>("/api/liveboost").then((reply) => {
+        if (alive && reply.kind === "ok") setStatus(reply.data);
+      });
+    };
+    read();
+    const timer = setInterval(read, refreshMs);
+    return () => {
+      alive = false;
+      clearInterval(timer);
+    };
   }, []);
   if (!status) return null;
 

@@ -1,4 +1,5 @@
-import { useEffect, useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
+import { AnalysisRunning } from "../shared/AnalysisRunning";
 import { get, post, termsDate } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
 import { LevelBadge } from "../shared/LevelBadge";
@@ -27,11 +28,25 @@ const noneUnticked: Unticked = { steps: new Set(), game: new Set(), windows: new
 const analysisPollMs = 2000;
 const analysisPolls = 150;
 
+type AnalysisStatus = { never?: boolean; pending?: boolean; bg?: boolean; slow?: string };
+
+const analysisRuns = (status: AnalysisStatus): boolean =>
+  status.pending === true || status.bg === true || typeof status.slow === "string";
+
+async function analysisStatus(refresh = false): Promise<AnalysisStatus | null> {
+  const reply = await get<AnalysisStatus>(refresh ? "/api/checks?refresh=1" : "/api/checks");
+  return reply.kind === "ok" && reply.data && typeof reply.data === "object" ? reply.data : null;
+}
+
+async function analysisRunning(): Promise<boolean> {
+  const status = await analysisStatus();
+  return status !== null && analysisRuns(status);
+}
+
 // The analysis a change starts runs in the background; the plan is read again once it is over.
-async function analysisOver(): Promise<void> {
-  for (let poll = 0; poll < analysisPolls; poll++) {
-    const reply = await get<{ pending?: boolean; bg?: boolean }>("/api/checks");
-    if (reply.kind !== "ok" || (reply.data.pending !== true && reply.data.bg !== true)) return;
+async function analysisOver(alive: () => boolean): Promise<void> {
+  for (let poll = 0; poll < analysisPolls && alive(); poll++) {
+    if (!(await analysisRunning())) return;
     await new Promise((resolve) => setTimeout(resolve, analysisPollMs));
   }
 }
@@ -80,17 +95,43 @@ export function PlanPanel() {
   const [working, setWorking] = useState(false);
   const [checking, setChecking] = useState(false);
   const [result, setResult] = useState<ApplyResult | null>(null);
+  // The PC was never checked: the plan, made from the review, has nothing to stand on yet.
+  const [unchecked, setUnchecked] = useState(false);
 
+  const alive = useRef(true);
   const load = async (keep: boolean) => {
     const reply = await get<Plan>(`/api/optimize/preview${keep ? "?keep_fg=1" : ""}`);
+    if (!alive.current) return;
     if (reply.kind === "ok") {
       setPlan(reply.data);
       setFailed(false);
     } else setFailed(true);
   };
+  // Read again once the analysis that runs now ends, and told as such meanwhile.
+  const followAnalysis = async () => {
+    setChecking(true);
+    try {
+      await analysisOver(() => alive.current);
+      if (alive.current) await load(keepFg);
+    } finally {
+      if (alive.current) setChecking(false);
+    }
+  };
   useEffect(() => {
     void load(keepFg);
   }, [keepFg]);
+  // Coming back while the analysis after an optimisation still runs: the plan follows it as it did.
+  useEffect(() => {
+    alive.current = true;
+    void analysisStatus().then((status) => {
+      if (!status || !alive.current) return;
+      setUnchecked(status.never === true);
+      if (analysisRuns(status)) void followAnalysis();
+    });
+    return () => {
+      alive.current = false;
+    };
+  }, []);
 
   const toggle = (kind: Kind, id: string) => {
     const next = new Set(unticked[kind]);
@@ -110,6 +151,24 @@ export function PlanPanel() {
       <section class="panel">
         <Progress label={t("Preparando el plan de optimización…")} />
       </section>
+    );
+  }
+
+  // Nothing to change until the running review says otherwise: its progress, not "already optimised".
+  if (checking && plan.nothing) return <AnalysisRunning />;
+  if (unchecked && !checking) {
+    const check = async () => {
+      if (!(await analysisStatus(true))) return;
+      setUnchecked(false);
+      await followAnalysis();
+    };
+    return (
+      <EmptyState icon="shield" title={t("Aún no se ha revisado tu PC")}>
+        <p>{t("El plan sale de la revisión de tu PC: revísala primero y aquí verás qué cambiar.")}</p>
+        <button type="button" class="btn btn-primary" onClick={() => void check()}>
+          {t("Revisar mi PC")}
+        </button>
+      </EmptyState>
     );
   }
 
@@ -134,13 +193,7 @@ export function PlanPanel() {
     } finally {
       setWorking(false);
     }
-    setChecking(true);
-    try {
-      await analysisOver();
-      await load(keepFg);
-    } finally {
-      setChecking(false);
-    }
+    await followAnalysis();
   };
 
   const counts = plan.ready_counts;

@@ -1,6 +1,7 @@
 import { useState } from "preact/hooks";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
 import { num } from "../shared/format";
+import { Progress } from "../shared/Progress";
 import { t } from "../shared/words";
 import { megabytes, type SlimStatus } from "./slim_view";
 
@@ -8,10 +9,13 @@ import { megabytes, type SlimStatus } from "./slim_view";
 export function SlimCleanUp({
   status,
   busy,
+  cleaning,
   onClean,
 }: {
   status: SlimStatus;
   busy: boolean;
+  // A clean-up runs now, asked for here or before the section was opened again.
+  cleaning: boolean;
   onClean: (ids: string[]) => void;
 }) {
   const targets = status.clean ?? [];
@@ -50,6 +54,7 @@ export function SlimCleanUp({
           {t("Limpiar")}
         </button>
       </div>
+      {cleaning && <Progress label={t("Limpiando…")} detail={t("Lo que esté en uso se queda.")} />}
       {status.not_cleaned && <p class="muted">{status.not_cleaned}</p>}
       {asked && (
         <ConfirmDialog

@@ -30,11 +30,14 @@ const presetHints: Record<Preset, string> = {
 
 const pendingRetryMs = 1500;
 
+// A change or clean-up under way: its words, and whether it is a clean-up.
+type Work = { label: string; clean: boolean };
+
 // Windows ligero: what Windows runs that a gaming PC does not need, switched off with its way back.
 export function SlimPanel() {
   const [status, setStatus] = useState<SlimStatus | null>(null);
   const [failed, setFailed] = useState(false);
-  const [working, setWorking] = useState<string | null>(null);
+  const [working, setWorking] = useState<Work | null>(null);
   const [asked, setAsked] = useState<Preset | null>(null);
 
   const shown = useRef(true);
@@ -48,8 +51,11 @@ export function SlimPanel() {
       retry.current = setTimeout(() => void follow(), pendingRetryMs);
       return;
     }
-    if (reply.kind === "ok") setStatus(reply.data);
-    else setFailed(true);
+    if (reply.kind === "ok") {
+      setStatus(reply.data);
+      // A change or clean-up asked for elsewhere, or before the section was left, is followed to its end.
+      if (reply.data.working) retry.current = setTimeout(() => void follow(), pendingRetryMs);
+    } else setFailed(true);
   };
 
   useEffect(() => {
@@ -69,7 +75,7 @@ export function SlimPanel() {
   };
 
   const run = async (label: string, path: string, body: Record<string, unknown>, change?: string) => {
-    setWorking(label);
+    setWorking({ label, clean: path === "/api/slim/clean" });
     try {
       // The changes that could not be made are told one by one.
       applyReply(await post<SlimStatus>(path, body, { change, ownFailure: true }));
@@ -104,6 +110,14 @@ export function SlimPanel() {
     );
   }
 
+  // What the program is changing now without this page having asked: told, and not asked twice.
+  const elsewhere: Work | null =
+    working === null && status.working
+      ? status.working === "clean"
+        ? { label: t("Limpiando…"), clean: true }
+        : { label: t("Aplicando el cambio…"), clean: false }
+      : null;
+  const shownWork = working ?? elsewhere;
   const presets = status.presets ?? { recomendado: 0, maximo: 0, restaurar: 0 };
   const offNow = (status.items ?? []).filter((item) => item.state === "off").length;
   return (
@@ -137,7 +151,7 @@ export function SlimPanel() {
               <button
                 type="button"
                 class={`btn ${preset === "restaurar" ? "" : "btn-primary"}`}
-                disabled={working !== null || presets[preset] === 0}
+                disabled={shownWork !== null || presets[preset] === 0}
                 onClick={() => setAsked(preset)}
               >
                 {preset === "restaurar" ? t("Restaurar") : t("Aplicar")}
@@ -145,7 +159,9 @@ export function SlimPanel() {
             </div>
           ))}
         </div>
-        {working && <Progress label={working} detail={t("Los servicios pueden tardar unos segundos en detenerse.")} />}
+        {shownWork && !shownWork.clean && (
+          <Progress label={shownWork.label} detail={t("Los servicios pueden tardar unos segundos en detenerse.")} />
+        )}
       </section>
       {asked && (
         <ConfirmDialog
@@ -164,11 +180,12 @@ export function SlimPanel() {
         </ConfirmDialog>
       )}
       <SlimUses status={status} onChanged={setStatus} onStillReading={() => void follow()} />
-      <SlimItems status={status} busy={working !== null} onSwitch={setItem} />
+      <SlimItems status={status} busy={shownWork !== null} onSwitch={setItem} />
       <SlimPause status={status} onChanged={setStatus} />
       <SlimCleanUp
         status={status}
-        busy={working !== null}
+        busy={shownWork !== null}
+        cleaning={shownWork?.clean === true}
         onClean={(ids) => run(t("Limpiando…"), "/api/slim/clean", { ids }, t("Limpieza de disco"))}
       />
       <SlimRestorePoint />

@@ -13,6 +13,10 @@ export interface RestorePointView {
   msg: string;
   // The program is still reading the newest point: nothing above is known yet.
   pending?: boolean;
+  // Whether the last finished creation made its point; null before one ends.
+  created?: boolean | null;
+  // Why Windows could not list its points; empty when it did.
+  read_error?: string;
 }
 
 const pollMs = 3000;
@@ -34,8 +38,9 @@ export function SlimRestorePoint() {
         return;
       }
       setView((before) => {
+        // Told by how the creation went: an older point that is recent does not make a failure good.
         if (before?.running && !reply.data.running && reply.data.msg)
-          toast(reply.data.msg, reply.data.recent ? "good" : "warn");
+          toast(reply.data.msg, reply.data.created === true ? "good" : "bad");
         return reply.data;
       });
       // Only a creation in progress is followed.
@@ -67,6 +72,11 @@ export function SlimRestorePoint() {
                 <LevelBadge level={view.recent ? "good" : "warn"} label={view.recent ? t("Reciente") : t("Antiguo")} />{" "}
                 {t("El último es del {0} ({1}).", view.last.when, view.last.desc)}
               </>
+            ) : view.read_error ? (
+              <>
+                <LevelBadge level="warn" label={t("Sin datos")} />{" "}
+                {t("Windows no dijo qué puntos de restauración tiene esta PC ({0}).", view.read_error)}
+              </>
             ) : (
               t("Esta PC no tiene puntos de restauración. Crea uno antes de optimizar.")
             )}
@@ -78,7 +88,7 @@ export function SlimRestorePoint() {
             />
           ) : (
             <>
-              {view.msg && <p class="muted">{view.msg}</p>}
+              {view.msg && <p class={view.created === false ? "restore-failed" : "muted"}>{view.msg}</p>}
               <button type="button" class="btn btn-primary" onClick={() => void create()}>
                 {t("Crear punto de restauración")}
               </button>

@@ -4,6 +4,7 @@ export const checksWords: Record<string, string> = {
   "Antes: {0}": "Before: {0}",
   Aplicar: "Apply",
   "Aún no se ha revisado tu PC": "Your PC has not been checked yet",
+  "Leyendo la revisión…": "Reading the check…",
   Abrir: "Open",
   Barato: "Cheap",
   "Cambio aplicado.": "Change applied.",

@@ -2,6 +2,8 @@
 export const planWords: Record<string, string> = {
   " y ": " and ",
   "Optimizar PC": "Optimize PC",
+  "El plan sale de la revisión de tu PC: revísala primero y aquí verás qué cambiar.":
+    "The plan comes from the check of your PC: check it first and you will see here what to change.",
   "Incluir en la optimización": "Include in the optimization",
   "No se pudo preparar el plan": "The plan could not be prepared",
   "Preparando el plan de optimización…": "Preparing the optimization plan…",

@@ -61,6 +61,8 @@ export interface SlimStatus {
   pause_on?: boolean;
   close_on?: boolean;
   pause_mode?: "standard" | "aggressive";
+  // A change ("apply") or a clean-up ("clean") the program is making now; null when none.
+  working?: "apply" | "clean" | null;
   presets?: { recomendado: number; maximo: number; restaurar: number };
   ok?: boolean;
   msg?: string;

@@ -32,6 +32,7 @@ export const slimEnglish: Record<string, string> = {
   "Se cambiarán {0} elementos.": "{0} items will be changed.",
   "Se cambiar\u00e1 1 elemento.": "1 item will be changed.",
   "Limpiando…": "Cleaning…",
+  "Lo que esté en uso se queda.": "What is in use stays.",
   "Limpieza de disco": "Disk clean-up",
   "¿Qué usas de Windows?": "What do you use in Windows?",
   "Lo que marques se queda encendido y los botones de un clic no lo tocan.":
@@ -73,6 +74,9 @@ export const slimEnglish: Record<string, string> = {
   Reciente: "Recent",
   Antiguo: "Old",
   "El último es del {0} ({1}).": "The latest is from {0} ({1}).",
+  "Sin datos": "Unknown",
+  "Windows no dijo qué puntos de restauración tiene esta PC ({0}).":
+    "Windows did not say which restore points this PC has ({0}).",
   "Esta PC no tiene puntos de restauración. Crea uno antes de optimizar.":
     "This PC has no restore points. Create one before optimizing.",
   "Creando el punto de restauración…": "Creating the restore point…",

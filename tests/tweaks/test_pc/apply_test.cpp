@@ -227,6 +227,28 @@ TEST_F(SlimApplyOnPc, ApplyDuringAStatusBuildWaitsForIt) {
   (void)api_slim_apply(state(), Json{{"preset", "restaurar"}}, false);
 }
 
+// A page opened while a change waits on a service is told that it runs, and told when it ends.
+TEST_F(SlimApplyOnPc, AChangeUnderWayIsInEveryStatusUntilItEnds) {
+  EXPECT_EQ(slim_status(state(), true, false)["working"], nullptr);
+  test::hold({"SysMain"});
+  auto applying = std::async(std::launch::async, [this] {
+    return api_slim_apply(state(), Json{{"set", {{"svc:SysMain", "off"}}}}, false);
+  });
+  ASSERT_TRUE(vq::test::eventually([] {
+    for (const std::string& call : test::stand_in_calls()) {
+      if (call.find("config SysMain") != std::string::npos) return true;
+    }
+    return false;
+  }));
+  EXPECT_EQ(slim_status(state(), false, false)["working"], "apply");
+  test::hold({});
+  const Json reply = applying.get();
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_EQ(reply["working"], nullptr);
+  EXPECT_EQ(slim_status(state(), false, false)["working"], nullptr);
+  (void)api_slim_apply(state(), Json{{"preset", "restaurar"}}, false);
+}
+
 // While a game runs the engine reads the pause settings on every tick; an undo waiting on sc.exe
 // (up to 20 s a call) must not hold that up, nor a save.
 TEST_F(SlimApplyOnPc, AChangeWaitingOnAServiceHoldsUpNeitherTheTickNorASave) {

@@ -85,6 +85,10 @@ TEST(RestorePointOnPc, CreatesOneAndReadsItsAge) {
   EXPECT_EQ(done["last"]["desc"], "VQ Control - antes de optimizar");
   EXPECT_EQ(done["age_min"], 0);
   EXPECT_EQ(done["recent"], true);
+  EXPECT_EQ(done["created"], true);
+  EXPECT_EQ(api_restorepoint(state)["running"], true);
+  EXPECT_EQ(view_of(state)["created"], nullptr);  // a new creation has no outcome yet
+  wait_for_creation(state);
 }
 
 // The run's first read, slower than a creation and the read after it, ends last: the older point it
@@ -124,7 +128,37 @@ TEST(RestorePointOnPc, AFailureSaysWhyAndWhatToCheck) {
             "que la "
             "Protección del sistema esté activada en Windows (Crear un punto de restauración → Configurar).");
   EXPECT_EQ(failed["last"]["desc"], "Antes de instalar un driver");
+  EXPECT_EQ(failed["created"], false);
   write("checkpoint.txt", "");
+}
+
+// Windows refusing the list, or PowerShell giving nothing, is told as such; a point read before stays.
+TEST(RestorePointOnPc, AReadWithoutAnswerSaysSoAndKeepsTheKnownPoint) {
+  const core::ThreadStarter here = [](const std::string&, std::function<void()>) { return false; };
+  for (const auto& [file, error] : {std::pair{"fail Acceso denegado.\n", "Acceso denegado."},
+                                    std::pair{"silent\n", "sin respuesta"}, std::pair{"", ""}}) {
+    write("restorepoint.txt", file);
+    RestorePointState state;
+    const Json view = restorepoint_view(state, base::now_unix_secs(), here);
+    EXPECT_EQ(view["pending"], false) << file;
+    EXPECT_EQ(view["last"], nullptr) << file;
+    EXPECT_EQ(view["recent"], false) << file;
+    EXPECT_EQ(view["read_error"], error) << file;
+  }
+
+  write("restorepoint.txt", "2026-12-29 03:00\t30\tAntes de jugar\n");
+  write("checkpoint.txt", "La protección del sistema está desactivada.\n");
+  RestorePointState state;
+  EXPECT_EQ(restorepoint_view(state, base::now_unix_secs(), here)["recent"], true);
+  write("restorepoint.txt", "silent\n");
+  (void)api_restorepoint(state);
+  const Json failed = wait_for_creation(state);
+  EXPECT_EQ(failed["created"], false);
+  EXPECT_EQ(failed["last"]["desc"], "Antes de jugar");
+  EXPECT_EQ(failed["recent"], true);
+  EXPECT_EQ(failed["read_error"], "sin respuesta");
+  write("checkpoint.txt", "");
+  write("restorepoint.txt", "");
 }
 
 }  // namespace

@@ -156,13 +156,18 @@ std::string service_snapshot(const std::string& script) {
 }
 
 // restorepoint.txt: "when<TAB>age in minutes<TAB>description" of the newest point; none: no point.
-// A line "wait N" before it makes the query take N seconds.
+// A line "wait N" before it makes the query take N seconds; "fail TEXT" makes Windows refuse the
+// list with TEXT, and "silent" makes PowerShell print nothing (it failed or ran past its limit).
 // checkpoint.txt: the failure text of Checkpoint-Computer, and a first line "wait N" that makes it
 // take N seconds.
 std::string restore_point_query() {
   for (const auto& row : standin::read_rows("restorepoint.txt")) {
     if (row[0].rfind("wait ", 0) == 0) {
       Sleep(static_cast<DWORD>(std::atoi(row[0].c_str() + 5)) * 1000);
+    } else if (row[0].rfind("fail ", 0) == 0) {
+      return "{\"err\":" + json_text(row[0].substr(5)) + "}";
+    } else if (row[0] == "silent") {
+      return "";
     } else if (row.size() >= 3) {
       return "{\"when\":" + json_text(row[0]) + ",\"age_min\":" + row[1] + ",\"desc\":" + json_text(row[2]) +
              "}";
