@@ -25,8 +25,9 @@ export const historyWords: Record<string, string> = {
   "Deshacer todo": "Undo everything",
   "Volver a un punto deshace los cambios hechos después de él, del más nuevo al más viejo.":
     "Going back to a point undoes the changes made after it, newest first.",
-  "El juego está abierto: los cambios en su archivo de configuración se deshacen cuando lo cierres.":
-    "The game is open: changes to its settings file are undone once you close it.",
+  "El juego está abierto: los puntos que cambiaron su archivo de configuración, y los anteriores a ellos, solo se pueden deshacer con el juego cerrado.":
+    "The game is open: the points that changed its settings file, and the ones before them, can only be undone with the game closed.",
+  "No hay puntos activos, pero quedan valores por restaurar": "No active points, but some values are left to restore",
   "Deshaciendo los cambios…": "Undoing the changes…",
   "Lo que no se pudo restaurar": "What could not be restored",
   "¿Deshacer todos los cambios?": "Undo every change?",
