@@ -229,12 +229,16 @@ test("the history tells what the open game holds back, what is left to restore a
       left: "No hay puntos activos, pero quedan valores por restaurar",
       undoing: "Deshaciendo los cambios…",
       undo: "Deshacer todo",
+      asked: "El juego está abierto: se deshace solo 1 punto, el más nuevo que el que cambió su archivo de configuración.",
+      cancel: "Cancelar",
     },
     en: {
       held: "The game is open: the points that changed its settings file, and the ones before them, can only be undone with the game closed.",
       left: "No active points, but some values are left to restore",
       undoing: "Undoing the changes…",
       undo: "Undo everything",
+      asked: "The game is open: only 1 point is undone, the one newer than the point that changed its settings file.",
+      cancel: "Cancel",
     },
   };
   const browser = await launchChromium();
@@ -250,6 +254,11 @@ test("the history tells what the open game holds back, what is left to restore a
       await page.reload();
       await page.getByText(words[lang].held).waitFor();
       await shootBothSizes(page, `fixes-history-game-${lang}`);
+      // Its confirmation promises only what the undo will do with the game open.
+      await page.getByRole("button", { name: words[lang].undo }).click();
+      await page.getByRole("dialog").getByText(words[lang].asked).waitFor();
+      await shootBothSizes(page, `fixes-history-game-asked-${lang}`);
+      await page.getByRole("dialog").getByRole("button", { name: words[lang].cancel }).click();
 
       shown = left;
       await page.reload();

@@ -94,6 +94,26 @@ function PointCard({
   );
 }
 
+// What the confirmation promises: what the undo will do now, the open game's hold included.
+function confirmText(view: HistoryView, asked: NonNullable<Asked>): string {
+  const count = undoneBy(view, asked.kind === "all" ? 0 : asked.point.id);
+  if (heldByGame(view) && count === 0)
+    return t("El juego está abierto y el punto más nuevo cambió su archivo de configuración: no se deshace nada.");
+  if (asked.kind === "all") {
+    if (!heldByGame(view))
+      return t("Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.");
+    return count === 1
+      ? t("El juego está abierto: se deshace solo 1 punto, el más nuevo que el que cambió su archivo de configuración.")
+      : t(
+          "El juego está abierto: se deshacen solo {0} puntos, los más nuevos que el que cambió su archivo de configuración.",
+          count,
+        );
+  }
+  return count === 1
+    ? t("Se deshace 1 punto más nuevo que «{0}».", asked.point.title)
+    : t("Se deshacen {0} puntos más nuevos que «{1}».", count, asked.point.title);
+}
+
 // Every lasting change the program made, newest first, and the way back: to any earlier point, or to
 // how the PC was before the first one.
 export function HistoryPanel() {
@@ -243,13 +263,7 @@ export function HistoryPanel() {
           danger
           onAnswer={answer}
         >
-          <p>
-            {asked.kind === "all"
-              ? t("Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.")
-              : undoneBy(view, asked.point.id) === 1
-                ? t("Se deshace 1 punto más nuevo que «{0}».", asked.point.title)
-                : t("Se deshacen {0} puntos más nuevos que «{1}».", undoneBy(view, asked.point.id), asked.point.title)}
-          </p>
+          <p>{confirmText(view, asked)}</p>
         </ConfirmDialog>
       )}
     </section>

@@ -45,6 +45,19 @@ test("going back to a point undoes the active points after it", () => {
   assert.ok(view);
   assert.equal(undoneBy(view, 1), 2);
   assert.equal(undoneBy(view, 4), 0);
+  // While the game runs the undo stops at a point that changed its file.
+  const held = readHistory({
+    events: [
+      { id: 3, reverted: null },
+      { id: 2, reverted: null, game: true },
+      { id: 1, reverted: null },
+    ],
+    game_running: true,
+  });
+  assert.ok(held);
+  assert.equal(undoneBy(held, 0), 1);
+  assert.equal(undoneBy(held, 2), 1);
+  assert.equal(undoneBy({ ...held, gameRunning: false }, 0), 3);
 });
 
 test("the open game holds back only an active point that changed its file", () => {

@@ -82,7 +82,14 @@ export function heldByGame(view: HistoryView): boolean {
   return view.gameRunning && view.points.some((p) => p.reverted === null && p.game);
 }
 
-// How many active points going back to `id` undoes.
+// How many active points going back to `id` undoes: newest first, up to the first that changed the
+// game's file while the game runs.
 export function undoneBy(view: HistoryView, id: number): number {
-  return view.points.filter((p) => p.reverted === null && p.id > id).length;
+  let count = 0;
+  for (const p of view.points) {
+    if (p.reverted !== null || p.id <= id) continue;
+    if (view.gameRunning && p.game) break;
+    count += 1;
+  }
+  return count;
 }
