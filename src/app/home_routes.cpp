@@ -189,12 +189,7 @@ home::PlanChangeServices machine_change_services(const common::SharedBackend& ba
   };
   services.record_backups = [](const base::Json& backups) { history::record_gamecfg_backup(backups); };
   services.record_driver_change = [](const base::Json& records) { history::record_nvdrs_change(records); };
-  services.retract_driver_change = [](const base::Json& records) {
-    for (base::Json item : records) {
-      item["k"] = "nv";
-      history::history_retract_item(item);
-    }
-  };
+  services.retract_driver_change = [](const base::Json& records) { history::retract_nvdrs_change(records); };
   services.begin_change = [](std::string_view title, std::string_view source) {
     history::history_begin(title, source);
   };

@@ -51,7 +51,8 @@ constexpr std::array<LetterPreset, 6> kLetters = {
     {{'E', 5}, {'F', 6}, {'J', 10}, {'K', 11}, {'L', 12}, {'M', 13}}};
 
 constexpr std::string_view kGuide =
-    "Opcional: elige el preset en la lista, OPTIMIZAR no lo cambia. E y F (DLSS 3, CNN): máximo rendimiento. "
+    "Opcional: elige el preset en la lista, «Optimizar» no lo cambia. E y F (DLSS 3, CNN): máximo "
+    "rendimiento. "
     "J y K "
     "(DLSS 4, transformer): equilibrio entre rendimiento e imagen. L y M (DLSS 4.5, transformer de segunda "
     "generación): mejor imagen, cuestan más a la tarjeta (sobre todo en RTX 20 y 30). Recomendado: NVIDIA "
@@ -129,7 +130,7 @@ std::string measurement_text(const Json& status, const DriverCheckInputs& inputs
             " FPS, pero con un tope de FPS activo (los cuadros salen clavados y ni el CPU ni la GPU van al "
             "máximo), así "
             "no se puede saber cuánto da tu PC. Quita o sube el tope y graba una captura en En vivo (Grabar "
-            "captura).";
+            "una captura → Grabar).";
   } else if (predicted) {
     const std::string limit = is_text(member(status, "limit"), "gpu")
                                   ? "limita la tarjeta (GPU) en el " +
@@ -144,8 +145,7 @@ std::string measurement_text(const Json& status, const DriverCheckInputs& inputs
     if (is_text(member(status, "confidence"), "estimada")) {
       text +=
           " Es una estimación: para comprobarla con datos reales, elige ese preset y graba una captura en En "
-          "vivo "
-          "(Grabar captura).";
+          "vivo (Grabar una captura → Grabar).";
     }
     text += stutter_text(status);
   }
@@ -153,9 +153,8 @@ std::string measurement_text(const Json& status, const DriverCheckInputs& inputs
     text += " Tu juego no usa DLSS ahora: la recomendación se calcula cuando lo actives.";
   } else if (is_bool(member(status, "rtx"), true) && !predicted && !capped) {
     text +=
-        " Para que se te recomiende un preset, graba una captura jugando (En vivo → Grabar captura, de al "
-        "menos 20 "
-        "segundos): el resultado de la captura dice qué preset conviene a tu PC.";
+        " Para que se te recomiende un preset, graba una captura jugando (En vivo → Grabar una captura → "
+        "Grabar, de al menos 20 segundos): el resultado de la captura dice qué preset conviene a tu PC.";
   }
   return text;
 }

@@ -21,20 +21,24 @@ constexpr int kVerifyAttempts = 10;
 constexpr std::chrono::milliseconds kVerifyWait{200};
 constexpr api::Status kNoPermission = 4;
 constexpr api::Status kNotSupported = 3;
-constexpr std::string_view kRestored = "Límite de potencia de vuelta al de fábrica ({} W).";
-constexpr std::string_view kRestoredMarkKept =
-    "Límite de potencia de vuelta al de fábrica ({} W), pero no se pudieron guardar los ajustes: la próxima "
-    "vez que abras VQ Control lo volverá a poner de fábrica.";
 
 struct LimiterText {
   std::string_view level;
   std::string_view text;
 };
 
-constexpr LimiterText kNoVerdict{"none",
-                                 "Pulsa «ANALIZAR MI PC» en Optimizar: con tu procesador y tu tarjeta "
-                                 "sabremos si la tarjeta gráfica es la que "
-                                 "limita tus FPS."};
+// Without a verdict the text names what would give one: the first check, a check that rates the
+// balance, or nothing when the check could not rate the parts.
+constexpr LimiterText kNeverChecked{"none",
+                                    "Pulsa «Revisar mi PC» en Optimizar: con tu procesador y tu tarjeta "
+                                    "sabremos si la tarjeta gráfica es la que limita tus FPS."};
+constexpr LimiterText kNoBalance{"none",
+                                 "Pulsa «Revisar de nuevo» en Optimizar: con tu procesador y tu tarjeta "
+                                 "sabremos si la tarjeta gráfica es la que limita tus FPS."};
+constexpr LimiterText kPartsUnrated{
+    "none",
+    "No se sabe si la tarjeta gráfica es la que limita tus FPS: la revisión no "
+    "reconoció tu procesador, tu tarjeta o tu resolución."};
 constexpr LimiterText kBalanced{
     "medium",
     "Tu procesador y tu tarjeta van parejos: un overclock de la tarjeta podría subir un "
@@ -59,11 +63,20 @@ const Json* limiter_block(const Json& analysis_info) {
   return member(*balance, "native");
 }
 
+LimiterText no_verdict(const Json& analysis_info) {
+  if (!analysis_info.is_object() || analysis_info.empty()) return kNeverChecked;
+  const Json* balance = member(analysis_info, "balance");
+  if (balance == nullptr || !balance->is_object()) return kNoBalance;
+  return kPartsUnrated;
+}
+
 std::pair<std::string, std::string> level_and_text(const Json& analysis_info) {
   const Json* block = limiter_block(analysis_info);
   const Json* limiter = block ? member(*block, "limiter") : nullptr;
-  if (limiter == nullptr || !limiter->is_string())
-    return {std::string(kNoVerdict.level), std::string(kNoVerdict.text)};
+  if (limiter == nullptr || !limiter->is_string()) {
+    const LimiterText none = no_verdict(analysis_info);
+    return {std::string(none.level), std::string(none.text)};
+  }
   const std::string& word = limiter->get_ref<const std::string&>();
   if (word == "gpu") {
     const Json* render = member(*block, "render");
@@ -183,7 +196,7 @@ PowerRestore restore_power_limit_on(const sys::Nvml& nvml, const Json& gpu_info,
   return "El driver aceptó el cambio pero la tarjeta sigue en " + whole_watts(last) + " W";
 }
 
-Json gpu_power_action_reply(const Json& body, const std::function<bool()>& forget_raised,
+Json gpu_power_action_reply(const Json& body, const std::function<void()>& forget_raised,
                             const std::function<PowerRestore()>& restore) {
   const Json* action = member(body, "action");
   const std::string word = action && action->is_string() ? action->get<std::string>() : "";
@@ -195,13 +208,14 @@ Json gpu_power_action_reply(const Json& body, const std::function<bool()>& forge
         "hazlo en "
         "la NVIDIA App o en MSI Afterburner.";
   } else if (word == "power_default") {
-    const bool saved = forget_raised();
+    forget_raised();
     const PowerRestore restored = restore();
     if (const auto* milliwatts = std::get_if<std::uint32_t>(&restored)) {
-      // The card is back; a mark left on disk has the next start set the factory limit again.
-      reply["ok"] = saved;
+      // The card is at its factory limit whether or not the preferences reached the disk: the program
+      // never raises the limit, and start-up has already acted on a mark an earlier run left.
+      reply["ok"] = true;
       reply["msg"] =
-          fmt::format(fmt::runtime(saved ? kRestored : kRestoredMarkKept), whole_watts(*milliwatts));
+          fmt::format("Límite de potencia de vuelta al de fábrica ({} W).", whole_watts(*milliwatts));
     } else {
       reply["ok"] = false;
       reply["msg"] = "No se pudo cambiar ahora (" + std::get<std::string>(restored) +

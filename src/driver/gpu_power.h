@@ -28,8 +28,8 @@ PowerRestore restore_power_limit_on(const sys::Nvml& nvml, const base::Json& gpu
                                     const std::function<void(std::chrono::milliseconds)>& wait);
 
 // The reply {ok, msg} to POST /api/gpuoc. For "power_default" only, `forget_raised` clears the
-// preference's mark and says whether that reached the disk, then `restore` is called.
-base::Json gpu_power_action_reply(const base::Json& body, const std::function<bool()>& forget_raised,
+// preference's mark, then `restore` is called.
+base::Json gpu_power_action_reply(const base::Json& body, const std::function<void()>& forget_raised,
                                   const std::function<PowerRestore()>& restore);
 
 // The same against the back end: its library, its analysis, the preferences.
@@ -37,7 +37,8 @@ base::Json gpuoc_state();
 base::Json gpuoc_action(const base::Json& body);
 PowerRestore restore_gpu_power_limit();
 bool gpu_power_max_setting();
-// Clears the mark and saves the preferences; false when they could not be saved.
-bool clear_gpu_power_max();
+// Clears the mark and saves the preferences. A failed save leaves an earlier mark on disk, and the
+// next start puts the factory limit back once more.
+void clear_gpu_power_max();
 
 }  // namespace vq::driver

@@ -15,10 +15,10 @@ bool gpu_power_max_setting() {
   return found != preferences->end() && found->is_boolean() && found->get<bool>();
 }
 
-bool clear_gpu_power_max() {
+void clear_gpu_power_max() {
   common::Backend& backend = common::backend();
   (*backend.live->preferences.lock())["gpu_power_max"] = false;
-  return !common::save_settings(*backend.live);
+  (void)common::save_settings(*backend.live);
 }
 
 base::Json gpuoc_state() {

@@ -19,7 +19,7 @@ constexpr std::uint32_t kPhotoModeSetting = 0x1075D972;
 constexpr std::string_view kShortcutHint =
     "Atajos predeterminados de la NVIDIA App; si los cambiaste, usa los tuyos. El botón envía la combinación "
     "de "
-    "teclas: compruébalo con «Escanear de nuevo».";
+    "teclas: compruébalo con «Revisar de nuevo».";
 
 const Json* fact(const Json& facts, const char* key) {
   auto found = facts.find(key);

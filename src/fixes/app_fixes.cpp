@@ -62,14 +62,14 @@ constexpr std::array kHotKeyFixes{
     HotKeyFix{"nv_record_off",
               {kAlt, kF9, 0},
               2,
-              "Se envió Alt+F9 (iniciar/detener grabación). Pulsa «Escanear de nuevo» en unos segundos para "
+              "Se envió Alt+F9 (iniciar/detener grabación). Pulsa «Revisar de nuevo» en unos segundos para "
               "comprobarlo."},
     HotKeyFix{
         "nv_replay_off",
         {kAlt, kShift, kF10},
         3,
         "Se envió Alt+Shift+F10 (Repetición instantánea). La superposición muestra un aviso arriba a la "
-        "derecha; pulsa «Escanear de nuevo» en unos segundos para comprobarlo."},
+        "derecha; pulsa «Revisar de nuevo» en unos segundos para comprobarlo."},
 };
 
 bool any_running(std::string_view process) {
@@ -188,7 +188,8 @@ FixOutcome run_driver_fix(FixContext& context, std::string_view requested) {
   }
   if (driver::find_driver_fix(id) == nullptr) return fix_reply(false, kUnknownFix);
   // Each setting is recorded before it is written, so that a program ended between the two leaves its
-  // way back; a fix that fails puts its settings back itself, and its records are taken back.
+  // way back; a fix that fails puts its settings back itself, and its records are taken back from the
+  // history and the backup alike.
   base::Json recorded = base::Json::array();
   const driver::DriverFixOutcome outcome =
       driver::apply_driver_fix(id, context.services.driver_blocked_file, [&](const base::Json& undo) {
@@ -198,10 +199,8 @@ FixOutcome run_driver_fix(FixContext& context, std::string_view requested) {
   if (const auto* applied = std::get_if<driver::DriverFixApplied>(&outcome)) {
     return fix_reply(true, applied->message + " Reinicia el juego si está abierto.");
   }
-  for (base::Json item : recorded) {
-    item["k"] = "nv";
-    context.history.retract_item(item);
-  }
+  // The driver has its settings as they were: neither the history nor the backup may keep them.
+  context.history.retract_nvdrs_change(recorded);
   const auto& error = std::get<sys::DriverWriteError>(outcome);
   if (error.kind == sys::DriverWriteError::Kind::refused) {
     base::Json reply = base::Json::object();

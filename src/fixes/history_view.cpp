@@ -68,6 +68,7 @@ base::Json history_view(FixContext& context) {
   }();
   view["game_running"] = context.services.is_game_running ? context.services.is_game_running() : false;
   view["legacy"] = history::has_pending_changes_now(context.backup).value_or(true);
+  view["reverting"] = context.history.reverting();
   return view;
 }
 

@@ -161,7 +161,7 @@ FixOutcome run_mpo(FixContext& context, bool off) {
     return fix_reply_reboot(
         true,
         "MPO apagado. Reinicia la PC para que tome efecto. Si notas algo raro, pulsa «Encender "
-        "MPO» o deshazlo desde el historial.");
+        "MPO (de fábrica)» o deshazlo desde el historial.");
   }
   return fix_reply_reboot(true, "MPO encendido (como viene Windows). Reinicia la PC para que tome efecto.");
 }

@@ -229,7 +229,7 @@ class Reverter {
   }
 
   static ItemUndo undo_gpu_power() {
-    (void)driver::clear_gpu_power_max();
+    driver::clear_gpu_power_max();
     const driver::PowerRestore outcome = driver::restore_gpu_power_limit();
     if (const auto* error = std::get_if<std::string>(&outcome)) return failed(*error);
     return restored();
@@ -359,16 +359,25 @@ void mark_every_point_reverted(Json& document) {
 }
 
 std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_t error_count) {
-  std::string msg =
-      walk.undone > 0
-          ? fmt::format("Listo: volviste {} ({}, {}).", point == 0 ? "al estado inicial" : "al punto elegido",
-                        base::counted_text(walk.undone, "1 punto deshecho", "{} puntos deshechos"),
-                        base::counted_text(walk.restored, "1 valor restaurado", "{} valores restaurados"))
-          : std::string("No había nada que deshacer después de ese punto.");
+  const std::string undone = base::counted_text(walk.undone, "1 punto deshecho", "{} puntos deshechos");
+  const std::string restored =
+      base::counted_text(walk.restored, "1 valor restaurado", "{} valores restaurados");
+  std::string msg;
   if (walk.stopped_by_game) {
-    msg +=
-        " Hay ajustes del archivo de VQ en un punto más viejo: cierra el juego y vuelve a pulsar para "
-        "seguir.";
+    // The walk did not reach the chosen point: it stopped at a point that changed the game's file.
+    msg = walk.undone > 0 ? fmt::format(
+                                "Se deshizo solo una parte ({}, {}): el juego está abierto y un punto "
+                                "más viejo cambió el archivo de configuración de VQ.",
+                                undone, restored)
+                          : std::string(
+                                "No se deshizo nada: el juego está abierto y el punto más nuevo cambió el "
+                                "archivo de configuración de VQ.");
+    msg += " Cierra el juego y vuelve a pulsar para seguir.";
+  } else if (walk.undone > 0) {
+    msg = fmt::format("Listo: volviste {} ({}, {}).", point == 0 ? "al estado inicial" : "al punto elegido",
+                      undone, restored);
+  } else {
+    msg = "No había nada que deshacer después de ese punto.";
   }
   if (error_count == 1) msg += " 1 no se pudo restaurar.";
   if (error_count > 1) msg += fmt::format(" {} no se pudieron restaurar.", error_count);
@@ -442,23 +451,28 @@ Json revert_change_point(FixContext& context, const Json& body) {
   Reverter reverter(context);
 
   WalkResult walk;
+  bool analysing = true;
   {
-    auto document = context.history.document().lock();
-    walk = walk_points(reverter, *document, *point, game_running);
-  }
-  context.history.save();
-
-  if (*point == 0 && !walk.stopped_by_game) {
-    if (history::has_pending_changes(context.backup)) {
-      if (auto error = revert_change_backup(context, reverter, game_running)) {
-        walk.errors.push_back(fmt::format("Error al revertir: {}", *error));
-      }
+    // A view read while this runs (the page left and opened again) says an undo is under way.
+    const history::HistoryStore::RevertRun running(context.history);
+    {
+      auto document = context.history.document().lock();
+      walk = walk_points(reverter, *document, *point, game_running);
     }
-    mark_every_point_reverted(*context.history.document().lock());
     context.history.save();
+
+    if (*point == 0 && !walk.stopped_by_game) {
+      if (history::has_pending_changes(context.backup)) {
+        if (auto error = revert_change_backup(context, reverter, game_running)) {
+          walk.errors.push_back(fmt::format("Error al revertir: {}", *error));
+        }
+      }
+      mark_every_point_reverted(*context.history.document().lock());
+      context.history.save();
+    }
+    if (context.services.tweaks.clear_status_cache) context.services.tweaks.clear_status_cache();
+    analysing = !context.services.start_analysis || context.services.start_analysis();
   }
-  if (context.services.tweaks.clear_status_cache) context.services.tweaks.clear_status_cache();
-  const bool analysing = !context.services.start_analysis || context.services.start_analysis();
 
   const bool ok = !walk.stopped_by_game && walk.errors.empty();
   const std::string msg = summary_text(walk, *point, walk.errors.size());

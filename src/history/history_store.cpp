@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -90,6 +91,9 @@ Json& backup_map(Json& document, const char* key) {
   return map;
 }
 
+// A driver record's key in the backup: its setting id as compact JSON.
+std::string driver_backup_key(const Json& record) { return base::json_compact(field_or_null(record, "sid")); }
+
 std::filesystem::path history_staging_path(const std::filesystem::path& history_file) {
   std::filesystem::path staged = history_file;
   return staged.replace_extension(".json.tmp");
@@ -132,6 +136,7 @@ void HistoryStore::begin(std::string_view title, std::string_view source) {
   point["labels"] = Json::array();
   entry->open_point = std::move(point);
   entry->depth = 1;
+  entry->first_driver_records.clear();
 }
 
 void HistoryStore::add_item(Json item) {
@@ -188,6 +193,7 @@ void HistoryStore::commit() {
     Json point = std::move(*entry->open_point);
     entry->open_point.reset();
     entry->depth = 0;
+    entry->first_driver_records.clear();
     // A point with nothing in it is not kept, and the next one takes its id.
     if (!non_empty_array(point, "items") && !non_empty_array(point, "labels")) return;
     // `next` moves on before the entry lock is released, so a point opened meanwhile gets a new id.
@@ -240,8 +246,35 @@ void HistoryStore::record_nvdrs_change(const Json& records) {
       Json item = record;
       if (item.is_object()) item["k"] = "nv";
       add_item(std::move(item));
-      const std::string key = base::json_compact(field_or_null(record, "sid"));
-      if (!nvdrs.contains(key)) nvdrs[key] = record;
+      const std::string key = driver_backup_key(record);
+      if (nvdrs.contains(key)) continue;
+      nvdrs[key] = record;
+      auto entry = entry_.lock();
+      if (entry->open_point) entry->first_driver_records.emplace_back(key, record);
+    }
+  }
+  (void)save_change_backup(*backup);
+}
+
+void HistoryStore::retract_nvdrs_change(const Json& records) {
+  auto backup = backup_.lock();
+  Json& nvdrs = backup_map(backup->document, "nvdrs");
+  if (records.is_array()) {
+    for (const Json& record : records) {
+      Json item = record;
+      if (item.is_object()) item["k"] = "nv";
+      retract_item(item);
+      const std::string key = driver_backup_key(record);
+      auto entry = entry_.lock();
+      auto& kept = entry->first_driver_records;
+      const auto first = std::find_if(kept.begin(), kept.end(), [&](const auto& held) {
+        return held.first == key && held.second == record;
+      });
+      if (first == kept.end()) continue;
+      kept.erase(first);
+      // An entry kept by an earlier change stays: it holds the value from before that change.
+      auto stored = nvdrs.find(key);
+      if (stored != nvdrs.end() && *stored == record) nvdrs.erase(stored);
     }
   }
   (void)save_change_backup(*backup);
@@ -262,6 +295,7 @@ void history_add_label(std::string_view label) { history_store().add_label(label
 void history_commit() { history_store().commit(); }
 void record_gamecfg_backup(const Json& backups) { history_store().record_gamecfg_backup(backups); }
 void record_nvdrs_change(const Json& records) { history_store().record_nvdrs_change(records); }
+void retract_nvdrs_change(const Json& records) { history_store().retract_nvdrs_change(records); }
 bool has_pending_changes() { return has_pending_changes(load_change_backup()); }
 
 }  // namespace vq::history

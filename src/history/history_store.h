@@ -5,6 +5,7 @@
 // history_commit. A begin while a point is open (from any thread) nests into that point.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/guarded.h"
 #include "base/json.h"
@@ -54,6 +57,10 @@ class HistoryStore {
   // Each driver undo record {sid, value, global_set, app}: an "nv" item, and the first record per
   // setting kept.
   void record_nvdrs_change(const base::Json& records);
+  // Takes back records of a driver change that did not happen (the driver refused it, or it was put
+  // back at once): their "nv" items, and the backup's entries these records were the first to keep
+  // in the open point, so that the backup never holds a change the history does not.
+  void retract_nvdrs_change(const base::Json& records);
 
   // The document and its lock, for the history view and the revert. Whoever changes it calls `save`
   // after releasing the lock.
@@ -72,10 +79,26 @@ class HistoryStore {
   const std::filesystem::path& path() const { return path_; }
   ChangeBackup& backup() { return backup_; }
 
+  // A revert walking the history: held for as long as it runs, so that a view read meanwhile says so.
+  class RevertRun {
+   public:
+    explicit RevertRun(HistoryStore& store) : store_(store) { ++store_.reverts_; }
+    ~RevertRun() { --store_.reverts_; }
+    RevertRun(const RevertRun&) = delete;
+    RevertRun& operator=(const RevertRun&) = delete;
+
+   private:
+    HistoryStore& store_;
+  };
+  bool reverting() const { return reverts_.load() > 0; }
+
  private:
   struct Entry {
     std::optional<base::Json> open_point;
     std::uint32_t depth = 0;
+    // The driver records of the open point that were the first kept for their setting in the
+    // backup, by the backup's key: what taking them back removes from the backup.
+    std::vector<std::pair<std::string, base::Json>> first_driver_records;
   };
 
   std::filesystem::path path_;
@@ -85,6 +108,7 @@ class HistoryStore {
   base::Guarded<base::Json> document_;
   base::Guarded<base::Json> saved_;  // taken alone, never with another lock
   std::mutex save_mutex_;            // taken before the document lock
+  std::atomic<int> reverts_{0};
 };
 
 // The document of a history that has nothing yet.
@@ -102,6 +126,7 @@ void history_add_label(std::string_view label);
 void history_commit();
 void record_gamecfg_backup(const base::Json& backups);
 void record_nvdrs_change(const base::Json& records);
+void retract_nvdrs_change(const base::Json& records);
 // Whether the process-wide change backup holds anything to revert.
 bool has_pending_changes();
 

@@ -118,7 +118,22 @@ TEST(GpuPowerStateTest, WattsAndVerdict) {
   EXPECT_EQ(bare["level"], "low");
   EXPECT_EQ(bare["power"]["current"], nullptr);
   EXPECT_EQ(bare["power"]["applied"], false);
-  EXPECT_EQ(gpu_power_state(Json::object(), Json::object(), false)["level"], "none");
+  // Without a verdict the text names the button the page shows in that state, or none at all when
+  // another check would not give one either.
+  for (const auto& [info, text] : std::vector<std::pair<const char*, const char*>>{
+           {R"({})",
+            "Pulsa «Revisar mi PC» en Optimizar: con tu procesador y tu tarjeta sabremos si la "
+            "tarjeta gráfica es la que limita tus FPS."},
+           {R"({"gpu_vendor": "nvidia"})",
+            "Pulsa «Revisar de nuevo» en Optimizar: con tu procesador y tu tarjeta sabremos si la tarjeta "
+            "gráfica es la que limita tus FPS."},
+           {R"({"balance": {"native": null, "current": null, "note": "No reconocí: GPU."}})",
+            "No se sabe si la tarjeta gráfica es la que limita tus FPS: la revisión no reconoció tu "
+            "procesador, tu tarjeta o tu resolución."}}) {
+    const Json none = gpu_power_state(Json::object(), json(info), false);
+    EXPECT_EQ(none["level"], "none") << info;
+    EXPECT_EQ(none["text"], text) << info;
+  }
   EXPECT_EQ(gpu_power_state(Json::object(), json(R"({"balance": {"current": {"limiter": "balanced"}}})"),
                             false)["level"],
             "medium");
@@ -130,23 +145,21 @@ TEST(GpuPowerActionTest, Replies) {
     ++restores;
     return std::uint32_t{249999};
   };
-  auto saved = [] { return true; };
-  EXPECT_EQ(gpu_power_action_reply(json(R"({})"), saved, restore)["msg"], "Acción desconocida");
-  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": 5})"), saved, restore)["msg"], "Acción desconocida");
-  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": "power_max"})"), saved, restore)["ok"], false);
+  int forgotten = 0;
+  auto forget = [&forgotten] { ++forgotten; };
+  EXPECT_EQ(gpu_power_action_reply(json(R"({})"), forget, restore)["msg"], "Acción desconocida");
+  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": 5})"), forget, restore)["msg"], "Acción desconocida");
+  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": "power_max"})"), forget, restore)["ok"], false);
   EXPECT_EQ(restores, 0);
-  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": "power_default"})"), saved, restore),
+  EXPECT_EQ(forgotten, 0);
+  // The card back at its factory limit is the whole answer: no promise about a later start.
+  EXPECT_EQ(gpu_power_action_reply(json(R"({"action": "power_default"})"), forget, restore),
             json(R"({"ok": true, "msg": "Límite de potencia de vuelta al de fábrica (249 W)."})"));
+  EXPECT_EQ(forgotten, 1);
   EXPECT_EQ(
-      gpu_power_action_reply(json(R"({"action": "power_default"})"), saved,
+      gpu_power_action_reply(json(R"({"action": "power_default"})"), forget,
                              []() -> PowerRestore { return std::string("No hay tarjeta NVIDIA"); })["msg"],
       "No se pudo cambiar ahora (No hay tarjeta NVIDIA); al reiniciar el PC vuelve solo al de fábrica.");
-  // The card is back, but the mark could not be cleared on disk: both are told, as a failure.
-  EXPECT_EQ(gpu_power_action_reply(
-                json(R"({"action": "power_default"})"), [] { return false; }, restore),
-            json(R"({"ok": false, "msg": "Límite de potencia de vuelta al de fábrica (249 W), pero no se )"
-                 R"(pudieron guardar los ajustes: la próxima vez que abras VQ Control lo volverá a poner )"
-                 R"(de fábrica."})"));
 }
 
 }  // namespace

@@ -197,3 +197,119 @@ test("an undo whose new analysis cannot start says so beside its own message", a
   assert.deepEqual(errors, []);
   assert.equal((await post("/api/revert", {})).active, 0);
 });
+
+// What the history says in the states a player can meet it in, each in both languages: a game-file
+// point held back while the game runs, values left in the backup with no point active, and an undo
+// still running when the panel opens (it shows the undo and reads again until it ends). The replies
+// stand in for those states.
+test("the history tells what the open game holds back, what is left to restore and an undo under way", async () => {
+  const point = (id, title, game) => ({
+    id,
+    time: 1767139200 + id,
+    title,
+    source: "correccion",
+    labels: [title],
+    n: 1,
+    reverted: null,
+    game,
+  });
+  const held = {
+    initial: { time: 1767139201 },
+    events: [point(2, "Corrección: win_transp", false), point(1, "Hilos de render → 6", true)],
+    active: 2,
+    current: 2,
+    game_running: true,
+    legacy: true,
+    reverting: false,
+  };
+  const left = { ...held, events: held.events.map((e) => ({ ...e, reverted: 1767139300 })), active: 0, current: 0 };
+  const words = {
+    es: {
+      held: "El juego está abierto: los puntos que cambiaron su archivo de configuración, y los anteriores a ellos, solo se pueden deshacer con el juego cerrado.",
+      left: "No hay puntos activos, pero quedan valores por restaurar",
+      undoing: "Deshaciendo los cambios…",
+      undo: "Deshacer todo",
+      asked: "El juego está abierto: se deshace solo 1 punto, el más nuevo que el que cambió su archivo de configuración.",
+      cancel: "Cancelar",
+    },
+    en: {
+      held: "The game is open: the points that changed its settings file, and the ones before them, can only be undone with the game closed.",
+      left: "No active points, but some values are left to restore",
+      undoing: "Undoing the changes…",
+      undo: "Undo everything",
+      asked: "The game is open: only 1 point is undone, the one newer than the point that changed its settings file.",
+      cancel: "Cancel",
+    },
+  };
+  const browser = await launchChromium();
+  const errors = [];
+  try {
+    const page = await watchedPage(browser, errors);
+    let shown = held;
+    await page.route("**/api/history", (route) => route.fulfill({ json: shown }));
+    for (const lang of ["es", "en"]) {
+      await page.goto(`${serving.url}#optimizar/historial`);
+      await page.evaluate((l) => localStorage.setItem("vq-lang", l), lang);
+      shown = held;
+      await page.reload();
+      await page.getByText(words[lang].held).waitFor();
+      await shootBothSizes(page, `fixes-history-game-${lang}`);
+      // Its confirmation promises only what the undo will do with the game open.
+      await page.getByRole("button", { name: words[lang].undo }).click();
+      await page.getByRole("dialog").getByText(words[lang].asked).waitFor();
+      await shootBothSizes(page, `fixes-history-game-asked-${lang}`);
+      await page.getByRole("dialog").getByRole("button", { name: words[lang].cancel }).click();
+
+      shown = left;
+      await page.reload();
+      await page.getByRole("heading", { name: words[lang].left }).waitFor();
+      assert.equal(await page.getByText(words[lang].held).count(), 0, "no game point is left to hold back");
+      assert.equal(await page.getByRole("button", { name: words[lang].undo }).isEnabled(), true);
+      await shootBothSizes(page, `fixes-history-left-${lang}`);
+
+      shown = { ...held, reverting: true };
+      await page.reload();
+      await page.getByText(words[lang].undoing).waitFor();
+      assert.equal(await page.getByRole("button", { name: words[lang].undo }).isDisabled(), true);
+      await shootBothSizes(page, `fixes-history-undoing-${lang}`);
+      shown = { ...left, game_running: false };
+      await page.getByRole("heading", { name: words[lang].left }).waitFor();
+      assert.equal(await page.getByText(words[lang].undoing).count(), 0);
+    }
+    await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  } finally {
+    await browser.close();
+  }
+  assert.deepEqual(errors, []);
+});
+
+// The terms dialog says what is true of the action it confirms: a fix is kept in the history and waits
+// for the game to close; the disk clean-up deletes for good, with the game open too.
+test("the terms dialog tells each action's own way back", async () => {
+  const browser = await launchChromium();
+  const errors = [];
+  try {
+    const page = await watchedPage(browser, errors);
+    for (const [lang, clean, confirm, cancel, forGood, history] of [
+      ["es", "Limpiar", "Limpiar", "Cancelar", "La limpieza borra los archivos elegidos para siempre", "guarda cada cambio"],
+      ["en", "Clean", "Clean", "Cancel", "The clean-up deletes the chosen files for good", "keeps every change"],
+    ]) {
+      await page.goto(`${serving.url}#optimizar/ligero`);
+      await page.evaluate((l) => localStorage.setItem("vq-lang", l), lang);
+      await page.reload();
+      await page.locator(".slim-clean").first().waitFor({ timeout: 90000 });
+      await page.getByRole("button", { name: clean, exact: true }).click();
+      await page.getByRole("dialog").getByRole("button", { name: confirm, exact: true }).click();
+      const terms = page.getByRole("dialog").filter({ hasText: forGood });
+      await terms.waitFor();
+      assert.equal(await terms.getByText(history).count(), 0, "the clean-up is not said to be kept in the history");
+      await shootBothSizes(page, `fixes-terms-cleanup-${lang}`);
+      await terms.getByRole("button", { name: cancel }).click();
+      await terms.waitFor({ state: "detached" });
+    }
+    await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  } finally {
+    await browser.close();
+  }
+  assert.deepEqual(errors, []);
+});

@@ -10,6 +10,7 @@
 
 #include "driver/blocked_settings.h"
 #include "fix_test_pc.h"
+#include "fixes/history_view.h"
 #include "gamesettings/dlss_recommendation.h"
 #include "gamesettings/dlss_state.h"
 
@@ -81,13 +82,30 @@ TEST_F(DriverFixTest, ADriverFixEndedAtAnySaveIsUndoneExactly) {
   }
 }
 
-// A fix the driver refuses part way puts its settings back and leaves no record of them.
+// A fix the driver refuses part way puts its settings back and leaves no record of them, in the
+// history or in the backup: otherwise the history would offer to undo what nothing changed. A setting
+// an earlier fix changed keeps its value from before that fix.
 TEST_F(DriverFixTest, ARefusedDriverFixLeavesNothingToUndo) {
   store("global 0x007BA09E 0 0\n");
+  const std::string before = stored();
   _putenv_s("VQ_NVAPI_STANDIN", "refuse=0x10835000");
   EXPECT_EQ(fix_point("nv_lowlat")["ok"], false);
   const Json events = history_->document().snapshot()["events"];
   for (const Json& event : events) EXPECT_TRUE(event["items"].empty()) << event.dump();
+  EXPECT_EQ(backup_->lock()->document["nvdrs"], Json::object());
+  EXPECT_EQ(history_view(context())["legacy"], false);
+
+  _putenv_s("VQ_NVAPI_STANDIN", "");
+  ASSERT_EQ(fix_point("nv_lowlat")["ok"], true);
+  const Json kept = backup_->lock()->document["nvdrs"];
+  ASSERT_EQ(kept.size(), 3u);
+  _putenv_s("VQ_NVAPI_STANDIN", "refuse=0x10835000");
+  EXPECT_EQ(fix_point("nv_lowlat")["ok"], false);
+  EXPECT_EQ(backup_->lock()->document["nvdrs"], kept);
+
+  _putenv_s("VQ_NVAPI_STANDIN", "");
+  EXPECT_EQ(revert_to(0)["ok"], true);
+  EXPECT_EQ(stored(), before);
 }
 
 // The player's pick stands whether or not the driver takes it: one it refuses is set by hand.

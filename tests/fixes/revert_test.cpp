@@ -129,9 +129,20 @@ TEST_F(RevertTest, TheRunningGameStopsTheWalkAtAPointWithGameFiles) {
   game_running_ = true;
   const Json reply = revert_to(0);
   EXPECT_EQ(reply["ok"], false);
-  EXPECT_NE(reply["msg"].get<std::string>().find("cierra el juego"), std::string::npos);
+  // Short of the chosen point, the message never says it was reached.
+  EXPECT_EQ(
+      reply["msg"],
+      "Se deshizo solo una parte (1 punto deshecho, 1 valor restaurado): el juego está abierto y un punto "
+      "más viejo cambió el archivo de configuración de VQ. Cierra el juego y vuelve a pulsar para seguir.");
   EXPECT_EQ(reply["active"], 2);
   EXPECT_EQ(value("a"), 2);
+  const Json again = revert_to(0);
+  EXPECT_EQ(again["ok"], false);
+  EXPECT_EQ(
+      again["msg"],
+      "No se deshizo nada: el juego está abierto y el punto más nuevo cambió el archivo de configuración de "
+      "VQ. Cierra el juego y vuelve a pulsar para seguir.");
+  EXPECT_EQ(again["active"], 2);
 
   // A read-only profile is put back all the same, and stays read-only.
   game_running_ = false;
@@ -245,14 +256,16 @@ TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
   EXPECT_EQ(view["current"], 2);
   EXPECT_EQ(view["game_running"], false);
   EXPECT_EQ(view["legacy"], false);
-  const std::vector<std::string> keys{"initial", "events", "active", "current", "game_running", "legacy"};
+  EXPECT_EQ(view["reverting"], false);
+  const std::vector<std::string> keys{"initial",      "events", "active",   "current",
+                                      "game_running", "legacy", "reverting"};
   std::vector<std::string> order;
   for (const auto& [key, ignored] : view.items()) order.push_back(key);
   EXPECT_EQ(order, keys);
 }
 
-// A second window reads the history while an undo runs its commands: it is answered at once with what
-// was saved before the undo, not once the undo ends.
+// A second window reads the history while an undo runs its commands (or the page is left and opened
+// again): it is answered at once with what was saved before the undo, and told that an undo runs.
 TEST_F(RevertTest, TheViewAnswersWithTheSavedStateWhileAnUndoRuns) {
   point_with("Plan", {{{"k", "power_scheme"}, {"guid", "381b4222-f694-41f0-9685-ff5bb260df2e"}}});
   std::promise<void> entered;
@@ -277,7 +290,10 @@ TEST_F(RevertTest, TheViewAnswersWithTheSavedStateWhileAnUndoRuns) {
   const Json shown = view.get();
   EXPECT_EQ(shown["active"], 1);
   EXPECT_EQ(shown["events"][0]["title"], "Plan");
-  EXPECT_EQ(revert.get()["active"], 0);
+  EXPECT_EQ(shown["reverting"], true);
+  const Json after = revert.get();
+  EXPECT_EQ(after["active"], 0);
+  EXPECT_EQ(after["reverting"], false);
 
   // The change backup is held as long while a full undo puts it back.
   auto held = context().backup.lock();

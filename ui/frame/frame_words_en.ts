@@ -1,4 +1,4 @@
-// English for the window's frame, Ayuda's program panel and the overlay's stream sources.
+// English for the window's frame, the terms dialog, Ayuda's program panel and the overlay's stream sources.
 export const frameEnglish: Record<string, string> = {
   "Salir de VQ Control": "Quit VQ Control",
   "¿Salir de VQ Control?": "Quit VQ Control?",
@@ -27,4 +27,11 @@ export const frameEnglish: Record<string, string> = {
   "Para capturarla como ventana.": "To capture it as a window.",
   Copiar: "Copy",
   "Abrir en una ventana": "Open in a window",
+  "VQ Control guarda cada cambio en el historial y puede deshacerlo. No cambia nada con el juego abierto.":
+    "VQ Control keeps every change in the history and can undo it. It changes nothing while the game is open.",
+  "La limpieza borra los archivos elegidos para siempre: no queda en el historial y no se puede deshacer. Se hace también con el juego abierto; lo que esté en uso se queda.":
+    "The clean-up deletes the chosen files for good: it is not kept in the history and cannot be undone. It also runs with the game open; what is in use stays.",
+  "Solo se envía esa combinación de teclas a la NVIDIA App: no queda en el historial. Para volver atrás, envíala otra vez.":
+    "Only that key combination is sent to the NVIDIA App: it is not kept in the history. To go back, send it again.",
+  "Al aceptar confirmas los términos de uso del {0}.": "By accepting you confirm the terms of use of {0}.",
 };

@@ -1,4 +1,5 @@
 import { useEffect, useState } from "preact/hooks";
+import { snapshot } from "../frame/poller";
 import { get, post } from "../shared/api";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
 import { EmptyState } from "../shared/EmptyState";
@@ -8,7 +9,14 @@ import { LevelBadge } from "../shared/LevelBadge";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
-import { type HistoryPoint, type HistoryReply, type HistoryView, readHistory, undoneBy } from "./history_points";
+import {
+  type HistoryPoint,
+  type HistoryReply,
+  type HistoryView,
+  heldByGame,
+  readHistory,
+  undoneBy,
+} from "./history_points";
 import "./history.css";
 
 const sources: Record<string, string> = {
@@ -26,10 +34,23 @@ export interface RevertReply {
 }
 
 const shownLabels = 40;
+// How soon the panel asks again while an undo it did not start runs.
+const undoPollMs = 1500;
 
 type Asked = { kind: "point"; point: HistoryPoint } | { kind: "all" } | null;
 
-function PointCard({ point, current, onBack }: { point: HistoryPoint; current: number; onBack: () => void }) {
+function PointCard({
+  point,
+  current,
+  locked,
+  onBack,
+}: {
+  point: HistoryPoint;
+  current: number;
+  // An undo is running: no other may start.
+  locked: boolean;
+  onBack: () => void;
+}) {
   const active = point.reverted === null;
   // The program sends the first labels of a long point; the rest is only counted.
   const more = point.labels.length >= shownLabels ? point.n - point.labels.length : 0;
@@ -54,7 +75,7 @@ function PointCard({ point, current, onBack }: { point: HistoryPoint; current: n
             />
           )}
           {active && point.id !== current && (
-            <button type="button" class="btn btn-small" onClick={onBack}>
+            <button type="button" class="btn btn-small" disabled={locked} onClick={onBack}>
               <Icon name="back" size={16} />
               {t("Volver a este punto")}
             </button>
@@ -71,6 +92,26 @@ function PointCard({ point, current, onBack }: { point: HistoryPoint; current: n
       )}
     </li>
   );
+}
+
+// What the confirmation promises: what the undo will do now, the open game's hold included.
+function confirmText(view: HistoryView, asked: NonNullable<Asked>): string {
+  const count = undoneBy(view, asked.kind === "all" ? 0 : asked.point.id);
+  if (heldByGame(view) && count === 0)
+    return t("El juego está abierto y el punto más nuevo cambió su archivo de configuración: no se deshace nada.");
+  if (asked.kind === "all") {
+    if (!heldByGame(view))
+      return t("Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.");
+    return count === 1
+      ? t("El juego está abierto: se deshace solo 1 punto, el más nuevo que el que cambió su archivo de configuración.")
+      : t(
+          "El juego está abierto: se deshacen solo {0} puntos, los más nuevos que el que cambió su archivo de configuración.",
+          count,
+        );
+  }
+  return count === 1
+    ? t("Se deshace 1 punto más nuevo que «{0}».", asked.point.title)
+    : t("Se deshacen {0} puntos más nuevos que «{1}».", count, asked.point.title);
 }
 
 // Every lasting change the program made, newest first, and the way back: to any earlier point, or to
@@ -91,6 +132,19 @@ export function HistoryPanel() {
   useEffect(() => {
     void load();
   }, []);
+  // An undo still running when the panel opened (left while it ran, or started in another window):
+  // the panel shows it and reads the history again until it ends.
+  const othersUndo = view?.reverting === true && !busy;
+  useEffect(() => {
+    if (!othersUndo) return;
+    const timer = setTimeout(() => void load(), undoPollMs);
+    return () => clearTimeout(timer);
+  }, [othersUndo, view]);
+  // The game opened or closed while the panel is shown: what it holds back changes with it.
+  const gameNow = snapshot.value.game?.running;
+  useEffect(() => {
+    if (typeof gameNow === "boolean" && view && gameNow !== view.gameRunning) void load();
+  }, [gameNow]);
 
   const answer = async (confirmed: boolean) => {
     const question = asked;
@@ -143,20 +197,26 @@ export function HistoryPanel() {
     );
   }
   const canUndo = view.active > 0 || view.legacy;
+  const undoing = busy || view.reverting;
+  // With no point active the backup may still hold values from before the first change (a full undo
+  // that could not put them all back, or game-file values kept while the game ran): "Deshacer todo"
+  // restores them.
+  const heading =
+    view.active === 0
+      ? view.legacy
+        ? t("No hay puntos activos, pero quedan valores por restaurar")
+        : t("No hay cambios activos")
+      : view.active === 1
+        ? t("1 punto de cambios activo")
+        : t("{0} puntos de cambios activos", view.active);
   return (
     <section class="panel history">
       <header>
-        <h2>
-          {view.active === 0
-            ? t("No hay cambios activos")
-            : view.active === 1
-              ? t("1 punto de cambios activo")
-              : t("{0} puntos de cambios activos", view.active)}
-        </h2>
+        <h2>{heading}</h2>
         <button
           type="button"
           class="btn btn-danger"
-          disabled={!canUndo || busy}
+          disabled={!canUndo || undoing}
           onClick={() => setAsked({ kind: "all" })}
         >
           <Icon name="back" size={16} />
@@ -166,13 +226,15 @@ export function HistoryPanel() {
       <p class="muted">
         {t("Volver a un punto deshace los cambios hechos después de él, del más nuevo al más viejo.")}
       </p>
-      {view.gameRunning && (
+      {heldByGame(view) && (
         <p class="notice">
           <LevelBadge level="warn" />{" "}
-          {t("El juego está abierto: los cambios en su archivo de configuración se deshacen cuando lo cierres.")}
+          {t(
+            "El juego está abierto: los puntos que cambiaron su archivo de configuración, y los anteriores a ellos, solo se pueden deshacer con el juego cerrado.",
+          )}
         </p>
       )}
-      {busy && <Progress label={t("Deshaciendo los cambios…")} />}
+      {undoing && <Progress label={t("Deshaciendo los cambios…")} />}
       {errors.length > 0 && (
         <div class="history-errors" role="alert">
           <h3>{t("Lo que no se pudo restaurar")}</h3>
@@ -189,6 +251,7 @@ export function HistoryPanel() {
             key={point.id}
             point={point}
             current={view.current}
+            locked={undoing}
             onBack={() => setAsked({ kind: "point", point })}
           />
         ))}
@@ -200,13 +263,7 @@ export function HistoryPanel() {
           danger
           onAnswer={answer}
         >
-          <p>
-            {asked.kind === "all"
-              ? t("Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.")
-              : undoneBy(view, asked.point.id) === 1
-                ? t("Se deshace 1 punto más nuevo que «{0}».", asked.point.title)
-                : t("Se deshacen {0} puntos más nuevos que «{1}».", undoneBy(view, asked.point.id), asked.point.title)}
-          </p>
+          <p>{confirmText(view, asked)}</p>
         </ConfirmDialog>
       )}
     </section>

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { readHistory, undoneBy } from "./history_points";
+import { heldByGame, readHistory, undoneBy } from "./history_points";
 
 test("the history keeps the program's order and reads odd fields leniently", () => {
   const view = readHistory({
@@ -45,4 +45,39 @@ test("going back to a point undoes the active points after it", () => {
   assert.ok(view);
   assert.equal(undoneBy(view, 1), 2);
   assert.equal(undoneBy(view, 4), 0);
+  // While the game runs the undo stops at a point that changed its file.
+  const held = readHistory({
+    events: [
+      { id: 3, reverted: null },
+      { id: 2, reverted: null, game: true },
+      { id: 1, reverted: null },
+    ],
+    game_running: true,
+  });
+  assert.ok(held);
+  assert.equal(undoneBy(held, 0), 1);
+  assert.equal(undoneBy(held, 2), 1);
+  assert.equal(undoneBy({ ...held, gameRunning: false }, 0), 3);
+});
+
+test("the open game holds back only an active point that changed its file", () => {
+  const cases: [string, boolean, { id: number; reverted: number | null; game?: boolean }[], boolean][] = [
+    [
+      "an active game point",
+      true,
+      [
+        { id: 2, reverted: null },
+        { id: 1, reverted: null, game: true },
+      ],
+      true,
+    ],
+    ["the game closed", false, [{ id: 1, reverted: null, game: true }], false],
+    ["only an undone game point", true, [{ id: 1, reverted: 5, game: true }], false],
+    ["no game point", true, [{ id: 1, reverted: null }], false],
+  ];
+  for (const [name, running, events, held] of cases) {
+    const view = readHistory({ events, game_running: running });
+    assert.ok(view, name);
+    assert.equal(heldByGame(view), held, name);
+  }
 });

@@ -16,6 +16,8 @@ export interface HistoryReply {
   current?: number;
   game_running?: boolean;
   legacy?: boolean;
+  // An undo is running now (one this page started before it was left, or another window's).
+  reverting?: boolean;
 }
 
 export interface HistoryPoint {
@@ -35,6 +37,7 @@ export interface HistoryView {
   current: number;
   gameRunning: boolean;
   legacy: boolean;
+  reverting: boolean;
 }
 
 const number = (value: unknown): number | null => (typeof value === "number" && Number.isFinite(value) ? value : null);
@@ -68,10 +71,25 @@ export function readHistory(raw: unknown): HistoryView | null {
     current: number(body.current) ?? 0,
     gameRunning: body.game_running === true,
     legacy: body.legacy === true,
+    reverting: body.reverting === true,
   };
 }
 
-// How many active points going back to `id` undoes.
+// Whether the open game holds points back: the undo stops at a point that changed the game's settings
+// file while the game runs (the game would write the file again when it exits), and leaves it and
+// every older point active.
+export function heldByGame(view: HistoryView): boolean {
+  return view.gameRunning && view.points.some((p) => p.reverted === null && p.game);
+}
+
+// How many active points going back to `id` undoes: newest first, up to the first that changed the
+// game's file while the game runs.
 export function undoneBy(view: HistoryView, id: number): number {
-  return view.points.filter((p) => p.reverted === null && p.id > id).length;
+  let count = 0;
+  for (const p of view.points) {
+    if (p.reverted !== null || p.id <= id) continue;
+    if (view.gameRunning && p.game) break;
+    count += 1;
+  }
+  return count;
 }

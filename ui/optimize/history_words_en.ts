@@ -25,8 +25,9 @@ export const historyWords: Record<string, string> = {
   "Deshacer todo": "Undo everything",
   "Volver a un punto deshace los cambios hechos después de él, del más nuevo al más viejo.":
     "Going back to a point undoes the changes made after it, newest first.",
-  "El juego está abierto: los cambios en su archivo de configuración se deshacen cuando lo cierres.":
-    "The game is open: changes to its settings file are undone once you close it.",
+  "El juego está abierto: los puntos que cambiaron su archivo de configuración, y los anteriores a ellos, solo se pueden deshacer con el juego cerrado.":
+    "The game is open: the points that changed its settings file, and the ones before them, can only be undone with the game closed.",
+  "No hay puntos activos, pero quedan valores por restaurar": "No active points, but some values are left to restore",
   "Deshaciendo los cambios…": "Undoing the changes…",
   "Lo que no se pudo restaurar": "What could not be restored",
   "¿Deshacer todos los cambios?": "Undo every change?",
@@ -34,6 +35,12 @@ export const historyWords: Record<string, string> = {
   "Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.":
     "Every active point is undone and the values from before the first change are put back.",
   "Se deshace 1 punto más nuevo que «{0}».": "1 point newer than “{0}” is undone.",
+  "El juego está abierto y el punto más nuevo cambió su archivo de configuración: no se deshace nada.":
+    "The game is open and the newest point changed its settings file: nothing is undone.",
+  "El juego está abierto: se deshace solo 1 punto, el más nuevo que el que cambió su archivo de configuración.":
+    "The game is open: only 1 point is undone, the one newer than the point that changed its settings file.",
+  "El juego está abierto: se deshacen solo {0} puntos, los más nuevos que el que cambió su archivo de configuración.":
+    "The game is open: only {0} points are undone, the ones newer than the point that changed its settings file.",
   "Se deshacen {0} puntos más nuevos que «{1}».": "{0} points newer than “{1}” are undone.",
   Historial: "History",
 };

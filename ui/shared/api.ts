@@ -29,6 +29,9 @@ export const connection = signal<Connection>("ok");
 export interface ConsentRequest {
   // What the action will change, in the player's words.
   change: string;
+  // The action asked for, so that the dialog says what is true of it.
+  path: string;
+  body: Record<string, unknown>;
   answer: (accepted: boolean) => void;
 }
 export const consentAsked = signal<ConsentRequest | null>(null);
@@ -149,10 +152,12 @@ export async function get<T>(path: string): Promise<Reply<T>> {
   return (await send(path, false)) as Reply<T>;
 }
 
-function askConsent(change: string): Promise<boolean> {
+function askConsent(change: string, path: string, body: Body): Promise<boolean> {
   return new Promise((resolve) => {
     consentAsked.value = {
       change,
+      path,
+      body,
       answer: (accepted) => {
         consentAsked.value = null;
         resolve(accepted);
@@ -175,7 +180,7 @@ export interface PostOptions {
 export async function post<T>(path: string, body: Body = {}, options: PostOptions = {}): Promise<Reply<T>> {
   let reply = await send(path, true, body);
   if (reply.kind === "refused" && reply.raw?.need_accept === true) {
-    const accepted = await askConsent(options.change ?? reply.msg);
+    const accepted = await askConsent(options.change ?? reply.msg, path, body);
     if (!accepted) return { kind: "refused", msg: "" };
     reply = await send(path, true, { ...body, accept: termsDate });
     if (reply.kind === "refused" && reply.msg) tell(reply.msg, "warn");
