@@ -79,6 +79,7 @@
 #include "frames/spike_test.h"
 #include "gamemode/game_session.h"
 #include "gamesettings/dlss_state_file.h"
+#include "hardware/disk_bench.h"
 #include "network/net_machine.h"
 #include "overlay/overlay_start.h"
 #include "recorder/capture_edit.h"
@@ -149,7 +150,10 @@ ExitCommands make_exit_commands() {
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
   steps.restore_timer_and_affinities = [] { restore_timer_and_affinities_at_exit(); };
   steps.release_game_mode = [] { release_game_mode_at_exit(); };
-  steps.repair_leftover_changes = [] { tweaks::repair_leftover_changes(); };
+  steps.repair_leftover_changes = [] {
+    tweaks::repair_leftover_changes();
+    hardware::end_disk_test_at_exit(hardware::sysinfo_state());
+  };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
   };
@@ -392,6 +396,7 @@ int run_program(const std::vector<std::string>& args) {
   wire_play_hooks();
   tweaks::repair_leftover_changes();
   clear_earlier_run_files(data);
+  hardware::remove_left_test_files(data);
   std::error_code ignored;
   fs::create_directories(data, ignored);
   engine::use_capture_exit_flag(&app_exiting);
