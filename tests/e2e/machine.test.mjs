@@ -129,8 +129,9 @@ test("a monitor's panel type is chosen, and the controller is measured at the st
   await pads.getByRole("progressbar").waitFor();
   await page.goto(`${serving.url}#inicio/resumen`);
   await page.goto(`${serving.url}#inicio/equipo`);
-  await pads.getByRole("progressbar").waitFor();
-  await pads.getByRole("progressbar").waitFor({ state: "detached", timeout: 30000 });
+  const running = pads.getByRole("progressbar", { name: "Mueve los dos sticks en círculos sin parar…" });
+  await running.waitFor();
+  await running.waitFor({ state: "detached", timeout: 30000 });
   assert.equal(await pads.getByRole("button", { name: "Medir los controles" }).isDisabled(), false);
   await pads.locator(".pad-result .badge", { hasText: "500 Hz" }).waitFor();
 });
