@@ -3,6 +3,7 @@ import { useEffect, useState } from "preact/hooks";
 import { get } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
 import { FindingCard } from "../shared/FindingCard";
+import { lang } from "../shared/lang";
 import { Progress } from "../shared/Progress";
 import { t } from "../shared/words";
 import { MachineChanges } from "./MachineChanges";
@@ -29,17 +30,21 @@ let reading = false;
 // once this page got that answer there is nothing more to ask.
 let changesTaken = false;
 
-async function readProfile(refresh = false): Promise<MachineProfile | null> {
+// The profile, "pending" while another reading of the machine runs, or null when nothing came (or it
+// came in the language the page has since left: its texts would stay in that language).
+async function readProfile(refresh = false): Promise<MachineProfile | "pending" | null> {
+  const asked = lang.value;
   reading = true;
   const reply = await get<MachineProfile>(refresh ? "/api/sysinfo?refresh=1" : "/api/sysinfo").finally(() => {
     reading = false;
   });
+  if (asked !== lang.value) return null;
   if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") {
     if (!profile.value) failed.value = true;
     return null;
   }
   failed.value = false;
-  if (reply.data.pending === true) return null;
+  if (reply.data.pending === true) return "pending";
   profile.value = reply.data;
   return reply.data;
 }
@@ -70,7 +75,10 @@ function useFollowUp(current: MachineProfile | null) {
       const busy = next.status ? await readChanges() : false;
       if (left) return;
       const ended = current.bg === true && busy === false;
-      if ((next.profile || ended) && (await readProfile())) return;
+      if (next.profile || ended) {
+        const read = await readProfile();
+        if (read && read !== "pending") return;
+      }
       // Nothing new came (the program is busy or did not answer): look again after the same wait.
       if (!left && (next.profile || current.bg)) profile.value = { ...current };
     }, next.delayMs);
@@ -127,9 +135,17 @@ function Headline({ machine }: { machine: MachineProfile }) {
 // Inicio's machine panel: each part of the PC with its rating, what changed since the last run, the
 // disk test, the monitors with their panel type, and the controller test.
 export function MachinePanel() {
-  // A profile kept from before shows at once; it is asked for again each time the panel is opened.
+  // A profile kept from before shows at once; it is asked for again each time the panel is opened (also
+  // when the language changes), until an answer comes that is not "another reading runs".
   useEffect(() => {
-    void readProfile();
+    let left = false;
+    const read = async () => {
+      if (!left && (await readProfile()) === "pending" && !left) setTimeout(read, pendingRetryMs);
+    };
+    void read();
+    return () => {
+      left = true;
+    };
   }, []);
   const machine = profile.value;
   useFollowUp(machine);
