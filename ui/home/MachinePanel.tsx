@@ -114,9 +114,11 @@ function ReadFailure({ machine }: { machine: MachineProfile }) {
       {asking ? (
         <Progress label={t("Leyendo tu equipo…")} detail={t("Puede tardar hasta un minuto y medio.")} />
       ) : (
-        <button type="button" class="btn btn-small" onClick={() => void again()}>
-          {t("Volver a leer el equipo")}
-        </button>
+        <div class="row">
+          <button type="button" class="btn btn-small" onClick={() => void again()}>
+            {t("Volver a leer el equipo")}
+          </button>
+        </div>
       )}
     </FindingCard>
   );
