@@ -128,8 +128,8 @@ std::optional<std::string> start_child(std::string_view program, const std::vect
   UniqueHandle input = open_null_device(false);
   if (!input) return last_error_text();
   StartedChild started;
-  if (auto error =
-          start_child_process(program, args, {input.get(), out_write.get(), err_write.get()}, started)) {
+  if (auto error = start_child_process(program, args, {input.get(), out_write.get(), err_write.get()},
+                                       ChildLife::ends_with_program, started)) {
     return error;
   }
   child.process = std::move(started.process);

@@ -26,7 +26,8 @@ CmdOutput run_program(std::string_view program, const std::vector<std::string>& 
 
 // The same start without a time limit; each stream decoded as UTF-8 with U+FFFD for invalid bytes.
 //
-// Both: the child inherits only its own three standard handles. A program it started may still hold
+// Both: the child ends with the program (it is in the helpers' job, `child_job.h`), and inherits only
+// its own three standard handles. A program it started may still hold
 // the output pipes after it ended or was killed; that output is waited for 2 s at most.
 CmdOutput run_command(std::string_view program, const std::vector<std::string>& args);
 

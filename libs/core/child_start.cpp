@@ -30,7 +30,8 @@ bool passing_refusal(DWORD error) {
 // The child inherits its three standard handles and nothing else, so two children started at the same
 // time never hold each other's pipes.
 std::optional<std::string> start_child_process(std::string_view program, const std::vector<std::string>& args,
-                                               const ChildStreams& streams, StartedChild& started) {
+                                               const ChildStreams& streams, ChildLife life,
+                                               StartedChild& started) {
   HANDLE inherited[] = {streams.input, streams.output, streams.error};
   SIZE_T list_size = 0;
   InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
@@ -55,7 +56,9 @@ std::optional<std::string> start_child_process(std::string_view program, const s
   startup.lpAttributeList = attributes;
 
   const std::wstring command = to_wide(child_command_line(program, args));
-  const DWORD flags = CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT;
+  const bool joins_job = life == ChildLife::ends_with_program;
+  const DWORD flags = CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT |
+                      (joins_job ? CREATE_SUSPENDED : 0);
   PROCESS_INFORMATION process{};
   for (int attempt = 1;; ++attempt) {
     std::wstring command_line = command;
@@ -66,6 +69,10 @@ std::optional<std::string> start_child_process(std::string_view program, const s
     const DWORD error = GetLastError();
     if (attempt >= kStartTries || !passing_refusal(error)) return system_error_text(error);
     Sleep(kStartRetryPauseMs);
+  }
+  if (joins_job) {
+    (void)join_child_job(process.hProcess);
+    ResumeThread(process.hThread);
   }
   CloseHandle(process.hThread);
   started.process.reset(process.hProcess);

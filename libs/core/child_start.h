@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/child_job.h"
 #include "core/unique_handle.h"
 
 namespace vq::core {
@@ -26,9 +27,11 @@ struct StartedChild {
 
 // Starts `program` with `args` (quoted by the Windows rules); the system's text when it cannot start.
 // A start Windows refuses for want of resources, or for an internal failure while the child set
-// itself up, is tried once more.
+// itself up, is tried once more. A child that ends with the program joins the helpers' job before it
+// runs a single instruction, so nothing it starts can escape it either.
 std::optional<std::string> start_child_process(std::string_view program, const std::vector<std::string>& args,
-                                               const ChildStreams& streams, StartedChild& started);
+                                               const ChildStreams& streams, ChildLife life,
+                                               StartedChild& started);
 
 // The inheritable null device: a read ends at once, a write is dropped.
 UniqueHandle open_null_device(bool for_writing);

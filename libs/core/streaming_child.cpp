@@ -48,8 +48,9 @@ base::Result<std::unique_ptr<StreamingChild>> StreamingChild::start(const Stream
   if (!output_write || !input || !errors) return base::failure(last_error_text());
 
   StartedChild started;
-  if (auto error = start_child_process(request.program, request.args,
-                                       {input.get(), output_write.get(), errors.get()}, started)) {
+  if (auto error =
+          start_child_process(request.program, request.args, {input.get(), output_write.get(), errors.get()},
+                              ChildLife::ends_with_program, started)) {
     return base::failure(std::move(*error));
   }
   child->process_ = std::move(started.process);

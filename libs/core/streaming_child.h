@@ -1,5 +1,5 @@
 // An outside program whose standard output is read as it comes, for as long as it runs: started
-// without a window and with no input, its errors appended to a log file.
+// without a window and with no input, its errors appended to a log file; it ends with the program.
 #pragma once
 
 #include <cstddef>

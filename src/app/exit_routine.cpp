@@ -79,6 +79,7 @@ void ExitRoutine::run_steps(bool close_app_window) {
   end_started_presentmon(processes);
   end_started_hardware_monitor(processes);
   if (steps_.stop_cpu_trace_session) steps_.stop_cpu_trace_session();
+  if (steps_.stop_net_trace_session) steps_.stop_net_trace_session();
   if (close_app_window && steps_.close_app_window) steps_.close_app_window();
   if (steps_.close_overlay_window) steps_.close_overlay_window();
   if (steps_.close_tray) steps_.close_tray();

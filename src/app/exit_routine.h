@@ -40,7 +40,10 @@ struct ExitSteps {
   std::function<std::uint32_t()> hardware_monitor_child_pid;  // the monitor the program started; 0: none
   // Asks a process to close through its windows, waits up to a second, then ends it.
   std::function<void(std::uint32_t pid)> close_process;
-  std::function<void()> stop_cpu_trace_session;        // the program's left-over CPU trace session
+  std::function<void()> stop_cpu_trace_session;  // the program's left-over CPU trace session
+  // The kernel network trace of the watched game: left running, the kernel would go on producing an
+  // event for every packet with nobody reading them.
+  std::function<void()> stop_net_trace_session;
   std::function<void()> restore_timer_and_affinities;  // both quick, so they come before the record goes
   // Braked apps put back, the session's file removed, closed apps reopened: may take seconds.
   std::function<void()> release_game_mode;

@@ -29,7 +29,9 @@ bool spawn_hidden_with(const std::string& program, const std::vector<std::string
   const core::UniqueHandle output = core::open_null_device(true);
   core::ChildStreams streams{input.get(), output.get(), output.get()};
   core::StartedChild started;
-  return !core::start_child_process(program, args, streams, started).has_value();
+  // What the player opens or launches stays when the program ends.
+  return !core::start_child_process(program, args, streams, core::ChildLife::outlives_program, started)
+              .has_value();
 }
 
 OpenIo machine_open_io() {

@@ -86,6 +86,8 @@
 #include "recorder/capture_list.h"
 #include "recorder/capture_lookup.h"
 #include "recorder/recording_lifecycle.h"
+#include "report/report_pdf.h"
+#include "sys/net_trace.h"
 #include "sys/trace_sessions.h"
 #include "tweaks/slim_pause.h"
 #include "updater/apply_update.h"
@@ -148,6 +150,7 @@ ExitCommands make_exit_commands() {
   steps.hardware_monitor_child_pid = [] { return engine::started_hardware_monitor_pid().value_or(0); };
   steps.close_process = [](std::uint32_t pid) { engine::close_process_windows(pid); };
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
+  steps.stop_net_trace_session = [] { sys::net_trace_stop(); };
   steps.restore_timer_and_affinities = [] { restore_timer_and_affinities_at_exit(); };
   steps.release_game_mode = [] { release_game_mode_at_exit(); };
   steps.repair_leftover_changes = [] {
@@ -241,6 +244,7 @@ void start_side_tasks() {
   core::start_detached_thread("limpieza",
                               [] { remove_legacy_install(core::program_dir(), core::data_dir(), log); });
   core::start_detached_thread("tarea de inicio", check_startup_task);
+  core::start_detached_thread("perfiles de impresión", [] { report::remove_left_over_print_profiles(); });
 }
 
 void restore_ngx(common::LiveView& view) { restore_ngx_logging(view, machine_ngx_steps(view)); }
@@ -396,6 +400,8 @@ int run_program(const std::vector<std::string>& args) {
   wire_play_hooks();
   tweaks::repair_leftover_changes();
   clear_earlier_run_files(data);
+  // The network trace of a run that crashed or was killed while a game was watched: nobody reads it.
+  sys::net_trace_stop();
   hardware::remove_left_test_files(data);
   std::error_code ignored;
   fs::create_directories(data, ignored);

@@ -59,7 +59,7 @@ class MachineLhmHost final : public LhmHost {
 
   std::optional<std::uint32_t> start(const std::filesystem::path& exe,
                                      const std::filesystem::path& folder) override {
-    return sys::start_detached_program(exe, folder);
+    return sys::start_owned_program(exe, folder);  // the monitor ends with the program
   }
 
   void settle() override { std::this_thread::sleep_for(kStartSettle); }

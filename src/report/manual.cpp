@@ -201,11 +201,11 @@ std::string manual_page_html(std::string_view lang, bool print, const ManualMake
     if (contact.empty()) return std::string();
     return fill_slots(page.piece(piece), {{"contact_label", contact_label}, {"contact", contact}});
   };
-  const std::string screen_bar = fill_slots(
-      page.piece("screen_bar"), {{"title", word("title")},
-                                 {"ver", word("ver")},
-                                 {"version", version},
-                                 {"print_word", lang == "es" || lang.empty() ? "Imprimir" : "Print"}});
+  const std::string screen_bar =
+      fill_slots(page.piece("screen_bar"), {{"title", word("title")},
+                                            {"ver", word("ver")},
+                                            {"version", version},
+                                            {"print_word", lang == "es" ? "Imprimir" : "Print"}});
   const std::string donation =
       maker.donate.empty()
           ? std::string()

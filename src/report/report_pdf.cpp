@@ -1,5 +1,7 @@
 #include "report/report_pdf.h"
 
+#include <algorithm>
+#include <charconv>
 #include <system_error>
 
 #include "base/file_path.h"
@@ -18,6 +20,9 @@ using base::Json;
 
 constexpr std::size_t kPcTagLength = 28;
 constexpr std::string_view kManualVersion = "2.3.107";
+// The browser profile of one export: the prefix, the program's process id, "_", the time in ms.
+constexpr std::string_view kReportProfilePrefix = "vqc_rep_";
+constexpr std::string_view kManualProfilePrefix = "vqc_pdf_";
 
 Json failure(std::string message) {
   Json reply = Json::object();
@@ -152,7 +157,7 @@ Json report_pdf(const PdfExportIo& io, std::string_view lang, std::string_view b
            : "No se encontró Microsoft Edge para generar el PDF directo; abriendo vista imprimible.");
   }
   job.page = en ? "/report?lang=en" : "/report?lang=es";
-  job.profile_prefix = "vqc_rep_";
+  job.profile_prefix = std::string(kReportProfilePrefix);
   job.budget_ms = "5000";
   job.rename_pattern = "_%S";
   job.quoted_explorer_argument = true;
@@ -187,7 +192,7 @@ Json manual_pdf(const PdfExportIo& io, std::string_view lang, std::string_view b
     job.file.replace(at, 3, kManualVersion);
   const double now = io.now_unix_secs();
   job.page = en ? "/manual?lang=en" : "/manual?lang=es";
-  job.profile_prefix = "vqc_pdf_";
+  job.profile_prefix = std::string(kManualProfilePrefix);
   job.budget_ms = "4000";
   job.rename_pattern = "_%H%M%S";
   const PrintOutcome outcome = print_to_pdf(io, *browser, job, base_url, now);
@@ -201,6 +206,38 @@ Json manual_pdf(const PdfExportIo& io, std::string_view lang, std::string_view b
   reply["msg"] = (en ? "Manual saved to Downloads: " : "Manual guardado en Descargas: ") +
                  base::path_to_utf8(outcome.target.filename());
   return reply;
+}
+
+std::optional<std::uint32_t> print_profile_owner(std::string_view folder_name) {
+  for (const std::string_view prefix : {kReportProfilePrefix, kManualProfilePrefix}) {
+    if (!folder_name.starts_with(prefix)) continue;
+    const std::string_view rest = folder_name.substr(prefix.size());
+    const std::size_t gap = rest.find('_');
+    if (gap == std::string_view::npos || gap == 0 || gap + 1 == rest.size()) return std::nullopt;
+    const std::string_view pid = rest.substr(0, gap);
+    const std::string_view ms = rest.substr(gap + 1);
+    const auto digits = [](std::string_view text) {
+      return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(pid) || !digits(ms)) return std::nullopt;
+    std::uint32_t owner = 0;
+    const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), owner);
+    if (error != std::errc{} || end != pid.data() + pid.size()) return std::nullopt;
+    return owner;
+  }
+  return std::nullopt;
+}
+
+void remove_left_over_print_profiles(const PdfExportIo& io, const std::vector<std::string>& temp_names,
+                                     const std::function<bool(std::uint32_t pid)>& process_runs) {
+  if (!io.remove_tree || !io.temp_dir) return;
+  const std::uint32_t own = io.process_id ? io.process_id() : 0;
+  const fs::path folder = io.temp_dir();
+  for (const std::string& name : temp_names) {
+    const std::optional<std::uint32_t> owner = print_profile_owner(name);
+    if (!owner || *owner == own || process_runs(*owner)) continue;
+    (void)io.remove_tree(folder / base::path_from_utf8(name));
+  }
 }
 
 }  // namespace vq::report

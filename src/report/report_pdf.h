@@ -53,6 +53,19 @@ base::Json pdf_exports_busy(bool english);
 // The same when other long work holds the places the server keeps for it.
 base::Json pdf_long_work_busy(bool english);
 
+// The process id in the name of an export's browser profile, "vqc_pdf_{pid}_{ms}" or "vqc_rep_{pid}_{ms}";
+// nothing for any other name.
+std::optional<std::uint32_t> print_profile_owner(std::string_view folder_name);
+
+// The browser profiles that exports left in the temporary folder when their program ended during the
+// print (a crash, a kill, or an exit while the browser printed): each profile of a process that no
+// longer runs is removed. Those of a running copy are its own to remove.
+void remove_left_over_print_profiles(const PdfExportIo& io, const std::vector<std::string>& temp_names,
+                                     const std::function<bool(std::uint32_t pid)>& process_runs);
+
+// The same on this machine's temporary folder.
+void remove_left_over_print_profiles();
+
 // POST /api/report/pdf: {ok, path, file, msg} or {ok: false, fallback: true, msg}.
 base::Json report_pdf(const PdfExportIo& io, std::string_view lang, std::string_view base_url);
 

@@ -6,9 +6,11 @@
 #include "core/child_process.h"
 #include "core/data_folder.h"
 #include "core/environment.h"
+#include "core/folder_listing.h"
 #include "core/folder_tree.h"
 #include "core/local_time.h"
 #include "core/own_process.h"
+#include "core/processes.h"
 #include "core/shell_folders.h"
 #include "report/report_pdf.h"
 
@@ -70,6 +72,14 @@ PdfExportIo machine_pdf_io(std::function<base::Json()> gather) {
   io.show_in_explorer = [](std::string_view arguments) { core::start_explorer_raw(arguments); };
   io.remove_tree = [](const fs::path& tree) { return core::remove_tree(tree); };
   return io;
+}
+
+void remove_left_over_print_profiles() {
+  const PdfExportIo io = machine_pdf_io({});
+  std::vector<std::string> names;
+  core::FolderCursor cursor(io.temp_dir());
+  while (std::optional<std::string> name = cursor.next()) names.push_back(std::move(*name));
+  remove_left_over_print_profiles(io, names, [](std::uint32_t pid) { return core::is_process_alive(pid); });
 }
 
 }  // namespace vq::report

@@ -19,8 +19,10 @@ namespace {
 constexpr int kManifestTimeoutMs = 10'000;
 constexpr std::string_view kNoSource = "no hay ninguna dirección de actualizaciones configurada";
 
+// A check runs from every phase but its own and the install's. One from "available" is what the
+// player asks for after skipping a version: the panel promises that a newer one shows up then.
 bool check_may_start(std::string_view phase) {
-  return phase == "idle" || phase == "uptodate" || phase == "error";
+  return phase == "idle" || phase == "uptodate" || phase == "error" || phase == "available";
 }
 
 Json time_value(double now) { return std::isfinite(now) ? Json(now) : Json(nullptr); }

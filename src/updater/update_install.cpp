@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "core/file_move.h"
 #include "core/folder_tree.h"
 #include "core/http_client.h"
+#include "core/output_file.h"
 #include "core/own_process.h"
 #include "update/canonical_json.h"
 #include "update/sha2.h"
@@ -75,9 +75,9 @@ std::uint64_t published_size(const Json& offer) {
 // Streams the package into the part file; its SHA-256 digest, or the failure.
 std::optional<std::string> download_package(UpdaterState& state, const std::string& url, std::uint64_t size,
                                             const fs::path& part_file, std::string& failure) {
-  std::ofstream out(part_file, std::ios::binary | std::ios::trunc);
+  base::Result<core::OutputFile> out = core::OutputFile::create(part_file);
   if (!out) {
-    failure = "no se pudo crear " + base::path_to_utf8(part_file.filename());
+    failure = out.error();
     return std::nullopt;
   }
   update::Sha256 hasher;
@@ -86,9 +86,8 @@ std::optional<std::string> download_package(UpdaterState& state, const std::stri
   const core::HttpHeaders headers{{"User-Agent", "VQControl/" + state.version + " (actualizaciones)"},
                                   {"Cache-Control", "no-cache"}};
   const auto sink = [&](std::string_view piece) {
-    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    if (!out) {
-      write_error = "no se pudo escribir el archivo descargado (¿disco lleno?)";
+    if (base::Status written = out->write(piece); !written) {
+      write_error = written.error();
       return false;
     }
     hasher.update(piece);
@@ -98,7 +97,7 @@ std::optional<std::string> download_package(UpdaterState& state, const std::stri
   };
   base::Result<core::HttpResponse> reply =
       core::http_request("GET", url, headers, std::nullopt, kDownloadTimeoutMs, sink);
-  out.close();
+  out->close();
   if (!reply) {
     failure = reply.error();
   } else if (write_error) {
@@ -112,8 +111,6 @@ std::optional<std::string> download_package(UpdaterState& state, const std::stri
     // than the published one is the digest's to refuse.
     failure = "la descarga se cortó (" + std::to_string(reply->received) + " de " +
               std::to_string(*reply->announced_length) + " bytes)";
-  } else if (!out.good() && !out.eof()) {
-    failure = "no se pudo escribir el archivo descargado";
   }
   if (!failure.empty()) return std::nullopt;
   return update::digest_hex(hasher.finish());

@@ -80,6 +80,7 @@ ExitSteps recording_steps(const fs::path& data, ExitLog& log) {
   steps.kill_process = [&log](std::uint32_t pid) { log.steps.push_back("kill " + std::to_string(pid)); };
   steps.stop_presentmon_sessions = [&log] { log.steps.push_back("sessions"); };
   steps.stop_cpu_trace_session = [&log] { log.steps.push_back("cpu trace"); };
+  steps.stop_net_trace_session = [&log] { log.steps.push_back("net trace"); };
   steps.close_app_window = [&log] { log.steps.push_back("app window"); };
   steps.close_overlay_window = [&log] { log.steps.push_back("overlay"); };
   steps.close_tray = [&log] { log.steps.push_back("tray"); };
@@ -101,9 +102,9 @@ TEST(Commands, TrayExitRunsTheStepsInOrder) {
   routine.run_steps(true);
   EXPECT_FALSE(fs::exists(folder.path() / "instancia.json"));
   EXPECT_TRUE(app_exiting.load());
-  EXPECT_EQ(log.steps,
-            (std::vector<std::string>{"timer", "game mode", "repair", "list", "sessions", "kill 10",
-                                      "kill 12", "close 14", "cpu trace", "app window", "overlay", "tray"}));
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"timer", "game mode", "repair", "list", "sessions",
+                                                 "kill 10", "kill 12", "close 14", "cpu trace", "net trace",
+                                                 "app window", "overlay", "tray"}));
 }
 
 TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
@@ -113,9 +114,9 @@ TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
   ExitRoutine routine(recording_steps(folder.path(), log));
   routine.run_steps(false);
   EXPECT_TRUE(fs::exists(folder.path() / "instancia.json"));
-  EXPECT_EQ(log.steps,
-            (std::vector<std::string>{"timer", "game mode, a record there", "repair", "list", "sessions",
-                                      "kill 10", "kill 12", "close 14", "cpu trace", "overlay", "tray"}));
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"timer", "game mode, a record there", "repair", "list",
+                                                 "sessions", "kill 10", "kill 12", "close 14", "cpu trace",
+                                                 "net trace", "overlay", "tray"}));
 }
 
 TEST(Commands, ExitLeavesAHardwareMonitorItDidNotStart) {

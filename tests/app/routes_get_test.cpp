@@ -52,7 +52,8 @@ TEST_F(GetRoutesTest, ManualPagesAndData) {
   EXPECT_TRUE(page.body.ends_with("print(),400))</script></body></html>"));
   EXPECT_NE(page.body.find("mailto:autor@example.org"), std::string::npos);
   EXPECT_EQ(page.body.find("class=\"pdon\""), std::string::npos);
-  EXPECT_NE(route_request(get("/manual"), context).body.find("PDF / Imprimir"), std::string::npos);
+  EXPECT_NE(route_request(get("/manual"), context).body.find("PDF / Print"), std::string::npos);
+  EXPECT_NE(route_request(get("/manual?lang=es"), context).body.find("PDF / Imprimir"), std::string::npos);
 
   const base::Json data = reply_json(route_request(get("/api/manual", {{"x-lang", "en"}}), context));
   EXPECT_EQ(data["lang"], "es");

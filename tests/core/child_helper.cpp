@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/file_path.h"
+#include "core/child_start.h"
+#include "core/data_folder.h"
 #include "core/wide.h"
 
 namespace {
@@ -24,8 +27,25 @@ std::string hex_bytes(const std::string& hex) {
   return bytes;
 }
 
+// Two copies of this program that sleep for `ms`, one ending with this process and one meant to
+// outlive it; their pids on a line of stdout, in that order.
+void start_sleepers(HANDLE out, const std::string& ms) {
+  const vq::core::UniqueHandle input = vq::core::open_null_device(false);
+  const vq::core::UniqueHandle output = vq::core::open_null_device(true);
+  const vq::core::ChildStreams streams{input.get(), output.get(), output.get()};
+  std::string line;
+  for (const vq::core::ChildLife life :
+       {vq::core::ChildLife::ends_with_program, vq::core::ChildLife::outlives_program}) {
+    vq::core::StartedChild started;
+    const auto error = vq::core::start_child_process(vq::base::path_to_utf8(vq::core::executable_path()),
+                                                     {"--vq-child", "sleep:" + ms}, streams, life, started);
+    line += (error ? std::string("0") : std::to_string(started.pid)) + " ";
+  }
+  write_to(out, line + "\n");
+}
+
 // Steps: out:TEXT, err:TEXT, outhex:HEX, errhex:HEX, args (each argument on a line of stdout),
-// sleep:MS, exit:CODE.
+// sleep:MS, exit:CODE, sleepers:MS.
 [[maybe_unused]] const bool kRunAsChild = [] {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -43,6 +63,7 @@ std::string hex_bytes(const std::string& hex) {
     if (verb == "outhex") write_to(out, hex_bytes(value));
     if (verb == "errhex") write_to(err, hex_bytes(value));
     if (verb == "sleep") Sleep(static_cast<DWORD>(std::stoul(value)));
+    if (verb == "sleepers") start_sleepers(out, value);
     if (verb == "exit") code = static_cast<unsigned>(std::stoul(value));
     if (verb == "args") {
       for (int j = 2; j < count; ++j) write_to(out, vq::core::from_wide(arguments[j]) + "\n");

@@ -9,6 +9,7 @@
 
 #include "base/file_path.h"
 #include "core/data_folder.h"
+#include "core/processes.h"
 
 namespace vq::core {
 namespace {
@@ -93,6 +94,34 @@ TEST(StreamingChild, UnpipedOutputReadsAsEndAndTheChildStillRuns) {
   std::vector<char> buffer(64);
   EXPECT_EQ(child->read(buffer).kind, StreamRead::Kind::end);
   EXPECT_EQ(child->wait(), 7);
+}
+
+// A helper ends with the program that started it, however that program ends, and so does what the helper
+// starts in its turn; a program started to outlive it stays.
+TEST(StreamingChild, HelpersEndWithTheirProgramAndTheRestStays) {
+  const std::unique_ptr<StreamingChild> parent = start_helper({"sleepers:60000", "sleep:60000"});
+  ASSERT_TRUE(parent);
+  std::string line;
+  std::vector<char> buffer(256);
+  while (line.find('\n') == std::string::npos) {
+    const StreamRead got = parent->read(buffer);
+    ASSERT_EQ(got.kind, StreamRead::Kind::data) << line;
+    line.append(buffer.data(), got.bytes);
+  }
+  std::istringstream pids(line);
+  std::uint32_t helper = 0;
+  std::uint32_t kept = 0;
+  pids >> helper >> kept;
+  ASSERT_NE(helper, 0u) << line;
+  ASSERT_NE(kept, 0u) << line;
+  EXPECT_TRUE(is_process_alive(helper));
+  parent->terminate();  // as a crash or a kill ends it: no exit steps run
+  const auto limit = Clock::now() + std::chrono::seconds(10);
+  while (is_process_alive(helper) && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(is_process_alive(helper)) << "a helper outlived the program that started it";
+  EXPECT_TRUE(is_process_alive(kept)) << "a program meant to stay ended with its starter";
+  kill_process(kept);
 }
 
 TEST(StreamingChild, AMissingProgramGivesTheSystemText) {

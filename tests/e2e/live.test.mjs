@@ -5,7 +5,7 @@
 // speak English.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { TestPc } from "./lib/test_pc.mjs";
@@ -170,12 +170,25 @@ test("the actions the page sends from its panels answer", async () => {
 });
 
 test("quitting leaves no child of the program behind", async () => {
-  await pc.quit(serving.port);
-  assert.equal(await pc.exited(program), 0);
-  // The children end as Wine takes their parent's end to them.
-  const left = () => pc.programsMatching(/PresentMon|LibreHardwareMonitor|vqcontrol/i);
-  await waitFor(async () => left().length === 0, "the children's end").catch(() => null);
-  assert.deepEqual(left(), []);
+  // Windows slow to list its services: the status's PowerShell would run a minute and a half by itself.
+  const services = path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/services");
+  mkdirSync(services, { recursive: true });
+  writeFileSync(path.join(services, "snapshot.txt"), "wait 90\n");
+  const shells = () => pc.programsMatching(/powershell/i);
+  try {
+    // The read waits for the script: its answer never comes, as the program ends first.
+    const reading = pc.fetch(serving.port, "/api/slim?refresh=1").catch(() => null);
+    await waitFor(async () => shells().length > 0, "the services' PowerShell running");
+    await pc.quit(serving.port);
+    assert.equal(await pc.exited(program), 0);
+    // The children end with their parent, however long they meant to run.
+    const left = () => pc.programsMatching(/PresentMon|LibreHardwareMonitor|vqcontrol|powershell/i);
+    await waitFor(async () => left().length === 0, "the children's end", 15000).catch(() => null);
+    assert.deepEqual(left(), []);
+    await reading;
+  } finally {
+    writeFileSync(path.join(services, "snapshot.txt"), "");
+  }
 });
 
 // A served game outside the Call of Duty family is measured by its executable name, in a trace session

@@ -92,8 +92,10 @@ test("the manual answers in the language asked for, with its contents", async ()
 	};
 	const plain = await page("");
 	assert.match(plain, /^<!doctype html><html lang="es">/);
-	assert.match(plain, /<button onclick="print\(\)">PDF \/ Imprimir<\/button>/);
+	// The Spanish page; its button says Imprimir only when Spanish is asked for by name.
+	assert.match(plain, /<button onclick="print\(\)">PDF \/ Print<\/button>/);
 	assert.doesNotMatch(plain, /setTimeout\(\(\)=>print\(\),400\)/);
+	assert.match(await page("?lang=es"), /<button onclick="print\(\)">PDF \/ Imprimir<\/button>/);
 	const printed = await page("?lang=en&print=1");
 	assert.match(printed, /<h1>USER MANUAL<\/h1>/);
 	assert.match(printed, /PDF \/ Print<\/button>/);
@@ -230,6 +232,19 @@ test("a failed PDF opens the printable page, or offers it when the browser would
 			opened.splice(0);
 			await offer.waitFor({ state: "detached" });
 		}
+		// The export goes on while the player looks elsewhere: back in the panel, it is still told, and
+		// so is its outcome.
+		await panel.getByRole("button", { name: "Save PDF to Downloads" }).click();
+		await panel.getByText("Creating the PDF…").waitFor();
+		await window.goto(`${serving.url}#ayuda/actualizaciones`);
+		await panel.waitFor({ state: "detached" });
+		await window.goto(`${serving.url}#ayuda/manual`);
+		await panel.getByText("Creating the PDF…").waitFor();
+		await panel.locator(".pdf-offer").waitFor({ timeout: 30000 });
+		assert.ok((await panel.locator(".pdf-offer").innerText()).startsWith("Edge couldn't create the PDF."));
+		const [back] = await Promise.all([window.context().waitForEvent("page"), panel.locator(".pdf-offer").getByRole("link").click()]);
+		await back.close();
+		opened.splice(0);
 		await window.unroute("**/api/manual/pdf");
 		rmSync(path.join(edgeFolder(), "msedge.mode"));
 

@@ -148,6 +148,16 @@ test("a download cut short is not installed", async () => {
   if (cut) assert.equal(Number(cut[2]), whole.length);
 });
 
+test("a part file that cannot be created is refused with Windows' own reason", async () => {
+  const document = await signPackage(key.privateKey, newer, source.url("sin-sitio/paquete.zip"));
+  source.serve("sin-sitio/paquete.zip", readFileSync(newer));
+  // A folder where the download would go: Windows refuses to create the file and says why.
+  mkdirSync(path.join(updates, `VQControl_v${next}.zip.part`));
+  const msg = await failedInstall(document);
+  assert.match(msg, /^No se pudo actualizar: \S.*\(os error 5\)$/);
+  assert.ok(!source.requests.some((r) => r.name === "sin-sitio/paquete.zip"), "the package was downloaded with nowhere to go");
+});
+
 // The program's folder as the old version left it, to compare after a rolled-back install.
 const oldProgram = () => readFileSync(path.join(pc.folder, "vqcontrol.exe"));
 

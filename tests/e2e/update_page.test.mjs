@@ -18,6 +18,7 @@ import {
 import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
 import { updateRoute } from "./update_pc.mjs";
+import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("update_page", 26);
 const sourcePort = pc.firstPort + 1;
@@ -117,6 +118,13 @@ test("an offered version can be skipped, is kept skipped, and can still be shown
   assert.equal(await panel().getByRole("button", { name: `Instalar v${next}` }).count(), 0);
   assert.equal(await panel().locator(".update-notes").count(), 0);
   await shoot("skipped");
+  // The panel tells the player a newer one shows when they look: the button asks the source again.
+  const asked = () => source.requests.filter((r) => r.name === "version.json").length;
+  const before = asked();
+  await panel().getByRole("button", { name: "Buscar actualizaciones" }).click();
+  await waitFor(async () => asked() > before, "the check after a skip asking the source");
+  await panel().getByText(`Saltaste la v${next}: VQ Control no vuelve a ofrecértela`, { exact: false }).waitFor();
+  assert.equal(await panel().getByRole("button", { name: "Buscar actualizaciones" }).isEnabled(), true);
   // Told so again when the panel is opened anew, and in English.
   await page.getByRole("button", { name: "English", exact: true }).click();
   await page.reload();

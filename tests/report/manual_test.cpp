@@ -95,7 +95,7 @@ TEST(ManualPage, PrintWordAndPrintScript) {
     bool print;
     std::string_view html_lang, button;
   } cases[] = {
-      {"", false, "es", "PDF / Imprimir"},
+      {"", false, "es", "PDF / Print"},  // the Spanish page, its button word only for "es"
       {"es", true, "es", "PDF / Imprimir"},
       {"en", false, "en", "PDF / Print"},
       {"EN", false, "es", "PDF / Print"},

@@ -185,5 +185,26 @@ TEST(ReportPdf, PcTags) {
         << base::json_compact(c.name);
 }
 
+// A program that ended while the browser printed leaves its profile in the temporary folder; the next
+// start removes those of processes that no longer run, and nothing else.
+TEST(ReportPdf, LeftOverProfilesOfEndedRunsAreRemoved) {
+  FakeMachine machine("vq_pdf_left_over");
+  const std::vector<std::string> names{
+      "vqc_rep_40_1800000000250",  // a run that ended
+      "vqc_pdf_41_1800000000250",  // a copy that still runs
+      "vqc_pdf_77_1800000000250",  // this run's own export, under way
+      "vqc_pdf_40_",
+      "vqc_rep_x_1",
+      "vqc_pdf_4294967296_1",  // not a profile's name
+      "vqc_other_40_1",
+      "notas.txt",
+  };
+  for (const std::string& name : names) fs::create_directories(machine.root / name);
+  remove_left_over_print_profiles(machine.io(), names, [](std::uint32_t pid) { return pid == 41; });
+  for (const std::string& name : names)
+    EXPECT_EQ(fs::exists(machine.root / name), name != "vqc_rep_40_1800000000250") << name;
+  EXPECT_EQ(print_profile_owner("vqc_pdf_12_34"), 12u);
+}
+
 }  // namespace
 }  // namespace vq::report

@@ -125,6 +125,20 @@ TEST_F(UpdaterStateTest, CheckWithoutSourceSaysNoneIsSet) {
   EXPECT_EQ(fields.last_check, 0);
 }
 
+// A check runs from every phase that is not a check or an install of its own, "available" included: after
+// skipping a version the player looks for a newer one with the same button.
+TEST_F(UpdaterStateTest, ACheckStartsUnlessOneOrAnInstallRuns) {
+  for (const std::string phase :
+       {"idle", "uptodate", "error", "available", "checking", "downloading", "verifying", "installing"}) {
+    const SharedUpdater state = make();
+    state->fields.lock()->phase = phase;
+    run_update_check(*state);
+    const bool starts = phase == "idle" || phase == "uptodate" || phase == "error" || phase == "available";
+    EXPECT_EQ(state->fields.snapshot().phase, starts ? "error" : phase)
+        << phase;  // no source: the check fails
+  }
+}
+
 // The offer kept in estado.json is not signed by anything in this run: the install must not download
 // its address when the server cannot confirm it.
 TEST_F(UpdaterStateTest, InstallNeverTrustsTheSavedOffer) {

@@ -1,5 +1,5 @@
+import { signal } from "@preact/signals";
 import type { ComponentChildren } from "preact";
-import { useState } from "preact/hooks";
 import { post } from "../shared/api";
 import { Icon } from "../shared/Icon";
 import { Progress } from "../shared/Progress";
@@ -38,21 +38,32 @@ function openWhileClicked(address: string, clickedAt: number): boolean {
   return true;
 }
 
+// What each route's export is doing, kept outside the panel: an export goes on when the player leaves
+// Ayuda, and the panel shows it still running, or what it ended with, when they come back.
+interface ExportState {
+  saving: boolean;
+  // Why the PDF was not made, when the printable page could not be opened for the player.
+  offer: string | null;
+}
+
+const pdfExports = signal<Readonly<Record<string, ExportState>>>({});
+
+function setExport(route: string, state: ExportState) {
+  pdfExports.value = { ...pdfExports.value, [route]: state };
+}
+
 // The printable page and its PDF. The program prints the PDF itself through the browser; when it
 // cannot, the printable page opens so the player can save it from the print dialog, or, when the
 // browser would block it, the message offers it as a link.
 export function PdfActions({ route, language, address, viewLabel, busyDetail, children }: PdfActionsProps) {
-  const [saving, setSaving] = useState(false);
-  // Why the PDF was not made, when the printable page could not be opened for the player.
-  const [offer, setOffer] = useState<string | null>(null);
+  const { saving, offer } = pdfExports.value[route] ?? { saving: false, offer: null };
 
   const savePdf = async () => {
     const clickedAt = Date.now();
-    setSaving(true);
-    setOffer(null);
+    setExport(route, { saving: true, offer: null });
     // A failure comes with the printable page to open instead, told here with it.
     const reply = await post<PdfReply>(route, { lang: language }, { ownFailure: true });
-    setSaving(false);
+    setExport(route, { saving: false, offer: null });
     if (reply.kind === "ok") {
       toast(typeof reply.data.msg === "string" ? reply.data.msg : t("PDF guardado en Descargas"), "good");
       return;
@@ -61,7 +72,7 @@ export function PdfActions({ route, language, address, viewLabel, busyDetail, ch
     const msg = reply.msg || t("No se pudo crear el PDF.");
     if (reply.data.fallback !== true) toast(msg, "bad");
     else if (openWhileClicked(address(true), clickedAt)) toast(msg, "info");
-    else setOffer(msg);
+    else setExport(route, { saving: false, offer: msg });
   };
 
   if (saving) return <Progress label={t("Creando el PDF…")} detail={busyDetail} />;
@@ -80,7 +91,12 @@ export function PdfActions({ route, language, address, viewLabel, busyDetail, ch
       {offer !== null && (
         <p class="pdf-offer" role="status">
           {offer}{" "}
-          <a href={address(true)} target="_blank" rel="noopener" onClick={() => setOffer(null)}>
+          <a
+            href={address(true)}
+            target="_blank"
+            rel="noopener"
+            onClick={() => setExport(route, { saving: false, offer: null })}
+          >
             {t("Abrir la versión imprimible")}
           </a>
         </p>
