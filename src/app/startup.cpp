@@ -79,6 +79,7 @@
 #include "frames/spike_test.h"
 #include "gamemode/game_session.h"
 #include "gamesettings/dlss_state_file.h"
+#include "hardware/disk_bench.h"
 #include "network/net_machine.h"
 #include "overlay/overlay_start.h"
 #include "recorder/capture_edit.h"
@@ -152,7 +153,10 @@ ExitCommands make_exit_commands() {
   steps.stop_net_trace_session = [] { sys::net_trace_stop(); };
   steps.restore_timer_and_affinities = [] { restore_timer_and_affinities_at_exit(); };
   steps.release_game_mode = [] { release_game_mode_at_exit(); };
-  steps.repair_leftover_changes = [] { tweaks::repair_leftover_changes(); };
+  steps.repair_leftover_changes = [] {
+    tweaks::repair_leftover_changes();
+    hardware::end_disk_test_at_exit(hardware::sysinfo_state());
+  };
   steps.close_app_window = [] {
     if (const auto window = core::find_app_window()) core::post_close(*window);
   };
@@ -398,6 +402,7 @@ int run_program(const std::vector<std::string>& args) {
   clear_earlier_run_files(data);
   // The network trace of a run that crashed or was killed while a game was watched: nobody reads it.
   sys::net_trace_stop();
+  hardware::remove_left_test_files(data);
   std::error_code ignored;
   fs::create_directories(data, ignored);
   engine::use_capture_exit_flag(&app_exiting);

@@ -292,13 +292,16 @@ std::string_view topic_warning(std::string_view topic, const Json& firmware, con
   return kXmpWarning;
 }
 
-Json guide_steps(const BiosVendor& vendor, std::string_view topic, unsigned platform) {
+// The restart into the setup is offered (guide_json's can_reboot_fw) only to a PC seen starting
+// through UEFI; without it the first step names the key alone.
+Json guide_steps(const BiosVendor& vendor, std::string_view topic, unsigned platform, bool restart_offered) {
   Json steps = Json::array();
   steps.push_back(make_guide_step(
-      fmt::format(
-          "Entra a la BIOS: reinicia y pulsa {} repetidamente al encender, o usa el botón «Reiniciar a la "
-          "BIOS» de abajo.",
-          vendor.setup_key),
+      restart_offered
+          ? fmt::format("Entra a la BIOS: reinicia y pulsa {} repetidamente al encender, o usa el botón "
+                        "«Reiniciar a la BIOS» de abajo.",
+                        vendor.setup_key)
+          : fmt::format("Entra a la BIOS: reinicia y pulsa {} repetidamente al encender.", vendor.setup_key),
       {}, std::nullopt));
   steps.push_back(make_guide_step(vendor.mode_hint, {}, std::nullopt));
   for (const StepRow& row : kTopicSteps) {
@@ -358,7 +361,7 @@ Json bios_guide(std::string_view topic, const Json& board, const Json& cpu, cons
     guide["brand"] = vendor->name;
     guide["tabs"] = Json::array();
     for (const std::string_view menu : vendor->menus) guide["tabs"].push_back(menu);
-    guide["steps"] = guide_steps(*vendor, topic, platform);
+    guide["steps"] = guide_steps(*vendor, topic, platform, firmware == "UEFI");
     guide["warnings"] = Json::array({topic_warning(topic, firmware, disk_style)});
     guide["note"] = kGuideNote;
   } else {

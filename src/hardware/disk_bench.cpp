@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -131,6 +132,34 @@ void attach_bench_result(base::Json& profile, std::string_view letter, const bas
     disk["score"] = rating.score;
     disk["note"] = rating.note;
   }
+}
+
+std::vector<std::string> left_test_folders(const base::Json& saved_profile,
+                                           const std::optional<std::string>& system_drive,
+                                           const std::optional<std::string>& temp) {
+  std::vector<std::string> letters;
+  const auto add_letter = [&](std::string_view letter) {
+    if (letter.size() != 1 || ascii_upper(letter[0]) < 'A' || ascii_upper(letter[0]) > 'Z') return;
+    const std::string upper(1, ascii_upper(letter[0]));
+    if (std::find(letters.begin(), letters.end(), upper) == letters.end()) letters.push_back(upper);
+  };
+  add_letter(system_drive ? std::string_view(*system_drive).substr(0, 1) : std::string_view("C"));
+  if (const base::Json* disks = base::json_array(base::json_member(saved_profile, "disks"))) {
+    for (const base::Json& disk : *disks) {
+      const base::Json* volumes = base::json_array(base::json_member(disk, "vols"));
+      if (volumes == nullptr) continue;
+      for (const base::Json& volume : *volumes) {
+        if (const auto letter = base::json_text(base::json_member(volume, "letter"))) add_letter(*letter);
+      }
+    }
+  }
+  std::vector<std::string> folders;
+  for (const std::string& letter : letters) {
+    std::string folder = bench_folder(letter, system_drive, temp);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(std::move(folder));
+  }
+  return folders;
 }
 
 }  // namespace vq::hardware

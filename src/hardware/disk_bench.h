@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json.h"
 #include "hardware/sysinfo_service.h"
@@ -38,6 +40,19 @@ std::optional<std::string> bench_letter(const base::Json& body);
 // drive and that folder lies on it.
 std::string bench_folder(std::string_view letter, const std::optional<std::string>& system_drive,
                          const std::optional<std::string>& temp);
+
+// Where a test cut short by a crash or a kill may have left its file: the folder of every drive the
+// saved profile lists, and of the system drive (TEMP). Only single letters A to Z name a drive.
+std::vector<std::string> left_test_folders(const base::Json& saved_profile,
+                                           const std::optional<std::string>& system_drive,
+                                           const std::optional<std::string>& temp);
+
+// At start: removes what a test of an earlier run left (512 MiB each), on a thread of its own so that
+// a drive waking up does not hold the start.
+void remove_left_test_files(const std::filesystem::path& data_dir);
+
+// At exit: a running test stops at its next block and removes its file; waited for a few seconds.
+void end_disk_test_at_exit(SysinfoState& state);
 
 // The pseudo-random generator of the test data and the random reads.
 struct XorShift {

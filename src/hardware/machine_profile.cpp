@@ -25,6 +25,11 @@ constexpr double kBytesPerGb = 1073741824.0;
 constexpr std::int64_t kDdr4Type = 26;
 constexpr std::int64_t kDdr5Type = 34;
 constexpr double kRebarShare = 0.9;
+constexpr std::string_view kScriptFailed = "Windows no dio los datos de tu equipo: {}";
+constexpr std::string_view kScriptStopped = "PowerShell no respondió en 90 segundos.";
+constexpr std::string_view kScriptSilent = "PowerShell terminó sin dar datos.";
+// Windows' line is shown as it came; a longer one is cut so the message stays one sentence.
+constexpr std::size_t kReasonBytes = 240;
 constexpr std::array<std::string_view, 6> kMainGpuWords{"nvidia", "geforce", "radeon rx",
                                                         "radeon", "arc",     "intel"};
 
@@ -466,6 +471,22 @@ Json assemble_profile(const ProfileInputs& inputs) {
   profile["cod"] = inputs.cod;
   profile["time"] = inputs.time;
   return profile;
+}
+
+std::string script_failure(int exit_code, std::string_view printed) {
+  std::string_view reason;
+  while (!printed.empty() && reason.empty()) {
+    const std::size_t end = printed.find('\n');
+    reason = base::trim_white_space(printed.substr(0, end));
+    printed = end == std::string_view::npos ? std::string_view() : printed.substr(end + 1);
+  }
+  if (reason.size() > kReasonBytes) {
+    std::size_t cut = kReasonBytes;
+    while (cut > 0 && (static_cast<unsigned char>(reason[cut]) & 0xC0) == 0x80) --cut;
+    return fmt::format(fmt::runtime(kScriptFailed), std::string(reason.substr(0, cut)) + "…");
+  }
+  if (reason.empty()) reason = exit_code == -1 ? kScriptStopped : kScriptSilent;
+  return fmt::format(fmt::runtime(kScriptFailed), reason);
 }
 
 }  // namespace vq::hardware

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json.h"
@@ -30,7 +31,12 @@ struct ProfileInputs {
 struct CollectedProfile {
   base::Json profile;
   bool script_answered = false;  // the collection script printed an object with facts in it
+  std::string failure;           // when it did not: why, in the player's words
 };
+
+// Why the collection script gave no facts, from how PowerShell ended (-1: it could not start, or it
+// was stopped at its time limit) and what it printed: Windows' own first line when there is one.
+std::string script_failure(int exit_code, std::string_view printed);
 
 // Reads the PC and builds its profile. Never fails: what cannot be read is null or empty.
 CollectedProfile collect_sysinfo(const base::Json& config, const base::Json& nvml,

@@ -43,7 +43,7 @@ constexpr std::array kSourceTexts{
     SourceText{"modelo", "por modelo"},
     SourceText{"nombre", "por el nombre"},
     SourceText{"manual", "elegido por ti"},
-    SourceText{"supuesto", "supuesto: elige el tipo en Inicio → Monitores"},
+    SourceText{"supuesto", "supuesto: elige el tipo en Inicio → Tu equipo → Monitores"},
 };
 
 // Monitor models by panel type, for an upper-case name; the first match wins.

@@ -33,10 +33,15 @@ Refreshed refresh_profile(SysinfoState& state, const SysinfoServices& services) 
   const Json disks = services.load_disk_results();
   CollectedProfile collected = services.collect(config, nvml, disks);
   if (!collected.script_answered) {
+    *state.read_error.lock() = collected.failure;
     // A collection that got no facts would replace a good profile with an empty one and report
-    // every part as gone.
-    if (auto cached = cached_sysinfo(state)) return {std::move(*cached), false};
+    // every part as gone. Nor is it saved: the next run would take it for the PC as it was.
+    std::optional<Json> cached = cached_sysinfo(state);
+    if (cached && base::member_or_null(*cached, "error").is_null()) return {std::move(*cached), false};
+    adopt_system_profile(state, services, collected.profile);
+    return {std::move(collected.profile), false};
   }
+  state.read_error.lock()->reset();
   adopt_system_profile(state, services, collected.profile);
   {
     const std::lock_guard guard(state.save);
@@ -109,7 +114,8 @@ BenchFlags bench_flags(SysinfoState& state) {
   return {optional_text(state.bench_drive.snapshot()), optional_text(state.bench_error.snapshot())};
 }
 
-Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, bool background_busy) {
+Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, Json read_error,
+              bool background_busy) {
   if (!reply.is_object()) reply = Json::object();
   if (!reply.contains("monitors")) reply["monitors"] = nullptr;
   if (reply["monitors"].is_array()) {
@@ -119,6 +125,7 @@ Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, boo
   add_bios_check(reply, services);
   reply["bench_running"] = std::move(bench.running);
   reply["bench_error"] = std::move(bench.error);
+  reply["read_error"] = std::move(read_error);
   reply["bg"] = background_busy;
   return reply;
 }
@@ -184,7 +191,8 @@ Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool ref
     cached = cached_sysinfo(state);
   }
   const bool background_busy = state.background_busy.load();
-  return reply_of(services, cached ? std::move(*cached) : Json::object(), std::move(bench), background_busy);
+  return reply_of(services, cached ? std::move(*cached) : Json::object(), std::move(bench),
+                  optional_text(state.read_error.snapshot()), background_busy);
 }
 
 }  // namespace vq::hardware

@@ -23,9 +23,11 @@ struct SysinfoState {
   base::Guarded<std::optional<std::string>> bench_drive;  // the drive a disk test runs on
   base::Guarded<std::optional<std::string>> bench_error;  // why the last disk test failed
   base::Guarded<std::optional<base::Json>> profile;
+  base::Guarded<std::optional<std::string>> read_error;  // why the last collection got no facts
   std::atomic<bool> refresh_running{false};
   std::atomic<bool> loaded{false};  // the previous run's profile was adopted
   std::atomic<bool> background_busy{false};
+  std::atomic<bool> bench_stop{false};  // the program ends: a running disk test stops at its next block
   std::mutex first_load;  // one request adopts the saved profile and starts the background collection
   std::mutex save;        // two overlapping collections never write the file at once
 };
@@ -55,7 +57,8 @@ struct SysinfoServices {
 };
 
 // The reply of GET /api/sysinfo: the profile with panel estimates, the BIOS verdict, the disk test
-// running and whether the background collection runs; {"pending": true} while another refresh runs.
+// running, why the last reading of the PC failed and whether the background collection runs;
+// {"pending": true} while another refresh runs.
 base::Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool refresh);
 
 // {busy, changes}: the finished background collection's change list, delivered once.
@@ -64,7 +67,8 @@ base::Json sysinfo_status(SysinfoState& state);
 std::optional<base::Json> cached_sysinfo(SysinfoState& state);
 
 // Collects, adopts and saves a new profile and returns it. When the collection script answered
-// nothing and a profile is cached, the cached one is kept and returned, and nothing is saved.
+// nothing, nothing is saved and the failure is kept for the replies; a profile read before stays
+// current, else the one collected (which says why in its `error`) is adopted.
 base::Json refresh_system_profile(SysinfoState& state, const SysinfoServices& services);
 
 void adopt_system_profile(SysinfoState& state, const SysinfoServices& services, const base::Json& profile);

@@ -1,11 +1,13 @@
 // Inicio's machine panel on the real program of the test PC: the profile saved by an earlier run shown
-// at once and the parts that changed since, each part rated, a disk test with its progress and one on
+// at once and the parts that changed since (also to a player who left while the PC was read), each
+// part rated, a disk test with its progress and one on
 // a drive that is not there, a monitor's panel type chosen (also for one whose current rate reads 0),
-// the controller measured at the stand-in's rate and chosen for the input lag, the BIOS guide opened
-// and closed, its restart into the firmware setup asked for, done and refused, and the English page.
+// the controller measured at the stand-in's rate and chosen for the input lag (and followed after the
+// player left and came back), the BIOS guide opened and closed, its restart into the firmware setup
+// asked for, done and refused, the English page, and a reading Windows did not answer told as such.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
-import { readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { shootBothSizes } from "./lib/page_shots.mjs";
@@ -13,6 +15,7 @@ import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
 
 const pc = new TestPc("machine", 22);
 const shutdownState = path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/shutdown");
+const standInPc = path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/powershell/pc.txt");
 const biosCheck = {
   status: "yellow",
   value: "7C91v1A (2023-02-10)",
@@ -50,8 +53,24 @@ const shoot = (name, focus) => shootBothSizes(page, `machine-${name}`, { focus }
 
 const panel = (name) => page.getByRole("region", { name, exact: true });
 
+// Whether the program still reads the PC in the background, asked as the report does: this request
+// does not take the changes the page is owed.
+async function backgroundReadingEnded() {
+  for (let tries = 0; tries < 600; tries++) {
+    const reply = await (await pc.fetch(serving.port, "/api/sysinfo")).json();
+    if (reply.bg === false) return;
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  throw new Error("the background reading of the PC did not end");
+}
+
 test("the saved profile shows at once, then the parts that changed since and each part of the PC rated", async () => {
   await panel("Procesador").getByText("Intel(R) Core(TM) i5-9600K CPU @ 3.70GHz").waitFor();
+  // The player leaves the panel while the PC is read again and comes back after that reading ended:
+  // what changed is still shown.
+  await page.goto(`${serving.url}#inicio/resumen`);
+  await backgroundReadingEnded();
+  await page.goto(`${serving.url}#inicio/equipo`);
   const changes = panel("Qué cambió en tu PC");
   const cpuRow = changes.locator("tr", { hasText: "Procesador" });
   await cpuRow.waitFor({ timeout: 120000 });
@@ -104,6 +123,17 @@ test("a monitor's panel type is chosen, and the controller is measured at the st
   const stored = JSON.parse(readFileSync(path.join(pc.folder, "data", "control.json"), "utf8"));
   assert.equal(stored.devices[0].hz, 500);
   await shoot("pad", pads);
+
+  // A test asked for before the player left the panel and came back is followed to its end.
+  await pads.getByRole("button", { name: "Medir los controles" }).click();
+  await pads.getByRole("progressbar").waitFor();
+  await page.goto(`${serving.url}#inicio/resumen`);
+  await page.goto(`${serving.url}#inicio/equipo`);
+  const running = pads.getByRole("progressbar", { name: "Mueve los dos sticks en círculos sin parar…" });
+  await running.waitFor();
+  await running.waitFor({ state: "detached", timeout: 30000 });
+  assert.equal(await pads.getByRole("button", { name: "Medir los controles" }).isDisabled(), false);
+  await pads.locator(".pad-result .badge", { hasText: "500 Hz" }).waitFor();
 });
 
 test("a monitor whose current rate reads 0 has its panel type estimated at its highest rate", async () => {
@@ -244,5 +274,40 @@ test("in English the panel and the program's ratings speak English, and the page
   await page.getByRole("dialog", { name: "Restart into the BIOS now?" }).getByRole("button", { name: "Cancel" }).click();
   await guide.getByRole("button", { name: "Close" }).click();
   await page.unroute("**/api/guide*");
+  assert.deepEqual(errors, []);
+});
+
+// Windows gives none of the machine's facts (its PowerShell prints a warning and no data) on a start
+// with no saved profile: the panel says that reading failed and why, never that the PC lacks a graphics
+// card, memory or a network adapter; read again once Windows answers. A disk test file a killed run
+// left in TEMP is gone after that start.
+test("a reading of the PC that Windows did not answer is told as a failure, and the start removes a left test file", async () => {
+  await page.goto("about:blank");
+  await pc.quit(serving.port);
+  await pc.exited(pc.processes.at(-1));
+  const users = path.join(pc.prefix, "drive_c/users");
+  const left = path.join(users, readdirSync(users).find((name) => name !== "Public"), "Temp", "vqcontrol_prueba_disco.tmp");
+  writeFileSync(left, Buffer.alloc(1048576, 7));
+  rmSync(path.join(pc.folder, "data", "equipo_guardado.json"), { force: true });
+  mkdirSync(path.dirname(standInPc), { recursive: true });
+  writeFileSync(standInPc, "garbage\n");
+  ({ serving } = await pc.startServing());
+  await page.goto(`${serving.url}#inicio/equipo`);
+  await page.getByRole("button", { name: "Español", exact: true }).click();
+  const failure = page.locator(".finding", { hasText: "No se pudo leer tu equipo" });
+  await failure.waitFor({ timeout: 120000 });
+  await failure.getByText("Windows no dio los datos de tu equipo: WARNING: Get-CimInstance : Acceso denegado.").waitFor();
+  for (const missing of ["No se encontró una tarjeta gráfica", "No se encontró un adaptador de red conectado", "Limitante"])
+    assert.equal(await page.getByText(missing).count(), 0, missing);
+  assert.equal(existsSync(left), false, "the file a killed test left is removed at start");
+  await shoot("read-failed");
+  await page.getByRole("button", { name: "English", exact: true }).click();
+  await page.getByText(/^Windows did not give your PC's details: WARNING: Get-CimInstance : /).waitFor();
+  await page.getByRole("button", { name: "Español", exact: true }).click();
+
+  writeFileSync(standInPc, "intel-nvidia\n");
+  await failure.getByRole("button", { name: "Volver a leer el equipo" }).click();
+  await panel("Procesador").getByText("13th Gen Intel(R) Core(TM) i7-13700K").waitFor({ timeout: 120000 });
+  assert.equal(await failure.count(), 0);
   assert.deepEqual(errors, []);
 });

@@ -90,6 +90,18 @@ TEST(BiosGuide, SecureBootWarnsOfLegacyBootUnlessUefiAndGptAreKnown) {
   EXPECT_EQ(bios_guide("secureboot", kMsi, "", "", "UEFI", "GPT")["steps"].size(), 5u);
 }
 
+// The restart button is offered only to a PC seen starting through UEFI; the first step names it only then.
+TEST(BiosGuide, TheFirstStepNamesTheRestartButtonOnlyWhenItIsOffered) {
+  for (const Json& firmware : {Json("BIOS"), Json("uefi"), Json(nullptr)}) {
+    EXPECT_EQ(bios_guide("tpm", kAsus, "", "", firmware, "GPT")["steps"][0]["text"],
+              "Entra a la BIOS: reinicia y pulsa Supr (Del) o F2 repetidamente al encender.")
+        << firmware.dump();
+  }
+  EXPECT_NE(bios_guide("tpm", kAsus, "", "", "UEFI", "GPT")["steps"][0]["text"].get<std::string>().find(
+                "«Reiniciar a la BIOS»"),
+            std::string::npos);
+}
+
 TEST(BiosGuide, UnknownMakerOrTopicFindsNoGuide) {
   const Json other = bios_guide("tpm", Json{{"Manufacturer", "Contoso"}, {"Product", "Z1"}}, "", "", "", "");
   EXPECT_EQ(keys(other), (std::vector<std::string>{"topic", "title", "board", "manual_url", "platform", "ddr",

@@ -65,6 +65,21 @@ TEST(DiskBench, TheSystemDriveIsMeasuredInTempOnlyWhenTempLiesOnIt) {
   EXPECT_EQ(bench_folder("C", "C:", "C:"), "C:\\");
 }
 
+// Where the next start looks for a file a killed test left: the system drive's TEMP and the root of
+// every other drive of the saved profile, each once; nothing that is not a drive letter makes a path.
+TEST(DiskBench, ALeftTestFileIsLookedForOnEveryDriveOfTheSavedProfile) {
+  const Json saved = {
+      {"disks",
+       {{{"vols", {{{"letter", "C"}}, {{"letter", "d"}}}}},
+        {{"vols", {{{"letter", "D"}}, {{"letter", ".."}}, {{"letter", 7}}, {{"letter", "E"}}}}},
+        {{"vols", "x"}},
+        7}}};
+  EXPECT_EQ(left_test_folders(saved, "C:", "C:\\Temp"),
+            (std::vector<std::string>{"C:\\Temp", "D:\\", "E:\\"}));
+  EXPECT_EQ(left_test_folders(nullptr, std::nullopt, std::nullopt), std::vector<std::string>{"C:\\"});
+  EXPECT_EQ(left_test_folders(Json("oops"), "", "C:\\Temp"), std::vector<std::string>{});
+}
+
 TEST(DiskBench, RandomOffsetsAreAlignedAndWithinTheFile) {
   XorShift a = XorShift::seeded(1766900000.25);
   XorShift b = XorShift::seeded(1766900000.25);

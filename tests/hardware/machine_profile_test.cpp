@@ -323,6 +323,29 @@ TEST(MachineProfile, WithoutTheScriptEveryKeyStillHasItsEmptyValue) {
   EXPECT_EQ(profile["net"], Json::array());
 }
 
+// A script that gave nothing is told as Windows failing, in Windows' own words when it printed any.
+TEST(MachineProfile, AScriptThatGaveNothingSaysWhy) {
+  struct Case {
+    int code;
+    std::string printed;
+    std::string expected;
+  };
+  const std::string prefix = "Windows no dio los datos de tu equipo: ";
+  const std::vector<Case> cases{
+      {-1, "El sistema no puede encontrar el archivo especificado.\r\n",
+       "El sistema no puede encontrar el archivo especificado."},
+      {1, "\r\n  \nGet-CimInstance : Acceso denegado.\r\nEn línea: 1 Carácter: 1\r\n",
+       "Get-CimInstance : Acceso denegado."},
+      {-1, "", "PowerShell no respondió en 90 segundos."},
+      {0, " \r\n", "PowerShell terminó sin dar datos."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(script_failure(c.code, c.printed), prefix + c.expected) << c.printed;
+  // A long line is cut on a character boundary, never inside one.
+  const std::string long_line = std::string(239, 'x') + "ñandú";
+  const std::string cut = script_failure(1, long_line);
+  EXPECT_EQ(cut, prefix + std::string(239, 'x') + "…");
+}
+
 TEST(MachineProfile, RegistryFactsAndBoardTexts) {
   using core::RegBinary;
   using core::RegQword;

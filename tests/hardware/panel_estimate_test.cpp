@@ -26,10 +26,11 @@ TEST(PanelEstimate, NothingKnownIsAnAssumedIpsAt60Hz) {
     EXPECT_EQ(e["gtg"], 8.0);
     EXPECT_EQ(e["hz"], nullptr);
   }
-  EXPECT_EQ(estimate_panel(nullptr, nullptr, std::nullopt)["txt"],
-            "monitor · IPS (supuesto: elige el tipo en Inicio → Monitores) a 60 Hz: barrido 8.3 + "
-            "procesamiento 0.8 + "
-            "respuesta 4.0 ms (GtG típico 8 ms)");
+  EXPECT_EQ(
+      estimate_panel(nullptr, nullptr, std::nullopt)["txt"],
+      "monitor · IPS (supuesto: elige el tipo en Inicio → Tu equipo → Monitores) a 60 Hz: barrido 8.3 + "
+      "procesamiento 0.8 + "
+      "respuesta 4.0 ms (GtG típico 8 ms)");
   EXPECT_TRUE(estimate_panel(42, 0, std::nullopt)["txt"].get<std::string>().starts_with("42 · IPS"));
 }
 

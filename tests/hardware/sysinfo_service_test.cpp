@@ -17,6 +17,7 @@ struct FakeWorld {
   std::optional<Json> saved_file;
   Json collected = {{"cpu", {{"name", "AMD Ryzen 5 7600"}}}, {"gpu", {{"name", "AMD Radeon RX 7600"}}}};
   bool script_answers = true;
+  std::string failure = "Windows no dio los datos de tu equipo: Acceso denegado.";
   std::vector<Json> saves;
   std::vector<Json> published;
   int adopted = 0;
@@ -34,7 +35,8 @@ struct FakeWorld {
     s.load_disk_results = [] { return Json::object(); };
     s.collect = [this](const Json&, const Json&, const Json&) {
       ++collections;
-      return CollectedProfile{script_answers ? collected : Json({{"cpu", {{"name", ""}}}}), script_answers};
+      if (script_answers) return CollectedProfile{collected, true, {}};
+      return CollectedProfile{Json({{"cpu", {{"name", ""}}}, {"error", failure}}), false, failure};
     };
     s.read_saved_profile = [this] { return saved_file; };
     s.save_profile = [this](const Json& profile) { saves.push_back(profile); };
@@ -147,23 +149,45 @@ TEST(SysinfoService, OneRefreshAtATime) {
   EXPECT_FALSE(state.refresh_running.load());
 }
 
-TEST(SysinfoService, AnEmptyCollectionKeepsTheCachedProfile) {
+TEST(SysinfoService, AnEmptyCollectionKeepsTheCachedProfileAndSaysWhy) {
   SysinfoState state;
   FakeWorld world;
   world.saved_file = Json{{"cpu", {{"name", "Intel(R) Core(TM) i5-12400F"}}}};
   const SysinfoServices services = world.services();
-  (void)sysinfo_json(state, services, false);
+  EXPECT_EQ(sysinfo_json(state, services, false)["read_error"], nullptr);
   world.script_answers = false;
   world.threads[0]();
   EXPECT_TRUE(world.saves.empty());
   EXPECT_EQ(sysinfo_status(state)["changes"], Json::array());
-  EXPECT_EQ(sysinfo_json(state, services, true)["cpu"]["name"], "Intel(R) Core(TM) i5-12400F");
+  const Json kept = sysinfo_json(state, services, true);
+  EXPECT_EQ(kept["cpu"]["name"], "Intel(R) Core(TM) i5-12400F");
+  EXPECT_FALSE(kept.contains("error"));
+  EXPECT_EQ(kept["read_error"], world.failure);
   EXPECT_TRUE(world.saves.empty());
+  world.script_answers = true;
+  EXPECT_EQ(sysinfo_json(state, services, true)["read_error"], nullptr);
+  EXPECT_EQ(world.saves.size(), 1u);
+}
 
-  // With nothing cached, what was collected is all there is.
-  SysinfoState fresh;
-  world.saved_file.reset();
-  EXPECT_EQ(sysinfo_json(fresh, services, false)["cpu"]["name"], "");
+// With nothing read before, the failed reading is what the page gets, saying why, but it is never
+// saved: the next run would compare the PC with an empty one and report every part as changed.
+TEST(SysinfoService, AFailedFirstReadingIsShownWithItsReasonAndNeverSaved) {
+  SysinfoState state;
+  FakeWorld world;
+  world.script_answers = false;
+  const SysinfoServices services = world.services();
+  const Json failed = sysinfo_json(state, services, false);
+  EXPECT_EQ(failed["error"], world.failure);
+  EXPECT_EQ(failed["read_error"], world.failure);
+  EXPECT_TRUE(world.saves.empty());
+  // A second failure replaces the first (its reason may differ); a reading that works replaces both.
+  world.failure = "Windows no dio los datos de tu equipo: PowerShell no respondió en 90 segundos.";
+  EXPECT_EQ(sysinfo_json(state, services, true)["error"], world.failure);
+  world.script_answers = true;
+  const Json read = sysinfo_json(state, services, true);
+  EXPECT_EQ(read["cpu"]["name"], "AMD Ryzen 5 7600");
+  EXPECT_FALSE(read.contains("error"));
+  EXPECT_EQ(read["read_error"], nullptr);
   EXPECT_EQ(world.saves.size(), 1u);
 }
 

@@ -13,6 +13,8 @@ import type { PadData, PadStatus } from "./machine_types";
 
 // The test listens to the controllers for a little under six seconds.
 const testSeconds = 5.6;
+// A test this page did not start (it was asked for before the panel was left) is followed this often.
+const runningPollMs = 1000;
 
 const connWords: Record<string, string> = { usb: "USB", bt: "Bluetooth", wireless: "Receptor inalámbrico" };
 
@@ -117,6 +119,14 @@ export function MachinePad() {
     if (reply.kind === "ok" && reply.data.msg) toast(reply.data.msg, "info");
     await read(false);
   };
+
+  // A test that runs without this page waiting for it ends unseen unless the page asks.
+  const runningElsewhere = !testing && status?.running === true;
+  useEffect(() => {
+    if (!runningElsewhere) return;
+    const timer = setInterval(() => void read(false), runningPollMs);
+    return () => clearInterval(timer);
+  }, [runningElsewhere]);
 
   const rows = status ? padRows(status) : [];
   const busy = testing || status?.running === true;

@@ -1,8 +1,9 @@
 import { signal } from "@preact/signals";
-import { useEffect, useRef } from "preact/hooks";
+import { useEffect, useState } from "preact/hooks";
 import { get } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
 import { FindingCard } from "../shared/FindingCard";
+import { lang } from "../shared/lang";
 import { Progress } from "../shared/Progress";
 import { t } from "../shared/words";
 import { MachineChanges } from "./MachineChanges";
@@ -11,7 +12,7 @@ import { MachineMonitors } from "./MachineMonitors";
 import { MachineNetwork } from "./MachineNetwork";
 import { MachinePad } from "./MachinePad";
 import { MachineParts } from "./MachineParts";
-import { weakestPart } from "./machine_reading";
+import { followUp, weakestPart } from "./machine_reading";
 import type { HardwareChange, MachineProfile } from "./machine_types";
 import "./machine.css";
 
@@ -21,56 +22,106 @@ const failed = signal(false);
 // The program hands out the hardware changes once; the page keeps them for the rest of the visit.
 export const hardwareChanges = signal<HardwareChange[]>([]);
 
-const statusPollMs = 3000;
-const benchPollMs = 1500;
 const pendingRetryMs = 2000;
 
 // The first reading of a PC without a saved profile holds its request for up to a minute and a half.
 let reading = false;
+// The program hands out the background reading's changes to the first status request after it ends;
+// once this page got that answer there is nothing more to ask.
+let changesTaken = false;
 
-async function readProfile(): Promise<MachineProfile | null> {
+// The profile, "pending" while another reading of the machine runs, or null when nothing came (or it
+// came in the language the page has since left: its texts would stay in that language).
+async function readProfile(refresh = false): Promise<MachineProfile | "pending" | null> {
+  const asked = lang.value;
   reading = true;
-  const reply = await get<MachineProfile>("/api/sysinfo").finally(() => {
+  const reply = await get<MachineProfile>(refresh ? "/api/sysinfo?refresh=1" : "/api/sysinfo").finally(() => {
     reading = false;
   });
+  if (asked !== lang.value) return null;
   if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") {
     if (!profile.value) failed.value = true;
     return null;
   }
   failed.value = false;
-  if (reply.data.pending === true) return null;
+  if (reply.data.pending === true) return "pending";
   profile.value = reply.data;
   return reply.data;
 }
 
-async function readChanges(): Promise<boolean> {
+// Whether the background reading still runs; its changes, when it has ended, are kept for the visit.
+async function readChanges(): Promise<boolean | null> {
   const reply = await get<{ busy?: boolean; changes?: HardwareChange[] }>("/api/sysinfo?status=1");
-  if (reply.kind !== "ok") return false;
+  if (reply.kind !== "ok") return null;
   if (Array.isArray(reply.data.changes) && reply.data.changes.length > 0) hardwareChanges.value = reply.data.changes;
-  return reply.data.busy === true;
+  const busy = reply.data.busy === true;
+  if (!busy) changesTaken = true;
+  return busy;
 }
 
 // While the program reads the machine again in the background, or a disk test runs, the panel asks
 // for the outcome now and then; otherwise it asks nothing.
 function useFollowUp(current: MachineProfile | null) {
-  const timer = useRef<ReturnType<typeof setTimeout>>();
   useEffect(() => {
-    clearTimeout(timer.current);
     if (!current) {
       // Another reading of the machine is under way (the program answered "pending"): ask again.
       const retry = setInterval(() => reading || document.hidden || void readProfile(), pendingRetryMs);
       return () => clearInterval(retry);
     }
-    if (current.bg) {
-      timer.current = setTimeout(async () => {
-        if (!(await readChanges())) await readProfile();
-        else profile.value = { ...current };
-      }, statusPollMs);
-    } else if (current.bench_running) {
-      timer.current = setTimeout(() => void readProfile(), benchPollMs);
-    }
-    return () => clearTimeout(timer.current);
+    const next = followUp(current, changesTaken);
+    if (!next) return;
+    let left = false;
+    const timer = setTimeout(async () => {
+      const busy = next.status ? await readChanges() : false;
+      if (left) return;
+      const ended = current.bg === true && busy === false;
+      if (next.profile || ended) {
+        const read = await readProfile();
+        if (read && read !== "pending") return;
+      }
+      // Nothing new came (the program is busy or did not answer): look again after the same wait.
+      if (!left && (next.profile || current.bg)) profile.value = { ...current };
+    }, next.delayMs);
+    return () => {
+      left = true;
+      clearTimeout(timer);
+    };
   }, [current]);
+}
+
+// Told when Windows did not answer the reading of the machine: with nothing read before, the parts are
+// not shown at all (they would read as missing); with an earlier reading, that one stays on view.
+function ReadFailure({ machine }: { machine: MachineProfile }) {
+  const [asking, setAsking] = useState(false);
+  const reason = machine.error || machine.read_error;
+  if (!reason) return null;
+  const again = async () => {
+    setAsking(true);
+    await readProfile(true);
+    setAsking(false);
+  };
+  return (
+    <FindingCard
+      level={machine.error ? "bad" : "warn"}
+      title={machine.error ? t("No se pudo leer tu equipo") : t("No se pudo volver a leer tu equipo")}
+    >
+      <p>{reason}</p>
+      <p class="muted">
+        {machine.error
+          ? t("Sin esos datos no se puede calificar ninguna pieza.")
+          : t("Se muestra lo que se leyó la vez anterior.")}
+      </p>
+      {asking ? (
+        <Progress label={t("Leyendo tu equipo…")} detail={t("Puede tardar hasta un minuto y medio.")} />
+      ) : (
+        <div class="row">
+          <button type="button" class="btn btn-small" onClick={() => void again()}>
+            {t("Volver a leer el equipo")}
+          </button>
+        </div>
+      )}
+    </FindingCard>
+  );
 }
 
 function Headline({ machine }: { machine: MachineProfile }) {
@@ -86,9 +137,17 @@ function Headline({ machine }: { machine: MachineProfile }) {
 // Inicio's machine panel: each part of the PC with its rating, what changed since the last run, the
 // disk test, the monitors with their panel type, and the controller test.
 export function MachinePanel() {
-  // A profile kept from before shows at once; it is asked for again each time the panel is opened.
+  // A profile kept from before shows at once; it is asked for again each time the panel is opened (also
+  // when the language changes), until an answer comes that is not "another reading runs".
   useEffect(() => {
-    void readProfile();
+    let left = false;
+    const read = async () => {
+      if (!left && (await readProfile()) === "pending" && !left) setTimeout(read, pendingRetryMs);
+    };
+    void read();
+    return () => {
+      left = true;
+    };
   }, []);
   const machine = profile.value;
   useFollowUp(machine);
@@ -110,16 +169,19 @@ export function MachinePanel() {
       </div>
     );
   }
+  // A reading that got nothing from Windows has only the monitors, which come from elsewhere.
+  const unread = Boolean(machine.error);
   return (
     <div class="machine">
-      <Headline machine={machine} />
+      <ReadFailure machine={machine} />
+      {!unread && <Headline machine={machine} />}
       <MachineChanges changes={hardwareChanges.value} checking={machine.bg === true} />
-      <MachineParts machine={machine} />
+      {!unread && <MachineParts machine={machine} />}
       <MachineDisks machine={machine} onChange={() => void readProfile()} />
       <MachineMonitors machine={machine} onChange={() => void readProfile()} />
       <div class="grid cols-2 machine-lower">
         <MachinePad />
-        <MachineNetwork machine={machine} />
+        {!unread && <MachineNetwork machine={machine} />}
       </div>
     </div>
   );

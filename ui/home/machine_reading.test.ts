@@ -1,6 +1,15 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { diskLetters, padRows, partLevel, scoreLevel, weakestPart } from "./machine_reading";
+import {
+  benchPollMs,
+  diskLetters,
+  followUp,
+  padRows,
+  partLevel,
+  scoreLevel,
+  statusPollMs,
+  weakestPart,
+} from "./machine_reading";
 import type { MachineProfile } from "./machine_types";
 
 test("the headline names the weakest rated part, or says that none holds the PC back", () => {
@@ -68,4 +77,16 @@ test("drive letters come from the disk's volumes, and controllers join what is d
     ],
   );
   assert.deepEqual(padRows({}), []);
+});
+
+test("the panel follows a disk test also while the machine is read again, and asks once for changes it missed", () => {
+  const cases: [string, { bg?: boolean; bench_running?: string | null }, boolean, ReturnType<typeof followUp>][] = [
+    ["background reading", { bg: true }, false, { delayMs: statusPollMs, status: true, profile: false }],
+    ["disk test", { bench_running: "D" }, true, { delayMs: benchPollMs, status: false, profile: true }],
+    ["both", { bg: true, bench_running: "D" }, false, { delayMs: benchPollMs, status: true, profile: true }],
+    // The background reading ended while the panel was closed: its changes are still to be taken.
+    ["ended unseen", { bg: false }, false, { delayMs: 0, status: true, profile: false }],
+    ["nothing left", { bg: false, bench_running: null }, true, null],
+  ];
+  for (const [name, profile, taken, expected] of cases) assert.deepEqual(followUp(profile, taken), expected, name);
 });

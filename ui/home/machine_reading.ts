@@ -159,3 +159,24 @@ export function weakestPart(machine: MachineProfile): { level: Level; title: str
     text: joined([weakest.name, scoreText(weakest.score), weakest.note], " · "),
   };
 }
+
+// What the machine panel asks for next, and when: while the program reads the machine again in the
+// background it asks whether that reading has ended (then the new profile); while a disk test runs it
+// asks for the profile, which tells when the test ends, and the background reading's end as well; a
+// profile read once the background reading had ended asks at once for the changes it left, which a
+// panel that was closed at that moment never got.
+export interface FollowUp {
+  delayMs: number;
+  status: boolean;
+  profile: boolean;
+}
+
+export const statusPollMs = 3000;
+export const benchPollMs = 1500;
+
+export function followUp(current: MachineProfile, changesTaken: boolean): FollowUp | null {
+  if (current.bench_running) return { delayMs: benchPollMs, status: current.bg === true, profile: true };
+  if (current.bg) return { delayMs: statusPollMs, status: true, profile: false };
+  if (!changesTaken) return { delayMs: 0, status: true, profile: false };
+  return null;
+}

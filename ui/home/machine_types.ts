@@ -1,5 +1,6 @@
 // What GET /api/sysinfo answers: the machine profile with a rating for each part, the panel estimate of
-// each monitor, the disk test under way and why the last one failed; and the controller test's replies.
+// each monitor, the disk test under way and why the last one failed, why Windows could not be read; and
+// the controller test's replies.
 
 import type { Scalar } from "../shared/format";
 import type { LevelName } from "../shared/level";
@@ -68,7 +69,10 @@ export interface MemoryNote {
 
 export interface MachineProfile {
   pending?: boolean;
+  // Why Windows gave none of the machine's facts: nothing was read, so no part is rated.
   error?: string | null;
+  // Why the last reading failed while an earlier one stays on view.
+  read_error?: string | null;
   pc?: { name?: string | null; make?: string | null; model?: string | null };
   os?: { caption?: string | null; display?: string | null; build?: string | null };
   cpu?: {

@@ -122,4 +122,10 @@ export const machineEnglish: Record<string, string> = {
   "VQ Control no ve que tu PC arranque en modo UEFI, así que no puede reiniciarla directo a la BIOS: usa la tecla del primer paso.":
     "VQ Control does not see your PC starting in UEFI mode, so it cannot restart it straight into the BIOS: use the key of the first step.",
   "BIOS más reciente: {0} ({1})": "Newest BIOS: {0} ({1})",
+  "No se pudo leer tu equipo": "Your PC could not be read",
+  "No se pudo volver a leer tu equipo": "Your PC could not be read again",
+  "Sin esos datos no se puede calificar ninguna pieza.": "Without those details no part can be rated.",
+  "Se muestra lo que se leyó la vez anterior.": "What was read last time is shown.",
+  "Puede tardar hasta un minuto y medio.": "It can take up to a minute and a half.",
+  "Volver a leer el equipo": "Read the PC again",
 };

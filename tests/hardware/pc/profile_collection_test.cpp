@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "base/json.h"
 #include "hardware/machine_profile.h"
@@ -51,17 +52,25 @@ TEST(ProfileCollection, AnAmdAndRadeonPc) {
   EXPECT_EQ(profile["disks"][0]["vols"].size(), 2u);
 }
 
+// A script that gave nothing still yields every key, and the profile says why in Windows' words.
 TEST(ProfileCollection, SilenceGarbageAndMistypedValuesStillGiveAWholeProfile) {
-  for (const char* pc : {"silent", "garbage"}) {
+  const std::pair<const char*, const char*> failures[] = {
+      {"silent", "Windows no dio los datos de tu equipo: PowerShell terminó sin dar datos."},
+      {"garbage", "Windows no dio los datos de tu equipo: WARNING: Get-CimInstance : Acceso denegado."},
+  };
+  for (const auto& [pc, why] : failures) {
     const CollectedProfile collected = collect_on(pc);
     EXPECT_FALSE(collected.script_answered) << pc;
+    EXPECT_EQ(collected.failure, why) << pc;
+    EXPECT_EQ(collected.profile["error"], why) << pc;
     EXPECT_EQ(collected.profile["cpu"]["name"], "") << pc;
     EXPECT_EQ(collected.profile["ram"]["type"], "RAM") << pc;
     EXPECT_EQ(collected.profile["disks"], Json::array()) << pc;
-    EXPECT_EQ(collected.profile.size(), 11u) << pc;
+    EXPECT_EQ(collected.profile.size(), 12u) << pc;
   }
   const CollectedProfile mistyped = collect_on("mistyped");
   EXPECT_TRUE(mistyped.script_answered);
+  EXPECT_FALSE(mistyped.profile.contains("error"));
   const Json& profile = mistyped.profile;
   EXPECT_EQ(profile["cpu"]["name"], "");
   EXPECT_EQ(profile["gpu"]["name"], "NVIDIA GeForce RTX 3060");
