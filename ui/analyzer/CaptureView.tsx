@@ -191,7 +191,7 @@ function CaptureDetail({ capture, id }: { capture: Capture; id: string }) {
           />
         </section>
       )}
-      <DeepScanView deep={capture.deep} />
+      <DeepScanView deep={capture.deep} ft={capture.ft} />
       <div class="grid cols-2">
         <ContextPanel capture={capture} />
         <section class="panel">
