@@ -168,8 +168,11 @@ void at_cap_finding(VerdictLists& lists, const VerdictInputs& inputs, const Meas
                  std::move(detail), {cause}, {std::move(fix)}, true);
     return;
   }
-  const std::string_view busy = !gpu_margin && !cpu_margin ? "CPU y GPU" : gpu_margin ? "el CPU" : "la GPU";
-  std::string detail = fmt::format("Los FPS llegan al límite, pero {} ya trabaja cerca de su máximo", busy);
+  std::string detail =
+      !gpu_margin && !cpu_margin
+          ? std::string("Los FPS llegan al límite, pero CPU y GPU ya trabajan cerca de su máximo")
+          : fmt::format("Los FPS llegan al límite, pero {} ya trabaja cerca de su máximo",
+                        gpu_margin ? "el CPU" : "la GPU");
   if (!loads.empty()) detail += fmt::format(" ({})", loads);
   detail += ": quitar el límite daría pocos FPS extra." + estimate;
   push_finding(lists.findings, "gray", kBalanceArea,
