@@ -192,9 +192,9 @@ void limiter_finding(VerdictLists& lists, const Measures& m, const GameFlags& fl
                     fixed(bound, 0), estimate),
         {}, {}, true);
   } else if (bound <= kCpuLimitPct) {
-    std::vector<std::string> fixes{"Revisa el valor sugerido de RendererWorkerCount en «Optimización».",
-                                   "Confirma que la RAM tiene XMP/EXPO activado.",
-                                   "Cierra programas en segundo plano."};
+    std::vector<std::string> fixes{
+        "Revisa el valor sugerido de RendererWorkerCount en «Hilos de render», en Optimizar → Optimizar PC.",
+        "Confirma que la RAM tiene XMP/EXPO activado.", "Cierra programas en segundo plano."};
     if (flags.boost_advice_needed)
       fixes.emplace_back(
           "NVIDIA Reflex «Activado + Boost» mantiene la GPU a máxima velocidad aunque espere al CPU.");

@@ -33,8 +33,8 @@ constexpr double kRamFullPct = 90;
 constexpr std::size_t kMaxAlso = 2;
 
 constexpr std::string_view kBackgroundTip =
-    "Ciérralo mientras juegas o actívale «Apps en segundo plano mientras juegas» en Optimizar → "
-    "Windows y apps.";
+    "Ciérralo mientras juegas o activa «Frenar las apps en segundo plano mientras juegas» en Optimizar → "
+    "Modo juego.";
 constexpr std::string_view kDriverTip =
     "Suele ser un driver (red/Wi-Fi, audio, RGB o USB). Actualízalo o prueba con LatencyMon cuál es.";
 
