@@ -255,6 +255,9 @@ export const english: Record<string, string> = {
   "Tu velocidad de subida (Mbps)": "Your upload speed (Mbps)",
   "Una captura guarda cada cuadro y los sensores de un rato de juego; aquí ves si hubo tirones, por qué y qué cambiar. Graba una desde En vivo o con el atajo de teclado mientras juegas.":
     "A capture keeps every frame and the sensors of a stretch of play; here you see whether it stuttered, why, and what to change. Record one from Live, or with the hotkey while you play.",
+  "No se pudo abrir la captura.": "The capture could not be opened.",
+  "No se pudieron abrir las dos capturas: VQ Control no respondió.":
+    "The two captures could not be opened: VQ Control did not answer.",
   "Una de las dos capturas ya no está en el equipo.": "One of the two captures is no longer on this PC.",
   "Usa la tarjeta gráfica": "Uses the graphics card",
   "Usar este atajo": "Use this key",
