@@ -9,6 +9,7 @@ import {
   configChangeNotes,
   mapChoices,
   mapName,
+  noPartnerText,
   valueText,
   verdictLevel,
   verdictTitle,
@@ -121,7 +122,7 @@ export function MatchDetail({ view, match, onMap, onClearVersus }: Props) {
           </div>
         </FindingCard>
       ) : (
-        <p class="muted">{t("Es la primera partida de este juego: la próxima se comparará con ella.")}</p>
+        <p class="muted">{noPartnerText(view, match)}</p>
       )}
       {chg && (
         <div class="match-changes">

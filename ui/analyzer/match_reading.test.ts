@@ -11,6 +11,7 @@ import {
   mapMix,
   mapName,
   metricText,
+  noPartnerText,
   processorLayout,
   renderThreads,
   rwcHeadline,
@@ -155,4 +156,12 @@ test("an empty list of changes says the matches were played alike only where bot
   ];
   for (const [name, caseView, notes] of cases) assert.deepEqual(configChangeNotes(caseView).notes, notes, name);
   assert.deepEqual(configChangeNotes({ chg: null }), { changes: [], notes: [] });
+});
+
+test("a match without a partner is the first of its game, or the oldest kept when later ones exist", () => {
+  const first = { id: 1, start: 100, game: "Black Ops 7" };
+  const later = { id: 2, start: 200, game: "Black Ops 7" };
+  const other = { id: 3, start: 300, game: "Modern Warfare 4" };
+  assert.match(noPartnerText({ list: [other, first] }, first), /^Es la primera partida de este juego/);
+  assert.match(noPartnerText({ list: [other, later, first] }, first), /^Es la partida más antigua/);
 });

@@ -160,6 +160,18 @@ export function discardedText(discarded: unknown): string {
     : t("{0} partidas cortas no se guardaron en esta sesión.", num(discarded));
 }
 
+// Why a match is compared with none: it is the oldest kept of its game. Later ones were compared with
+// it already when there are any.
+export function noPartnerText(view: MatchesView, match: MatchRecord): string {
+  const start = isNumber(match.start) ? match.start : 0;
+  const later = (view.list ?? []).some(
+    (other) => other.id !== match.id && other.game === match.game && isNumber(other.start) && other.start > start,
+  );
+  return later
+    ? t("Es la partida más antigua que se guarda de este juego: no hay una anterior con qué compararla.")
+    : t("Es la primera partida de este juego: la próxima se comparará con ella.");
+}
+
 // What the game's configuration says of the match before the picked one: its changes, or why there
 // are none. The two were played alike only where the configuration of both is known: with one known
 // in part, their compared settings are alike when both carry the same one; otherwise nothing tells.

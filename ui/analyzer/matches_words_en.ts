@@ -88,6 +88,8 @@ export const matchesEnglish: Record<string, string> = {
   "Qué cambió desde la partida del {0}": "What changed since the match of {0}",
   "Nada en la configuración del juego: las dos partidas se jugaron igual.":
     "Nothing in the game's configuration: both matches were played the same way.",
+  "Es la partida más antigua que se guarda de este juego: no hay una anterior con qué compararla.":
+    "It is the oldest match kept of this game: there is no earlier one to compare it with.",
   "Nada en la parte de la configuración que se conoce de las dos partidas.":
     "Nothing in the part of the configuration known for both matches.",
   "No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego.":
