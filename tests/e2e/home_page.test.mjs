@@ -149,6 +149,26 @@ test("what turned bad since the last optimization is listed with its re-apply, a
   await page.reload();
   await ring().waitFor();
   assert.equal(await page.getByText("Driver de video nuevo").count(), 0);
+
+  // A driver notice with nothing turned bad still finds the card it names, which says so.
+  const notice2 = {
+    kind: "driver",
+    key: "590.10",
+    title: "Driver de video nuevo (581.57 → 590.10)",
+    text: "Revisa «Desde la última vez cambiaron».",
+  };
+  await page.route("**/api/home", async (route) => {
+    const response = await route.fetch();
+    const reply = await response.json();
+    await route.fulfill({ response, json: { ...reply, changed: [], notices: [notice2] } });
+  });
+  await page.reload();
+  await changed.getByText("Nada: los ajustes de la última optimización siguen en su sitio.").waitFor();
+  await page.locator(".finding", { hasText: notice2.title }).getByRole("button", { name: "Entendido" }).click();
+  await changed.waitFor({ state: "detached" });
+  await page.unroute("**/api/home");
+  await page.reload();
+  await ring().waitFor();
 });
 
 // The rows of what only the player can change, every one of them shown.
