@@ -160,7 +160,10 @@ test("what turned bad since the last optimization is listed with its re-apply, a
   await page.route("**/api/home", async (route) => {
     const response = await route.fetch();
     const reply = await response.json();
-    await route.fulfill({ response, json: { ...reply, changed: [], notices: [notice2] } });
+    await route.fulfill({
+      response,
+      json: { ...reply, changed: [], notices: [notice2], optimized_at: "2026-12-20 18:00" },
+    });
   });
   await page.reload();
   await changed.getByText("Nada: los ajustes de la última optimización siguen en su sitio.").waitFor();
