@@ -167,6 +167,17 @@ test("what turned bad since the last optimization is listed with its re-apply, a
   });
   await page.reload();
   await changed.getByText("Nada: los ajustes de la última optimización siguen en su sitio.").waitFor();
+  await shoot("driver-nothing-changed");
+  await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+  await page.reload();
+  await page
+    .locator(".finding", { has: page.getByRole("heading", { name: "Changed since last time", exact: true }) })
+    .getByText("Nothing: the settings of the last optimization are still in place.")
+    .waitFor();
+  await shoot("driver-nothing-changed-english");
+  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  await page.reload();
+  await changed.waitFor();
   await page.locator(".finding", { hasText: notice2.title }).getByRole("button", { name: "Entendido" }).click();
   await changed.waitFor({ state: "detached" });
   await page.unroute("**/api/home");
@@ -324,6 +335,10 @@ test("the summary in English, switched from the side bar without a reload", asyn
   const english = await (await pc.fetch(serving.port, "/api/home", { headers: { "x-lang": "en" } })).json();
   assert.notEqual(english.score.label, spanish.score.label);
   await page.getByRole("heading", { name: english.score.label }).waitFor();
+  // The estimate's resolution and render scale read as one English phrase.
+  assert.match(spanish.expected.render, /^\d+×\d+ al \d+%$/);
+  assert.match(english.expected.render, /^\d+×\d+ with a \d+% render scale$/);
+  await page.getByText(`at ${english.expected.render}`, { exact: false }).waitFor();
   await shoot("english");
   await page.getByRole("button", { name: "Español", exact: true }).click();
   await page.getByRole("heading", { name: spanish.score.label }).waitFor();
