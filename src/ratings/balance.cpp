@@ -59,7 +59,8 @@ constexpr std::array kBalanceLabels{
 };
 
 constexpr std::string_view kCheckWithCapture =
-    "Compruébalo con datos reales: graba una captura en partida y mira 'Limitado por GPU' en el Analizador "
+    "Compruébalo con datos reales: graba una captura en partida y mira «Limitado por la tarjeta» en el "
+    "Analizador "
     "(más "
     "de 85% = la GPU es el límite).";
 
@@ -290,7 +291,7 @@ std::string missing_models_note(bool cpu_found, bool gpu_found, bool width_count
   if (!width_counts) add("resolución");
   return fmt::format(
       "No reconocí: {}. La calificación de equilibrio necesita ambos modelos. Igual puedes "
-      "verificarlo con una captura (indicador 'Limitado por GPU').",
+      "verificarlo con una captura (indicador «Limitado por la tarjeta»).",
       missing);
 }
 

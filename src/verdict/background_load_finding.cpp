@@ -87,8 +87,9 @@ void load_finding(VerdictLists& lists, double avg, double max, const std::vector
       fmt::format("Otros programas usaron {} % del CPU mientras jugabas", fixed(avg, 0)), std::move(detail),
       {"Programas abiertos o en segundo plano compitiendo por el procesador con VQ."},
       {fmt::format("Cierra lo que no uses al jugar{}.", which),
-       "Usa la pestaña «Windows»: «Aplicar lo recomendado» quita apps al iniciar, telemetría y servicios "
-       "que no usas, y «Pausar mientras juegas» detiene Windows Update y el indexador durante la partida."},
+       "En Optimizar → Windows ligero, «Aplicar» en «Recomendado» quita apps al iniciar, telemetría y "
+       "servicios que no usas, y «Pausar servicios mientras juegas» detiene Windows Update y el indexador "
+       "durante la partida."},
       true);
 }
 

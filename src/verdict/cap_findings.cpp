@@ -168,8 +168,11 @@ void at_cap_finding(VerdictLists& lists, const VerdictInputs& inputs, const Meas
                  std::move(detail), {cause}, {std::move(fix)}, true);
     return;
   }
-  const std::string_view busy = !gpu_margin && !cpu_margin ? "CPU y GPU" : gpu_margin ? "el CPU" : "la GPU";
-  std::string detail = fmt::format("Los FPS llegan al límite, pero {} ya trabaja cerca de su máximo", busy);
+  std::string detail =
+      !gpu_margin && !cpu_margin
+          ? std::string("Los FPS llegan al límite, pero CPU y GPU ya trabajan cerca de su máximo")
+          : fmt::format("Los FPS llegan al límite, pero {} ya trabaja cerca de su máximo",
+                        gpu_margin ? "el CPU" : "la GPU");
   if (!loads.empty()) detail += fmt::format(" ({})", loads);
   detail += ": quitar el límite daría pocos FPS extra." + estimate;
   push_finding(lists.findings, "gray", kBalanceArea,
@@ -189,9 +192,9 @@ void limiter_finding(VerdictLists& lists, const Measures& m, const GameFlags& fl
                     fixed(bound, 0), estimate),
         {}, {}, true);
   } else if (bound <= kCpuLimitPct) {
-    std::vector<std::string> fixes{"Revisa el valor sugerido de RendererWorkerCount en «Optimización».",
-                                   "Confirma que la RAM tiene XMP/EXPO activado.",
-                                   "Cierra programas en segundo plano."};
+    std::vector<std::string> fixes{
+        "Revisa el valor sugerido de RendererWorkerCount en «Hilos de render», en Optimizar → Optimizar PC.",
+        "Confirma que la RAM tiene XMP/EXPO activado.", "Cierra programas en segundo plano."};
     if (flags.boost_advice_needed)
       fixes.emplace_back(
           "NVIDIA Reflex «Activado + Boost» mantiene la GPU a máxima velocidad aunque espere al CPU.");

@@ -121,10 +121,10 @@ constexpr Bilingual kCpuHot{"El procesador llegó a {:.0f} °C: a esa temperatur
                             "The processor reached {:.0f} °C: at that temperature it lowers its speed."};
 
 constexpr Bilingual kBackgroundLoad{
-    "Otros programas usaron en promedio el {:.0f} % del procesador{}: ciérralos o activa «Apps en "
-    "segundo plano mientras juegas».",
-    "Other programs used {:.0f} % of the processor on average{}: close them or turn on «Background "
-    "apps while you play»."};
+    "Otros programas usaron en promedio el {:.0f} % del procesador{}: ciérralos o activa «Frenar las apps "
+    "en segundo plano mientras juegas» en Optimizar → Modo juego.",
+    "Other programs used {:.0f} % of the processor on average{}: close them or turn on «Slow down "
+    "background apps while you play» in Optimize → Game mode."};
 
 constexpr Bilingual kRamFull{"La RAM llegó al {:.0f} %: Windows empieza a pasar memoria al disco.",
                              "RAM reached {:.0f} %: Windows starts moving memory to disk."};

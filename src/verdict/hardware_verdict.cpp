@@ -244,7 +244,7 @@ std::optional<HardwareFinding> memory_speed_finding(const Json& ram, const Hardw
       fmt::format("Tu memoria trabaja a {} MT/s y el procesador es el límite: la velocidad de la RAM influye "
                   "directamente en los FPS cuando limita el CPU.",
                   base::py_str(*speed_value)),
-      "Sin comprar nada: activa XMP/EXPO en la BIOS (guía en Optimización)."};
+      "Sin comprar nada: activa XMP/EXPO en la BIOS (guía en Optimizar)."};
 }
 
 std::optional<HardwareFinding> vram_finding(const Json& sensor_stats, const HardwareMeasures& m) {

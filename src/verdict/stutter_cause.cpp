@@ -33,8 +33,8 @@ constexpr double kRamFullPct = 90;
 constexpr std::size_t kMaxAlso = 2;
 
 constexpr std::string_view kBackgroundTip =
-    "Ciérralo mientras juegas o actívale «Apps en segundo plano mientras juegas» en Optimizar → "
-    "Windows y apps.";
+    "Ciérralo mientras juegas o activa «Frenar las apps en segundo plano mientras juegas» en Optimizar → "
+    "Modo juego.";
 constexpr std::string_view kDriverTip =
     "Suele ser un driver (red/Wi-Fi, audio, RGB o USB). Actualízalo o prueba con LatencyMon cuál es.";
 
@@ -165,15 +165,15 @@ std::optional<Candidate> disk_rule(const Json& summary, StutterSide side) {
 }
 
 std::optional<Candidate> cpu_heat_rule(const Json& summary, StutterSide side) {
-  std::vector<std::string> parts;
   const std::optional<double> temp = reading(summary, "cpu_temp");
-  if (temp && *temp >= kHotCpuC) parts.push_back(fmt::format("a {} °C", whole(*temp)));
-  if (clock_dropped(summary, "cpu_clock", "cpu_clock_avg", kCpuClockDropShare)) {
-    parts.emplace_back("bajó su velocidad");
-  }
-  if (parts.empty()) return std::nullopt;
-  return Candidate{fmt::format("el procesador {}", fmt::join(parts, " y ")), "cpu_heat",
-                   SideScores{35, 70, 35, 35}.on(side),
+  const bool hot = temp && *temp >= kHotCpuC;
+  const bool slowed = clock_dropped(summary, "cpu_clock", "cpu_clock_avg", kCpuClockDropShare);
+  if (!hot && !slowed) return std::nullopt;
+  // Each case is one whole sentence, so that it translates as one.
+  std::string cause = !hot     ? std::string("el procesador bajó su velocidad")
+                      : slowed ? fmt::format("el procesador a {} °C y bajó su velocidad", whole(*temp))
+                               : fmt::format("el procesador a {} °C", whole(*temp));
+  return Candidate{std::move(cause), "cpu_heat", SideScores{35, 70, 35, 35}.on(side),
                    "Mejora el flujo de aire del gabinete y del disipador; si subiste la potencia de la "
                    "tarjeta, regrésala al de fábrica."};
 }

@@ -149,6 +149,40 @@ test("what turned bad since the last optimization is listed with its re-apply, a
   await page.reload();
   await ring().waitFor();
   assert.equal(await page.getByText("Driver de video nuevo").count(), 0);
+
+  // A driver notice with nothing turned bad still finds the card it names, which says so.
+  const notice2 = {
+    kind: "driver",
+    key: "590.10",
+    title: "Driver de video nuevo (581.57 → 590.10)",
+    text: "Revisa «Desde la última vez cambiaron».",
+  };
+  await page.route("**/api/home", async (route) => {
+    const response = await route.fetch();
+    const reply = await response.json();
+    await route.fulfill({
+      response,
+      json: { ...reply, changed: [], notices: [notice2], optimized_at: "2026-12-20 18:00" },
+    });
+  });
+  await page.reload();
+  await changed.getByText("Nada: los ajustes de la última optimización siguen en su sitio.").waitFor();
+  await shoot("driver-nothing-changed");
+  await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+  await page.reload();
+  await page
+    .locator(".finding", { has: page.getByRole("heading", { name: "Changed since last time", exact: true }) })
+    .getByText("Nothing: the settings of the last optimization are still in place.")
+    .waitFor();
+  await shoot("driver-nothing-changed-english");
+  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  await page.reload();
+  await changed.waitFor();
+  await page.locator(".finding", { hasText: notice2.title }).getByRole("button", { name: "Entendido" }).click();
+  await changed.waitFor({ state: "detached" });
+  await page.unroute("**/api/home");
+  await page.reload();
+  await ring().waitFor();
 });
 
 // The rows of what only the player can change, every one of them shown.
@@ -301,6 +335,10 @@ test("the summary in English, switched from the side bar without a reload", asyn
   const english = await (await pc.fetch(serving.port, "/api/home", { headers: { "x-lang": "en" } })).json();
   assert.notEqual(english.score.label, spanish.score.label);
   await page.getByRole("heading", { name: english.score.label }).waitFor();
+  // The estimate's resolution and render scale read as one English phrase.
+  assert.match(spanish.expected.render, /^\d+×\d+ al \d+%$/);
+  assert.match(english.expected.render, /^\d+×\d+ with a \d+% render scale$/);
+  await page.getByText(`at ${english.expected.render}`, { exact: false }).waitFor();
   await shoot("english");
   await page.getByRole("button", { name: "Español", exact: true }).click();
   await page.getByRole("heading", { name: spanish.score.label }).waitFor();

@@ -196,6 +196,30 @@ test("the kept matches are listed, compared, marked with their map, filtered and
   await chosen.getByText("Entre las dos partidas cambiaste la configuración: RendererWorkerCount: 4 → 6.").waitFor();
   await chosen.getByText("Comparada con la partida anterior más parecida.").waitFor();
   await chosen.getByText("Nada en la configuración del juego: las dos partidas se jugaron igual.").waitFor();
+  // A match before it whose configuration was never read: nothing tells whether the two were played alike.
+  await page.route("**/api/matches*", async (route) => {
+    if (route.request().method() !== "GET") return route.continue();
+    const response = await route.fetch();
+    const view = await response.json();
+    if (view.chg) {
+      const before = view.chg.prev.id;
+      view.chg = { ...view.chg, full: false, changes: [] };
+      view.list = view.list.map((match) => (match.id === before ? { ...match, sig: null } : match));
+    }
+    await route.fulfill({ response, json: view });
+  });
+  const reopen = async () => {
+    await page.getByRole("tab", { name: "Capturas" }).click();
+    await page.getByRole("tab", { name: "Partidas" }).click();
+  };
+  await reopen();
+  await chosen
+    .getByText("No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego.")
+    .waitFor();
+  assert.equal(await chosen.getByText("las dos partidas se jugaron igual", { exact: false }).count(), 0);
+  await page.unroute("**/api/matches*");
+  await reopen();
+  await chosen.getByText("Nada en la configuración del juego: las dos partidas se jugaron igual.").waitFor();
   const configs = panel("Comparación de configuraciones");
   await configs.getByText(/^Mejor rendimiento: Configuración 2 \(2 partidas\)/).waitFor();
   const winner = configs.locator("th", { hasText: "Configuración 2" });

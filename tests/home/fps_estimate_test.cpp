@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/translation.h"
 #include "home_fixture.h"
 
 namespace vq::home {
@@ -54,6 +55,9 @@ TEST(FpsEstimate, RenderScaleShowsBeyondOnePercent) {
       info_with(R"({"gamecfg": {"entries": [{"key": "ResolutionMultiplier", "value": "67"}]}})");
   EXPECT_EQ(render_scale_of(scaled), 67.0);
   EXPECT_EQ(fps_estimate(scaled)["render"], "2560×1440 al 67%");
+  // The English page reads the suffix with the resolution as one phrase.
+  EXPECT_EQ(common::translate_text(fps_estimate(scaled)["render"].get<std::string>()),
+            "2560×1440 with a 67% render scale");
   const Json near =
       info_with(R"({"gamecfg": {"entries": [{"key": "ResolutionMultiplier", "value": "100.5"}]}})");
   EXPECT_EQ(fps_estimate(near)["render"], "2560×1440");

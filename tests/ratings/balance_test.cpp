@@ -14,7 +14,8 @@ namespace {
 using base::Json;
 
 constexpr const char* kCheckTip =
-    "Compruébalo con datos reales: graba una captura en partida y mira 'Limitado por GPU' en el Analizador "
+    "Compruébalo con datos reales: graba una captura en partida y mira «Limitado por la tarjeta» en el "
+    "Analizador "
     "(más de "
     "85% = la GPU es el límite).";
 
@@ -36,7 +37,7 @@ TEST(BalanceRequest, UnrecognisedPartsOrResolutionGiveTheNote) {
   EXPECT_EQ(only_width["note"],
             "No reconocí: resolución. La calificación de equilibrio necesita ambos modelos. Igual puedes "
             "verificarlo "
-            "con una captura (indicador 'Limitado por GPU').");
+            "con una captura (indicador «Limitado por la tarjeta»).");
   EXPECT_EQ(only_width["tips"], Json::array());
   EXPECT_EQ(only_width["band"], Json::array({0.9, 1.35}));
 
@@ -44,7 +45,7 @@ TEST(BalanceRequest, UnrecognisedPartsOrResolutionGiveTheNote) {
   EXPECT_EQ(
       nothing["note"],
       "No reconocí: CPU, GPU, resolución. La calificación de equilibrio necesita ambos modelos. Igual puedes "
-      "verificarlo con una captura (indicador 'Limitado por GPU').");
+      "verificarlo con una captura (indicador «Limitado por la tarjeta»).");
   EXPECT_EQ(keys(nothing["args"]), (std::vector<std::string>{"cpu_name", "gpu_name", "vram_gb", "width",
                                                              "height", "render", "mem", "hz"}));
   for (const auto& [key, value] : nothing["args"].items()) EXPECT_EQ(value, nullptr) << key;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/translation.h"
 #include "verdict/verdict_text.h"
 #include "verdict_fixture.h"
 
@@ -221,6 +223,38 @@ TEST(CaptureVerdict, GameCapDetailAndFixFollowTheMonitor) {
                   "y GPU tienen margen"),
               0u)
         << verdict["text"];
+  }
+}
+
+TEST(CaptureVerdict, AtACapWithLittleHeadroomThePartsWorkingHardAreNamed) {
+  // Without CPU Busy the processor's load tells its headroom; at 95 % it has none.
+  struct Busy {
+    double gpu_ms;
+    std::optional<double> cpu_ms;
+    const char* spanish;
+    const char* english;
+  };
+  const Busy cases[] = {
+      {6.9, std::nullopt, "Los FPS llegan al límite, pero CPU y GPU ya trabajan cerca de su máximo",
+       "The FPS reach the cap, but the CPU and GPU already work near their maximum"},
+      {5.0, std::nullopt, "Los FPS llegan al límite, pero el CPU ya trabaja cerca de su máximo",
+       "The FPS reach the cap, but the CPU already works near its maximum"},
+      {6.9, 4.0, "Los FPS llegan al límite, pero la GPU ya trabaja cerca de su máximo",
+       "The FPS reach the cap, but the GPU already works near its maximum"},
+  };
+  for (const Busy& c : cases) {
+    Json capture = steady_capture(
+        {.ft_ms = 7.0, .gpu_busy_ms = c.gpu_ms, .cpu_busy_ms = c.cpu_ms.value_or(4.0), .gpu_bound_pct = 10});
+    if (!c.cpu_ms) capture["cb"] = Json::array();
+    capture["sensor_stats"]["cpu_util"] = {{"avg", 95}, {"max", 99}};
+    capture["stats"]["fps_avg"] = 140;
+    capture["context"]["fps_caps"] = {{"game", 141}};
+    const Json verdict = build_session_verdict(capture);
+    const Json* cap = finding_starting(verdict, "FPS en el límite");
+    ASSERT_NE(cap, nullptr) << c.spanish << ": " << Json(titles(verdict));
+    const std::string detail = (*cap)["detail"].get<std::string>();
+    EXPECT_TRUE(detail.starts_with(c.spanish)) << detail;
+    EXPECT_TRUE(common::translate_text(detail).starts_with(c.english)) << common::translate_text(detail);
   }
 }
 

@@ -166,7 +166,7 @@ TEST(FrameBound, ProcessorCausesNameTheHeaviestOtherPrograms) {
       "Tu tarjeta solo necesitó 3.0 ms por cuadro (podría dar unos 333 FPS): subir gráficos o usar "
       "un modo de DLSS de más calidad casi no cuesta FPS, y bajarlos no da más.",
       "Otros programas usaron en promedio el 9 % del procesador (chrome, obs, discord): ciérralos "
-      "o activa «Apps en segundo plano mientras juegas».",
+      "o activa «Frenar las apps en segundo plano mientras juegas» en Optimizar → Modo juego.",
       "La RAM llegó al 91 %: Windows empieza a pasar memoria al disco.",
       "El juego usó en promedio el 1 % de todo el procesador: en VQ uno o dos hilos (el principal "
       "y el de render) marcan el límite aunque el total se vea bajo.",

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/translation.h"
+
 namespace vq::verdict {
 namespace {
 
@@ -118,10 +120,25 @@ TEST(AttributeStutter, ClockAndHeatTexts) {
   EXPECT_EQ(attribute_stutter(frame(100, 90, 10), dropped).cause,
             "la tarjeta gráfica bajó su reloj de golpe");
 
-  const Json hot_and_slow{{"cpu_temp", 90.2}, {"cpu_clock", 3200}, {"cpu_clock_avg", 4000}};
-  const StutterCause heat = attribute_stutter(frame(100, 10, 90), hot_and_slow);
-  EXPECT_EQ(heat.key, "cpu_heat");
-  EXPECT_EQ(heat.cause, "el procesador a 90 °C y bajó su velocidad");
+  // The processor's heat and its clock, each case one sentence that reads whole in English too.
+  struct Heat {
+    Json summary;
+    const char* spanish;
+    const char* english;
+  };
+  const Heat heats[] = {
+      {Json{{"cpu_temp", 90.2}, {"cpu_clock", 3200}, {"cpu_clock_avg", 4000}},
+       "el procesador a 90 °C y bajó su velocidad", "the processor at 90 °C and slowed down"},
+      {Json{{"cpu_temp", 91}}, "el procesador a 91 °C", "the processor at 91 °C"},
+      {Json{{"cpu_temp", 60}, {"cpu_clock", 3200}, {"cpu_clock_avg", 4000}},
+       "el procesador bajó su velocidad", "the processor slowed down"},
+  };
+  for (const Heat& heat : heats) {
+    const StutterCause cause = attribute_stutter(frame(100, 10, 90), heat.summary);
+    EXPECT_EQ(cause.key, "cpu_heat") << heat.spanish;
+    EXPECT_EQ(cause.cause, heat.spanish);
+    EXPECT_EQ(common::translate_text(cause.cause), heat.english);
+  }
   EXPECT_EQ(attribute_stutter(frame(100, 10, 90), Json{{"cpu_clock", 3200}, {"cpu_clock_avg", 0}}).key,
             "game_cpu");
 }

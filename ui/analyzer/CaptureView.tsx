@@ -26,23 +26,34 @@ const sensorKeys = [
   { key: "ram_pct", label: "RAM %", color: "#BDBDBD" },
 ] as const;
 
-export function useCapture(id: string): { capture: Capture | null; missing: boolean } {
+// A capture as the program answers it: `missing` when it says it has no such capture, `failed` when
+// it did not answer, so that a lost answer is not told as a deleted capture.
+export function useCapture(id: string): {
+  capture: Capture | null;
+  missing: boolean;
+  failed: boolean;
+  retry: () => void;
+} {
   const [capture, setCapture] = useState<Capture | null>(null);
   const [missing, setMissing] = useState(false);
+  const [failed, setFailed] = useState(false);
+  const [attempt, setAttempt] = useState(0);
   useEffect(() => {
     let live = true;
     setCapture(null);
     setMissing(false);
+    setFailed(false);
     void get<Capture>(`/api/capture?id=${encodeURIComponent(id)}`).then((reply) => {
       if (!live) return;
       if (reply.kind === "ok") setCapture(reply.data);
-      else setMissing(true);
+      else if (reply.kind === "refused") setMissing(true);
+      else setFailed(true);
     });
     return () => {
       live = false;
     };
-  }, [id]);
-  return { capture, missing };
+  }, [id, attempt]);
+  return { capture, missing, failed, retry: () => setAttempt((n) => n + 1) };
 }
 
 function BackToList() {
@@ -55,7 +66,24 @@ function BackToList() {
 }
 
 export function CaptureView({ id }: { id: string }) {
-  const { capture, missing } = useCapture(id);
+  const { capture, missing, failed, retry } = useCapture(id);
+  if (failed) {
+    return (
+      <div class="section">
+        <div class="panel">
+          <EmptyState icon="info" title={t("No se pudo abrir la captura.")}>
+            <p>{t("VQ Control no respondió. Si sigue así, ciérralo y vuelve a abrirlo.")}</p>
+            <div class="row">
+              <button type="button" class="btn" onClick={retry}>
+                {t("Reintentar")}
+              </button>
+              <BackToList />
+            </div>
+          </EmptyState>
+        </div>
+      </div>
+    );
+  }
   if (missing) {
     return (
       <div class="section">
@@ -191,7 +219,7 @@ function CaptureDetail({ capture, id }: { capture: Capture; id: string }) {
           />
         </section>
       )}
-      <DeepScanView deep={capture.deep} />
+      <DeepScanView deep={capture.deep} ft={capture.ft} />
       <div class="grid cols-2">
         <ContextPanel capture={capture} />
         <section class="panel">

@@ -22,6 +22,26 @@ export function CompareView({ ids }: { ids: [string, string] }) {
       {t("Todas las capturas")}
     </button>
   );
+  if (first.failed || second.failed) {
+    return (
+      <div class="section">
+        {back}
+        <div class="panel">
+          <p>{t("No se pudieron abrir las dos capturas: VQ Control no respondió.")}</p>
+          <button
+            type="button"
+            class="btn"
+            onClick={() => {
+              if (first.failed) first.retry();
+              if (second.failed) second.retry();
+            }}
+          >
+            {t("Reintentar")}
+          </button>
+        </div>
+      </div>
+    );
+  }
   if (first.missing || second.missing) {
     return (
       <div class="section">

@@ -6,7 +6,7 @@ import type { DeepScan } from "./capture";
 import { presetLines } from "./capture_context";
 
 // The deep scan: what set the frame rate, where the stutters came from, and the DLSS preset.
-export function DeepScanView({ deep }: { deep: DeepScan | null | undefined }) {
+export function DeepScanView({ deep, ft }: { deep: DeepScan | null | undefined; ft?: readonly (number | null)[] }) {
   if (!deep) return null;
   const bound = deep.bound;
   const stutter = deep.stutter;
@@ -56,7 +56,7 @@ export function DeepScanView({ deep }: { deep: DeepScan | null | undefined }) {
             <p class="muted">{t("Sin tirones que analizar.")}</p>
           )}
           <h3>{t("Preset de DLSS")}</h3>
-          {presetLines(deep.preset).map((line) => (
+          {presetLines(deep.preset, ft).map((line) => (
             <p key={line} class="muted">
               {line}
             </p>

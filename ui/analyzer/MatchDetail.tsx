@@ -4,7 +4,16 @@ import { duration, num } from "../shared/format";
 import { lightLevel } from "../shared/level";
 import { StatTile } from "../shared/StatTile";
 import { t } from "../shared/words";
-import { confidenceWord, mapChoices, mapName, valueText, verdictLevel, verdictTitle } from "./match_reading";
+import {
+  confidenceWord,
+  configChangeNotes,
+  mapChoices,
+  mapName,
+  noPartnerText,
+  valueText,
+  verdictLevel,
+  verdictTitle,
+} from "./match_reading";
 import type { ChangeEntry, MatchesView, MatchRecord } from "./match_types";
 
 interface Props {
@@ -67,6 +76,7 @@ export function ChangeTable({ changes }: { changes: readonly ChangeEntry[] }) {
 export function MatchDetail({ view, match, onMap, onClearVersus }: Props) {
   const cmp = view.cmp;
   const chg = view.chg;
+  const { changes, notes } = configChangeNotes(view);
   const map = mapName(view, match.map);
   return (
     <section class="panel" aria-label={t("Partida elegida")}>
@@ -112,7 +122,7 @@ export function MatchDetail({ view, match, onMap, onClearVersus }: Props) {
           </div>
         </FindingCard>
       ) : (
-        <p class="muted">{t("Es la primera partida de este juego: la próxima se comparará con ella.")}</p>
+        <p class="muted">{noPartnerText(view, match)}</p>
       )}
       {chg && (
         <div class="match-changes">
@@ -126,14 +136,12 @@ export function MatchDetail({ view, match, onMap, onClearVersus }: Props) {
                 )
               : t("Qué cambió desde la partida del {0}", chg.prev?.when ?? "")}
           </h3>
-          {(chg.changes ?? []).length > 0 ? (
-            <ChangeTable changes={chg.changes ?? []} />
-          ) : (
-            <p class="muted">{t("Nada en la configuración del juego: las dos partidas se jugaron igual.")}</p>
-          )}
-          {chg.full === false && (
-            <p class="muted">{t("De una de las dos partidas solo se conoce parte de la configuración.")}</p>
-          )}
+          {changes.length > 0 && <ChangeTable changes={changes} />}
+          {notes.map((note) => (
+            <p key={note} class="muted">
+              {note}
+            </p>
+          ))}
         </div>
       )}
     </section>

@@ -41,13 +41,38 @@ export function contextFacts(context: CaptureContext): { label: string; value: s
     .filter((row) => row.value && row.value !== "0");
 }
 
+// A preset is measured over 20 s of play and 600 frames, counting only frames that carry GPU Busy and
+// CPU Busy and last less than 700 ms.
+const presetMinFrames = 600;
+const presetMinMs = 20000;
+const presetLongestFrameMs = 700;
+
+// Whether the capture's frame times alone reach the length a preset measurement needs: when they do
+// and it was still not measured, its frames lacked the busy times, not the length.
+export function longEnoughForPreset(ft: readonly (number | null)[] | undefined): boolean {
+  let frames = 0;
+  let total = 0;
+  for (const frame of ft ?? []) {
+    if (typeof frame !== "number" || !(frame > 0 && frame < presetLongestFrameMs)) continue;
+    frames += 1;
+    total += frame;
+  }
+  return frames >= presetMinFrames && total >= presetMinMs;
+}
+
 // The DLSS preset a capture was recorded with, in sentences: which preset it ran, what the
 // measurement makes of the PC, or why the capture cannot say.
-export function presetLines(preset: DeepScanPreset | undefined): string[] {
+export function presetLines(preset: DeepScanPreset | undefined, ft?: readonly (number | null)[]): string[] {
   if (!preset) return [];
   if (preset.ok === false) return preset.why ? [preset.why] : [];
   const lines: string[] = [];
   if (preset.preset) lines.push(t("Se grabó con el preset {0}.", preset.preset));
+  else if (preset.measured === false && longEnoughForPreset(ft))
+    lines.push(
+      t(
+        "La captura no trae GPU Busy y CPU Busy en suficientes cuadros para medir el preset: hacen falta 20 s de juego y 600 cuadros con esos tiempos.",
+      ),
+    );
   else if (preset.measured === false)
     lines.push(t("La captura es corta para medir el preset: hacen falta 20 s de juego y 600 cuadros."));
   else lines.push(t("La captura no se atribuyó a un preset: la tarjeta no es RTX o el juego no usaba DLSS."));

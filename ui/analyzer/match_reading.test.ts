@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { lang } from "../shared/lang";
 import {
+  configChangeNotes,
   currentText,
   discardedText,
   groupCount,
@@ -10,6 +11,7 @@ import {
   mapMix,
   mapName,
   metricText,
+  noPartnerText,
   processorLayout,
   renderThreads,
   rwcHeadline,
@@ -127,4 +129,39 @@ test("the short matches not kept read in the singular for one, in either languag
   assert.equal(discardedText(1), "1 short match was not kept in this session.");
   assert.equal(discardedText(2), "2 short matches were not kept in this session.");
   lang.value = "es";
+});
+
+test("an empty list of changes says the matches were played alike only where both configurations are known", () => {
+  const alike = "Nada en la configuración del juego: las dos partidas se jugaron igual.";
+  const partial = "De una de las dos partidas solo se conoce parte de la configuración.";
+  const knownPart = "Nada en la parte de la configuración que se conoce de las dos partidas.";
+  const unknown = "No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego.";
+  const change: [string, string, string] = ["RendererWorkerCount", "4", "6"];
+  const viewOf = (full: boolean, changes: [string, string, string][], sel: unknown, before: unknown): MatchesView => ({
+    list: [
+      { id: 2, sig: sel as string | null },
+      { id: 1, sig: before as string | null },
+    ],
+    sel: { id: 2, sig: sel as string | null },
+    chg: { prev: { id: 1, when: "2026-12-23 18:26" }, changes, full },
+  });
+  const cases: [string, MatchesView, string[]][] = [
+    ["both known, nothing changed", viewOf(true, [], "a1", "a1"), [alike]],
+    ["both known, a change", viewOf(true, [change], "a1", "b2"), []],
+    ["one known in part, a change", viewOf(false, [change], "a1", "b2"), [partial]],
+    ["one known in part, the same compared settings", viewOf(false, [], "a1", "a1"), [knownPart, partial]],
+    ["one match without any configuration", viewOf(false, [], "a1", null), [unknown]],
+    ["neither with one", viewOf(false, [], null, null), [unknown]],
+    ["the match before beyond the list", { ...viewOf(false, [], "a1", "a1"), list: [{ id: 2, sig: "a1" }] }, [unknown]],
+  ];
+  for (const [name, caseView, notes] of cases) assert.deepEqual(configChangeNotes(caseView).notes, notes, name);
+  assert.deepEqual(configChangeNotes({ chg: null }), { changes: [], notes: [] });
+});
+
+test("a match without a partner is the first of its game, or the oldest kept when later ones exist", () => {
+  const first = { id: 1, start: 100, game: "Black Ops 7" };
+  const later = { id: 2, start: 200, game: "Black Ops 7" };
+  const other = { id: 3, start: 300, game: "Modern Warfare 4" };
+  assert.match(noPartnerText({ list: [other, first] }, first), /^Es la primera partida de este juego/);
+  assert.match(noPartnerText({ list: [other, later, first] }, first), /^Es la partida más antigua/);
 });

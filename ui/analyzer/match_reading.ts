@@ -4,6 +4,7 @@ import { duration, isNumber, num } from "../shared/format";
 import type { Level } from "../shared/level";
 import { t } from "../shared/words";
 import type {
+  ChangeEntry,
   ConfigComparison,
   ConfigGroup,
   MapRow,
@@ -157,4 +158,40 @@ export function discardedText(discarded: unknown): string {
   return discarded === 1
     ? t("1 partida corta no se guardó en esta sesión.")
     : t("{0} partidas cortas no se guardaron en esta sesión.", num(discarded));
+}
+
+// Why a match is compared with none: it is the oldest kept of its game. Later ones were compared with
+// it already when there are any.
+export function noPartnerText(view: MatchesView, match: MatchRecord): string {
+  const start = isNumber(match.start) ? match.start : 0;
+  const later = (view.list ?? []).some(
+    (other) => other.id !== match.id && other.game === match.game && isNumber(other.start) && other.start > start,
+  );
+  return later
+    ? t("Es la partida más antigua que se guarda de este juego: no hay una anterior con qué compararla.")
+    : t("Es la primera partida de este juego: la próxima se comparará con ella.");
+}
+
+// What the game's configuration says of the match before the picked one: its changes, or why there
+// are none. The two were played alike only where the configuration of both is known: with one known
+// in part, their compared settings are alike when both carry the same one; otherwise nothing tells.
+export function configChangeNotes(view: MatchesView): { changes: ChangeEntry[]; notes: string[] } {
+  const chg = view.chg;
+  const changes = chg?.changes ?? [];
+  if (!chg) return { changes, notes: [] };
+  const partial = t("De una de las dos partidas solo se conoce parte de la configuración.");
+  if (chg.full === true)
+    return {
+      changes,
+      notes: changes.length ? [] : [t("Nada en la configuración del juego: las dos partidas se jugaron igual.")],
+    };
+  if (changes.length) return { changes, notes: [partial] };
+  const before = view.list?.find((match) => match.id === chg.prev?.id);
+  const sig = view.sel?.sig;
+  if (typeof sig === "string" && sig && before?.sig === sig)
+    return { changes, notes: [t("Nada en la parte de la configuración que se conoce de las dos partidas."), partial] };
+  return {
+    changes,
+    notes: [t("No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego.")],
+  };
 }

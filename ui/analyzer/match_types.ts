@@ -29,6 +29,8 @@ export interface MatchRecord {
   jitter?: Num;
   loss?: Num;
   framegen?: boolean;
+  // The signature of the compared part of the game's configuration; null when none was read.
+  sig?: string | null;
   cfg_num?: Num;
 }
 

@@ -88,6 +88,12 @@ export const matchesEnglish: Record<string, string> = {
   "Qué cambió desde la partida del {0}": "What changed since the match of {0}",
   "Nada en la configuración del juego: las dos partidas se jugaron igual.":
     "Nothing in the game's configuration: both matches were played the same way.",
+  "Es la partida más antigua que se guarda de este juego: no hay una anterior con qué compararla.":
+    "It is the oldest match kept of this game: there is no earlier one to compare it with.",
+  "Nada en la parte de la configuración que se conoce de las dos partidas.":
+    "Nothing in the part of the configuration known for both matches.",
+  "No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego.":
+    "What changed is not known: the game's configuration of one of the two matches is unknown.",
   "De una de las dos partidas solo se conoce parte de la configuración.":
     "Only part of the configuration is known for one of the two matches.",
   "1 partida guardada": "1 match kept",

@@ -8,10 +8,18 @@ import { t } from "../shared/words";
 import { afterChange } from "./home_data";
 import type { ActionReply, HomeNotice } from "./home_types";
 
+export const noticeId = (notice: HomeNotice) => `${notice.kind}:${String(notice.key)}`;
+
+interface NoticesProps {
+  notices: HomeNotice[];
+  // The notices closed on this visit, by `noticeId`.
+  closed: string[];
+  onClosed: (closed: string[]) => void;
+}
+
 // A new graphics driver or a game update: what to do before playing, until the player closes it.
-export function HomeNotices({ notices }: { notices: HomeNotice[] }) {
-  const [closed, setClosed] = useState<string[]>([]);
-  const open = notices.filter((notice) => !closed.includes(`${notice.kind}:${String(notice.key)}`));
+export function HomeNotices({ notices, closed, onClosed }: NoticesProps) {
+  const open = notices.filter((notice) => !closed.includes(noticeId(notice)));
   if (open.length === 0) return null;
   const dismiss = async (notice: HomeNotice) => {
     const reply = await post<{ ok?: boolean }>(
@@ -20,13 +28,13 @@ export function HomeNotices({ notices }: { notices: HomeNotice[] }) {
       { failure: t("No se pudo cerrar el aviso.") },
     );
     // Closed also when it could not be saved (the client says so in red): it is back only after a restart.
-    if (reply.kind === "ok" || reply.kind === "failed") setClosed([...closed, `${notice.kind}:${String(notice.key)}`]);
+    if (reply.kind === "ok" || reply.kind === "failed") onClosed([...closed, noticeId(notice)]);
     else toast(t("No se pudo cerrar el aviso."), "bad");
   };
   return (
     <div class="home-notices">
       {open.map((notice) => (
-        <FindingCard key={`${notice.kind}:${String(notice.key)}`} level="info" title={notice.title ?? ""}>
+        <FindingCard key={noticeId(notice)} level="info" title={notice.title ?? ""}>
           <p>{notice.text}</p>
           <div class="row">
             <button type="button" class="btn btn-small" onClick={() => void dismiss(notice)}>
@@ -42,14 +50,28 @@ export function HomeNotices({ notices }: { notices: HomeNotice[] }) {
 interface ChangedProps {
   changed: { id?: string; name?: string; value?: Scalar }[];
   gameRunning: boolean;
+  // A new driver's notice is open and sends the player here, so the card says so also when nothing changed.
+  asked?: boolean;
+  optimizedAt?: string | null;
 }
 
 // Settings that were in order after the last optimisation and are not any more, usually because a
 // game patch or a driver put them back; one button writes them again.
-export function HomeChanged({ changed, gameRunning }: ChangedProps) {
+export function HomeChanged({ changed, gameRunning, asked = false, optimizedAt }: ChangedProps) {
   const [busy, setBusy] = useState(false);
   const [result, setResult] = useState<ActionReply | null>(null);
-  if (changed.length === 0 && !result) return null;
+  if (changed.length === 0 && !result) {
+    if (!asked) return null;
+    return (
+      <FindingCard level="good" title={t("Desde la última vez cambiaron")}>
+        <p>
+          {optimizedAt
+            ? t("Nada: los ajustes de la última optimización siguen en su sitio.")
+            : t("Nada que vigilar todavía: aún no has optimizado esta PC.")}
+        </p>
+      </FindingCard>
+    );
+  }
   const reapply = async () => {
     setBusy(true);
     setResult(null);

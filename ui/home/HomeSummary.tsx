@@ -1,11 +1,11 @@
-import { useEffect } from "preact/hooks";
+import { useEffect, useState } from "preact/hooks";
 import { HardwareSuggestions } from "../optimize/HardwareSuggestions";
 import { AnalysisRunning } from "../shared/AnalysisRunning";
 import { EmptyState } from "../shared/EmptyState";
 import { Progress } from "../shared/Progress";
 import { t } from "../shared/words";
 import { HomeActions } from "./HomeActions";
-import { HomeChanged, HomeNotices } from "./HomeNotices";
+import { HomeChanged, HomeNotices, noticeId } from "./HomeNotices";
 import { HomePlay } from "./HomePlay";
 import { HomeScoreCard } from "./HomeScoreCard";
 import { HomeSessions } from "./HomeSessions";
@@ -35,6 +35,7 @@ function FirstStart() {
 // frame rate, what a patch undid, the notices, recent play and what only the player can change.
 export function HomeSummary() {
   useEffect(() => watchHome(), []);
+  const [closedNotices, setClosedNotices] = useState<string[]>([]);
   const reply = home.value;
   const stage = homeStage(reply, checks.value);
   if (homeLost.value) {
@@ -87,10 +88,19 @@ export function HomeSummary() {
     );
   }
   const byHand = byHandRows(reply, checks.value?.checks);
+  const notices = reply.notices ?? [];
+  const driverNoticeOpen = notices.some(
+    (notice) => notice.kind === "driver" && !closedNotices.includes(noticeId(notice)),
+  );
   return (
     <div class="home">
-      <HomeNotices notices={reply.notices ?? []} />
-      <HomeChanged changed={reply.changed ?? []} gameRunning={reply.game_running === true} />
+      <HomeNotices notices={notices} closed={closedNotices} onClosed={setClosedNotices} />
+      <HomeChanged
+        changed={reply.changed ?? []}
+        gameRunning={reply.game_running === true}
+        asked={driverNoticeOpen}
+        optimizedAt={reply.optimized_at}
+      />
       <div class="home-top">
         <HomeScoreCard
           score={reply.score ?? {}}

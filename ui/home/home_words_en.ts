@@ -81,6 +81,9 @@ export const homeEnglish: Record<string, string> = {
   "¿Borrar todo el historial de sesiones?": "Delete the whole session history?",
   "¿Borrar esta sesión de juego?": "Delete this play session?",
   "Desde la última vez cambiaron": "Changed since last time",
+  "Nada: los ajustes de la última optimización siguen en su sitio.":
+    "Nothing: the settings of the last optimization are still in place.",
+  "Nada que vigilar todavía: aún no has optimizado esta PC.": "Nothing to watch yet: you have not optimized this PC.",
   "Un ajuste que quedó bien en la última optimización ya no lo está":
     "One setting that was right after the last optimization is not any more",
   "{0} ajustes que quedaron bien en la última optimización ya no lo están":

@@ -181,6 +181,8 @@ export const english: Record<string, string> = {
   "Se grabó con el preset {0}.": "It was recorded with preset {0}.",
   "La captura es corta para medir el preset: hacen falta 20 s de juego y 600 cuadros.":
     "The capture is too short to measure the preset: it takes 20 s of play and 600 frames.",
+  "La captura no trae GPU Busy y CPU Busy en suficientes cuadros para medir el preset: hacen falta 20 s de juego y 600 cuadros con esos tiempos.":
+    "Too few frames of the capture carry GPU Busy and CPU Busy to measure the preset: it takes 20 s of play and 600 frames with those times.",
   "La captura no se atribuyó a un preset: la tarjeta no es RTX o el juego no usaba DLSS.":
     "The capture was not attributed to a preset: the card is not an RTX or the game was not using DLSS.",
   "El preset que conviene a tu PC: {0}.": "The preset that suits your PC: {0}.",
@@ -253,6 +255,9 @@ export const english: Record<string, string> = {
   "Tu velocidad de subida (Mbps)": "Your upload speed (Mbps)",
   "Una captura guarda cada cuadro y los sensores de un rato de juego; aquí ves si hubo tirones, por qué y qué cambiar. Graba una desde En vivo o con el atajo de teclado mientras juegas.":
     "A capture keeps every frame and the sensors of a stretch of play; here you see whether it stuttered, why, and what to change. Record one from Live, or with the hotkey while you play.",
+  "No se pudo abrir la captura.": "The capture could not be opened.",
+  "No se pudieron abrir las dos capturas: VQ Control no respondió.":
+    "The two captures could not be opened: VQ Control did not answer.",
   "Una de las dos capturas ya no está en el equipo.": "One of the two captures is no longer on this PC.",
   "Usa la tarjeta gráfica": "Uses the graphics card",
   "Usar este atajo": "Use this key",
