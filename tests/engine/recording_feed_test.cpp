@@ -9,7 +9,7 @@
 #include "engine/live_feeds.h"
 #include "engine/overlay_step.h"
 #include "engine/tick.h"
-#include "matches/match_store.h"
+#include "engine_backend.h"
 #include "overlay/notice_windows.h"
 #include "overlay/overlay_state.h"
 #include "recorder/recorder.h"
@@ -45,30 +45,16 @@ TEST(RecordingFeed, TheSampleTakesTheOverlayAsOnOnlyWhenThePlayerSwitchedItOn) {
   EXPECT_EQ(sampled_overlay(), true) << "switched on";
 }
 
-struct PlayingHost : matches::BackendHost {
-  bool game_running() override { return true; }
-  Json get_prefs() override { return Json::object(); }
-};
-
 // The DLSS measurement's feed runs earlier in the tick and writes its own seconds into the progress
 // window they share; while a capture runs, the recording feed leaves the capture's seconds there.
 TEST(RecordingFeed, TheProgressWindowCountsTheCapturesSecondsAfterTheDlssFeed) {
-  const auto folder = std::filesystem::temp_directory_path() / "vq-recording-feed";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  auto view = std::make_shared<common::LiveView>(folder / "ajustes.json");
-  // The back end is the process's one; another test of this program may have made it first.
-  const auto backend = common::publish_backend(
-      std::make_shared<common::Backend>(Json::object(), view, folder / "optimizacion.json", Json::object()));
-  constexpr double kNow = 1'800'000'000.0;
-  backend->matches.publish(
-      matches::load_match_store(folder, std::make_shared<PlayingHost>(), [] { return kNow; }));
-  backend->recorder.publish(recorder::new_recorder(folder, 300, [] { return kNow; }));
-  recorder::Recorder& recorder = common::backend_recorder(*backend);
-  recorder.clock = [] { return kNow; };
+  testing::EngineBackend& made = testing::engine_backend();
+  const double now = made.now;
+  const auto view = made.view;
+  recorder::Recorder& recorder = common::backend_recorder(*made.backend);
   recorder::Recording recording;
-  recording.request_time = kNow - 52;
-  recording.start_time = kNow - 42;
+  recording.request_time = now - 52;
+  recording.start_time = now - 42;
   recorder.state.lock()->recording = std::move(recording);
 
   EngineStart start;
@@ -82,17 +68,16 @@ TEST(RecordingFeed, TheProgressWindowCountsTheCapturesSecondsAfterTheDlssFeed) {
 
   overlay::ProgressValues& values = overlay::progress_values();
   values.elapsed_s.store(7);  // the measurement's seconds
-  Json snapshot{{"time", kNow}};
+  Json snapshot{{"time", now}};
   recording_feed_step(state, tick, snapshot);
   EXPECT_TRUE(values.capture.load());
   EXPECT_EQ(values.target_s.load(), 0u);
   EXPECT_EQ(values.elapsed_s.load(), 42u);
 
-  // Stopped, the capture's notice goes: a short tick hides it too, but the full one is enough.
+  // Once the recording is stopped, the next feed hides the notice.
   recorder.state.lock()->recording.reset();
   recording_feed_step(state, tick, snapshot);
   EXPECT_FALSE(values.capture.load());
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
