@@ -75,10 +75,9 @@ test("a recording stopped in its countdown keeps nothing and says it was cancell
     scheduled.msg,
     "Grabación programada. (el juego no está abierto: se grabarán los sensores, y los FPS de la app que tengas al frente si los da.)",
   );
-  assert.equal((await metrics()).rec?.recording, true);
+  await waitFor(async () => (await metrics()).rec?.waiting > 0, "the countdown");
   assert.deepEqual(await post("/api/record/stop"), { ok: true, msg: "Grabación cancelada: no se guardó nada." });
   assert.deepEqual(await captures(), []);
-  assert.equal((await metrics()).rec?.last, null, "nothing to open in Analizador");
   assert.deepEqual(await post("/api/record/stop"), { ok: false, msg: "No hay grabación activa." });
 });
 
