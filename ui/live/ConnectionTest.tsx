@@ -65,6 +65,7 @@ export function ConnectionTest({ gameRunning }: { gameRunning: boolean }) {
   const timer = useRef<ReturnType<typeof setTimeout>>();
   const shown = useRef(true);
   const running = useRef(false);
+  const known = useRef(false);
 
   const read = async () => {
     const reply = await get<NettestState>("/api/nettest");
@@ -74,8 +75,10 @@ export function ConnectionTest({ gameRunning }: { gameRunning: boolean }) {
       setState(reply.data);
       running.current = reply.data.running === true;
     }
-    // A read that got no answer while a test runs is tried again: the test goes on in the program.
-    if (running.current) timer.current = setTimeout(read, pollMs);
+    if (reply.kind === "ok") known.current = true;
+    // A read that got no answer is tried again while a test runs, which goes on in the program, and
+    // until the last test has been read once.
+    if (running.current || (!known.current && reply.kind !== "pending")) timer.current = setTimeout(read, pollMs);
   };
   useEffect(() => {
     shown.current = true;
