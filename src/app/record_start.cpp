@@ -97,11 +97,11 @@ base::Json capture_context(common::Backend& backend) {
 
 // The program in front that the engine measures while no game runs; nothing when there is none.
 std::optional<std::string> measured_app(const base::Json& snapshot) {
-  const base::Json* measure = base::json_member(snapshot, "measure");
-  if (base::json_text(base::json_member(measure, "kind")) != "app") return std::nullopt;
-  const auto process = base::json_text(base::json_member(measure, "process"));
-  if (!process || process->empty()) return std::nullopt;
-  return std::string(*process);
+  const base::Json* app = base::json_member(snapshot, "app");
+  if (base::json_bool(base::json_member(app, "running")) != true) return std::nullopt;
+  const auto name = base::json_text(base::json_member(app, "name"));
+  if (!name || name->empty()) return std::nullopt;
+  return std::string(*name);
 }
 
 // Puts the recording into the recorder unless one is held; the reply.

@@ -77,8 +77,9 @@ TEST_F(RecordStartTest, ADelayIsScheduledAndAClosedGameIsSaid) {
 }
 
 TEST_F(RecordStartTest, WithoutTheGameTheAppMeasuredInFrontIsNamed) {
-  common::publish_snapshot(*fixture.view, Json{{"game", {{"running", false}}},
-                                               {"measure", {{"process", "notepad.exe"}, {"kind", "app"}}}});
+  common::publish_snapshot(*fixture.view,
+                           Json{{"game", {{"running", false}}},
+                                {"app", {{"running", true}, {"name", "notepad.exe"}, {"pid", 7}}}});
   const Json reply = api_record_start(*fixture.backend, Json::object());
   EXPECT_EQ(reply["msg"],
             "Grabando… (el juego no está abierto: se grabarán los FPS de notepad.exe y los sensores.)");

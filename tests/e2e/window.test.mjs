@@ -282,6 +282,7 @@ test("a capture recorded from the page opens with its charts, and its name stays
   await page.getByLabel("Empezar tras").selectOption("10");
   await page.getByRole("button", { name: "Grabar", exact: true }).click();
   await page.getByText(/^La grabación empieza en \d+ s: vuelve al juego\.$/).waitFor();
+  await shoot("live-countdown");
   await page.getByRole("button", { name: "Cancelar", exact: true }).click();
   await page.getByText("Grabación cancelada: no se guardó nada.").waitFor();
   await page.getByRole("button", { name: "Grabar", exact: true }).waitFor();

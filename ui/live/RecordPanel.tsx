@@ -20,7 +20,7 @@ function lengthLabel(seconds: number): string {
 
 // Without the game the program in front is measured in its place, and a recording keeps its frames.
 function withoutGame(s: Snapshot): string {
-  const app = s.measure?.kind === "app" ? s.measure.process : undefined;
+  const app = s.app?.running === true ? s.app.name : undefined;
   return app
     ? t("Sin el juego abierto se graban los FPS de {0} y los sensores.", app)
     : t("Sin el juego abierto se graban los sensores, y los FPS de la app que tengas al frente si los da.");
