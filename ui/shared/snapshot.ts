@@ -184,5 +184,5 @@ export interface Snapshot {
   overlay?: { on?: boolean; hotkey?: string; err?: string | null };
   ov?: { id?: string; label?: string; value?: string; unit?: string; level?: LevelName }[];
   // The program in front, measured while no game runs.
-  app?: { running?: boolean; name?: string; pid?: Num; path?: string | null };
+  app?: { running?: boolean; name?: string };
 }
