@@ -81,7 +81,9 @@ test("a program in front that is no served game is measured, said so first, and 
   assert.match(await notGame.getAttribute("class"), /\blv-warn\b/);
   assert.equal(await page.getByText("Abre el juego para verlo en vivo").count(), 0, "not told to open the game");
   // A recording keeps the app's frames, and the record panel says so.
-  await page.getByText("Sin el juego abierto se graban los FPS de notepad.exe y los sensores.").waitFor();
+  const record = page.locator("section.panel", { has: page.getByRole("heading", { name: "Grabar una captura" }) });
+  await record.getByText("Sin el juego abierto se graban los FPS de notepad.exe y los sensores.").waitFor();
+  await shootBothSizes(page, "window-live-app-record", { focus: record });
   // Its frames are measured and shown, with the path of its picture told in words.
   await page.locator(".tile-big .tile-value").first().waitFor();
   await waitFor(async () => Number(await page.locator(".tile-big .tile-value").first().textContent()) > 0, "its FPS");
@@ -114,6 +116,9 @@ test("a program in front that is no served game is measured, said so first, and 
   const englishPath = panelNamed("What is measured");
   await englishPath.getByText(/^Not a supported game/).waitFor();
   await page.getByText("Without the game open the FPS of notepad.exe and the sensors are recorded.").waitFor();
+  await shootBothSizes(page, "window-live-app-record-en", {
+    focus: page.locator("section.panel", { has: page.getByRole("heading", { name: "Record a capture" }) }),
+  });
   assert.match(await fact(englishPath, "Measured program").innerText(), /· the app in front$/);
   await panelNamed("What VQ Control uses").locator("tr.footprint-part", { hasText: "Engine" }).waitFor();
   await shootBothSizes(page, "window-live-app-en", { focus: englishPath });
