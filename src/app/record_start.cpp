@@ -95,6 +95,15 @@ base::Json capture_context(common::Backend& backend) {
   return context;
 }
 
+// The program in front that the engine measures while no game runs; nothing when there is none.
+std::optional<std::string> measured_app(const base::Json& snapshot) {
+  const base::Json* app = base::json_member(snapshot, "app");
+  if (base::json_bool(base::json_member(app, "running")) != true) return std::nullopt;
+  const auto name = base::json_text(base::json_member(app, "name"));
+  if (!name || name->empty()) return std::nullopt;
+  return std::string(*name);
+}
+
 // Puts the recording into the recorder unless one is held; the reply.
 base::Json install_recording(recorder::Recorder& recorder, const RecordRequest& request, base::Json context) {
   base::Json reply = base::Json::object();
@@ -153,7 +162,10 @@ base::Json api_record_start(common::Backend& backend, const base::Json& body, Re
   const RecordRequest request = read_record_request(body);
   base::Json reply = install_recording(recorder, request, std::move(context));
   if (reply["ok"] == true && !running) {
-    reply["msg"] = reply["msg"].get<std::string>() + std::string(kNotRunningSuffix);
+    const std::optional<std::string> app = measured_app(backend.live->snapshot.snapshot());
+    reply["msg"] =
+        reply["msg"].get<std::string>() +
+        (app ? fmt::format(fmt::runtime(kAppMeasuredSuffix), *app) : std::string(kNotRunningSuffix));
   }
   return reply;
 }

@@ -14,8 +14,12 @@ namespace vq::app {
 inline constexpr double kMaxRecordingSecs = 1800;
 inline constexpr double kMinRecordingSecs = 5;
 
+// Without the game the program in front is measured in its place, and its frames are recorded.
 inline constexpr std::string_view kNotRunningSuffix =
-    " (el juego no está abierto: solo se grabarán sensores, sin FPS.)";
+    " (el juego no está abierto: se grabarán los sensores, y los FPS de la app que tengas al frente si "
+    "los da.)";
+inline constexpr std::string_view kAppMeasuredSuffix =
+    " (el juego no está abierto: se grabarán los FPS de {} y los sensores.)";
 
 // What a start request asks for, read leniently from its body.
 struct RecordRequest {

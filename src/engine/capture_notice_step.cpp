@@ -34,8 +34,6 @@ std::uint32_t elapsed_seconds(const base::Json& status) {
 
 }  // namespace
 
-// Runs on every tick, short ones too: a capture stopped by its hotkey while nobody polls turns the
-// engine inactive, and its notice must not stay over the game.
 void capture_notice_step(const EngineState& state, const Tick& tick) {
   static bool shown = false;  // the engine thread's alone
   base::Json status;

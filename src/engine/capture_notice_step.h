@@ -7,6 +7,7 @@
 
 namespace vq::engine {
 
+// The last of the full tick's feeds, and on every short tick.
 void capture_notice_step(const EngineState& state, const Tick& tick);
 
 }  // namespace vq::engine

@@ -156,7 +156,6 @@ void run_tick(EngineState& state, std::uint64_t n) {
     bf6_step(state, tick);
   }
   follow_active_change(state, tick);
-  capture_notice_step(state, tick);
   game_mode_tick(state);
 
   const bool full = tick.active();
@@ -165,6 +164,9 @@ void run_tick(EngineState& state, std::uint64_t n) {
     // Nothing is wanted: our own probes and pings rest until a full tick asks for them again.
     network::set_probe_flags(false, false, false);
     short_tick_match_feed(state);
+    // A capture stopped by its hotkey while nobody polls turns the engine inactive, and its notice
+    // must not stay over the game.
+    capture_notice_step(state, tick);
   }
   backend_tick_status(state, snapshot);
   // Last, so that the rows read the whole snapshot, the game-mode features of `play` included.

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/json_lookup.h"
 #include "common/backend.h"
+#include "engine/capture_notice_step.h"
 #include "engine/engine_state.h"
 #include "engine/hitch_match.h"
 #include "engine/live_feeds.h"
@@ -44,6 +45,9 @@ void recording_feed_step(EngineState& state, const Tick& tick, base::Json& snaps
   snapshot["match_ov"] = matches::match_overlay_line(analysis_on);
   hitch_match_step(state, snapshot);
   feed_recording(tick, snapshot);
+  // After the DLSS measurement's feed, which shares the progress window: while a capture runs, the
+  // window counts the capture's seconds.
+  capture_notice_step(state, tick);
 }
 
 }  // namespace vq::engine

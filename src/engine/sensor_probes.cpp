@@ -18,8 +18,6 @@ std::optional<base::Json> MachineSensorProbes::hw_monitor(std::uint16_t port) {
 
 void MachineSensorProbes::publish_hw_monitor_answers(bool answers) {
   *sources_.thermal_zone.hardware_monitor_read->lock() = answers;
-  // The monitor is asked only when the temperature is wanted: without its answer the zone is.
-  if (!answers) *sources_.thermal_zone.wanted->lock() = true;
 }
 
 std::optional<CpuCounterValues> MachineSensorProbes::cpu_counters() {

@@ -6,6 +6,7 @@
 #include "engine/engine_state.h"
 #include "engine/live_feeds.h"
 #include "engine/running_averages.h"
+#include "gamemode/live_boost.h"
 #include "recorder/recording_lifecycle.h"
 #include "verdict/cause_history.h"
 
@@ -40,6 +41,7 @@ void stutter_cause_step(EngineState& state, const Tick& tick, base::Json& snapsh
   if (const std::optional<ProcessorTimeSums> times = read_processor_times()) {
     dpc_pct = dpc_share(feeds.processor_times, *times);
   }
+  if (dpc_pct) gamemode::liveboost_state().lock()->dpc_share = dpc_pct;
   snapshot["cctx"] = verdict::cause_context(state.blocks.sensor_summary, dpc_pct);
 
   std::vector<frames::FrameEvent> events;

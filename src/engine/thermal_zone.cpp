@@ -14,7 +14,6 @@ namespace {
 
 constexpr double kFirstReadDelaySecs = 20;
 constexpr double kReadPeriodSecs = 60;
-constexpr double kWantedCheckSecs = 5;
 constexpr double kKelvinOffset = 273.15;
 
 constexpr std::string_view kZoneScript =
@@ -36,15 +35,10 @@ std::optional<double> thermal_zone_celsius(std::string_view printed) {
 
 void acpi_temperature_poller(const ThermalZoneCells& cells, const ThermalZoneServices& services) {
   services.sleep(kFirstReadDelaySecs);
-  // A reading starts a program, dear beside a game: it is made only when sensor sampling has asked
-  // for the temperature since the last one, at most once a period.
-  bool read_once = false;
-  double since_read = 0;
+  // Read ahead of the sampling that shows it, so the temperature is there from the first reading on;
+  // a zone that gives nothing at first is not asked again.
   for (;;) {
-    const bool due = !read_once || since_read >= kReadPeriodSecs;
-    if (due && !cells.hardware_monitor_read->snapshot() && std::exchange(*cells.wanted->lock(), false)) {
-      read_once = true;
-      since_read = 0;
+    if (!cells.hardware_monitor_read->snapshot()) {
       const std::optional<double> celsius = thermal_zone_celsius(services.read_zone());
       if (celsius) {
         *cells.celsius->lock() = *celsius;
@@ -52,8 +46,7 @@ void acpi_temperature_poller(const ThermalZoneCells& cells, const ThermalZoneSer
         return;
       }
     }
-    services.sleep(kWantedCheckSecs);
-    since_read += kWantedCheckSecs;
+    services.sleep(kReadPeriodSecs);
   }
 }
 

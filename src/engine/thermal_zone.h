@@ -1,6 +1,5 @@
-// The ACPI thermal zone as a stand-by CPU temperature: read through WMI at most once a minute while the
-// hardware monitor gives no sensor tree and a reading asks for the temperature, on a thread of its own
-// that start-up launches.
+// The ACPI thermal zone as a stand-by CPU temperature: read through WMI once a minute while the hardware
+// monitor gives no sensor tree, on a thread of its own that start-up launches.
 #pragma once
 
 #include <functional>
@@ -20,9 +19,6 @@ struct ThermalZoneCells {
       std::make_shared<base::Guarded<std::optional<double>>>();
   // Set by sensor sampling on every pass to whether the hardware monitor's tree was read.
   std::shared_ptr<base::Guarded<bool>> hardware_monitor_read = std::make_shared<base::Guarded<bool>>(false);
-  // Set by sensor sampling when a reading wanted the temperature and the hardware monitor gave none;
-  // the poller clears it when it reads the zone.
-  std::shared_ptr<base::Guarded<bool>> wanted = std::make_shared<base::Guarded<bool>>(false);
 };
 
 // What the poller does to the world.
@@ -34,9 +30,8 @@ struct ThermalZoneServices {
 // The temperature in a printed {"t": tenths of a kelvin}: nothing unless t is a number above 0.
 std::optional<double> thermal_zone_celsius(std::string_view printed);
 
-// The poller's body: after 20 s, it looks every 5 s whether a reading is due (the first, or 60 s after
-// the last) and wanted. It returns, for good, when its first reading yields nothing; a later failure
-// keeps the last value.
+// The poller's body: after 20 s, a reading every 60 s unless the hardware monitor's tree was read. It
+// returns, for good, when its first reading yields nothing; a later failure keeps the last value.
 void acpi_temperature_poller(const ThermalZoneCells& cells, const ThermalZoneServices& services);
 
 // PowerShell and real sleeps.

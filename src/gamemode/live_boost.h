@@ -44,6 +44,9 @@ struct LiveboostState {
   std::uint64_t freed_mb = 0;
   std::uint64_t free_mb = 0;
   std::uint64_t standby_mb = 0;
+  // The engine's last share of processor time in DPCs and interrupts, in %; a tick without a value
+  // keeps the one before.
+  std::optional<double> dpc_share;
 };
 
 // Whether a purge is worth it: a standby list of 1 GiB or more while free memory is under the minimum.

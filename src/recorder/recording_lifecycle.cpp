@@ -18,6 +18,9 @@ constexpr std::size_t kFramesPerLatency = 4;
 constexpr int kLatencyDecimals = 2;
 constexpr int kEventDecimals = 1;
 
+constexpr std::string_view kNoRecording = "No hay grabación activa.";
+constexpr std::string_view kCancelled = "Grabación cancelada: no se guardó nada.";
+
 float stored(const std::optional<double>& value) {
   return value ? static_cast<float>(*value) : std::numeric_limits<float>::quiet_NaN();
 }
@@ -80,17 +83,27 @@ Json recorder_status(Recorder& recorder) {
 bool is_recording(Recorder& recorder) { return recorder.state.lock()->recording.has_value(); }
 
 Json handle_record_stop(Recorder& recorder) {
+  const double now = recorder.clock();
   std::optional<Recording> recording;
   {
     auto state = recorder.state.lock();
     recording = std::move(state->recording);
     state->recording.reset();
   }
-  if (recording) return stop_recording(recorder, std::move(*recording), true);
   Json reply = Json::object();
-  reply["ok"] = false;
-  reply["msg"] = "No hay grabación activa.";
-  return reply;
+  if (!recording) {
+    reply["ok"] = false;
+    reply["msg"] = std::string(kNoRecording);
+    return reply;
+  }
+  // Stopped during its countdown, the recording never took a frame or a sample: a capture of it
+  // would be an empty row in the list, so nothing is kept.
+  if (now < recording->start_time) {
+    reply["ok"] = true;
+    reply["msg"] = std::string(kCancelled);
+    return reply;
+  }
+  return stop_recording(recorder, std::move(*recording), true);
 }
 
 }  // namespace vq::recorder

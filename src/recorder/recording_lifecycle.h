@@ -21,7 +21,8 @@ base::Json recorder_status(Recorder& recorder);
 // Whether a recording is held, scheduled or running.
 bool is_recording(Recorder& recorder);
 
-// The user's stop: saves the recording held, or says there is none.
+// The user's stop: saves the recording held, or says there is none. A recording stopped before its
+// start is dropped unsaved, and the reply says so.
 base::Json handle_record_stop(Recorder& recorder);
 
 }  // namespace vq::recorder

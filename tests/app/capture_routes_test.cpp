@@ -97,8 +97,10 @@ TEST_F(CaptureRoutesTest, TheRecordAndPreferenceRoutesNeedTheToken) {
 TEST_F(CaptureRoutesTest, AnEnglishPageGetsTheRecordingRepliesInEnglish) {
   context.actions.translate_json = [](const Json& reply) { return common::translate_json(reply); };
   const HttpRequest start = post_with_token("/api/record/start", "{}", {{"x-lang", "en"}});
-  EXPECT_EQ(reply_json(route_request(start, context))["msg"],
-            "Recording… (the game is not open: only sensors will be recorded, no FPS.)");
+  EXPECT_EQ(
+      reply_json(route_request(start, context))["msg"],
+      "Recording… (the game is not open: the sensors will be recorded, and the FPS of the app in front if it "
+      "gives them.)");
   const HttpRequest again = post_with_token("/api/record/start", "{}", {{"x-lang", "en"}});
   EXPECT_EQ(reply_json(route_request(again, context))["msg"], "A recording is already in progress.");
 }

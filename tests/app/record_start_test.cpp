@@ -4,6 +4,7 @@
 
 #include "backend_fixture.h"
 #include "base/json.h"
+#include "common/translation.h"
 #include "recorder/recording_lifecycle.h"
 
 namespace vq::app {
@@ -73,6 +74,17 @@ TEST_F(RecordStartTest, ADelayIsScheduledAndAClosedGameIsSaid) {
   // A text duration records as asked, but the stored preference keeps only numbers.
   EXPECT_EQ(fixture.view->preferences.snapshot()["rec_duration"], 30);
   EXPECT_EQ(fixture.view->preferences.snapshot()["rec_delay"], 10);
+}
+
+TEST_F(RecordStartTest, WithoutTheGameTheAppMeasuredInFrontIsNamed) {
+  common::publish_snapshot(*fixture.view,
+                           Json{{"game", {{"running", false}}},
+                                {"app", {{"running", true}, {"name", "notepad.exe"}, {"pid", 7}}}});
+  const Json reply = api_record_start(*fixture.backend, Json::object());
+  EXPECT_EQ(reply["msg"],
+            "Grabando… (el juego no está abierto: se grabarán los FPS de notepad.exe y los sensores.)");
+  EXPECT_EQ(common::translate_text(reply["msg"].get<std::string>()),
+            "Recording… (the game is not open: the FPS of notepad.exe and the sensors will be recorded.)");
 }
 
 TEST_F(RecordStartTest, ASecondRequestIsRefusedButStillRemembered) {

@@ -69,13 +69,35 @@ test("a recording started by its route is saved, listed, opened, renamed, export
   assert.deepEqual(await gone.json(), { error: "no existe" });
 });
 
-test("an English page gets the recording's answers in English", async () => {
-  const reply = await pc.fetch(serving.port, "/api/record/stop", {
+test("a recording stopped in its countdown keeps nothing and says it was cancelled", async () => {
+  const scheduled = await post("/api/record/start", { duration: 30, delay: 10 });
+  assert.equal(
+    scheduled.msg,
+    "Grabación programada. (el juego no está abierto: se grabarán los sensores, y los FPS de la app que tengas al frente si los da.)",
+  );
+  await waitFor(async () => (await metrics()).rec?.waiting > 0, "the countdown");
+  assert.deepEqual(await post("/api/record/stop"), { ok: true, msg: "Grabación cancelada: no se guardó nada." });
+  assert.deepEqual(await captures(), []);
+  assert.deepEqual(await post("/api/record/stop"), { ok: false, msg: "No hay grabación activa." });
+});
+
+const postEnglish = async (pathname, body = {}) => {
+  const reply = await pc.fetch(serving.port, pathname, {
     method: "POST",
     headers: { "Content-Type": "application/json", "X-Token": token, "x-lang": "en" },
-    body: "{}",
+    body: JSON.stringify(body),
   });
-  assert.deepEqual(await reply.json(), { ok: false, msg: "No recording in progress." });
+  return reply.json();
+};
+
+test("an English page gets the recording's answers in English", async () => {
+  assert.deepEqual(await postEnglish("/api/record/stop"), { ok: false, msg: "No recording in progress." });
+  const scheduled = await postEnglish("/api/record/start", { delay: 10 });
+  assert.equal(
+    scheduled.msg,
+    "Recording scheduled. (the game is not open: the sensors will be recorded, and the FPS of the app in front if it gives them.)",
+  );
+  assert.deepEqual(await postEnglish("/api/record/stop"), { ok: true, msg: "Recording cancelled: nothing was kept." });
 });
 
 test("the recording hotkey pressed in the game starts a recording and pressed again saves it", async () => {

@@ -80,6 +80,10 @@ test("a program in front that is no served game is measured, said so first, and 
   assert.match(await notGame.locator(".check-name").innerText(), /se mide la app que está al frente \(notepad\.exe\)/);
   assert.match(await notGame.getAttribute("class"), /\blv-warn\b/);
   assert.equal(await page.getByText("Abre el juego para verlo en vivo").count(), 0, "not told to open the game");
+  // A recording keeps the app's frames, and the record panel says so.
+  const record = page.locator("section.panel", { has: page.getByRole("heading", { name: "Grabar una captura" }) });
+  await record.getByText("Sin el juego abierto se graban los FPS de notepad.exe y los sensores.").waitFor();
+  await shootBothSizes(page, "window-live-app-record", { focus: record });
   // Its frames are measured and shown, with the path of its picture told in words.
   await page.locator(".tile-big .tile-value").first().waitFor();
   await waitFor(async () => Number(await page.locator(".tile-big .tile-value").first().textContent()) > 0, "its FPS");
@@ -111,6 +115,10 @@ test("a program in front that is no served game is measured, said so first, and 
   await page.getByRole("button", { name: "English" }).click();
   const englishPath = panelNamed("What is measured");
   await englishPath.getByText(/^Not a supported game/).waitFor();
+  await page.getByText("Without the game open the FPS of notepad.exe and the sensors are recorded.").waitFor();
+  await shootBothSizes(page, "window-live-app-record-en", {
+    focus: page.locator("section.panel", { has: page.getByRole("heading", { name: "Record a capture" }) }),
+  });
   assert.match(await fact(englishPath, "Measured program").innerText(), /· the app in front$/);
   await panelNamed("What VQ Control uses").locator("tr.footprint-part", { hasText: "Engine" }).waitFor();
   await shootBothSizes(page, "window-live-app-en", { focus: englishPath });
@@ -275,6 +283,17 @@ test("only the shown section polls, at its own pace, and a hidden window asks no
 test("a capture recorded from the page opens with its charts, and its name stays text", async () => {
   // The machine profile is read, as Inicio reads it, so the capture keeps the PC's memory.
   await pc.fetch(serving.port, "/api/sysinfo");
+  // Stopped in its countdown, a recording keeps nothing and says so.
+  await page.getByLabel("Empezar tras").selectOption("10");
+  await page.getByRole("button", { name: "Grabar", exact: true }).click();
+  await page.getByText(/^La grabación empieza en \d+ s: vuelve al juego\.$/).waitFor();
+  await shoot("live-countdown");
+  await page.getByRole("button", { name: "Cancelar", exact: true }).click();
+  await page.getByText("Grabación cancelada: no se guardó nada.").waitFor();
+  await page.getByRole("button", { name: "Grabar", exact: true }).waitFor();
+  assert.equal(await page.getByText("Última captura:").count(), 0, "no capture kept");
+  assert.deepEqual(await (await pc.fetch(serving.port, "/api/captures")).json(), []);
+  await page.getByLabel("Empezar tras").selectOption("0");
   await page.getByLabel("Duración").selectOption("0");
   await page.getByLabel("Nombre (opcional)").fill(trickyName);
   await page.getByRole("button", { name: "Grabar", exact: true }).click();

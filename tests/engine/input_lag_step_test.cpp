@@ -24,10 +24,7 @@ class InputLagStep : public ::testing::Test {
     start.start_max_hz = 144;
     controller::ControllerOperations ops;
     ops.estimate_panel = hardware::estimate_panel;
-    ops.list_displays = [] {
-      return Json::array(
-          {Json{{"name", "\\\\.\\DISPLAY1"}, {"adapter", "Pantalla"}, {"primary", true}, {"hz", 0}}});
-    };
+    ops.list_displays = [this] { return displays_; };
     ops.now = [] { return 1000.0; };
     start.pads = std::make_shared<controller::ControllerTestState>(folder_ / "control.json", start.view, ops);
     state_ = std::make_unique<EngineState>(std::move(start));
@@ -35,6 +32,8 @@ class InputLagStep : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::filesystem::path folder_;
+  Json displays_ =
+      Json::array({Json{{"name", "\\\\.\\DISPLAY1"}, {"adapter", "Pantalla"}, {"primary", true}, {"hz", 0}}});
   std::unique_ptr<EngineState> state_;
 };
 
@@ -68,6 +67,17 @@ TEST_F(InputLagStep, UsesTheGameMonitorAndTheStoredController) {
   input_lag_step(*state_, fps);
   EXPECT_EQ(fps["input_lag"]["device"], 0.5);
   EXPECT_EQ(fps["input_lag"]["est"], false);
+}
+
+TEST_F(InputLagStep, WithoutTheGameDisplayTheMonitorComesFromTheLiveViewsAnalysis) {
+  displays_.push_back(Json{{"name", "\\\\.\\DISPLAY2"}, {"adapter", "ASUS VG27AQ"}, {"hz", 165}});
+  *state_->view().analysis_info.lock() = Json{{"game_monitor", Json{{"name", "\\\\.\\DISPLAY2"}}}};
+  Json fps{{"active", true}, {"pc_latency", Json{{"value", 10.0}, {"src", "pm"}}}};
+  input_lag_step(*state_, fps);
+  ASSERT_TRUE(fps.contains("input_lag"));
+  const Json second = hardware::estimate_panel("ASUS VG27AQ", 165, std::nullopt);
+  EXPECT_EQ(fps["input_lag"]["display"], second["ms"]);
+  EXPECT_NE(second["ms"], hardware::estimate_panel("Pantalla", 144, std::nullopt)["ms"]) << "the primary";
 }
 
 TEST(InputLagEstimated, AnEstimatedPcOrAnAssumedControllerMarksIt) {

@@ -6,6 +6,7 @@
 
 #include "common/backend.h"
 #include "engine/engine_state.h"
+#include "engine_backend.h"
 #include "matches/match_store.h"
 
 namespace vq::engine {
@@ -13,25 +14,14 @@ namespace {
 
 using base::Json;
 
-struct RunningGameHost : matches::BackendHost {
-  bool game_running() override { return true; }
-  Json get_prefs() override { return Json{{"analysis", analysis}}; }
-  bool analysis = true;
-};
-
-// The feed reaches the store through the one back end of the process, made here once.
+// The feed reaches the store through the one back end of the process.
 TEST(MatchFeed, TheTickFeedsTheStoreWithTheServerNetworkDiagnosticsReports) {
-  const auto folder = std::filesystem::temp_directory_path() / "vq-match-feed";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  auto view = std::make_shared<common::LiveView>(folder / "ajustes.json");
-  auto backend =
-      std::make_shared<common::Backend>(Json::object(), view, folder / "optimizacion.json", Json::object());
-  ASSERT_EQ(common::publish_backend(backend), backend);
-  auto host = std::make_shared<RunningGameHost>();
-  double now = 1'700'000'000.0;
-  backend->matches.publish(matches::load_match_store(folder, host, [&now] { return now; }));
-  matches::MatchStore& store = common::backend_matches(*backend);
+  testing::EngineBackend& made = testing::engine_backend();
+  auto& host = made.host;
+  double& now = made.now;
+  host->analysis = true;
+  matches::MatchStore& store = common::backend_matches(*made.backend);
+  const auto view = made.view;
 
   EngineStart start;
   start.view = view;
@@ -76,7 +66,6 @@ TEST(MatchFeed, TheTickFeedsTheStoreWithTheServerNetworkDiagnosticsReports) {
   EXPECT_FALSE(store.main.lock()->open);
   match_feed_step(state, snapshot);
   EXPECT_TRUE(store.main.lock()->open);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -58,9 +58,8 @@ TEST_F(MachineSensors, ReadTheCountersAndTheNvidiaCard) {
 
   EXPECT_GT(reading["ram"]["total"].get<std::uint64_t>(), 0U);
   EXPECT_EQ(reading["sensor_hint"], kHintInstallMonitor);
-  // The silent monitor was told to the ACPI poller, and with it that the temperature is wanted.
+  // The silent monitor was told to the ACPI poller, which then reads the thermal zone.
   EXPECT_FALSE(*sources_.thermal_zone.hardware_monitor_read->lock());
-  EXPECT_TRUE(*sources_.thermal_zone.wanted->lock());
 }
 
 TEST_F(MachineSensors, WithoutTheNvidiaCardTheWindowsCountersNameTheGpu) {

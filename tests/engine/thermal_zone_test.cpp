@@ -46,33 +46,21 @@ ThermalZoneServices scripted(Script& script) {
 
 TEST(ThermalZonePoller, GivesUpForGoodWhenTheFirstReadingYieldsNothing) {
   ThermalZoneCells cells;
-  *cells.wanted->lock() = true;
   Script script{{""}, 1000};
   acpi_temperature_poller(cells, scripted(script));
   EXPECT_EQ(script.reads, std::vector<double>{20});
   EXPECT_FALSE(cells.celsius->snapshot());
 }
 
-TEST(ThermalZonePoller, ReadsOnlyWhenATemperatureIsWanted) {
-  // Nobody asks for 50 s; then sampling asks on every pass: a reading at once, the next a period later.
+TEST(ThermalZonePoller, ReadsAheadOfSamplingAndKeepsTheLastGoodValue) {
+  // Nobody has asked for a temperature yet: the first reading is there 20 s after start all the same.
+  // The hardware monitor has given its tree when the reading at 140 s falls due, so it is skipped.
   ThermalZoneCells cells;
-  Script script{{"{\"t\":3232}", "{\"t\":3132}"}, 120, [&](double now) {
-                  if (now >= 50) *cells.wanted->lock() = true;
+  Script script{{"{\"t\":3232}", "{}", "{\"t\":3132}"}, 210, [&](double now) {
+                  *cells.hardware_monitor_read->lock() = now >= 75 && now < 130;
                 }};
   EXPECT_THROW(acpi_temperature_poller(cells, scripted(script)), Stop);
-  EXPECT_EQ(script.reads, (std::vector<double>{55, 115}));
-  EXPECT_NEAR(*cells.celsius->snapshot(), 40.05, 1e-9);
-}
-
-TEST(ThermalZonePoller, KeepsTheLastGoodValueAndPausesWhileTheHardwareMonitorReads) {
-  // Wanted all along; the hardware monitor gives its tree from 100 s to 145 s.
-  ThermalZoneCells cells;
-  Script script{{"{\"t\":3232}", "{}", "{\"t\":3132}"}, 150, [&](double now) {
-                  *cells.wanted->lock() = true;
-                  *cells.hardware_monitor_read->lock() = now >= 100 && now < 145;
-                }};
-  EXPECT_THROW(acpi_temperature_poller(cells, scripted(script)), Stop);
-  EXPECT_EQ(script.reads, (std::vector<double>{20, 80, 150}));
+  EXPECT_EQ(script.reads, (std::vector<double>{20, 80, 200}));
   EXPECT_NEAR(*cells.celsius->snapshot(), 40.05, 1e-9);
 }
 

@@ -38,8 +38,9 @@ TEST(IndexMap, RemovalPutsTheLastEntryInItsPlace) {
 using CaptureStore = CaptureFolderTest;
 
 TEST_F(CaptureStore, ScanTakesCapturesOnlyAndPrefersTheCompressedFile) {
-  for (const char* name : {"b.json.gz", "b.json", "a.json", "indice.json", "indice.json.tmp", "c.json.gz.tmp",
-                           "x.gz", "notes.txt"}) {
+  // Staging files are never captures, under today's names and those an older version left.
+  for (const char* name : {"b.json.gz", "b.json", "a.json", "indice.json", "indice.tmp", "c.json.tmp",
+                           "indice.json.tmp", "d.json.gz.tmp", "x.gz", "notes.txt"}) {
     put_file(name, "{}");
   }
   const auto scan = scan_capture_files(folder());
@@ -84,6 +85,20 @@ TEST_F(CaptureStore, WriteReplacesTheFileAndRefreshesItsIndexEntryInPlace) {
 
   ASSERT_FALSE(write_capture_gz(*recorder_, "new", capture));
   EXPECT_EQ(keys_of(read_json_map(recorder_->index_path)), (std::vector<std::string>{"old", "b", "new"}));
+}
+
+TEST_F(CaptureStore, WritesAreStagedBesideTheirTargetAndLeaveNoStagingFile) {
+  ASSERT_FALSE(write_capture_gz(*recorder_, "a", Json{{"id", "a"}}));
+  const std::vector<std::filesystem::path> written(std::filesystem::directory_iterator(folder()), {});
+  EXPECT_EQ(written.size(), 2u) << "a.json.gz and indice.json only";
+
+  // A folder in the way of a staging name makes that write fail and leaves its target as it was.
+  std::filesystem::create_directories(folder() / "indice.tmp" / "inside");
+  ASSERT_FALSE(write_capture_gz(*recorder_, "b", Json{{"id", "b"}}));
+  EXPECT_EQ(keys_of(read_json_map(recorder_->index_path)), (std::vector<std::string>{"a"}));
+  std::filesystem::create_directories(folder() / "c.json.tmp" / "inside");
+  EXPECT_TRUE(write_capture_gz(*recorder_, "c", Json{{"id", "c"}}));
+  EXPECT_FALSE(std::filesystem::exists(folder() / "c.json.gz"));
 }
 
 TEST_F(CaptureStore, FailedWriteLeavesTheIndexAlone) {

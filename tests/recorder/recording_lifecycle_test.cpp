@@ -87,5 +87,21 @@ TEST_F(RecordingLifecycle, StopSavesOnceAndRemembersTheCapture) {
   EXPECT_EQ(handle_record_stop(*recorder_), (Json{{"ok", false}, {"msg", "No hay grabación activa."}}));
 }
 
+TEST_F(RecordingLifecycle, AStopDuringTheCountdownCancelsWithoutSaving) {
+  start(10);
+  now_ = kStart + 4;
+  const Json cancelled = handle_record_stop(*recorder_);
+  EXPECT_EQ(cancelled, (Json{{"ok", true}, {"msg", "Grabación cancelada: no se guardó nada."}}));
+  EXPECT_FALSE(is_recording(*recorder_));
+  EXPECT_TRUE(recorder_status(*recorder_)["last"].is_null());
+  EXPECT_TRUE(std::filesystem::is_empty(folder())) << "no capture file and no index entry";
+
+  // Once the countdown is over the stop saves, even before the first frame arrives.
+  start(10);
+  now_ = kStart + 10;
+  EXPECT_EQ(handle_record_stop(*recorder_)["ok"], true);
+  EXPECT_EQ(recorder_status(*recorder_)["last"]["frames"], 0);
+}
+
 }  // namespace
 }  // namespace vq::recorder

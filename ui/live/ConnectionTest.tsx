@@ -63,59 +63,73 @@ export function ConnectionTest({ gameRunning }: { gameRunning: boolean }) {
   const [state, setState] = useState<NettestState | null>(null);
   const [missing, setMissing] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout>>();
+  const shown = useRef(true);
+  const running = useRef(false);
+  const known = useRef(false);
 
   const read = async () => {
     const reply = await get<NettestState>("/api/nettest");
+    if (!shown.current) return;
     if (reply.kind === "pending") setMissing(true);
-    if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") return;
-    setState(reply.data);
-    if (reply.data.running) timer.current = setTimeout(read, pollMs);
+    if (reply.kind === "ok" && reply.data && typeof reply.data === "object") {
+      setState(reply.data);
+      running.current = reply.data.running === true;
+    }
+    if (reply.kind === "ok") known.current = true;
+    // A read that got no answer is tried again while a test runs, which goes on in the program, and
+    // until the last test has been read once.
+    if (running.current || (!known.current && reply.kind !== "pending")) timer.current = setTimeout(read, pollMs);
   };
   useEffect(() => {
+    shown.current = true;
     void read();
-    return () => clearTimeout(timer.current);
+    return () => {
+      shown.current = false;
+      clearTimeout(timer.current);
+    };
   }, []);
 
   const start = async () => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/nettest/start");
     if (reply.kind !== "ok") return;
     clearTimeout(timer.current);
+    running.current = true;
     await read();
   };
 
   if (missing) return null;
-  const running = state?.running === true;
+  const testing = state?.running === true;
   return (
     <section class="panel net-test" aria-label={t("Prueba de conexión")}>
       <header>
         <Icon name="bolt" />
         <h2>{t("Prueba de conexión")}</h2>
-        <button type="button" class="btn btn-primary" disabled={!state || running || gameRunning} onClick={start}>
+        <button type="button" class="btn btn-primary" disabled={!state || testing || gameRunning} onClick={start}>
           {state?.done ? t("Probar otra vez") : t("Probar mi conexión")}
         </button>
       </header>
       {!state && <Progress label={t("Leyendo la última prueba…")} />}
-      {running && (
+      {testing && (
         <Progress
           label={state.phase ?? ""}
           value={isNumber(state.progress) ? state.progress / 100 : undefined}
           detail={t("Unos 20 segundos. No descargues nada mientras dura.")}
         />
       )}
-      {!running && state?.error && (
+      {!testing && state?.error && (
         <FindingCard level="bad" title={t("La prueba no pudo medir tu conexión")}>
           <p>{state.error}</p>
         </FindingCard>
       )}
-      {!running && state?.result && <Result result={state.result} />}
-      {state && !running && !state.done && (
+      {!testing && state?.result && <Result result={state.result} />}
+      {state && !testing && !state.done && (
         <p class="muted">
           {t(
             "Mide la bajada, la subida y cuánto sube tu ping cuando la conexión se llena (bufferbloat): es lo que se siente como lag cuando alguien descarga en casa.",
           )}
         </p>
       )}
-      {gameRunning && !running && (
+      {gameRunning && !testing && (
         <p class="muted">{t("Cierra el juego para probar: la prueba llena tu conexión unos segundos.")}</p>
       )}
     </section>

@@ -58,6 +58,14 @@ export function OverlaySettings({ s }: { s: Snapshot }) {
       if (reply.kind === "ok") setView(reply.data);
     });
   }, []);
+  // The overlay's hotkey switches it from inside the game: the tick's own word follows it.
+  const live = s.overlay?.on;
+  useEffect(() => {
+    if (typeof live !== "boolean") return;
+    setView((known) =>
+      known?.cfg && known.cfg.enabled !== live ? { ...known, cfg: { ...known.cfg, enabled: live } } : known,
+    );
+  }, [live]);
   if (!view?.cfg) return null;
   const cfg = view.cfg;
   const chosen = cfg.items ?? [];

@@ -18,6 +18,14 @@ function lengthLabel(seconds: number): string {
   return seconds < 60 ? `${seconds} s` : `${Math.floor(seconds / 60)} min`;
 }
 
+// Without the game the program in front is measured in its place, and a recording keeps its frames.
+function withoutGame(s: Snapshot): string {
+  const app = s.app?.running === true ? s.app.name : undefined;
+  return app
+    ? t("Sin el juego abierto se graban los FPS de {0} y los sensores.", app)
+    : t("Sin el juego abierto se graban los sensores, y los FPS de la app que tengas al frente si los da.");
+}
+
 export interface RecordReply {
   ok?: boolean;
   msg?: string;
@@ -73,7 +81,14 @@ export function RecordPanel({ s }: { s: Snapshot }) {
               <div class="countdown figures" aria-live="polite">
                 {Math.ceil(rec.waiting as number)}
               </div>
-              <p>{t("La grabación empieza en {0} s: vuelve al juego.", Math.ceil(rec.waiting as number))}</p>
+              <p>
+                {s.game?.running === false
+                  ? t(
+                      "La grabación empieza en {0} s: pon al frente la app que quieras medir.",
+                      Math.ceil(rec.waiting as number),
+                    )
+                  : t("La grabación empieza en {0} s: vuelve al juego.", Math.ceil(rec.waiting as number))}
+              </p>
             </>
           ) : (
             <Progress
@@ -127,9 +142,7 @@ export function RecordPanel({ s }: { s: Snapshot }) {
             <Icon name="record" size={16} />
             {t("Grabar")}
           </button>
-          {s.game?.running === false && (
-            <span class="muted">{t("Sin el juego abierto solo se graban los sensores.")}</span>
-          )}
+          {s.game?.running === false && <span class="muted">{withoutGame(s)}</span>}
         </div>
       )}
       {rec.last?.id && (

@@ -12,7 +12,13 @@ export const measuringEnglish: Record<string, string> = {
   "No se encontraron los procesos de VQ Control en la lista de Windows.":
     "VQ Control's processes were not found in the Windows process list.",
   "Otras apps de VQ sin abrir: {0}.": "Other VQ apps not open: {0}.",
+  "La grabación empieza en {0} s: pon al frente la app que quieras medir.":
+    "The recording starts in {0} s: bring the app you want to measure to the front.",
   "Programa medido": "Measured program",
+  "Sin el juego abierto se graban los FPS de {0} y los sensores.":
+    "Without the game open the FPS of {0} and the sensors are recorded.",
+  "Sin el juego abierto se graban los sensores, y los FPS de la app que tengas al frente si los da.":
+    "Without the game open the sensors are recorded, and the FPS of the app in front if it gives them.",
   "Qué se mide": "What is measured",
   "Se sabe con los primeros cuadros.": "Known once the first frames arrive.",
   "Sin lecturas de la tarjeta": "No readings from the card",

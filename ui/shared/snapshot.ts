@@ -183,4 +183,6 @@ export interface Snapshot {
   events?: LiveEvent[];
   overlay?: { on?: boolean; hotkey?: string; err?: string | null };
   ov?: { id?: string; label?: string; value?: string; unit?: string; level?: LevelName }[];
+  // The program in front, measured while no game runs.
+  app?: { running?: boolean; name?: string };
 }

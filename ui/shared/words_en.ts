@@ -222,7 +222,6 @@ export const english: Record<string, string> = {
   Segunda: "Second",
   "Sensores en el mismo tiempo": "Sensors over the same time",
   "Sin dato": "No data",
-  "Sin el juego abierto solo se graban los sensores.": "Without the game open only the sensors are recorded.",
   "Sin lecturas de la tarjeta gráfica en este equipo.": "No graphics-card readings on this PC.",
   "Sin nombre": "Unnamed",
   "Si otro programa de FPS o de grabación tiene ocupado el contador, libéralo:":
