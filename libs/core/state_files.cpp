@@ -99,9 +99,13 @@ std::error_code write_file_staged(const std::filesystem::path& target, const std
   while (done < text.size()) {
     const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(handle, text.data() + done, piece, &written, nullptr)) {
-      error = last_error();
+    const bool wrote = WriteFile(handle, text.data() + done, piece, &written, nullptr) != FALSE;
+    if (!wrote || written == 0) {
+      // A write that takes nothing and reports no error would loop for ever: the disk is full.
+      error = wrote ? std::error_code(ERROR_DISK_FULL, std::system_category()) : last_error();
       CloseHandle(handle);
+      // Half a file is of no use to anyone, and the target still holds the last whole one.
+      DeleteFileW(staged.c_str());
       return error;
     }
     done += written;

@@ -15,6 +15,8 @@ namespace {
 using base::Json;
 
 constexpr std::string_view kIndexName = "indice.json";
+// A capture and the index are written under their own name with this after it, then renamed.
+constexpr std::string_view kStagingSuffix = ".tmp";
 // Names this short cannot hold an id and an extension.
 constexpr std::size_t kShortestCaptureName = 5;
 
@@ -22,6 +24,11 @@ std::filesystem::path folder_file(const Recorder& recorder, std::string_view id,
   std::string name(id);
   name += extension;
   return recorder.capture_folder / std::filesystem::u8path(name);
+}
+
+std::filesystem::path staged_beside(std::filesystem::path target) {
+  target += kStagingSuffix;
+  return target;
 }
 
 void refresh_index_entry(Recorder& recorder, std::string_view id, const Json& capture) {
@@ -73,7 +80,7 @@ Json read_json_map(const std::filesystem::path& path) {
 void save_capture_index(Recorder& recorder, const Json& map) {
   std::string text;
   base::py_json_dumps(map, base::kPyItemSeparator, base::kPyKeySeparator, text);
-  (void)core::write_file_atomic(recorder.index_path, text);
+  (void)core::write_file_staged(recorder.index_path, staged_beside(recorder.index_path), text);
 }
 
 void remove_index_entry(Json& map, std::string_view id) {
@@ -94,10 +101,9 @@ void remove_index_entry(Json& map, std::string_view id) {
 std::error_code write_capture_gz(Recorder& recorder, std::string_view id, const Json& capture) {
   std::string text;
   base::py_json_dumps(capture, base::kCaptureItemSeparator, base::kCaptureKeySeparator, text);
-  if (const auto error =
-          core::write_file_atomic(folder_file(recorder, id, kCaptureExtension), base::gzip_compress(text))) {
+  const std::filesystem::path file = folder_file(recorder, id, kCaptureExtension);
+  if (const auto error = core::write_file_staged(file, staged_beside(file), base::gzip_compress(text)))
     return error;
-  }
   std::error_code ignored;
   std::filesystem::remove(folder_file(recorder, id, kPlainCaptureExtension), ignored);
   refresh_index_entry(recorder, id, capture);

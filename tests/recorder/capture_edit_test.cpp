@@ -90,7 +90,7 @@ TEST_F(CaptureEdit, FailedRenameWriteIsReported) {
   // Stats of another version make the load write the file back; so does the rename. A folder in
   // the way of the staging file makes both fail.
   put_file("a.json.gz", base::gzip_compress(R"({"id":"a","name":"viejo","stats":{"version":6}})"));
-  std::filesystem::create_directories(folder() / "a.json.tmp" / "inside");
+  std::filesystem::create_directories(folder() / "a.json.gz.tmp" / "inside");
   const Json out = rename_capture(*recorder_, "a", "nuevo");
   EXPECT_EQ(out["ok"], false);
   EXPECT_TRUE(out["msg"].get<std::string>().starts_with("No se pudo guardar la captura: ")) << out["msg"];

@@ -93,10 +93,10 @@ TEST_F(CaptureStore, WritesAreStagedBesideTheirTargetAndLeaveNoStagingFile) {
   EXPECT_EQ(written.size(), 2u) << "a.json.gz and indice.json only";
 
   // A folder in the way of a staging name makes that write fail and leaves its target as it was.
-  std::filesystem::create_directories(folder() / "indice.tmp" / "inside");
+  std::filesystem::create_directories(folder() / "indice.json.tmp" / "inside");
   ASSERT_FALSE(write_capture_gz(*recorder_, "b", Json{{"id", "b"}}));
   EXPECT_EQ(keys_of(read_json_map(recorder_->index_path)), (std::vector<std::string>{"a"}));
-  std::filesystem::create_directories(folder() / "c.json.tmp" / "inside");
+  std::filesystem::create_directories(folder() / "c.json.gz.tmp" / "inside");
   EXPECT_TRUE(write_capture_gz(*recorder_, "c", Json{{"id", "c"}}));
   EXPECT_FALSE(std::filesystem::exists(folder() / "c.json.gz"));
 }
