@@ -240,9 +240,11 @@ void cpu_finding(VerdictLists& lists, const VerdictInputs& inputs, const Verdict
   bool sure = false;
   if (static_cast<double>(hits.cpu_busy) >= cause_threshold(origins.cpu)) {
     causes.emplace_back("El procesador estaba al 95–100 % justo en los tirones: no le queda margen.");
-    fixes.insert(fixes.end(), {"Revisa el valor sugerido de RendererWorkerCount en «Hilos de render», en Optimizar → Optimizar PC.",
-                               "Cierra programas pesados en segundo plano (navegador, grabación, antivirus "
-                               "escaneando)."});
+    fixes.insert(
+        fixes.end(),
+        {"Revisa el valor sugerido de RendererWorkerCount en «Hilos de render», en Optimizar → Optimizar PC.",
+         "Cierra programas pesados en segundo plano (navegador, grabación, antivirus "
+         "escaneando)."});
     sure = true;
   }
   if (hits.cpu_hot > 0) {
