@@ -49,10 +49,20 @@ function StartupSwitch() {
 // The program itself: its version, and whether it starts with Windows (into the tray, without its
 // window).
 export function ProgramPanel() {
-  // Asked again each time the panel is opened: the tray menu changes the same setting.
+  // Asked again each time the panel is opened, and when the player comes back to the window: the tray
+  // menu changes the same setting.
   useEffect(() => {
-    if (switchingTo.value === null) void readStartup();
+    const look = () => {
+      if (switchingTo.value === null && !document.hidden) void readStartup();
+    };
+    look();
     void readVersion();
+    window.addEventListener("focus", look);
+    document.addEventListener("visibilitychange", look);
+    return () => {
+      window.removeEventListener("focus", look);
+      document.removeEventListener("visibilitychange", look);
+    };
   }, []);
   return (
     <section class="panel">
