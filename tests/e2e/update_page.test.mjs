@@ -122,7 +122,8 @@ test("a failed read in Ayuda is told with a way to try again, which shows the pa
       await page.getByRole("button", { name: "Español", exact: true }).click();
     }
     failing.delete(route);
-    await page.getByRole("button", { name: "Reintentar" }).click();
+    // Clicked without moving the focus: the Programa panel reads again by itself when the window gets it.
+    await page.getByRole("button", { name: "Reintentar" }).evaluate((button) => button.click());
     await shown().waitFor();
     assert.equal(await page.getByText(failed).count(), 0);
   }

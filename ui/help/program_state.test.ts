@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { useTransport } from "../shared/api";
-import { changeStartup, readFailed, readStartup, startup, switchingTo } from "./program_state";
+import { changeStartup, readFailed, reading, readStartup, startup, switchingTo } from "./program_state";
 
 const json = (body: unknown) =>
   new Response(JSON.stringify(body), { status: 200, headers: { "Content-Type": "application/json" } });
@@ -44,7 +44,7 @@ test("a read that gets no answer is told with a way to try again, which shows th
   assert.equal(startup.value, null);
 
   const again = readStartup();
-  assert.equal(readFailed.value, false, "the retry is shown as reading, not as failed");
+  assert.equal(reading.value, true, "the retry holds its button until it has an answer");
   await pc.answer("/api/autostart", json({ supported: true, enabled: true, msg: "" }));
   await again;
   assert.equal(readFailed.value, false);

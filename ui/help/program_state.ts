@@ -22,13 +22,13 @@ let turn = 0;
 
 export async function readStartup(): Promise<void> {
   const mine = ++turn;
+  // A failure stays told, its button held, until the new read has its answer.
   reading.value = true;
-  readFailed.value = false;
   const reply = await get<StartupState>("/api/autostart");
   if (mine !== turn || switchingTo.value !== null) return;
   reading.value = false;
+  readFailed.value = reply.kind !== "ok";
   if (reply.kind === "ok") startup.value = reply.data;
-  else readFailed.value = true;
 }
 
 export async function readVersion(): Promise<void> {
