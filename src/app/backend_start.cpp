@@ -1,5 +1,6 @@
 #include "app/backend_start.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "base/unicode.h"
+#include "common/games.h"
 #include "core/hotkeys.h"
 #include "frames/frame_record.h"
 #include "frames/presentmon_sessions.h"
@@ -20,6 +22,11 @@ namespace {
 
 // Sessions of earlier versions and of the spike test's trials, ended after the main one.
 constexpr std::array<std::string_view, 3> kOlderSessions{"VQControlPM_bf6", "VQPrueba", "VQPrueba3"};
+
+void add_once(std::vector<std::string>& names, std::string name) {
+  const auto same = [&name](const std::string& other) { return base::ascii_iequals(other, name); };
+  if (std::none_of(names.begin(), names.end(), same)) names.push_back(std::move(name));
+}
 
 common::SetOnce<std::string>& presentmon_slot() {
   static common::SetOnce<std::string> slot;
@@ -81,17 +88,38 @@ void register_record_hotkey(common::Backend& backend, const base::Json& config) 
   *backend.hotkey_result.lock() = common::HotkeyOutcome{result.ok, result.message};
 }
 
-void end_own_presentmon_sessions(const std::string& presentmon, const BackendStartHooks& hooks) {
+void end_own_presentmon_sessions(const std::string& presentmon, const base::Json& config,
+                                 const BackendStartHooks& hooks) {
   if (!hooks.stop_presentmon_session) return;
   hooks.stop_presentmon_session(presentmon, std::string(frames::kOwnSessionName));
   presentmon_slot().publish(std::make_shared<std::string>(presentmon));
   if (!hooks.start_thread) return;
-  hooks.start_thread("sesiones", [stop = hooks.stop_presentmon_session, presentmon] {
-    for (const std::string_view session : kOlderSessions) stop(presentmon, std::string(session));
+  hooks.start_thread("sesiones", [stop = hooks.stop_presentmon_session, list = hooks.list_trace_sessions,
+                                  games = common::games_table(config), presentmon] {
+    const std::vector<std::string> running = list ? list() : std::vector<std::string>{};
+    for (const std::string& session : leftover_own_sessions(games, running)) stop(presentmon, session);
   });
 }
 
 }  // namespace
+
+bool is_own_presentmon_session(std::string_view name) {
+  const std::string_view own = frames::kOwnSessionName;
+  if (name.size() < own.size() || !base::ascii_iequals(name.substr(0, own.size()), own)) return false;
+  return name.size() == own.size() || name[own.size()] == '_';
+}
+
+std::vector<std::string> leftover_own_sessions(const base::Json& games,
+                                               const std::vector<std::string>& running) {
+  std::vector<std::string> sessions;
+  for (const std::string_view session : kOlderSessions) add_once(sessions, std::string(session));
+  for (std::string& session : frames::served_game_sessions(games)) add_once(sessions, std::move(session));
+  for (const std::string& session : running) {
+    if (is_own_presentmon_session(session) && !base::ascii_iequals(session, frames::kOwnSessionName))
+      add_once(sessions, session);
+  }
+  return sessions;
+}
 
 std::int64_t configured_captures_max_mb(const base::Json& config) {
   return base::json_int(base::json_member(config, "captures_max_mb"))
@@ -125,7 +153,7 @@ void backend_start(common::Backend& backend, engine::EngineStart start, const Ba
   start_match_store(backend, start.data_dir, start.hub);
   seed_last_record_request(backend);
   register_record_hotkey(backend, config);
-  if (start.presentmon_path) end_own_presentmon_sessions(*start.presentmon_path, hooks);
+  if (start.presentmon_path) end_own_presentmon_sessions(*start.presentmon_path, config, hooks);
   if (hooks.start_thermal_zone_poller) hooks.start_thermal_zone_poller(start.sensors.thermal_zone);
   if (hooks.start_network) hooks.start_network(config, start.data_dir);
   if (hooks.start_engine) hooks.start_engine(std::move(start));

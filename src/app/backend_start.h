@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/json.h"
 #include "common/backend.h"
@@ -25,6 +27,8 @@ inline constexpr std::string_view kDefaultRecordHotkey = "Ctrl+0";
 struct BackendStartHooks {
   // Ends one of the program's PresentMon sessions and waits for it (within a limit).
   std::function<void(const std::string& presentmon, const std::string& session)> stop_presentmon_session;
+  // The names of the running trace sessions; empty when they cannot be listed.
+  std::function<std::vector<std::string>()> list_trace_sessions;
   // Runs a job on a thread of its own, not waited for.
   std::function<void(std::string name, std::function<void()> job)> start_thread;
   // Runs a job the program can do without (the recorder's beep) on a thread of its own: false, and a
@@ -52,6 +56,16 @@ std::vector<frames::Tone> recorder_event_tones(std::string_view event);
 // F11 mutes the microphone in the game, so a stored F11 becomes Ctrl+0 unless the user chose it
 // through the hotkey route (`hk_f11_ok`).
 bool must_move_from_f11(std::string_view hotkey, const base::Json& preferences);
+
+// "VQControlPM" or "VQControlPM_<suffix>", ignoring ASCII case: a PresentMon session of this program's
+// naming. Its network and processor traces are named otherwise and are not PresentMon's to end.
+bool is_own_presentmon_session(std::string_view name);
+
+// The sessions a crashed run may have left besides the main one, each once: earlier versions' and the
+// spike test's trials, those of the served games followed by their executable name, then any other
+// running session of the program's naming (a game since taken out of the table).
+std::vector<std::string> leftover_own_sessions(const base::Json& games,
+                                               const std::vector<std::string>& running);
 
 // The PresentMon path the start found, for the exit routine; nothing before the start or without it.
 std::optional<std::string> started_presentmon_path();

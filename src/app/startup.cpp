@@ -334,6 +334,7 @@ BackendStartHooks backend_start_hooks() {
   hooks.stop_presentmon_session = [](const std::string& presentmon, const std::string& session) {
     frames::stop_presentmon_session(presentmon, session);
   };
+  hooks.list_trace_sessions = [] { return sys::list_trace_sessions(); };
   hooks.start_thread = [](std::string name, std::function<void()> job) {
     common::start_needed_thread(name, std::move(job));
   };

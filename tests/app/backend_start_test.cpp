@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "backend_fixture.h"
@@ -82,14 +83,17 @@ TEST(BackendStart, PublishesTheRecorderAndItsSinkEndsOldSessionsAndStartsTheEngi
   const auto calls = std::make_shared<Calls>();
   backend_start(*fixture.backend, start_in(fixture, "C:\\tools\\PresentMon.exe"), recording_hooks(calls));
 
-  EXPECT_EQ(calls->lines, (std::vector<std::string>{
-                              "C:\\tools\\PresentMon.exe VQControlPM",
-                              "hilo sesiones",
-                              "C:\\tools\\PresentMon.exe VQControlPM_bf6",
-                              "C:\\tools\\PresentMon.exe VQPrueba",
-                              "C:\\tools\\PresentMon.exe VQPrueba3",
-                              "motor",
-                          }));
+  ASSERT_GE(calls->lines.size(), 6u);
+  EXPECT_EQ(calls->lines[0], "C:\\tools\\PresentMon.exe VQControlPM");
+  EXPECT_EQ(calls->lines[1], "hilo sesiones");
+  EXPECT_EQ(calls->lines[2], "C:\\tools\\PresentMon.exe VQControlPM_bf6");
+  EXPECT_EQ(calls->lines[3], "C:\\tools\\PresentMon.exe VQPrueba");
+  EXPECT_EQ(calls->lines[4], "C:\\tools\\PresentMon.exe VQPrueba3");
+  // A crash leaves the session of a game followed by its name running: the next start ends it too.
+  EXPECT_NE(std::find(calls->lines.begin(), calls->lines.end(),
+                      "C:\\tools\\PresentMon.exe VQControlPM_fortniteclientwin64shipping"),
+            calls->lines.end());
+  EXPECT_EQ(calls->lines.back(), "motor");
   ASSERT_TRUE(calls->engine);
   EXPECT_EQ(calls->engine->hub->sinks.lock()->size(), 2u);  // the recorder's, then the match store's
   ASSERT_TRUE(fixture.backend->matches.get());
@@ -108,6 +112,45 @@ TEST(BackendStart, PublishesTheRecorderAndItsSinkEndsOldSessionsAndStartsTheEngi
   // The recorder's events sound on a thread of their own.
   recorder::notify_recorder_callback(*recorder, "start");
   EXPECT_EQ(calls->lines.back(), "tono 2");
+}
+
+TEST(BackendStartSessions, EndsEveryLeftoverOfItsOwnNamingAndNoOtherToolsSession) {
+  const Json games = Json::array({
+      Json{{"exe", "cod25-cod.exe"}, {"cod", true}},
+      Json{{"exe", "FortniteClient-Win64-Shipping.exe"}, {"cod", false}},
+      Json{{"exe", "cs2.exe"}, {"cod", false}},
+  });
+  const std::vector<std::string> running{
+      "VQControlPM",         "vqcontrolpm_fortniteclientwin64shipping",
+      "VQControlPM_oldgame", "VQControlPMx",
+      "VQControl-Net",       "VQControlCPU",
+      "PresentMon_Intt",     "FrameView_PM",
+      "MyVQControlPM_game",
+  };
+  EXPECT_EQ(leftover_own_sessions(games, running),
+            (std::vector<std::string>{"VQControlPM_bf6", "VQPrueba", "VQPrueba3",
+                                      "VQControlPM_fortniteclientwin64shipping", "VQControlPM_cs2",
+                                      "VQControlPM_oldgame"}));
+  EXPECT_EQ(leftover_own_sessions(Json::array(), {}),
+            (std::vector<std::string>{"VQControlPM_bf6", "VQPrueba", "VQPrueba3"}));
+}
+
+TEST(BackendStart, ListsTheRunningSessionsOffTheStartUpThread) {
+  BackendFixture fixture(
+      Json{{"record_hotkey", ""}, {"games", Json::array({Json{{"exe", "cod25-cod.exe"}, {"main", true}}})}});
+  const auto calls = std::make_shared<Calls>();
+  BackendStartHooks hooks = recording_hooks(calls);
+  hooks.list_trace_sessions = [calls] {
+    calls->add("lista");
+    return std::vector<std::string>{"VQControlPM_arena", "CapFrameX"};
+  };
+  backend_start(*fixture.backend, start_in(fixture, "PM.exe"), hooks);
+  const std::vector<std::string>& lines = calls->lines;
+  const auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line); };
+  ASSERT_NE(at("lista"), lines.end());
+  EXPECT_LT(at("hilo sesiones"), at("lista"));
+  EXPECT_NE(at("PM.exe VQControlPM_arena"), lines.end());
+  EXPECT_EQ(at("PM.exe CapFrameX"), lines.end());
 }
 
 TEST(BackendStart, WithoutPresentMonNoSessionIsTouchedAndSilentRecordingsStaySilent) {

@@ -1,7 +1,7 @@
 // The live road on the test PC: the game starts and the live snapshot shows it with its frames, lows,
 // limiter, latency, sensors, alerts and stutter causes; a PresentMon that dies is started again; the
 // game's end and the program's exit leave no child behind, and an exit while a game followed by its
-// name runs leaves no trace session of it. Asked in English, the snapshot and the capture routes
+// name runs leaves no trace session of it, nor does a crash once the program starts again. Asked in English, the snapshot and the capture routes
 // speak English.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
@@ -212,4 +212,36 @@ test("quitting while a game followed by its name runs ends that game's trace ses
   assert.match(atExit, /^--terminate_existing_session --session_name VQControlPM_arena$/m, "arena's session was left running");
   arena.child.kill("SIGKILL");
   pc.killWindowsProgram("arena.exe");
+});
+
+// A run that crashed leaves its trace sessions running, a game's followed by its name among them: the
+// next start ends every one of the program's own naming, and no other tool's.
+test("a start after a crash ends the trace sessions the crashed run left", async () => {
+  ({ program, serving } = await pc.startServing());
+  const arena = pc.startStandInGame("arena.exe");
+  const calls = path.join(pc.folder, "tools", "presentmon_calls.log");
+  const log = () => (existsSync(calls) ? readFileSync(calls, "utf8") : "");
+  await waitFor(async () => {
+    await metrics();
+    return /--process_name arena\.exe .*--session_name VQControlPM_arena\b/.test(log());
+  }, "PresentMon measuring arena.exe by its name");
+  pc.killWindowsProgram("vqcontrol.exe");
+  await pc.exited(program);
+  arena.child.kill("SIGKILL");
+  pc.killWindowsProgram("arena.exe");
+  const before = log().length;
+  ({ program, serving } = await pc.startServing());
+  const ended = () =>
+    log()
+      .slice(before)
+      .split(/\r?\n/)
+      .filter((line) => line.startsWith("--terminate_existing_session"))
+      .map((line) => line.replace("--terminate_existing_session --session_name ", ""));
+  await waitFor(async () => ended().includes("VQControlPM_arena"), "the crashed run's arena session ended");
+  const atStart = ended();
+  assert.equal(atStart[0], "VQControlPM");
+  assert.ok(atStart.includes("VQControlPM_fortniteclientwin64shipping"), "a served game's session was left running");
+  assert.ok(atStart.every((name) => /^VQControlPM(_\w*)?$|^VQPrueba3?$/.test(name)), `another tool's session: ${atStart}`);
+  await pc.quit(serving.port);
+  assert.equal(await pc.exited(program), 0);
 });

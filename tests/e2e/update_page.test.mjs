@@ -1,5 +1,5 @@
-// Ayuda's update panel in Chromium against the real program and a loopback update source: the
-// installed version and the last install's failure before any check, a check that finds a newer
+// Ayuda's update panel in Chromium against the real program and a loopback update source: a first
+// read of Ayuda's panels that finds no answer, told with a way to try again; the installed version and the last install's failure before any check, a check that finds a newer
 // version with its notes (mark-up that came from outside shown as text), the daily check switched
 // on, the offer skipped and shown again, and an install that asks first and then shows its progress. The program runs the install as
 // a rehearsal (VQ_UPD_DRY_RUN), so it stays up at the last step.
@@ -81,6 +81,54 @@ after(async () => {
 const shoot = (name) => shootBothSizes(page, `update_page-${name}`, { fullPage: true });
 
 const panel = () => page.locator(".update-panel");
+
+// Each panel of Ayuda whose first read finds no answer says so, and its "Reintentar" shows the state.
+test("a failed read in Ayuda is told with a way to try again, which shows the panel", async () => {
+  const failing = new Set(["/api/autostart", "/api/update", "/api/manual"]);
+  await page.route(
+    (url) => failing.has(url.pathname),
+    (route) => route.fulfill({ status: 200, contentType: "text/plain", body: "sin respuesta" }),
+  );
+  const panels = [
+    {
+      address: "#ayuda/programa",
+      route: "/api/autostart",
+      failed: "No se pudo leer si VQ Control se abre con Windows.",
+      shown: () => page.getByRole("switch", { name: /Abrir VQ Control al iniciar Windows/ }),
+    },
+    {
+      address: "#ayuda/actualizaciones",
+      route: "/api/update",
+      failed: "No se pudo leer el estado de las actualizaciones",
+      shown: () => panel().getByRole("button", { name: "Buscar actualizaciones" }),
+    },
+    {
+      address: "#ayuda/manual",
+      route: "/api/manual",
+      failed: "No se pudo abrir el manual",
+      shown: () => page.locator(".manual-contents li").first(),
+    },
+  ];
+  for (const { address, route, failed, shown } of panels) {
+    await page.goto(`${serving.url}${address}`);
+    await page.getByText(failed).waitFor();
+    assert.equal(await page.getByRole("progressbar").count(), 0, `${address} still waits after its read failed`);
+    if (route === "/api/autostart") {
+      await shoot("startup-unread");
+      await page.getByRole("button", { name: "English", exact: true }).click();
+      await page.getByText("Could not read whether VQ Control opens with Windows.").waitFor();
+      await page.getByRole("button", { name: "Try again" }).waitFor();
+      await shoot("startup-unread-en");
+      await page.getByRole("button", { name: "Español", exact: true }).click();
+    }
+    failing.delete(route);
+    // Clicked without moving the focus: the Programa panel reads again by itself when the window gets it.
+    await page.getByRole("button", { name: "Reintentar" }).evaluate((button) => button.click());
+    await shown().waitFor();
+    assert.equal(await page.getByText(failed).count(), 0);
+  }
+  await page.unrouteAll();
+});
 
 test("before any check the panel names the installed version and the last install's failure", async () => {
   await page.goto(`${serving.url}#ayuda/actualizaciones`);

@@ -11,7 +11,10 @@ export const frameEnglish: Record<string, string> = {
   Programa: "Program",
   "Versión {0}": "Version {0}",
   "Leyendo si VQ Control se abre con Windows…": "Reading whether VQ Control opens with Windows…",
+  "No se pudo leer si VQ Control se abre con Windows.": "Could not read whether VQ Control opens with Windows.",
   "Abrir VQ Control al iniciar Windows": "Open VQ Control when Windows starts",
+  "Activando el inicio con Windows…": "Turning on start with Windows…",
+  "Quitando el inicio con Windows…": "Turning off start with Windows…",
   "Se queda en la bandeja del sistema, sin ventana, unos segundos después de iniciar sesión.":
     "It waits in the system tray, without a window, a few seconds after you sign in.",
   "Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda o el menú del icono de la bandeja.":

@@ -29,6 +29,8 @@ export function ManualPanel() {
   const language = lang.value;
   const [manual, setManual] = useState<Manual | null>(null);
   const [lost, setLost] = useState(false);
+  // Moves with each "Reintentar", which asks for the manual again.
+  const [attempt, setAttempt] = useState(0);
 
   useEffect(() => {
     let current = true;
@@ -43,7 +45,7 @@ export function ManualPanel() {
     return () => {
       current = false;
     };
-  }, [language]);
+  }, [language, attempt]);
 
   // The window's address names the section and panel, so the manual's own anchors scroll the text
   // instead of changing it.
@@ -75,7 +77,10 @@ export function ManualPanel() {
         </header>
         {lost ? (
           <EmptyState icon="help" title={t("No se pudo abrir el manual")}>
-            {t("VQ Control no respondió. Vuelve a abrir esta pestaña en unos segundos.")}
+            <p>{t("VQ Control no respondió. Vuelve a intentarlo en unos segundos.")}</p>
+            <button type="button" class="btn" onClick={() => setAttempt((n) => n + 1)}>
+              {t("Reintentar")}
+            </button>
           </EmptyState>
         ) : (
           <Progress label={t("Abriendo el manual…")} />

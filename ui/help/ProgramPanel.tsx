@@ -1,54 +1,76 @@
-import { useEffect, useState } from "preact/hooks";
-import { get, post, stateIn } from "../shared/api";
+import { useEffect } from "preact/hooks";
 import { Progress } from "../shared/Progress";
 import { Switch } from "../shared/Switch";
-import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
+import {
+  changeStartup,
+  readFailed,
+  reading,
+  readStartup,
+  readVersion,
+  startup,
+  switchingTo,
+  version,
+} from "./program_state";
 
-export interface StartupState {
-  enabled?: boolean | null;
-  ok?: boolean;
-  msg?: string;
+export type { StartupState } from "./program_state";
+
+function StartupSwitch() {
+  const current = startup.value;
+  const wanted = switchingTo.value;
+  if (current === null) {
+    if (!readFailed.value) return <Progress label={t("Leyendo si VQ Control se abre con Windows…")} />;
+    return (
+      <div class="program-startup-failed">
+        <p>{t("No se pudo leer si VQ Control se abre con Windows.")}</p>
+        <button type="button" class="btn" disabled={reading.value} onClick={() => void readStartup()}>
+          {t("Reintentar")}
+        </button>
+      </div>
+    );
+  }
+  const hint =
+    wanted === null
+      ? t("Se queda en la bandeja del sistema, sin ventana, unos segundos después de iniciar sesión.")
+      : wanted
+        ? t("Activando el inicio con Windows…")
+        : t("Quitando el inicio con Windows…");
+  return (
+    <Switch
+      label={t("Abrir VQ Control al iniciar Windows")}
+      hint={hint}
+      checked={current.enabled === true}
+      disabled={wanted !== null}
+      onChange={(on) => void changeStartup(on)}
+    />
+  );
 }
 
 // The program itself: its version, and whether it starts with Windows (into the tray, without its
 // window).
 export function ProgramPanel() {
-  const [startup, setStartup] = useState<StartupState | null>(null);
-  const [version, setVersion] = useState("");
-  const [busy, setBusy] = useState(false);
+  // Asked again each time the panel is opened, and when the player comes back to the window: the tray
+  // menu changes the same setting.
   useEffect(() => {
-    void get<StartupState>("/api/autostart").then((reply) => reply.kind === "ok" && setStartup(reply.data));
-    void get<{ version?: string }>("/api/version").then(
-      (reply) => reply.kind === "ok" && setVersion(reply.data.version ?? ""),
-    );
+    const look = () => {
+      if (switchingTo.value === null && !document.hidden) void readStartup();
+    };
+    look();
+    void readVersion();
+    window.addEventListener("focus", look);
+    document.addEventListener("visibilitychange", look);
+    return () => {
+      window.removeEventListener("focus", look);
+      document.removeEventListener("visibilitychange", look);
+    };
   }, []);
-  const change = async (on: boolean) => {
-    setBusy(true);
-    const reply = await post<StartupState>("/api/autostart", { on });
-    setBusy(false);
-    if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
-    // A switch that failed still says where the startup task stands.
-    const next = stateIn(reply, "enabled");
-    if (next) setStartup({ enabled: next.enabled === true });
-  };
   return (
     <section class="panel">
       <header>
         <h2>VQ Control</h2>
-        {version && <span class="muted">{t("Versión {0}", version)}</span>}
+        {version.value && <span class="muted">{t("Versión {0}", version.value)}</span>}
       </header>
-      {startup === null ? (
-        <Progress label={t("Leyendo si VQ Control se abre con Windows…")} />
-      ) : (
-        <Switch
-          label={t("Abrir VQ Control al iniciar Windows")}
-          hint={t("Se queda en la bandeja del sistema, sin ventana, unos segundos después de iniciar sesión.")}
-          checked={startup.enabled === true}
-          disabled={busy}
-          onChange={(on) => void change(on)}
-        />
-      )}
+      <StartupSwitch />
       <p class="muted">
         {t(
           "Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda o el menú del icono de la bandeja.",

@@ -85,7 +85,17 @@ export function UpdatePanel() {
         </header>
         {lost ? (
           <EmptyState title={t("No se pudo leer el estado de las actualizaciones")}>
-            {t("VQ Control no respondió. Vuelve a abrir esta sección en unos segundos.")}
+            <p>{t("VQ Control no respondió. Vuelve a intentarlo en unos segundos.")}</p>
+            <button
+              type="button"
+              class="btn"
+              onClick={() => {
+                setLost(false);
+                void load();
+              }}
+            >
+              {t("Reintentar")}
+            </button>
           </EmptyState>
         ) : (
           <Progress label={t("Leyendo el estado de las actualizaciones…")} />

@@ -11,7 +11,7 @@ export const manualEnglish: Record<string, string> = {
   "Versión {0} · {1}": "Version {0} · {1}",
   "VQ Control imprime el manual con el navegador; puede tardar hasta un minuto.":
     "VQ Control prints the manual with the browser; this can take up to a minute.",
-  "VQ Control no respondió. Vuelve a abrir esta pestaña en unos segundos.":
-    "VQ Control did not answer. Open this tab again in a few seconds.",
+  "VQ Control no respondió. Vuelve a intentarlo en unos segundos.":
+    "VQ Control did not answer. Try again in a few seconds.",
   "Web del autor": "Author's website",
 };

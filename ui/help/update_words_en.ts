@@ -37,8 +37,6 @@ export const updateEnglish: Record<string, string> = {
   "Última búsqueda": "Last check",
   "VQ Control descargará la versión nueva, comprobará su firma y se cerrará unos segundos para instalarla. Tus datos y ajustes se quedan.":
     "VQ Control will download the new version, check its signature and close for a few seconds to install it. Your data and settings stay.",
-  "VQ Control no respondió. Vuelve a abrir esta sección en unos segundos.":
-    "VQ Control did not answer. Open this section again in a few seconds.",
   "sin detalle": "no detail",
   "¿Instalar {0}?": "Install {0}?",
   "Saltaste la {0}: VQ Control no vuelve a ofrecértela. Si sale una más nueva, aparecerá aquí: VQ Control busca al abrirse, una vez al día.":
