@@ -36,7 +36,7 @@ TEST_F(MatchesView, WithoutMatchesTheViewStillHasEveryKey) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : v.items()) keys.push_back(key);
   EXPECT_EQ(keys,
-            (std::vector<std::string>{"enabled", "current", "discarded", "maps", "map_names", "list",
+            (std::vector<std::string>{"enabled", "current", "discarded", "discarded_why", "maps", "map_names", "list",
                                       "stored", "sel", "cmp", "chg", "cfgs", "cmap", "rwc", "overlay_item"}));
   EXPECT_TRUE(v["sel"].is_null());
   EXPECT_TRUE(v["cfgs"].is_null());
