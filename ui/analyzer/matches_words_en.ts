@@ -19,6 +19,7 @@ export const matchesEnglish: Record<string, string> = {
   "Ahora juegas {0}: sus partidas no cuentan para {1}.": "You are playing {0} now: its matches do not count for {1}.",
   "Cada juego": "Each game",
   "Elegir el valor en Optimizar": "Choose the value in Optimize",
+  "Elegir el valor de {0} en Optimizar": "Choose the value of {0} in Optimize",
   "Cierra el juego antes de cambiarlo: al salir reescribe su archivo.":
     "Close the game before changing it: it rewrites its file when it exits.",
   "Windows no dio los núcleos de tu procesador.": "Windows did not give your processor's cores.",

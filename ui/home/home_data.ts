@@ -70,10 +70,16 @@ function follow(): void {
 }
 
 // The player asked for an analysis: the first one, or again after a change.
+// The review shown so far stays on the page, the things to change by hand with their details, while the
+// new pass runs: the status answers it with `bg` set.
 export async function startAnalysis(): Promise<void> {
   endedWithoutRows = false;
-  await readStatus(true);
-  checks.value = { pending: true, step: "" };
+  const previous = checks.value;
+  const status = await readStatus(true);
+  if (!analysisBusy(status)) {
+    const kept = status?.checks?.length ? status : previous?.checks?.length ? previous : null;
+    checks.value = kept ? { ...kept, bg: true, step: "" } : { pending: true, step: "" };
+  }
   follow();
 }
 
