@@ -86,6 +86,10 @@ export function MatchesPage() {
   const counting = state === "starting" && view?.enabled === true;
   useEffect(() => {
     void load();
+    // A match closed while the window was away shows as soon as the player comes back.
+    const shown = () => document.hidden || void load();
+    document.addEventListener("visibilitychange", shown);
+    return () => document.removeEventListener("visibilitychange", shown);
   }, []);
   useEffect(() => {
     // A hidden window skips the refresh rather than queueing it.

@@ -91,12 +91,22 @@ export function afterChange(): void {
   follow();
 }
 
+// The window is usually put away while the player plays: coming back to it reads the summary and the
+// sessions again, so that the game's state and the session just played show at once.
+function onShown(): void {
+  if (document.hidden || !watching) return;
+  void loadHome();
+  void loadSessions();
+}
+
 export function watchHome(): () => void {
   watching = true;
   void loadHome();
   void loadSessions();
+  document.addEventListener("visibilitychange", onShown);
   return () => {
     watching = false;
     clearTimeout(followTimer);
+    document.removeEventListener("visibilitychange", onShown);
   };
 }
