@@ -180,7 +180,8 @@ base::Json pending_reply(common::Backend& backend, const HomeSources& sources) {
   }
   // The file holds the rows as found; the ones the player ignores since are marked as the page shows them.
   analysis::apply_ignore_marks(saved_rows, checks::optimize_ignored_ids(backend));
-  for (auto& [key, value] : full_reply(backend, sources, saved_rows).items()) reply[key] = std::move(value);
+  base::Json full = full_reply(backend, sources, saved_rows);
+  for (auto& [key, value] : full.items()) reply[key] = std::move(value);
   return reply;
 }
 
