@@ -240,6 +240,8 @@ test("the kept matches are listed, compared, marked with their map, filtered and
     .getByText("Tus últimas partidas de Black Ops 7 las limitó la tarjeta gráfica", { exact: false })
     .waitFor();
   for (const game of ["Black Ops 7", "Modern Warfare 4"]) await threads.locator(".check", { hasText: game }).first().waitFor();
+  // The plan shows no render-thread card while the chosen game's file is not read: nothing leads there.
+  assert.equal(await threads.getByRole("button", { name: /^Elegir el valor/ }).count(), 0);
   await shoot("matches-threads", threads);
 
   await page.getByRole("button", { name: "Comparar la partida del 2026-12-23 17:20" }).click();
@@ -450,6 +452,8 @@ test("once the PC is analysed, the render threads show the processor, the file's
   await bo7.getByText("16 en el archivo").waitFor();
   await bo7.getByText(/^Recomendado: 14 \(tus 15 núcleos físicos menos 1\) · el archivo admite de -?\d+ a 16/).waitFor();
   await threads.locator(".check", { hasText: "Modern Warfare 4" }).getByText(/^Abre Modern Warfare 4 una vez/).waitFor();
+  // Now the chosen game's file holds the setting, the plan has its card, and the way there is offered.
+  await threads.getByRole("button", { name: "Elegir el valor en Optimizar" }).waitFor();
   await shoot("matches-threads-analysed", threads);
 });
 
