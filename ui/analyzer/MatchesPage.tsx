@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from "preact/hooks";
+import { snapshot } from "../frame/poller";
 import { get, post } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
 import { Progress } from "../shared/Progress";
@@ -167,7 +168,7 @@ export function MatchesPage() {
         </header>
         <AnalysisSwitch view={view} onChange={(state) => showReplyView(state, { sel: null, vs: null, cmap: "all" })} />
         {view.enabled && <p class="muted">{overlayLineText(view.overlay_item === true)}</p>}
-        {discardedLines(view).map((line) => (
+        {discardedLines(view, snapshot.value.admin).map((line) => (
           <p key={line} class="muted">
             {line}
           </p>

@@ -145,6 +145,11 @@ test("the matches not kept are told by what each lacked, in the singular for one
   assert.deepEqual(discardedLines({ discarded: 1, discarded_why: { short: 0, frames: 1, samples: 0 } }), [
     "1 partida no se guardó en esta sesión: no hubo lecturas de FPS suficientes.",
   ]);
+  // Without administrator rights no frame is read: the player is told how to mend it.
+  const unread = discardedLines({ discarded: 2, discarded_why: { frames: 2 } }, false);
+  assert.equal(unread.length, 2);
+  assert.match(unread[1] ?? "", /^Sin permisos de administrador no se pueden leer los FPS/);
+  assert.equal(discardedLines({ discarded: 2, discarded_why: { short: 2 } }, false).length, 1);
   assert.deepEqual(discardedLines({ discarded: 6, discarded_why: { short: 3, frames: 0, samples: 2 } }), [
     "3 partidas cortas no se guardaron en esta sesión.",
     "2 partidas no se guardaron en esta sesión: se tomaron muy pocas muestras.",

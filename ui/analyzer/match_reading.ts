@@ -167,7 +167,8 @@ export function overlayLineText(onOverlay: boolean): string {
 // The matches not kept in this session, each told by what it lacked: too short, without enough FPS
 // readings (every match, a long one too, while the frames cannot be read), or with too few samples.
 // A count the reply does not explain is told without a reason.
-export function discardedLines(view: Pick<MatchesView, "discarded" | "discarded_why">): string[] {
+// Without administrator rights no frame is read, and the lines say how to mend that.
+export function discardedLines(view: Pick<MatchesView, "discarded" | "discarded_why">, admin?: boolean): string[] {
   const total = isNumber(view.discarded) && view.discarded > 0 ? view.discarded : 0;
   const why = view.discarded_why ?? {};
   const count = (value: unknown) => (isNumber(value) && value > 0 ? value : 0);
@@ -187,6 +188,12 @@ export function discardedLines(view: Pick<MatchesView, "discarded" | "discarded_
       frames === 1
         ? t("1 partida no se guardó en esta sesión: no hubo lecturas de FPS suficientes.")
         : t("{0} partidas no se guardaron en esta sesión: no hubo lecturas de FPS suficientes.", num(frames)),
+    );
+  if (frames > 0 && admin === false)
+    lines.push(
+      t(
+        "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.",
+      ),
     );
   if (samples > 0)
     lines.push(
