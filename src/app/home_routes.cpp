@@ -44,6 +44,7 @@ namespace {
 home::HomeSources machine_home_sources(const common::SharedBackend& backend, bool records_seen) {
   home::HomeSources sources;
   sources.records_seen = records_seen;
+  sources.saved_review = records_seen;  // the start page; the report keeps to the live analysis
   sources.data_folder = core::data_dir();
   sources.load_sessions = [folder = sources.data_folder] { return home::load_sessions(folder); };
   sources.list_game_config_files = [backend] {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ignore_marks.h"
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "checks/check_ranking.h"
@@ -69,13 +70,6 @@ base::Json value_of_row(const base::Json& rows, std::string_view id) {
     if (row_id && *row_id == id) return member_or_null(row, "value");
   }
   return base::Json();
-}
-
-base::Json pending_reply(common::Backend& backend, const HomeSources& sources) {
-  const base::Json saved_rows = rows_of(core::read_json_file(sources.data_folder / kSavedAnalysisFile));
-  return base::Json{{"pending", true},
-                    {"saved", saved_rows.empty() ? base::Json() : checks::home_score(saved_rows)},
-                    {"optimized_at", checks::optimize_state_get(backend, "optimized_at")}};
 }
 
 // The notices of this call, recording the versions met for the first time.
@@ -171,6 +165,24 @@ base::Json home_hardware(const base::Json& info, const base::Json& rows) {
                     {"board", board_text},
                     {"ram", value_of_row(rows, "ram_total")},
                     {"ram_speed", value_of_row(rows, "ram_speed")}};
+}
+
+// Before this run's first analysis ends, the start page shows the saved one in full (its actions,
+// notices and what only the player can change) under `pending`, as the checks page keeps the previous
+// result while a pass runs; a reading for the report gets the score alone.
+base::Json pending_reply(common::Backend& backend, const HomeSources& sources) {
+  base::Json saved_rows = rows_of(core::read_json_file(sources.data_folder / kSavedAnalysisFile));
+  base::Json reply{{"pending", true},
+                   {"saved", saved_rows.empty() ? base::Json() : checks::home_score(saved_rows)}};
+  if (saved_rows.empty() || !sources.saved_review) {
+    reply["optimized_at"] = checks::optimize_state_get(backend, "optimized_at");
+    return reply;
+  }
+  // The file holds the rows as found; the ones the player ignores since are marked as the page shows them.
+  analysis::apply_ignore_marks(saved_rows, checks::optimize_ignored_ids(backend));
+  base::Json full = full_reply(backend, sources, saved_rows);
+  for (auto& [key, value] : full.items()) reply[key] = std::move(value);
+  return reply;
 }
 
 base::Json home_json(common::Backend& backend, const HomeSources& sources) {

@@ -25,6 +25,8 @@ struct HomeSources {
   // The start page records the driver and game versions it meets, so that each notice shows once;
   // a reading for the report records nothing, or it would use up a notice Inicio never showed.
   bool records_seen = true;
+  // While this run's first analysis runs, the saved one is given in full, not its score alone.
+  bool saved_review = true;
 };
 
 // The three optimisation profiles, {name, desc} by key.
@@ -41,7 +43,8 @@ base::Json home_manual_list(const base::Json& rows);
 base::Json home_hardware(const base::Json& info, const base::Json& rows);
 
 // The reply of GET /api/home: the full page when the live analysis has rows, else
-// {pending: true, saved, optimized_at} with the score of the saved analysis.
+// {pending: true, saved, optimized_at} with the score of the saved analysis, followed by the full page
+// of the saved analysis when there is one and `saved_review` asks for it.
 base::Json home_json(common::Backend& backend, const HomeSources& sources);
 
 }  // namespace vq::home

@@ -6,10 +6,13 @@
 namespace vq::matches {
 namespace {
 
-bool worth_keeping(const OpenMatch& match, const std::optional<FrameSlot>& frames) {
-  if (!frames) return false;
-  return match.last_seen - match.start >= kLeastMatchSecs && frames->match.frames >= kLeastMatchFrames &&
-         match.samples.size() >= kLeastMatchSamples;
+// The counter of the first condition the match misses, or none when it is worth keeping.
+std::uint64_t* missed_condition(DiscardCounts& counts, const OpenMatch& match,
+                                const std::optional<FrameSlot>& frames) {
+  if (match.last_seen - match.start < kLeastMatchSecs) return &counts.short_play;
+  if (!frames || frames->match.frames < kLeastMatchFrames) return &counts.few_frames;
+  if (match.samples.size() < kLeastMatchSamples) return &counts.few_samples;
+  return nullptr;
 }
 
 void add_recognised_map(MatchStore& store, base::Json& record, double start) {
@@ -57,7 +60,8 @@ void close_match(MatchStore& store, MainState& state) {
   }
   state.server.reset();
   if (!match) return;
-  if (!worth_keeping(*match, frames)) {
+  if (std::uint64_t* reason = missed_condition(state.discarded_why, *match, frames)) {
+    ++*reason;
     ++state.discarded;
     return;
   }

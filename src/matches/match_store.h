@@ -77,6 +77,14 @@ struct NoisyKeyCache {
   std::vector<std::string> keys;
 };
 
+// Matches dropped in this run: too short, with too few frames read (no FPS readings, as without
+// administrator rights), or with too few samples taken.
+struct DiscardCounts {
+  std::uint64_t short_play = 0;
+  std::uint64_t few_frames = 0;
+  std::uint64_t few_samples = 0;
+};
+
 // What the main lock guards.
 struct MainState {
   std::optional<OpenMatch> open;
@@ -84,6 +92,8 @@ struct MainState {
   base::Json document;         // {matches, configs, fconfigs}
   std::optional<TrackedServer> server;
   std::uint64_t discarded = 0;
+  // Why those matches were dropped, each counted under the first condition it missed.
+  DiscardCounts discarded_why;
   std::optional<NoisyKeyCache> noisy_keys;
   // The file on disk could not be read as a store: it is set aside before a save replaces it, and
   // every save tries again until that has happened.

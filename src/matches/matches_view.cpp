@@ -168,6 +168,9 @@ base::Json matches_view(MatchStore& store, MainState& state, const base::Json& s
   view["enabled"] = base::json_truthy(member_or_null(prefs, "analysis"));
   view["current"] = tracker_state(state, now);
   view["discarded"] = state.discarded;
+  view["discarded_why"] = {{"short", state.discarded_why.short_play},
+                           {"frames", state.discarded_why.few_frames},
+                           {"samples", state.discarded_why.few_samples}};
   view["maps"] = per_game_maps();
   view["map_names"] = map_names();
   view["list"] = std::move(list);

@@ -151,8 +151,9 @@ Json app_item(const AppUsage& app, const std::vector<UsageFinding>& findings) {
   std::string reasons = findings.front().text;
   if (findings.size() > 1) reasons += " y " + findings[1].text;
   const std::string label = wording.label.empty() ? "" : fmt::format(" ({})", wording.label);
+  // The program's own window is a browser too, but its processes are told apart as VQ Control's and
+  // never counted here, so the advice is the kind's alone.
   std::string advice(wording.advice);
-  if (app.name == "Microsoft Edge") advice += " (Incluye la ventana de VQ Control si está abierta.)";
   return Json{{"level", any_red && !stream_gpu ? "red" : "yellow"},
               {"app", app.name},
               {"score", findings.front().score},

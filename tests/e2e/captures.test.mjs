@@ -1,9 +1,10 @@
 // A recording on the test PC, started by its route and by the recording hotkey pressed in the game:
-// saved, listed, opened, renamed, exported as CSV and deleted, and the program still ends cleanly.
+// saved, listed, opened, renamed, exported as CSV and deleted; a capture saved by the hotkey shows in
+// the list on screen by itself; and the program still ends cleanly.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
-import { TestPc } from "./lib/test_pc.mjs";
+import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 const pc = new TestPc("captures", 3);
@@ -17,7 +18,11 @@ before(async () => {
   token = await pc.token(serving.port);
 });
 
-after(() => pc.down());
+let browser;
+after(async () => {
+  await browser?.close();
+  await pc.down();
+});
 
 const post = (pathname, body) => pc.postJson(serving.port, pathname, body, { token });
 
@@ -106,11 +111,21 @@ test("the recording hotkey pressed in the game starts a recording and pressed ag
   assert.equal(changed.hotkey, "Ctrl+Alt+R");
   await post("/api/prefs", { rec_delay: 10 });
 
+  // The capture list is on screen while the hotkey records in the background: the saved capture
+  // shows in it without a click.
+  browser = await launchChromium();
+  const errors = [];
+  const page = await watchedPage(browser, errors);
+  await page.goto(`${serving.url}#analizador`);
+  await page.getByText("Aún no hay capturas").waitFor();
+
   await pc.startGame();
   await pc.key("ctrl+alt+r");
   await waitFor(async () => (await metrics()).rec?.recording === true, "a recording");
   await pc.key("ctrl+alt+r");
   await waitFor(async () => (await captures()).length === 1, "a saved capture");
+  await page.getByRole("heading", { name: "1 captura guardada" }).waitFor();
+  assert.deepEqual(errors, []);
 
   // The hotkey starts at once but keeps the delay the user saved.
   const prefs = await post("/api/prefs", {});

@@ -1,5 +1,5 @@
-// The start page's routes through the real program: a first start scores the saved analysis while
-// the live one is pending, the play sessions are listed with their ids and deleted, a closed notice
+// The start page's routes through the real program: a first start shows the saved analysis in full
+// while the live one is pending, the play sessions are listed with their ids and deleted, a closed notice
 // is remembered, and the render-thread card says when the game's file has no such setting.
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -43,12 +43,18 @@ before(async () => {
 
 after(() => pc.down());
 
-test("before the first analysis of this run the saved one is scored", async () => {
+test("before the first analysis of this run the saved one is shown in full", async () => {
   const home = await get("/api/home");
   if (home.pending) {
-    assert.deepEqual(Object.keys(home), ["pending", "saved", "optimized_at"]);
+    assert.deepEqual(Object.keys(home).slice(0, 3), ["pending", "saved", "score"]);
     assert.equal(typeof home.saved.score, "number");
+    assert.deepEqual(home.score, home.saved);
     assert.equal(home.optimized_at, null);
+    // The saved review's thing to fix is offered while this run's pass goes on.
+    assert.deepEqual(
+      home.actions.map((action) => action.id),
+      ["game_mode"],
+    );
   } else {
     // The background analysis of the start finished first: the whole page.
     assert.equal(home.profile, "competitivo");

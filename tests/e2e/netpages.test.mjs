@@ -240,6 +240,8 @@ test("the kept matches are listed, compared, marked with their map, filtered and
     .getByText("Tus últimas partidas de Black Ops 7 las limitó la tarjeta gráfica", { exact: false })
     .waitFor();
   for (const game of ["Black Ops 7", "Modern Warfare 4"]) await threads.locator(".check", { hasText: game }).first().waitFor();
+  // The plan shows no render-thread card while the chosen game's file is not read: nothing leads there.
+  assert.equal(await threads.getByRole("button", { name: /^Elegir el valor/ }).count(), 0);
   await shoot("matches-threads", threads);
 
   await page.getByRole("button", { name: "Comparar la partida del 2026-12-23 17:20" }).click();
@@ -351,19 +353,34 @@ function unknownConfigMatches(kept) {
 test("a match that ended without its map is asked for by its game's maps, and the answer is kept", async () => {
   // The page leaves first, so that it never asks a program that is gone; the new run's page then
   // comes with its own token.
-  await page.goto("about:blank");
-  await pc.quit(serving.port);
-  assert.equal(await pc.exited(program), 0);
   const kept = JSON.parse(readFileSync(path.join(fixtures, "netpages_partidas.json"), "utf8"));
   const recent = recentMatch(kept.matches[0]);
   kept.matches.unshift(recent);
   kept.matches.push(...unknownConfigMatches(kept.matches[1]));
-  writeFileSync(path.join(pc.folder, "data", "partidas.json"), JSON.stringify(kept));
-  ({ program, serving } = await pc.startServing());
-  await page.goto(`${serving.url}#analizador/matches`);
+  const restartWithTheRecentMatch = async () => {
+    await page.goto("about:blank");
+    await pc.quit(serving.port);
+    assert.equal(await pc.exited(program), 0);
+    writeFileSync(path.join(pc.folder, "data", "partidas.json"), JSON.stringify(kept));
+    ({ program, serving } = await pc.startServing());
+    await page.goto(`${serving.url}#analizador/matches`);
+  };
+  await restartWithTheRecentMatch();
 
   const question = panel("Mapa de tu última partida");
-  await question.getByRole("heading", { name: "¿En qué mapa jugaste tu última partida?" }).waitFor({ timeout: 20000 });
+  const asked = question.getByRole("heading", { name: "¿En qué mapa jugaste tu última partida?" });
+  await asked.waitFor({ timeout: 20000 });
+  // The map given in the match's own detail answers the question too: it leaves, and its "No lo sé"
+  // is no longer there to clear the map just chosen.
+  await panel("Partida elegida")
+    .locator("label", { hasText: "Mapa de esta partida" })
+    .locator("select")
+    .selectOption("verdansk");
+  await question.waitFor({ state: "detached" });
+  assert.equal(matchesFile().matches[0].map, "verdansk");
+
+  await restartWithTheRecentMatch();
+  await asked.waitFor({ timeout: 20000 });
   await question.getByText(`Modern Warfare 4 · Partida del ${recent.when} · 12:00`).waitFor();
   const maps = await question.getByRole("button").allInnerTexts();
   assert.deepEqual(maps, ["Hajin", "Verdansk", "Rebirth Island", "Zodiac", "Vondel", "Otro mapa grande", "Otro mapa chico (Resurgence)", "No lo sé"]);
@@ -435,6 +452,8 @@ test("once the PC is analysed, the render threads show the processor, the file's
   await bo7.getByText("16 en el archivo").waitFor();
   await bo7.getByText(/^Recomendado: 14 \(tus 15 núcleos físicos menos 1\) · el archivo admite de -?\d+ a 16/).waitFor();
   await threads.locator(".check", { hasText: "Modern Warfare 4" }).getByText(/^Abre Modern Warfare 4 una vez/).waitFor();
+  // Now the chosen game's file holds the setting, the plan has its card, and the way there is offered.
+  await threads.getByRole("button", { name: "Elegir el valor en Optimizar" }).waitFor();
   await shoot("matches-threads-analysed", threads);
 });
 

@@ -53,6 +53,28 @@ TEST_F(HomeReplyTest, WithoutRowsThePendingReplyScoresTheSavedAnalysis) {
   EXPECT_TRUE(reply["saved"].contains("score"));
 }
 
+// During this run's first pass the start page keeps the saved review whole, as the checks page does,
+// with the rows ignored since then left out of its actions; the report still gets the score alone.
+TEST_F(HomeReplyTest, WhileTheFirstPassRunsTheStartPageShowsTheSavedReviewInFull) {
+  testing::write_file(fx.folder / "analisis_guardado.json",
+                      base::json_compact(Json{{"checks", {fix_row("a", "red"), fix_row("b", "yellow")}}}));
+  checks::optimize_state_set(*fx.backend, {{"ignored", {"a"}}});
+  const Json reply = home_json(*fx.backend, sources());
+  EXPECT_EQ(reply["pending"], true);
+  EXPECT_TRUE(reply["saved"].is_object());
+  ASSERT_EQ(reply["actions"].size(), 1u);
+  EXPECT_EQ(reply["actions"][0]["id"], "b");
+  EXPECT_TRUE(reply["notices"].is_array());
+  EXPECT_EQ(reply["cfg_game"], json(R"({"sel": "bf6"})"));
+
+  HomeSources report = sources();
+  report.saved_review = false;
+  const Json bare = home_json(*fx.backend, report);
+  std::vector<std::string> keys;
+  for (const auto& item : bare.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"pending", "saved", "optimized_at"}));
+}
+
 TEST_F(HomeReplyTest, FullReplyHasEveryKeyInOrder) {
   sessions = json(R"([{"id": "new", "ping_avg": 100}, {"id": "old"}])");
   set_rows(

@@ -184,6 +184,29 @@ TEST_F(MatchClose, ShortMatchesAreOnlyCounted) {
   EXPECT_EQ(store().main.lock()->discarded, 2u);
 }
 
+// Without FPS readings every match is dropped, a long one too: it must be counted as such, not as short.
+TEST_F(MatchClose, EachDroppedMatchIsCountedUnderTheConditionItMissed) {
+  OpenMatch long_match = match_of(1200);
+  open_with(long_match, 0);
+  close();
+  store().main.lock()->open = long_match;  // no frame read at all
+  close();
+  OpenMatch short_match = match_of(60);
+  short_match.last_seen = short_match.start + 100;
+  open_with(short_match, 0);  // short and frameless: told by the first condition it missed
+  close();
+  OpenMatch sparse = match_of(30);
+  sparse.last_seen = sparse.start + 400;
+  open_with(sparse, 20000);
+  close();
+  const auto state = store().main.lock();
+  EXPECT_EQ(state->discarded, 4u);
+  EXPECT_EQ(state->discarded_why.short_play, 1u);
+  EXPECT_EQ(state->discarded_why.few_frames, 2u);
+  EXPECT_EQ(state->discarded_why.few_samples, 1u);
+  EXPECT_FALSE(file_text("partidas.json"));
+}
+
 TEST_F(MatchClose, AClosedMatchWhoseSaveFailsIsLoggedAndSavedByTheNextSave) {
   store();
   std::filesystem::create_directory(dir_ / "partidas.json.tmp");  // the staging file cannot be written

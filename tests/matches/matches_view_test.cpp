@@ -35,12 +35,13 @@ TEST_F(MatchesView, WithoutMatchesTheViewStillHasEveryKey) {
   const Json v = view();
   std::vector<std::string> keys;
   for (const auto& [key, value] : v.items()) keys.push_back(key);
-  EXPECT_EQ(keys,
-            (std::vector<std::string>{"enabled", "current", "discarded", "maps", "map_names", "list",
-                                      "stored", "sel", "cmp", "chg", "cfgs", "cmap", "rwc", "overlay_item"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"enabled", "current", "discarded", "discarded_why", "maps",
+                                            "map_names", "list", "stored", "sel", "cmp", "chg", "cfgs",
+                                            "cmap", "rwc", "overlay_item"}));
   EXPECT_TRUE(v["sel"].is_null());
   EXPECT_TRUE(v["cfgs"].is_null());
   EXPECT_EQ(v["current"], (Json{{"state", "waiting"}, {"in_s", nullptr}}));
+  EXPECT_EQ(v["discarded_why"], (Json{{"short", 0}, {"frames", 0}, {"samples", 0}}));
   EXPECT_EQ(v["maps"]["mw4"][0], (Json{{"id", "hajin"}, {"name", "Hajin"}, {"size", "grande"}}));
   EXPECT_EQ(v["maps"]["bo7"].size(), 7u);
   EXPECT_EQ(v["map_names"].size(), 10u);

@@ -74,6 +74,7 @@ TEST(LiveDiagnosis, SystemPressureComesFirstAndAtMostFourAppsRemain) {
   Json procs = Json::array();
   for (const char* exe : {"a.exe", "b.exe", "c.exe", "d.exe", "e.exe"}) procs.push_back(process(exe, 10, 4));
   procs.push_back(process("msedge.exe", 11, 1, 2048));
+  procs.push_back(process("msedge.exe", 99, 40));  // the program's own window: never Edge's
   const Json result = live_diagnosis(snapshot, procs, Json::array(), std::nullopt, {{99, "VQ Control"}});
   const Json& items = result["items"];
   ASSERT_EQ(items.size(), 8u);
@@ -84,10 +85,10 @@ TEST(LiveDiagnosis, SystemPressureComesFirstAndAtMostFourAppsRemain) {
   // Edge's memory finding is red (RAM at 92 %) and so goes before the yellow processor findings.
   EXPECT_EQ(items[4]["app"], "Microsoft Edge");
   EXPECT_EQ(items[4]["level"], "red");
+  EXPECT_EQ(items[4]["short"], "Microsoft Edge · 2.0 GB RAM");
+  // The window is counted as the program's, so the advice does not say it may be in Edge's figures.
   EXPECT_EQ(items[4]["advice"],
-            "Cierra las pestañas con video o desactiva la aceleración por hardware del navegador. (Incluye "
-            "la ventana "
-            "de VQ Control si está abierta.)");
+            "Cierra las pestañas con video o desactiva la aceleración por hardware del navegador.");
   EXPECT_EQ(items[5]["app"], "A");
   EXPECT_EQ(items[7]["app"], "C");
   EXPECT_EQ(result["summary"]["text"],

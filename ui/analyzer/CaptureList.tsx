@@ -10,6 +10,9 @@ import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import type { CaptureSummary } from "./capture";
 
+// How often the list is read again while it is on screen.
+const refreshMs = 5000;
+
 type Asked = { kind: "delete"; capture: CaptureSummary } | { kind: "delete_all" } | null;
 
 export function csvAddress(id: string): string {
@@ -119,12 +122,24 @@ export function CaptureList() {
   const load = async () => {
     const reply = await get<CaptureSummary[]>("/api/captures");
     if (reply.kind === "ok" && Array.isArray(reply.data)) {
+      const ids = new Set(reply.data.map((c) => c.id));
       setList(reply.data);
+      // A capture deleted meanwhile is no choice for a comparison any more.
+      setPicked((now) => (now.every((id) => ids.has(id)) ? now : now.filter((id) => ids.has(id))));
       setFailed(false);
     } else setFailed(true);
   };
   useEffect(() => {
     void load();
+    // A capture is also saved by the hotkey or when a set length ends, with this list on screen or the
+    // window away: the list is read again now and then while shown, and as soon as it shows again.
+    const timer = setInterval(() => document.hidden || void load(), refreshMs);
+    const shown = () => document.hidden || void load();
+    document.addEventListener("visibilitychange", shown);
+    return () => {
+      clearInterval(timer);
+      document.removeEventListener("visibilitychange", shown);
+    };
   }, []);
 
   const rename = async (id: string) => {

@@ -6,8 +6,9 @@ import { t } from "../shared/words";
 import type { MapRow, MatchRecord, PendingMap } from "./match_types";
 
 interface Props {
-  // The newest kept match: a new one is a new question.
-  newest: number | null;
+  // The newest kept match as the page shows it: a new one is a new question, and one whose map was
+  // given (or left unknown) elsewhere on the page is no question any more.
+  newest: MatchRecord | null;
   onMap: (id: number, map: string | null) => Promise<boolean>;
 }
 
@@ -16,6 +17,8 @@ interface Props {
 export function MapQuestion({ newest, onMap }: Props) {
   const [pending, setPending] = useState<{ match: MatchRecord; maps: MapRow[] } | null>(null);
   const [busy, setBusy] = useState(false);
+  const newestId = typeof newest?.id === "number" ? newest.id : null;
+  const answered = Boolean(newest?.map) || newest?.map_skip === true;
   useEffect(() => {
     let alive = true;
     void post<PendingMap>("/api/matches", { action: "pending" }).then((reply) => {
@@ -26,8 +29,10 @@ export function MapQuestion({ newest, onMap }: Props) {
     return () => {
       alive = false;
     };
-  }, [newest]);
+  }, [newestId, answered]);
   if (!pending || typeof pending.match.id !== "number") return null;
+  // Answered meanwhile in «Mapa de esta partida»: asking again, or "No lo sé" clearing that map, would be wrong.
+  if (pending.match.id === newestId && answered) return null;
   const { match, maps } = pending;
   const answer = async (row: MapRow | null) => {
     setBusy(true);

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from "preact/hooks";
+import { snapshot } from "../frame/poller";
 import { get, post } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
 import { Progress } from "../shared/Progress";
@@ -10,13 +11,15 @@ import { ConfigTable } from "./ConfigTable";
 import { MapQuestion } from "./MapQuestion";
 import { MatchDetail } from "./MatchDetail";
 import { MatchList } from "./MatchList";
-import { currentText, discardedText, overlayLineText } from "./match_reading";
+import { currentAfter, currentText, discardedLines, overlayLineText } from "./match_reading";
 import type { MatchesView } from "./match_types";
 import { RenderThreadsAnalysis } from "./RenderThreadsAnalysis";
 import "./matches.css";
 
-// While the matches are shown, the state of the match under way is asked for again now and then.
+// While the matches are shown, the state of the match under way is asked for again now and then,
+// and more often while a server counts towards a match, which opens when the countdown ends.
 const refreshMs = 15000;
+const countdownRefreshMs = 3000;
 
 interface Choice {
   sel: number | null;
@@ -64,20 +67,41 @@ export function MatchesPage() {
   const [choice, setChoice] = useState<Choice>({ sel: null, vs: null, cmap: "all" });
   const latest = useRef(choice);
   latest.current = choice;
+  // When the view shown was built, so that the countdown and the time played go on from it.
+  const shownAt = useRef(Date.now());
+  const [now, setNow] = useState(Date.now());
 
+  const show = (next: MatchesView) => {
+    shownAt.current = Date.now();
+    setNow(shownAt.current);
+    setView(next);
+  };
   const load = async (next: Choice = latest.current) => {
     const reply = await get<MatchesView>(`/api/matches?${query(next)}`);
     if (reply.kind === "ok" && reply.data && typeof reply.data === "object") {
-      setView(reply.data);
+      show(reply.data);
       setFailed(false);
     } else setFailed(true);
   };
+  const state = view?.current?.state;
+  const counting = state === "starting" && view?.enabled === true;
   useEffect(() => {
     void load();
-    // A hidden window skips the refresh rather than queueing it.
-    const timer = setInterval(() => document.hidden || void load(), refreshMs);
-    return () => clearInterval(timer);
+    // A match closed while the window was away shows as soon as the player comes back.
+    const shown = () => document.hidden || void load();
+    document.addEventListener("visibilitychange", shown);
+    return () => document.removeEventListener("visibilitychange", shown);
   }, []);
+  useEffect(() => {
+    // A hidden window skips the refresh rather than queueing it.
+    const timer = setInterval(() => document.hidden || void load(), counting ? countdownRefreshMs : refreshMs);
+    return () => clearInterval(timer);
+  }, [counting]);
+  useEffect(() => {
+    if (state !== "starting" && state !== "match") return;
+    const timer = setInterval(() => setNow(Date.now()), 1000);
+    return () => clearInterval(timer);
+  }, [state]);
 
   const choose = (next: Partial<Choice>) => {
     const merged = { ...latest.current, ...next };
@@ -90,7 +114,7 @@ export function MatchesPage() {
     const next = { ...latest.current, ...shown };
     latest.current = next;
     setChoice(next);
-    setView(state);
+    show(state);
   };
   const act = async (body: Record<string, unknown>, shown: Partial<Choice> = {}) => {
     const reply = await post<{ ok?: boolean; state?: MatchesView }>(
@@ -138,13 +162,19 @@ export function MatchesPage() {
       <section class="panel">
         <header>
           <h2>{t("Partidas")}</h2>
-          <span class="muted">{currentText(view)}</span>
+          <span class="muted">
+            {currentText({ ...view, current: currentAfter(view, (now - shownAt.current) / 1000) })}
+          </span>
         </header>
         <AnalysisSwitch view={view} onChange={(state) => showReplyView(state, { sel: null, vs: null, cmap: "all" })} />
         {view.enabled && <p class="muted">{overlayLineText(view.overlay_item === true)}</p>}
-        {discardedText(view.discarded) && <p class="muted">{discardedText(view.discarded)}</p>}
+        {discardedLines(view, snapshot.value.admin).map((line) => (
+          <p key={line} class="muted">
+            {line}
+          </p>
+        ))}
       </section>
-      <MapQuestion newest={typeof list[0]?.id === "number" ? list[0].id : null} onMap={nameMap} />
+      <MapQuestion newest={list[0] ?? null} onMap={nameMap} />
       {list.length === 0 ? (
         <div class="panel">
           <EmptyState icon="game" title={t("Aún no hay partidas guardadas")}>

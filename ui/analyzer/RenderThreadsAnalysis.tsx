@@ -50,6 +50,7 @@ function ManualGame({ game, chosen, analyzed }: { game: RwcManualGame; chosen: b
 export function RenderThreadsAnalysis({ rwc }: { rwc: RwcAnalysis }) {
   const game = rwc.game ?? t("el juego");
   const chosen = rwc.manual?.sel ?? null;
+  const planGame = (rwc.manual?.games ?? []).find((each) => each.id === chosen && each.has);
   return (
     <section class="panel" aria-label={t("Hilos de render")}>
       <header>
@@ -83,14 +84,20 @@ export function RenderThreadsAnalysis({ rwc }: { rwc: RwcAnalysis }) {
       {(rwc.manual?.games ?? []).map((each) => (
         <ManualGame key={each.id} game={each} chosen={each.id === chosen} analyzed={rwc.cpu !== null} />
       ))}
-      <div class="row">
-        <button type="button" class="btn btn-small" onClick={() => go("optimizar", "plan")}>
-          {t("Elegir el valor en Optimizar")}
-        </button>
-        {rwc.manual?.game_open && (
-          <span class="muted">{t("Cierra el juego antes de cambiarlo: al salir reescribe su archivo.")}</span>
-        )}
-      </div>
+      {/* The plan in Optimizar shows its render-thread card for the game chosen there, and only when
+          that game's file holds the setting: the way there is offered where it leads to that card. */}
+      {planGame && (
+        <div class="row">
+          <button type="button" class="btn btn-small" onClick={() => go("optimizar", "plan")}>
+            {planGame.id === rwc.gid
+              ? t("Elegir el valor en Optimizar")
+              : t("Elegir el valor de {0} en Optimizar", planGame.name)}
+          </button>
+          {rwc.manual?.game_open && (
+            <span class="muted">{t("Cierra el juego antes de cambiarlo: al salir reescribe su archivo.")}</span>
+          )}
+        </div>
+      )}
     </section>
   );
 }

@@ -3,8 +3,9 @@ import { test } from "node:test";
 import { lang } from "../shared/lang";
 import {
   configChangeNotes,
+  currentAfter,
   currentText,
-  discardedText,
+  discardedLines,
   groupCount,
   isBest,
   mapChoices,
@@ -77,6 +78,23 @@ test("map names, verdict levels and table cells read as the page shows them", ()
       "Esperando una partida",
     ],
   );
+  // Between refreshes the countdown goes down to 0 and no further, and the time played goes on.
+  const at = (current: MatchesView["current"], elapsed: number) =>
+    currentText({ enabled: true, current: currentAfter({ enabled: true, current }, elapsed) });
+  assert.deepEqual(
+    [
+      at({ state: "starting", in_s: 12 }, 4.6),
+      at({ state: "starting", in_s: 12 }, 30),
+      at({ state: "match", since: 125, rwc: null }, 10),
+      at({ state: "waiting", in_s: null }, 10),
+    ],
+    [
+      "Servidor detectado: la partida empieza a contar en 8 s",
+      "Servidor detectado: la partida empieza a contar en 0 s",
+      "Partida en curso: 2:15",
+      "Esperando una partida",
+    ],
+  );
   // The program counts maps by a label it sends as a key: one it does not know, or none, reads as words.
   assert.equal(
     mapMix({ num: 1, maps: { Avalon: 2, "sin marcar": 1, null: 1, Verdansk: 0 } }),
@@ -120,14 +138,28 @@ test("the render-thread analyzer answers with the file's value, or says how to g
   assert.match(processorLayout(""), /^Windows no dio los núcleos/);
 });
 
-test("the short matches not kept read in the singular for one, in either language", () => {
-  assert.equal(discardedText(0), "");
-  assert.equal(discardedText(undefined), "");
-  assert.equal(discardedText(1), "1 partida corta no se guardó en esta sesión.");
-  assert.equal(discardedText(3), "3 partidas cortas no se guardaron en esta sesión.");
+test("the matches not kept are told by what each lacked, in the singular for one, in either language", () => {
+  assert.deepEqual(discardedLines({ discarded: 0 }), []);
+  assert.deepEqual(discardedLines({}), []);
+  // Without FPS readings a long match is dropped too: it is not told as short.
+  assert.deepEqual(discardedLines({ discarded: 1, discarded_why: { short: 0, frames: 1, samples: 0 } }), [
+    "1 partida no se guardó en esta sesión: no hubo lecturas de FPS suficientes.",
+  ]);
+  // Without administrator rights no frame is read: the player is told how to mend it.
+  const unread = discardedLines({ discarded: 2, discarded_why: { frames: 2 } }, false);
+  assert.equal(unread.length, 2);
+  assert.match(unread[1] ?? "", /^Sin permisos de administrador no se pueden leer los FPS/);
+  assert.equal(discardedLines({ discarded: 2, discarded_why: { short: 2 } }, false).length, 1);
+  assert.deepEqual(discardedLines({ discarded: 6, discarded_why: { short: 3, frames: 0, samples: 2 } }), [
+    "3 partidas cortas no se guardaron en esta sesión.",
+    "2 partidas no se guardaron en esta sesión: se tomaron muy pocas muestras.",
+    "1 partida no se guardó en esta sesión.",
+  ]);
   lang.value = "en";
-  assert.equal(discardedText(1), "1 short match was not kept in this session.");
-  assert.equal(discardedText(2), "2 short matches were not kept in this session.");
+  assert.deepEqual(discardedLines({ discarded: 3, discarded_why: { short: 1, frames: 2 } }), [
+    "1 short match was not kept in this session.",
+    "2 matches were not kept in this session: there were not enough FPS readings.",
+  ]);
   lang.value = "es";
 });
 

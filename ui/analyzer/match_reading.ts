@@ -121,6 +121,18 @@ export function rwcHeadline(rwc: RwcAnalysis): string {
 
 // What the tracker is doing now: a match under way, a server counting towards one, or waiting. A
 // server counts only while analysis is on: switched off, the program forgets it at its next tick.
+// The state of the match under way as it stands some seconds after the view was built: the countdown
+// to a match and the time played go on between the page's refreshes.
+export function currentAfter(view: MatchesView, elapsedS: number): MatchesView["current"] {
+  const current = view.current;
+  if (!current || elapsedS <= 0) return current;
+  const whole = Math.floor(elapsedS);
+  if (current.state === "starting" && isNumber(current.in_s))
+    return { ...current, in_s: Math.max(0, current.in_s - whole) };
+  if (current.state === "match" && isNumber(current.since)) return { ...current, since: current.since + whole };
+  return current;
+}
+
 export function currentText(view: MatchesView): string {
   const current = view.current ?? {};
   if (current.state === "match") {
@@ -152,12 +164,50 @@ export function overlayLineText(onOverlay: boolean): string {
     : t("La línea «Partida» no está entre los datos del overlay: elígela en En vivo, en «Datos que muestra».");
 }
 
-// The matches too short to keep in this session, when there were any.
-export function discardedText(discarded: unknown): string {
-  if (!isNumber(discarded) || discarded <= 0) return "";
-  return discarded === 1
-    ? t("1 partida corta no se guardó en esta sesión.")
-    : t("{0} partidas cortas no se guardaron en esta sesión.", num(discarded));
+// The matches not kept in this session, each told by what it lacked: too short, without enough FPS
+// readings (every match, a long one too, while the frames cannot be read), or with too few samples.
+// A count the reply does not explain is told without a reason.
+// Without administrator rights no frame is read, and the lines say how to mend that.
+export function discardedLines(view: Pick<MatchesView, "discarded" | "discarded_why">, admin?: boolean): string[] {
+  const total = isNumber(view.discarded) && view.discarded > 0 ? view.discarded : 0;
+  const why = view.discarded_why ?? {};
+  const count = (value: unknown) => (isNumber(value) && value > 0 ? value : 0);
+  const short = count(why.short);
+  const frames = count(why.frames);
+  const samples = count(why.samples);
+  const untold = total - short - frames - samples;
+  const lines: string[] = [];
+  if (short > 0)
+    lines.push(
+      short === 1
+        ? t("1 partida corta no se guardó en esta sesión.")
+        : t("{0} partidas cortas no se guardaron en esta sesión.", num(short)),
+    );
+  if (frames > 0)
+    lines.push(
+      frames === 1
+        ? t("1 partida no se guardó en esta sesión: no hubo lecturas de FPS suficientes.")
+        : t("{0} partidas no se guardaron en esta sesión: no hubo lecturas de FPS suficientes.", num(frames)),
+    );
+  if (frames > 0 && admin === false)
+    lines.push(
+      t(
+        "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.",
+      ),
+    );
+  if (samples > 0)
+    lines.push(
+      samples === 1
+        ? t("1 partida no se guardó en esta sesión: se tomaron muy pocas muestras.")
+        : t("{0} partidas no se guardaron en esta sesión: se tomaron muy pocas muestras.", num(samples)),
+    );
+  if (untold > 0)
+    lines.push(
+      untold === 1
+        ? t("1 partida no se guardó en esta sesión.")
+        : t("{0} partidas no se guardaron en esta sesión.", num(untold)),
+    );
+  return lines;
 }
 
 // Why a match is compared with none: it is the oldest kept of its game. Later ones were compared with

@@ -148,6 +148,9 @@ export interface MatchesView {
   // one, or neither.
   current?: { state?: "waiting" | "starting" | "match"; since?: Num; in_s?: Num; rwc?: string | number | null };
   discarded?: Num;
+  // The matches not kept, each counted under the first condition it missed: too short, too few
+  // frames read, too few samples.
+  discarded_why?: { short?: Num; frames?: Num; samples?: Num };
   maps?: { bo7?: MapRow[]; mw4?: MapRow[] };
   map_names?: Record<string, string>;
   list?: MatchRecord[];

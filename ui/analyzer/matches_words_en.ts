@@ -19,6 +19,7 @@ export const matchesEnglish: Record<string, string> = {
   "Ahora juegas {0}: sus partidas no cuentan para {1}.": "You are playing {0} now: its matches do not count for {1}.",
   "Cada juego": "Each game",
   "Elegir el valor en Optimizar": "Choose the value in Optimize",
+  "Elegir el valor de {0} en Optimizar": "Choose the value of {0} in Optimize",
   "Cierra el juego antes de cambiarlo: al salir reescribe su archivo.":
     "Close the game before changing it: it rewrites its file when it exits.",
   "Windows no dio los núcleos de tu procesador.": "Windows did not give your processor's cores.",
@@ -131,6 +132,16 @@ export const matchesEnglish: Record<string, string> = {
   "Leyendo las partidas…": "Reading the matches…",
   "1 partida corta no se guardó en esta sesión.": "1 short match was not kept in this session.",
   "{0} partidas cortas no se guardaron en esta sesión.": "{0} short matches were not kept in this session.",
+  "1 partida no se guardó en esta sesión: no hubo lecturas de FPS suficientes.":
+    "1 match was not kept in this session: there were not enough FPS readings.",
+  "{0} partidas no se guardaron en esta sesión: no hubo lecturas de FPS suficientes.":
+    "{0} matches were not kept in this session: there were not enough FPS readings.",
+  "1 partida no se guardó en esta sesión: se tomaron muy pocas muestras.":
+    "1 match was not kept in this session: too few samples were taken.",
+  "{0} partidas no se guardaron en esta sesión: se tomaron muy pocas muestras.":
+    "{0} matches were not kept in this session: too few samples were taken.",
+  "1 partida no se guardó en esta sesión.": "1 match was not kept in this session.",
+  "{0} partidas no se guardaron en esta sesión.": "{0} matches were not kept in this session.",
   "Aún no hay partidas guardadas": "No matches kept yet",
   "Con el modo análisis encendido, cada partida de más de 3 minutos se guarda con sus FPS, tirones y ping, y se compara sola con la anterior. Enciéndelo y juega una partida.":
     "With analysis mode on, every match longer than 3 minutes is kept with its FPS, stutters and ping, and compared by itself with the one before. Turn it on and play a match.",

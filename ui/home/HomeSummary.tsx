@@ -105,7 +105,7 @@ export function HomeSummary() {
         <HomeScoreCard
           score={reply.score ?? {}}
           optimizedAt={reply.optimized_at}
-          checking={stage.refreshing ? "" : undefined}
+          checking={stage.refreshing ? stage.step : undefined}
           byHand={byHand.length}
         />
         <HomeActions actions={reply.actions ?? []} />

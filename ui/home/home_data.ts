@@ -70,10 +70,16 @@ function follow(): void {
 }
 
 // The player asked for an analysis: the first one, or again after a change.
+// The review shown so far stays on the page, the things to change by hand with their details, while the
+// new pass runs: the status answers it with `bg` set.
 export async function startAnalysis(): Promise<void> {
   endedWithoutRows = false;
-  await readStatus(true);
-  checks.value = { pending: true, step: "" };
+  const previous = checks.value;
+  const status = await readStatus(true);
+  if (!analysisBusy(status)) {
+    const kept = status?.checks?.length ? status : previous?.checks?.length ? previous : null;
+    checks.value = kept ? { ...kept, bg: true, step: "" } : { pending: true, step: "" };
+  }
   follow();
 }
 
@@ -85,12 +91,22 @@ export function afterChange(): void {
   follow();
 }
 
+// The window is usually put away while the player plays: coming back to it reads the summary and the
+// sessions again, so that the game's state and the session just played show at once.
+function onShown(): void {
+  if (document.hidden || !watching) return;
+  void loadHome();
+  void loadSessions();
+}
+
 export function watchHome(): () => void {
   watching = true;
   void loadHome();
   void loadSessions();
+  document.addEventListener("visibilitychange", onShown);
   return () => {
     watching = false;
     clearTimeout(followTimer);
+    document.removeEventListener("visibilitychange", onShown);
   };
 }

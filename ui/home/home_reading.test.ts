@@ -20,8 +20,29 @@ test("the summary shows the first start, the running analysis or the result, as 
       [pending, { checks: [], error: "sin PowerShell" }],
       { kind: "empty", error: "sin PowerShell" },
     ],
-    ["result", [{ score: { score: 80 } }, { checks: [] }], { kind: "ready", refreshing: false }],
-    ["result while a new pass runs", [{ score: { score: 80 } }, { bg: true }], { kind: "ready", refreshing: true }],
+    ["result", [{ score: { score: 80 } }, { checks: [] }], { kind: "ready", refreshing: false, step: "" }],
+    [
+      "result while a new pass runs",
+      [{ score: { score: 80 } }, { bg: true, step: "red" }],
+      { kind: "ready", refreshing: true, step: "red" },
+    ],
+    // Before this run's first pass ends, the saved review in full is the summary, with the pass told.
+    [
+      "saved review during the first pass",
+      [
+        { ...pending, score: { score: 70 } },
+        { bg: true, step: "monitores", checks: [] },
+      ],
+      { kind: "ready", refreshing: true, step: "monitores" },
+    ],
+    [
+      "saved review whose pass ended without rows",
+      [
+        { ...pending, score: { score: 70 } },
+        { checks: [], error: "sin PowerShell" },
+      ],
+      { kind: "empty", error: "sin PowerShell" },
+    ],
   ];
   for (const [name, args, want] of cases) assert.deepEqual(homeStage(...args), want, name);
 });

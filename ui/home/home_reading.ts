@@ -13,8 +13,10 @@ export type HomeStage =
   | { kind: "first" }
   // An analysis runs and there is nothing to show until it ends; `step` names its stage.
   | { kind: "checking"; step: string }
-  // The summary of the live analysis, maybe with a newer pass under way in the background.
-  | { kind: "ready"; refreshing: boolean }
+  // The summary of the live analysis, maybe with a newer pass under way in the background (at the stage
+  // `step` names, when the status tells it). Before this run's first pass ends, the saved analysis'
+  // summary, with that pass under way.
+  | { kind: "ready"; refreshing: boolean; step: string }
   // The analysis ended and left nothing to judge; `error` says why when the program knows.
   | { kind: "empty"; error: string };
 
@@ -22,11 +24,13 @@ export type HomeStage =
 export function homeStage(home: HomeReply | null, checks: ChecksReply | null): HomeStage {
   if (!home) return { kind: "loading" };
   const running = checks?.pending === true || checks?.bg === true || typeof checks?.slow === "string";
-  if (home.pending !== true) return { kind: "ready", refreshing: running };
+  const step = typeof checks?.slow === "string" ? checks.slow : typeof checks?.step === "string" ? checks.step : "";
+  if (home.pending !== true) return { kind: "ready", refreshing: running, step: running ? step : "" };
   if (checks?.never === true) return { kind: "first" };
   if (!checks) return { kind: "loading" };
   if (!running) return { kind: "empty", error: typeof checks.error === "string" ? checks.error : "" };
-  const step = typeof checks.slow === "string" ? checks.slow : typeof checks.step === "string" ? checks.step : "";
+  // The saved analysis came in full: it is shown as the result while this run's first pass goes on.
+  if (home.score) return { kind: "ready", refreshing: true, step };
   return { kind: "checking", step };
 }
 
