@@ -4,7 +4,7 @@ import { unusedMargin } from "./power_margin";
 
 test("the unused margin is what is left above the limit in force, none at the maximum or unknown", () => {
   const cases: [string, Parameters<typeof unusedMargin>[0], number | null][] = [
-    ["at its factory limit", { current: 250, default: 250, max: 300, extra_pct: 20 }, 20],
+    ["at its factory limit", { current: 250, default: 250, max: 303, extra_pct: 21 }, 21],
     ["raised part of the way", { current: 275, default: 250, max: 300, extra_pct: 20 }, 9],
     ["at its largest limit", { current: 300, default: 250, max: 300, extra_pct: 20, applied: true }, null],
     ["within a watt of it", { current: 299.5, default: 250, max: 300, extra_pct: 20, applied: true }, null],

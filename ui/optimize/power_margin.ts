@@ -16,6 +16,8 @@ export function unusedMargin(power: PowerLimits | null | undefined): number | nu
   if (!power || power.applied === true) return null;
   const { current, max } = power;
   if (!isNumber(current) || !isNumber(max) || current <= 0) return null;
-  const margin = Math.round((max / current - 1) * 100);
+  // At the factory limit the program's own figure holds; above or below it, the rest is worked out here.
+  const atDefault = isNumber(power.default) && Math.abs(current - power.default) <= 1;
+  const margin = atDefault && isNumber(power.extra_pct) ? power.extra_pct : Math.round((max / current - 1) * 100);
   return margin > 0 ? margin : null;
 }
