@@ -266,6 +266,16 @@ test("a review asked for again keeps the previous one on the page until the new 
   assert.deepEqual(await page.evaluate(() => window.vqAlone), [], "the running review shown alone");
   const status = await get("/api/checks");
   assert.deepEqual([status.pending, status.bg === true], [undefined, false], JSON.stringify(status).slice(0, 200));
+  // The power card's verdict comes from the review: one more, asked for without leaving the page, is
+  // followed by the card reading it again.
+  let powerReads = 0;
+  page.on("request", (request) => {
+    if (new URL(request.url()).pathname === "/api/gpuoc") powerReads += 1;
+  });
+  await page.getByRole("button", { name: "Revisar de nuevo" }).first().click();
+  await page.getByText("Se muestra la revisión anterior mientras tanto.").waitFor();
+  await page.waitForFunction(() => !document.querySelector('[aria-busy="true"], .progress'), null, { timeout: 90000 });
+  await waitFor(async () => powerReads > 0, "the power card read again");
   assert.deepEqual(errors, []);
   await page.close();
 });
