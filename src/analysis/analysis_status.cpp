@@ -13,6 +13,7 @@
 #include "analysis/ignore_marks.h"
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
+#include "checks/nvidia_driver_checks.h"
 #include "checks/optimize_rows.h"
 #include "checks/optimize_state.h"
 #include "common/job_start.h"
@@ -74,6 +75,8 @@ base::Json while_running(Backend& backend, const AnalysisSetup& setup, Reader re
   if (previous) {
     // The list as stored now: a row ignored while the pass runs shows so at once.
     apply_ignore_marks((*previous)["checks"], ignored_ids(backend, setup));
+    // What changed belongs to the result the pass is replacing; the new one may tell otherwise.
+    previous->erase("changes");
     if (slow) {
       (*previous)["slow"] = *slow;
       (*previous)["bg"] = false;
@@ -108,37 +111,48 @@ bool has_error(const base::Json& analysis) {
   return error != nullptr && !error->is_null();
 }
 
-// The first good result after a saved one carries what changed since, once: the saved result is
-// dropped then. A failed pass is no ground for a comparison; the saved result waits for a good one.
-base::Json with_changes(Backend& backend, base::Json current) {
+// The first good result after a saved one is compared with it once, and what changed is kept with that
+// result for the rest of the run: every reader, the checks page above all, gets the same list however
+// many asked before. A failed pass is no ground for a comparison; the saved result waits for a good one.
+base::Json with_changes(Backend& backend) {
+  auto cached = backend.analysis.lock();
+  base::Json& current = **cached;
+  if (current.contains("changes")) return current;
   std::optional<base::Json> saved;
   {
     auto slot = backend.saved_analysis.lock();
+    if (!slot->has_value() || has_error(current)) return current;
     saved = std::move(*slot);
     slot->reset();
-  }
-  if (!saved) return current;
-  if (has_error(current)) {
-    *backend.saved_analysis.lock() = std::move(*saved);
-    return current;
   }
   current["changes"] = analysis_changes(*saved, current);
   return current;
 }
 
-// The same list for a reader that must leave it to the checks page, which has not had it yet.
-base::Json with_changes_kept(Backend& backend, base::Json current) {
+// The same list for a reader that must leave the comparison to the checks page, which has not had it yet.
+base::Json with_changes_kept(Backend& backend) {
+  base::Json current = *backend.analysis.snapshot();
+  if (current.contains("changes")) return current;
   const std::optional<base::Json> saved = backend.saved_analysis.snapshot();
   if (saved && !has_error(current)) current["changes"] = analysis_changes(*saved, current);
   return current;
 }
 
-base::Json current_status(const common::SharedBackend& backend, const AnalysisSetup& setup, Reader reader,
-                          base::Json (*finish)(Backend&, base::Json)) {
+base::Json result_of_now(const common::SharedBackend& backend, const AnalysisSetup& setup, Reader reader,
+                         base::Json (*finish)(Backend&)) {
   if (analysis_running(*backend)) return while_running(*backend, setup, reader);
-  std::optional<base::Json> cached = backend->analysis.snapshot();
-  if (!cached) return from_saved_file(backend, setup);
-  return finish(*backend, std::move(*cached));
+  if (!backend->analysis.lock()->has_value()) return from_saved_file(backend, setup);
+  return finish(*backend);
+}
+
+// The result as it is shown now: the rows that tell of the DLSS measurement follow the measurement held
+// now, which arming, a measured match or a chosen preset change without a new analysis.
+base::Json current_status(const common::SharedBackend& backend, const AnalysisSetup& setup, Reader reader,
+                          base::Json (*finish)(Backend&)) {
+  base::Json status = result_of_now(backend, setup, reader, finish);
+  if (base::Json* checks = base::json_member(status, "checks"); checks != nullptr)
+    checks::refresh_dlss_rows(*checks);
+  return status;
 }
 
 }  // namespace
@@ -176,7 +190,10 @@ base::Json api_checks_ignore(const common::SharedBackend& backend, const Analysi
       base::Json* checks = base::json_member(**cached, "checks");
       // The list as stored now: a toggle that finished in between counts too.
       if (checks != nullptr) apply_ignore_marks(*checks, ignored_ids(*backend, setup));
-      (void)core::write_json_atomic(setup.saved_file(), **cached);
+      // The file keeps the review alone: what changed is told of this run's result only.
+      base::Json stored = **cached;
+      stored.erase("changes");
+      (void)core::write_json_atomic(setup.saved_file(), stored);
     }
   }
   base::Json reply = analysis_status(backend, setup, false);

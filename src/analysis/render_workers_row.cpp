@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::string_view kRowId = "render_workers";
 constexpr std::string_view kHowText =
-    "Elige el valor en la tarjeta «Hilos de render» de arriba y pulsa «Aplicar solo esto» (con el juego "
-    "cerrado).";
+    "Elige el valor en la tarjeta «Hilos de render» del panel «Optimizar PC» y pulsa «Escribir solo este "
+    "ajuste» (con el juego cerrado).";
 
 std::optional<std::int64_t> chosen_count(const base::Json& info, const base::Json& rwc_choice) {
   const std::string game = base::json_get_text(base::json_get_object(info, "gamecfg"), "game");

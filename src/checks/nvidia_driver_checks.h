@@ -10,4 +10,8 @@ namespace vq::checks {
 
 void run_nvidia_driver_checks(CheckRun& run);
 
+// Brings the rows of a finished analysis that tell of the DLSS measurement up to date with it: the
+// measurement is armed, taken and chosen between analyses, and the rows are shown long after.
+void refresh_dlss_rows(base::Json& checks);
+
 }  // namespace vq::checks

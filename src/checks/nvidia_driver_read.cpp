@@ -9,6 +9,7 @@
 #include "common/backend.h"
 #include "core/processes.h"
 #include "driver/blocked_settings.h"
+#include "driver/dlss_preset_row.h"
 #include "driver/driver_profile_checks.h"
 #include "driver/driver_session.h"
 #include "driver/driver_settings_source.h"
@@ -85,5 +86,7 @@ void run_nvidia_driver_checks(CheckRun& run) {
   for (const Json& row : *rows) run.add(row);
   record_driver_caps(run.info, facts);
 }
+
+void refresh_dlss_rows(Json& checks) { driver::refresh_dlss_preset_row(checks, driver_check_inputs()); }
 
 }  // namespace vq::checks

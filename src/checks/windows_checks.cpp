@@ -32,7 +32,7 @@ constexpr std::string_view kEdgeAcceleration =
     "aceleración por hardware apagada, los videos no se ven. Por eso VQ Control la deja encendida.";
 
 constexpr std::string_view kMpoDetail =
-    "Cambio manual: OPTIMIZAR no lo toca. El MPO (Multiplane Overlay) hace que Windows muestre el juego y "
+    "Cambio manual: «Optimizar» no lo toca. El MPO (Multiplane Overlay) hace que Windows muestre el juego y "
     "las "
     "demás ventanas en capas separadas. Apagarlo ayuda con dos o más monitores cuando hay tirones, parpadeos "
     "o "
@@ -42,7 +42,8 @@ constexpr std::string_view kMpoDetail =
     "síntomas. Su costo: el contenido en ventana pasa por el compositor de Windows y puede sumar un cuadro "
     "de "
     "retraso, y los videos usan un poco más la tarjeta gráfica. No corrige tirones de CPU, de shaders ni de "
-    "texturas (mira la fila «Tirones (stuttering)»). Hay que reiniciar la PC. «Encender MPO» vuelve a lo que "
+    "texturas (mira la fila «Tirones (stuttering)»). Hay que reiniciar la PC. «Encender MPO (de fábrica)» "
+    "vuelve a lo que "
     "Windows trae de fábrica.";
 constexpr std::string_view kMpoCredit = "Aportación de Tomblen";
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json_lookup.h"
+
 namespace vq::driver {
 namespace {
 
@@ -18,6 +20,10 @@ constexpr std::uint32_t kPresetSetting = 0x10E41DF3;
 constexpr std::uint32_t kOverrideSetting = 0x10E41E01;
 constexpr std::uint32_t kLatestPresetFrom = 0xFFFF00;
 constexpr double kStutterRateShown = 0.5;
+constexpr std::string_view kRowId = "nv_dlss_sr";
+constexpr std::string_view kStar = " ★ recomendado para tu PC";
+// The value read closes the detail in brackets; nothing before it holds one.
+constexpr std::string_view kReadValueMark = " [";
 
 struct PresetOption {
   std::string_view key;
@@ -184,13 +190,25 @@ const PresetOption* current_option(bool override_on, std::uint32_t preset) {
   return nullptr;
 }
 
+std::string recommendation_text(std::optional<char> recommended) {
+  return recommended ? "Preset " + std::string(1, *recommended) + " (recomendado para tu PC)"
+                     : std::string("E, J, K, M, L o Recomendado");
+}
+
+const PresetOption* option_of_key(std::string_view key) {
+  for (const PresetOption& option : kOptions) {
+    if (option.key == key) return &option;
+  }
+  return nullptr;
+}
+
 Json preset_choice(const PresetOption* current, std::optional<char> recommended) {
   std::vector<common::SelectItem> items;
   if (current == nullptr) items.push_back({"", "— Lo decide el juego (sin override) —", true, std::nullopt});
   const std::optional<std::uint32_t> starred = recommended ? letter_preset(*recommended) : std::nullopt;
   for (const PresetOption& option : kOptions) {
     std::string label(option.label);
-    if (starred && *starred == option.preset) label += " ★ recomendado para tu PC";
+    if (starred && *starred == option.preset) label += kStar;
     items.push_back(
         {std::string(option.key), std::move(label), &option == current, driver_fix_confirm(option.key)});
   }
@@ -211,15 +229,44 @@ void append_dlss_preset_row(DriverItemContext& context, DriverSettingsSource& dr
   std::string shown = current ? std::string(current->description) : dlss_preset_value_text(preset);
   const Json& status = inputs.dlss_status;
   const std::optional<char> recommended = shown_recommendation(status);
-  const std::string rec = recommended ? "Preset " + std::string(1, *recommended) + " (recomendado para tu PC)"
-                                      : std::string("E, J, K, M, L o Recomendado");
   const std::string detail =
       std::string(kGuide) + measurement_text(status, inputs) + " [valor leído: " + hex_text(preset) + "]";
 
-  nvdrs_check_item(context, DriverCheckItem{"nv_dlss_sr", "DLSS Override - Model Presets › Super Resolution",
-                                            common::CheckStatus::green, std::move(shown), source, rec, detail,
-                                            std::nullopt});
+  nvdrs_check_item(context,
+                   DriverCheckItem{std::string(kRowId), "DLSS Override - Model Presets › Super Resolution",
+                                   common::CheckStatus::green, std::move(shown), source,
+                                   recommendation_text(recommended), detail, std::nullopt});
   context.rows.back()["action"] = preset_choice(current, recommended);
+}
+
+void refresh_dlss_preset_row(Json& rows, const DriverCheckInputs& inputs) {
+  if (!rows.is_array()) return;
+  for (Json& row : rows) {
+    if (base::json_text(base::json_member(row, "id")) != kRowId) continue;
+    const Json& status = inputs.dlss_status;
+    const std::optional<char> recommended = shown_recommendation(status);
+    row["rec"] = recommendation_text(recommended);
+    // The guide stays; what the measurement found is told anew before the value the analysis read.
+    const Json* detail = base::json_member(row, "detail");
+    if (detail != nullptr && detail->is_string()) {
+      const std::string& old = detail->get_ref<const std::string&>();
+      const std::size_t read_mark = old.rfind(kReadValueMark);
+      const std::string read_value = read_mark == std::string::npos ? std::string() : old.substr(read_mark);
+      row["detail"] = std::string(kGuide) + measurement_text(status, inputs) + read_value;
+    }
+    const std::optional<std::uint32_t> starred = recommended ? letter_preset(*recommended) : std::nullopt;
+    Json* action = base::json_member(row, "action");
+    Json* items = action != nullptr ? base::json_member(*action, "items") : nullptr;
+    if (items == nullptr || !items->is_array()) continue;
+    for (Json& item : *items) {
+      const std::optional<std::string_view> key = base::json_text(base::json_member(item, "id"));
+      const PresetOption* option = key ? option_of_key(*key) : nullptr;
+      if (option == nullptr) continue;
+      std::string label(option->label);
+      if (starred && *starred == option->preset) label += kStar;
+      item["label"] = std::move(label);
+    }
+  }
 }
 
 }  // namespace vq::driver

@@ -11,4 +11,10 @@ namespace vq::driver {
 void append_dlss_preset_row(DriverItemContext& context, DriverSettingsSource& driver,
                             const DriverCheckInputs& inputs);
 
+// Brings the row among `rows` up to date with the DLSS measurement as it stands now: the
+// recommendation, the starred preset and what the measurement found. The preset the driver forces is
+// kept as the analysis read it. The measurement changes between analyses (armed again, a match
+// measured), and the row must not keep telling of one that is gone.
+void refresh_dlss_preset_row(base::Json& rows, const DriverCheckInputs& inputs);
+
 }  // namespace vq::driver

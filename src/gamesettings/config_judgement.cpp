@@ -56,7 +56,7 @@ RuleVerdict softened(const ConfigRule& rule, RuleVerdict verdict) {
   const bool hand_only = std::ranges::find(kHandOnlyRules, rule.id) != std::end(kHandOnlyRules);
   if (!hand_only || (verdict.status != "red" && verdict.status != "yellow")) return verdict;
   const std::string note = fmt::format(
-      "{} Opcional: si quieres, cámbialo a mano en el juego; OPTIMIZAR no lo toca.", verdict.note);
+      "{} Opcional: si quieres, cámbialo a mano en el juego; «Optimizar» no lo toca.", verdict.note);
   return {"gray", std::string(base::trim_white_space(note))};
 }
 

@@ -251,7 +251,7 @@ RuleVerdict eval_upscaler_mode(std::string_view value, const EvalContext& contex
     }
     return verdict(
         kYellow, fmt::format("{} Para tu PC conviene {}: según tu última captura da casi los mismos FPS con "
-                             "mejor imagen (nunca baja de ~720 líneas internas). OPTIMIZAR lo cambia y la "
+                             "mejor imagen (nunca baja de ~720 líneas internas). «Optimizar» lo cambia y la "
                              "siguiente partida lo comprueba.",
                              q, advised_mode_name(*advice)));
   }

@@ -98,9 +98,14 @@ void append_header(std::string& out, const base::Json& report, const PageFacts& 
 std::string summary_rows(const base::Json& report, bool en) {
   const base::Json& ram = base::json_get_object(base::json_get_object(report, "sysinfo"), "ram");
   const base::Json* when = report_at(report, {"restorepoint", "last", "when"});
-  // While the machine's newest point is still being read, none found would be a guess.
-  const bool reading = base::json_get_bool(base::json_get_object(report, "restorepoint"), "pending", false);
-  const std::string_view unknown = reading ? "restore_point_pending" : "no_restore_point";
+  // While the machine's newest point is still being read, or when Windows gave no answer, none found
+  // would be a guess.
+  const base::Json& points = base::json_get_object(report, "restorepoint");
+  const bool reading = base::json_get_bool(points, "pending", false);
+  const bool unread = !base::json_get_text(points, "read_error").empty();
+  const std::string_view unknown = reading  ? "restore_point_pending"
+                                   : unread ? "restore_point_unread"
+                                            : "no_restore_point";
   const std::string restore =
       when != nullptr && when->is_string() ? when->get<std::string>() : std::string(report_word(unknown, en));
   const std::string board = std::string(

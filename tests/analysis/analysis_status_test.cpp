@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "core/state_files.h"
 #include "eventually.h"
+#include "gamesettings/dlss_state.h"
 
 namespace vq::analysis {
 namespace {
@@ -29,7 +30,7 @@ void wait_until_idle(common::Backend& backend) {
   ASSERT_TRUE(test::eventually([&] { return !analysis_running(backend); }));
 }
 
-TEST(AnalysisStatus, TheSavedFileIsShownOnceWhileAFreshPassRuns) {
+TEST(AnalysisStatus, TheSavedFileIsShownWhileAFreshPassRuns) {
   struct Case {
     const char* file;  // nullptr: no file
     bool shown;
@@ -61,7 +62,21 @@ TEST(AnalysisStatus, TheSavedFileIsShownOnceWhileAFreshPassRuns) {
     ASSERT_TRUE(second.contains("changes")) << base::json_compact(second);
     EXPECT_EQ(second["changes"][0]["old"], " (Revisar)");
     EXPECT_EQ(second["changes"][0]["new"], "v (Bien)");
+    // Whoever asked first (Inicio polls during the first pass), the checks page gets the same list
+    // later, and so does the ignore toggle's answer; the file keeps the review alone.
+    EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, false)["changes"], second["changes"]);
+    const Json toggled = api_checks_ignore(fixture.backend, fixture.setup, Json{{"id", "mpo"}});
+    EXPECT_EQ(toggled["changes"], second["changes"]) << base::json_compact(toggled);
+    EXPECT_EQ(testing::read_file(fixture.setup.saved_file()).find("changes"), std::string::npos);
+    // A new pass replaces the result: what changed is no longer shown beside the one on the page,
+    // and the new result is not compared again.
+    fixture.checks_result = analysis_with(Json::array({row("hags", "red")}));
+    EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, true)["pending"], true);
     EXPECT_FALSE(analysis_status(fixture.backend, fixture.setup, false).contains("changes"));
+    wait_until_idle(*fixture.backend);
+    const Json renewed = analysis_status(fixture.backend, fixture.setup, false);
+    EXPECT_EQ(renewed["checks"][0]["status_orig"], "red");  // still ignored
+    EXPECT_FALSE(renewed.contains("changes")) << base::json_compact(renewed);
   }
 }
 
@@ -77,7 +92,8 @@ TEST(AnalysisStatus, TheReportReadsWhatChangedAndLeavesItForTheChecksPage) {
   const Json shown = analysis_status(fixture.backend, fixture.setup, false);
   ASSERT_TRUE(shown.contains("changes")) << base::json_compact(shown);
   EXPECT_EQ(shown["changes"][0]["old"], "v (Problema)");
-  EXPECT_FALSE(analysis_status(fixture.backend, fixture.setup, false).contains("changes"));
+  EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, false)["changes"], shown["changes"]);
+  EXPECT_EQ(analysis_status_for_report(fixture.backend, fixture.setup)["changes"], shown["changes"]);
 }
 
 // A pass started by a fix, a refresh or the saved file leaves the previous result on the page until
@@ -139,6 +155,41 @@ TEST(AnalysisStatus, ARunningAnalysisIsToldSlowAfterFortySeconds) {
   const std::string log = fixture.revision_log();
   EXPECT_NE(log.find("revisión lenta: 41 s en «»"), std::string::npos) << log;
   EXPECT_EQ(log.find("revisión lenta", log.find("revisión lenta") + 1), std::string::npos) << log;
+}
+
+// The DLSS row was built from the measurement held when the analysis ran; armed again since, nothing is
+// measured and the row must not keep the discarded recommendation, whichever result is on the page.
+TEST(AnalysisStatus, TheDlssRowFollowsTheMeasurementHeldNow) {
+  Json dlss = row("nv_dlss_sr", "green", "Preset M  (configuración global)", "DLSS");
+  dlss["rec"] = "Preset M (recomendado para tu PC)";
+  dlss["detail"] = "Opcional: elige el preset en la lista. Medido en tu partida: 160 FPS. [valor leído: 0xd]";
+  dlss["action"] =
+      Json{{"type", "select"},
+           {"items",
+            Json::array({{{"id", "nv_dlss_sr_m"},
+                          {"label", "Preset M · DLSS 4.5 (transformer 2.ª gen.) ★ recomendado para tu PC"},
+                          {"sel", true},
+                          {"confirm", "¿Cambiar?"}}})}};
+  {
+    auto state = gamesettings::dlss_state().lock();
+    *state = gamesettings::DlssState{};
+    state->gpu_name = "NVIDIA GeForce RTX 4070";
+    state->armed = true;
+  }
+  for (const bool running : {false, true}) {
+    AnalysisFixture fixture;
+    *fixture.backend->analysis.lock() = analysis_with(Json::array({dlss}));
+    if (running) ASSERT_TRUE(try_begin_analysis(*fixture.backend));
+    const Json shown = analysis_status(fixture.backend, fixture.setup, false)["checks"][0];
+    EXPECT_EQ(shown["rec"], "E, J, K, M, L o Recomendado") << running;
+    EXPECT_EQ(shown["action"]["items"][0]["label"], "Preset M · DLSS 4.5 (transformer 2.ª gen.)") << running;
+    const std::string detail = shown["detail"].get<std::string>();
+    EXPECT_EQ(detail.find("Medido en tu partida"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("Para que se te recomiende un preset"), std::string::npos) << detail;
+    EXPECT_TRUE(detail.ends_with(" [valor leído: 0xd]")) << detail;
+    EXPECT_EQ(shown["value"], dlss["value"]) << running;
+  }
+  *gamesettings::dlss_state().lock() = gamesettings::DlssState{};
 }
 
 TEST(AnalysisStatus, AFailedPassKeepsTheSavedResultForLater) {

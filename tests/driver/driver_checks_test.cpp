@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "driver/dlss_preset_row.h"
 #include "driver/driver_check_item.h"
 #include "driver/driver_profile_checks.h"
 #include "fake_driver.h"
@@ -277,6 +278,29 @@ TEST(DlssPresetRowTest, RecommendationAndMeasurement) {
   EXPECT_NE(no_dlss_row["detail"].get<std::string>().find(
                 " Tu juego no usa DLSS ahora: la recomendación se calcula cuando lo actives. [valor"),
             std::string::npos);
+}
+
+// The measurement changes between analyses (armed again, a match measured); the row brought up to date
+// must read as one built from the measurement held now, with the preset the driver forces as it was read.
+TEST(DlssPresetRowTest, RefreshFollowsTheMeasurementHeldNow) {
+  const Json measured = json(R"({"rec": "M", "dlss": true, "rtx": true, "preds": [1], "fps": 160,
+      "low1": 99, "limit": "cpu", "ceiling": 170})");
+  const Json armed = json(R"({"rec": null, "manual": null, "dlss": true, "rtx": true, "preds": []})");
+  for (const auto& [before, after] : {std::pair{measured, armed}, std::pair{armed, measured}}) {
+    ChecksRun run;
+    run.driver.set(0x10E41E01, 1);
+    run.driver.set(0x10E41DF3, 13);
+    run.inputs.dlss_preds_text = [](const Json&) { return std::string("M 150"); };
+    run.inputs.dlss_status = before;
+    const Json shown_before = run("nv_dlss_sr");
+    Json rows = run.rows;
+    run.inputs.dlss_status = after;
+    refresh_dlss_preset_row(rows, run.inputs);
+    const Json built_now = run("nv_dlss_sr");
+    EXPECT_NE(shown_before, built_now);
+    ASSERT_EQ(rows.size(), run.rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], run.rows[i]) << rows[i]["id"];
+  }
 }
 
 TEST(NvidiaAppRowsTest, OverlayCaptureAndPhotoMode) {

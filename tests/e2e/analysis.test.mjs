@@ -142,6 +142,29 @@ test("a damaged saved file counts as none after a restart", async () => {
     const fresh = await finishedAnalysis();
     const gone = fresh.changes?.find((change) => change.what === "Revisión que ya no aplica");
     assert.equal(gone?.new, "(ya no aplica)", JSON.stringify(fresh.changes));
+    // Inicio asks first and never shows the list; the checks page opened after it still gets it, in
+    // each language.
+    assert.deepEqual((await get("/api/checks")).changes, fresh.changes);
+    browser ??= await launchChromium();
+    const errors = [];
+    const page = await watchedPage(browser, errors);
+    await page.goto(`http://127.0.0.1:${serving.port}/#inicio`);
+    await page.goto(`http://127.0.0.1:${serving.port}/#optimizar/revision`);
+    for (const [lang, heading, now] of [
+      ["es", "Qué cambió desde la revisión anterior", "(ya no aplica)"],
+      ["en", "What changed since the previous check", "(no longer applies)"],
+    ]) {
+      if (lang === "en") {
+        await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+        await page.reload();
+      }
+      const changes = page.locator("section.panel", { has: page.getByRole("heading", { name: heading }) });
+      await changes.getByText(now, { exact: true }).waitFor();
+      await shootBothSizes(page, `analysis-changes-${lang}`, { focus: changes });
+    }
+    await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+    assert.deepEqual(errors, []);
+    await page.close();
   } else {
     // A result without rows is not worth showing as the earlier one.
     assert.deepEqual(first, { never: true });
@@ -149,7 +172,7 @@ test("a damaged saved file counts as none after a restart", async () => {
 });
 
 test("the checks panel shows the analysis by category, with its progress while it runs", async () => {
-  browser = await launchChromium();
+  browser ??= await launchChromium();
   const errors = [];
   const page = await watchedPage(browser, errors);
   const shoot = (name) => shootBothSizes(page, `analysis-${name}`, { fullPage: true });
@@ -243,6 +266,16 @@ test("a review asked for again keeps the previous one on the page until the new 
   assert.deepEqual(await page.evaluate(() => window.vqAlone), [], "the running review shown alone");
   const status = await get("/api/checks");
   assert.deepEqual([status.pending, status.bg === true], [undefined, false], JSON.stringify(status).slice(0, 200));
+  // The power card's verdict comes from the review: one more, asked for without leaving the page, is
+  // followed by the card reading it again.
+  let powerReads = 0;
+  page.on("request", (request) => {
+    if (new URL(request.url()).pathname === "/api/gpuoc") powerReads += 1;
+  });
+  await page.getByRole("button", { name: "Revisar de nuevo" }).first().click();
+  await page.getByText("Se muestra la revisión anterior mientras tanto.").waitFor();
+  await page.waitForFunction(() => !document.querySelector('[aria-busy="true"], .progress'), null, { timeout: 90000 });
+  await waitFor(async () => powerReads > 0, "the power card read again");
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -60,7 +60,7 @@ TEST(ConfigJudgement, JudgesEverySettingByTheFirstRuleThatTakesIt) {
   // The upscaler rows are advice the optimisation leaves alone.
   EXPECT_EQ(analysis["checks"][7]["detail"],
             "Con una RTX, DLSS se ve más nítido que FSR. Opcional: si quieres, cámbialo a mano en el juego; "
-            "OPTIMIZAR "
+            "«Optimizar» "
             "no lo toca.  [clave: AATechniquePreferred]");
   EXPECT_EQ(analysis["checks"][3]["name"], "Desenfoque de movimiento · MotionBlur");
   EXPECT_EQ(

@@ -213,15 +213,22 @@ TEST(ReportPage, PausableServicesReadAsTheyAre) {
   EXPECT_EQ(count_of(page, running), 2u);
 }
 
-// A restore point still being read is not yet known, in either language; once read, none is none.
+// A restore point still being read, or one Windows did not tell of, is not known, in either language;
+// once read, none is none.
 TEST(ReportPage, ARestorePointStillBeingReadIsNotKnownYet) {
   const Json reading{{"restorepoint", {{"pending", true}, {"last", nullptr}}}};
   const std::string page = render_report_html(reading, "", false);
   EXPECT_TRUE(has(page, "Aún no se sabe (se está leyendo)"));
   EXPECT_FALSE(has(page, "Ninguno detectado"));
   EXPECT_TRUE(has(render_report_html(reading, "en", false), "Not known yet (still being read)"));
-  const Json none{{"restorepoint", {{"pending", false}, {"last", nullptr}}}};
+  const Json none{{"restorepoint", {{"pending", false}, {"last", nullptr}, {"read_error", ""}}}};
   EXPECT_TRUE(has(render_report_html(none, "", false), "Ninguno detectado"));
+  // A read Windows did not answer says nothing of the points.
+  const Json unread{
+      {"restorepoint", {{"pending", false}, {"last", nullptr}, {"read_error", "sin respuesta"}}}};
+  EXPECT_FALSE(has(render_report_html(unread, "", false), "Ninguno detectado"));
+  EXPECT_TRUE(has(render_report_html(unread, "", false), "Windows no dijo qué puntos tiene esta PC"));
+  EXPECT_TRUE(has(render_report_html(unread, "en", false), "Windows did not say which points this PC has"));
   const Json known{{"restorepoint", {{"pending", true}, {"last", {{"when", "2026-12-29 03:00"}}}}}};
   EXPECT_TRUE(has(render_report_html(known, "", false), "2026-12-29 03:00"));
 }

@@ -45,7 +45,7 @@ function RowView({
       >
         <CheckActions row={row} onChanged={onChanged} onGuide={onGuide} />
       </CheckRow>
-      {row.id === "nv_dlss_sr" && <DlssMeasure onMeasured={onChanged} />}
+      {row.id === "nv_dlss_sr" && <DlssMeasure onChanged={onChanged} />}
       {typeof row.credit === "string" && row.credit && <p class="check-credit muted">{row.credit}</p>}
       {(showRec || pros.length > 0 || cons.length > 0) && (
         <div class="check-more">
@@ -250,7 +250,7 @@ export function ChecksPanel() {
         </section>
       )}
 
-      <MachineAdvice info={reply.info ?? {}} />
+      <MachineAdvice info={reply.info ?? {}} reviewed={typeof reply.time === "number" ? reply.time : undefined} />
       {guide && <BiosGuideDialog topic={guide} onClose={() => setGuide(null)} />}
     </div>
   );

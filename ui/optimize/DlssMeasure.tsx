@@ -10,8 +10,9 @@ const followMs = 5000;
 
 // The DLSS preset is judged from real play: the next match is measured and the row then names the
 // preset that suits this PC. The row shows the measurement the program holds, so a reload never offers
-// to start again what is being gathered; when an armed measurement ends, the checks are read again.
-export function DlssMeasure({ onMeasured }: { onMeasured: () => void }) {
+// to start again what is being gathered. When a measurement is armed or an armed one ends, the checks
+// are read again: the row's recommendation and figures follow the measurement the program holds.
+export function DlssMeasure({ onChanged }: { onChanged: () => void }) {
   const [held, setHeld] = useState<DlssMeasurement | null>(null);
   const wasArmed = useRef(false);
 
@@ -19,7 +20,7 @@ export function DlssMeasure({ onMeasured }: { onMeasured: () => void }) {
     const reply = await get<DlssMeasurement>("/api/dlss/analizar");
     if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") return;
     const armed = reply.data.armed === true;
-    if (wasArmed.current && !armed) onMeasured();
+    if (wasArmed.current && !armed) onChanged();
     wasArmed.current = armed;
     setHeld(reply.data);
   };
@@ -34,6 +35,7 @@ export function DlssMeasure({ onMeasured }: { onMeasured: () => void }) {
     const reply = await post<Done>("/api/dlss/analizar");
     if (reply.kind === "ok") toast(reply.data.msg ?? "", "good");
     await load();
+    if (reply.kind === "ok") onChanged();
   };
 
   const view = measureView(held);

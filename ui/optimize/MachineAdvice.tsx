@@ -8,19 +8,14 @@ import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { type CheckInfo, type Quality, shown } from "./checks_view";
 import { type OverclockGain, overclockBadge } from "./overclock_gain";
+import { type PowerLimits, unusedMargin } from "./power_margin";
 
 export interface GpuPower {
   vendor?: string;
   // How much an overclock of the card would help, from the analysis' verdict of what limits the FPS.
   level?: OverclockGain;
   text?: string;
-  power?: {
-    current?: number | null;
-    default?: number | null;
-    max?: number | null;
-    extra_pct?: number | null;
-    on?: boolean;
-  };
+  power?: PowerLimits;
 }
 
 // A limit above the card's factory one (or one an earlier run left raised) can be put back; the program
@@ -85,8 +80,10 @@ function FpsTable({ quality, goal }: { quality: Quality; goal?: number }) {
 }
 
 // What the analysis says of the hardware: how processor and card match, the FPS to expect, the
-// upscaler in use, the card's power headroom and what would be worth changing.
-export function MachineAdvice({ info }: { info: CheckInfo }) {
+// upscaler in use, the card's power headroom and what would be worth changing. The power card's verdict
+// and the advice come from the analysis too: they are read again whenever a new one is shown
+// (`reviewed`, its time), so they never tell of an earlier one beside it.
+export function MachineAdvice({ info, reviewed }: { info: CheckInfo; reviewed?: number }) {
   const [power, setPower] = useState<GpuPower | null>(null);
   const [advice, setAdvice] = useState<HardwareAdvice | null>(null);
   const readPower = () => void get<GpuPower>("/api/gpuoc").then((reply) => reply.kind === "ok" && setPower(reply.data));
@@ -99,7 +96,7 @@ export function MachineAdvice({ info }: { info: CheckInfo }) {
   useEffect(() => {
     readPower();
     void get<HardwareAdvice>("/api/asesor").then((reply) => reply.kind === "ok" && setAdvice(reply.data));
-  }, []);
+  }, [reviewed]);
   const balance = info.balance ?? null;
   const render = info.render ?? null;
   const qualities = balance?.resolutions?.qualities ?? [];
@@ -108,6 +105,7 @@ export function MachineAdvice({ info }: { info: CheckInfo }) {
   const gain = overclockBadge(power?.level);
   const items = advice?.items ?? [];
   const watts = power?.power;
+  const margin = unusedMargin(watts);
   return (
     <>
       {balance && (
@@ -159,9 +157,7 @@ export function MachineAdvice({ info }: { info: CheckInfo }) {
                 hint={isNumber(watts.max) ? t("máximo {0} W", num(watts.max)) : undefined}
               />
             )}
-            {watts && isNumber(watts.extra_pct) && (
-              <StatTile label={t("Margen sin usar")} value={num(watts.extra_pct)} unit="%" />
-            )}
+            {margin !== null && <StatTile label={t("Margen sin usar")} value={num(margin)} unit="%" />}
           </div>
           {power?.text && <FindingCard level={gain.level} badge={gain.badge} title={power.text} />}
           {raisedLimit(power) && (

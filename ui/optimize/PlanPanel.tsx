@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from "preact/hooks";
+import { snapshot } from "../frame/poller";
 import { AnalysisRunning } from "../shared/AnalysisRunning";
 import { get, post, termsDate } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
@@ -132,6 +133,14 @@ export function PlanPanel() {
       alive.current = false;
     };
   }, []);
+
+  // The game opened or closed while the plan is on the page: the plan, which refuses to change anything
+  // with the game open, and the render threads' button are read again, so they say what holds now.
+  const playing = snapshot.value.game?.running;
+  useEffect(() => {
+    if (typeof playing !== "boolean" || !plan || playing === (plan.game_running === true)) return;
+    void load(keepFg);
+  }, [playing]);
 
   const toggle = (kind: Kind, id: string) => {
     const next = new Set(unticked[kind]);

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from "preact/hooks";
+import { snapshot } from "../frame/poller";
 import { get, post } from "../shared/api";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
 import { EmptyState } from "../shared/EmptyState";
@@ -88,6 +89,11 @@ export function SlimPanel() {
     run(t("Aplicando {0}…", t(presetNames[preset])), "/api/slim/apply", { preset }, t("Windows ligero"));
   const setItem = (id: string, on: boolean) =>
     run(t("Aplicando el cambio…"), "/api/slim/apply", { set: { [id]: on ? "on" : "off" } }, t("Windows ligero"));
+
+  // The live snapshot says at once when the game opens or closes; the status read when the panel
+  // opened may be from before.
+  const playing = snapshot.value.game?.running;
+  const gameRunning = typeof playing === "boolean" ? playing : status?.game_running === true;
 
   if (!status) {
     if (failed)
@@ -189,7 +195,7 @@ export function SlimPanel() {
         onClean={(ids) => run(t("Limpiando…"), "/api/slim/clean", { ids }, t("Limpieza de disco"))}
       />
       <SlimRestorePoint />
-      <SlimShaderCache gameRunning={status.game_running === true} />
+      <SlimShaderCache gameRunning={gameRunning} />
     </div>
   );
 }

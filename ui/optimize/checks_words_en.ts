@@ -39,7 +39,7 @@ export const checksWords: Record<string, string> = {
   "Un overclock ayudaría": "An overclock would help",
   "Un overclock ayudaría poco": "An overclock would help a little",
   "Un overclock no vale la pena": "An overclock is not worth it",
-  "Falta analizar tu PC": "Your PC is not analyzed yet",
+  "Sin veredicto": "No verdict",
   Nativo: "Native",
   No: "No",
   "No cuentan como problema. Vuelve a revisarlos cuando quieras.":

@@ -9,9 +9,9 @@ test("the overclock's gain is named by how much it helps, and a card that sets t
       { level: "info", badge: "Un overclock ayudaría" },
       { level: "info", badge: "Un overclock ayudaría poco" },
       { level: "off", badge: "Un overclock no vale la pena" },
-      { level: "off", badge: "Falta analizar tu PC" },
-      { level: "off", badge: "Falta analizar tu PC" },
-      { level: "off", badge: "Falta analizar tu PC" },
+      { level: "off", badge: "Sin veredicto" },
+      { level: "off", badge: "Sin veredicto" },
+      { level: "off", badge: "Sin veredicto" },
     ],
   );
 });
