@@ -10,9 +10,19 @@ import { Icon } from "../shared/Icon";
 import { levelOf } from "../shared/level";
 import { Progress } from "../shared/Progress";
 import { StatTile } from "../shared/StatTile";
+import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { CheckActions } from "./CheckActions";
-import { type CheckData, type ChecksReply, categoryTally, countRows, groupByCategory, shown } from "./checks_view";
+import {
+  type CheckData,
+  type ChecksReply,
+  categoryTally,
+  countRows,
+  groupByCategory,
+  nextChecksReply,
+  refusedPass,
+  shown,
+} from "./checks_view";
 import { DlssMeasure } from "./DlssMeasure";
 import { MachineAdvice } from "./MachineAdvice";
 import "./checks.css";
@@ -66,9 +76,6 @@ function RowView({
   );
 }
 
-const hasRows = (reply: ChecksReply | null): reply is ChecksReply =>
-  reply !== null && reply.never !== true && reply.pending !== true && Array.isArray(reply.checks);
-
 const analysisRuns = (reply: ChecksReply): boolean =>
   reply.pending === true || reply.bg === true || typeof reply.slow === "string";
 
@@ -91,9 +98,10 @@ export function ChecksPanel() {
     }
     setLost(false);
     const data = answer.data;
-    // The answer to a request for a new pass says only that it started: the review on the page stays
-    // there, told as being brought up to date, until the pass ends.
-    setReply((before) => (data.pending === true && hasRows(before) ? { ...before, bg: true, changes: [] } : data));
+    // The review on the page stays there, told as being brought up to date, until the pass ends.
+    setReply((before) => nextChecksReply(before, data));
+    const refused = refresh ? refusedPass(data) : null;
+    if (refused !== null) toast(refused, "bad");
     // A result shown while a slow run or a fresh pass goes on is followed up as well.
     if (analysisRuns(data)) timer.current = setTimeout(() => void load(false), waitPollMs);
   }, []);

@@ -1,6 +1,16 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { type CheckData, canIgnore, categoryTally, countRows, groupByCategory, shown } from "./checks_view";
+import {
+  type CheckData,
+  type ChecksReply,
+  canIgnore,
+  categoryTally,
+  countRows,
+  groupByCategory,
+  nextChecksReply,
+  refusedPass,
+  shown,
+} from "./checks_view";
 
 test("rows are grouped in the analysis' category order, worst first, empty categories left out", () => {
   const groups = groupByCategory({
@@ -49,4 +59,20 @@ test("a category's header counts what is to improve, then what has no reading, b
     ["good and to check by hand", [{ status: "green" }, { status: "manual" }], "Todo bien"],
   ];
   for (const [what, rows, said] of cases) assert.equal(categoryTally(rows), said, what);
+});
+
+test("a review on the page stays while a new pass starts, and when one cannot start", () => {
+  const review: ChecksReply = { checks: [{ id: "a", status: "red" }], categories: ["Red"], time: 1 };
+  const refused: ChecksReply = { error: "Windows no dejó empezar el trabajo." };
+  const cases: [string, ChecksReply | null, ChecksReply, ChecksReply, string | null][] = [
+    ["started beside a review", review, { pending: true }, { ...review, bg: true, changes: [] }, null],
+    ["refused beside a review", review, refused, review, refused.error ?? null],
+    ["refused with nothing shown", null, refused, refused, refused.error ?? null],
+    ["a finished pass replaces it", review, { checks: [], time: 2 }, { checks: [], time: 2 }, null],
+    ["a failed pass with rows is shown", review, { checks: [], error: "x" }, { checks: [], error: "x" }, null],
+  ];
+  for (const [name, before, answer, shownAfter, told] of cases) {
+    assert.deepEqual(nextChecksReply(before, answer), shownAfter, name);
+    assert.equal(refusedPass(answer), told, name);
+  }
 });

@@ -111,6 +111,23 @@ export interface ChecksReply {
   opt_game?: { id?: string; name?: string; bf6?: boolean };
 }
 
+const hasRows = (reply: ChecksReply | null): reply is ChecksReply =>
+  reply !== null && reply.never !== true && reply.pending !== true && Array.isArray(reply.checks);
+
+// What the page shows after an answer. A review on the page stays there while a new pass is brought
+// up: the answer to the request says only that the pass started, or why it could not start, and a
+// pass that never ran has nothing to replace the review with.
+export function nextChecksReply(before: ChecksReply | null, answer: ChecksReply): ChecksReply {
+  if (!hasRows(before)) return answer;
+  if (answer.pending === true) return { ...before, bg: true, changes: [] };
+  if (!Array.isArray(answer.checks) && typeof answer.error === "string") return before;
+  return answer;
+}
+
+// Why a pass asked for could not start, told beside the review it leaves in place.
+export const refusedPass = (answer: ChecksReply): string | null =>
+  !Array.isArray(answer.checks) && answer.pending !== true && typeof answer.error === "string" ? answer.error : null;
+
 export interface CategoryGroup {
   name: string;
   rows: CheckData[];
