@@ -1,4 +1,5 @@
 import { useEffect, useState } from "preact/hooks";
+import type { VersionReply } from "../frame/QuitButton";
 import { get, post, stateIn } from "../shared/api";
 import { Progress } from "../shared/Progress";
 import { Switch } from "../shared/Switch";
@@ -16,12 +17,15 @@ export interface StartupState {
 export function ProgramPanel() {
   const [startup, setStartup] = useState<StartupState | null>(null);
   const [version, setVersion] = useState("");
+  const [tray, setTray] = useState(false);
   const [busy, setBusy] = useState(false);
   useEffect(() => {
     void get<StartupState>("/api/autostart").then((reply) => reply.kind === "ok" && setStartup(reply.data));
-    void get<{ version?: string }>("/api/version").then(
-      (reply) => reply.kind === "ok" && setVersion(reply.data.version ?? ""),
-    );
+    void get<VersionReply>("/api/version").then((reply) => {
+      if (reply.kind !== "ok") return;
+      setVersion(reply.data.version ?? "");
+      setTray(reply.data.tray === true);
+    });
   }, []);
   const change = async (on: boolean) => {
     setBusy(true);
@@ -50,9 +54,11 @@ export function ProgramPanel() {
         />
       )}
       <p class="muted">
-        {t(
-          "Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda o el menú del icono de la bandeja.",
-        )}
+        {tray
+          ? t(
+              "Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda o el menú del icono de la bandeja.",
+            )
+          : t("Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda.")}
       </p>
     </section>
   );
