@@ -10,7 +10,6 @@ import { t } from "../shared/words";
 // configuration turns it off.
 export interface VersionReply {
   version?: string;
-  engine?: string;
   tray?: boolean;
 }
 
