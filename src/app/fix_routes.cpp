@@ -126,8 +126,12 @@ Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::st
   const std::string name = std::string(base::json_text(base::json_member(row, "name")).value_or(id));
   const std::string cpu = processor_name(backend);
   context.history.begin(fmt::format("Corrección: {}", name), "correccion");
+  const std::size_t items_before = context.history.open_item_count();
   Json reply = fixes::run_fix(context, id, cpu);
-  if (base::json_bool(base::json_member(reply, "ok")) == true)
+  // A fix that found nothing to change, or only sent keys to another program, recorded no item: its
+  // label alone would list a change that never happened.
+  if (base::json_bool(base::json_member(reply, "ok")) == true &&
+      context.history.open_item_count() > items_before)
     context.history.add_label(fix_label(name, row));
   context.history.commit();
   const std::function<bool()>& start_analysis = context.services.start_analysis;
