@@ -115,8 +115,12 @@ std::string fix_label(const std::string& name, const Json& row) {
   const Json rec = member_or_null(row, "rec");
   const bool has_rec = rec.is_number() || (rec.is_string() && !rec.get_ref<const std::string&>().empty());
   if (!has_rec) return name;
-  std::string label = fmt::format("{}: {} → {}", name, common::shown_value(member_or_null(row, "value"), "—"),
-                                  common::shown_value(rec));
+  const std::string before = common::shown_value(member_or_null(row, "value"), "—");
+  const std::string after = common::shown_value(rec);
+  // A row read before the last undo's new analysis ended may already show the recommended value: the
+  // value before this fix is then unknown, and "Activado → Activado" would say nothing changed.
+  std::string label =
+      before == after ? fmt::format("{} → {}", name, after) : fmt::format("{}: {} → {}", name, before, after);
   strip_label_end(label);
   return label;
 }

@@ -41,6 +41,8 @@ TEST(FixLabel, ValueAndRecommendationFollowTheName) {
   EXPECT_EQ(fix_label("HAGS", Json{{"value", "Apagado"}, {"rec", ""}}), "HAGS");
   EXPECT_EQ(fix_label("HAGS", Json{{"value", "Apagado"}}), "HAGS");
   EXPECT_EQ(fix_label("Modo", Json{{"value", nullptr}, {"rec", "Activado"}}), "Modo: — → Activado");
+  // A row that already shows the recommendation does not know the value before.
+  EXPECT_EQ(fix_label("Modo", Json{{"value", "Activado"}, {"rec", "Activado"}}), "Modo → Activado");
 }
 
 TEST_F(FixApi, MpoUsesItsOwnRowAndAFailedFixLeavesNoPoint) {
