@@ -115,8 +115,12 @@ std::string fix_label(const std::string& name, const Json& row) {
   const Json rec = member_or_null(row, "rec");
   const bool has_rec = rec.is_number() || (rec.is_string() && !rec.get_ref<const std::string&>().empty());
   if (!has_rec) return name;
-  std::string label = fmt::format("{}: {} → {}", name, common::shown_value(member_or_null(row, "value"), "—"),
-                                  common::shown_value(rec));
+  const std::string before = common::shown_value(member_or_null(row, "value"), "—");
+  const std::string after = common::shown_value(rec);
+  // A row read before the last undo's new analysis ended may already show the recommended value: the
+  // value before this fix is then unknown, and "Activado → Activado" would say nothing changed.
+  std::string label =
+      before == after ? fmt::format("{} → {}", name, after) : fmt::format("{}: {} → {}", name, before, after);
   strip_label_end(label);
   return label;
 }
@@ -126,8 +130,12 @@ Json api_fix(fixes::FixContext& context, common::Backend& backend, const std::st
   const std::string name = std::string(base::json_text(base::json_member(row, "name")).value_or(id));
   const std::string cpu = processor_name(backend);
   context.history.begin(fmt::format("Corrección: {}", name), "correccion");
+  const std::size_t items_before = context.history.open_item_count();
   Json reply = fixes::run_fix(context, id, cpu);
-  if (base::json_bool(base::json_member(reply, "ok")) == true)
+  // A fix that found nothing to change, or only sent keys to another program, recorded no item: its
+  // label alone would list a change that never happened.
+  if (base::json_bool(base::json_member(reply, "ok")) == true &&
+      context.history.open_item_count() > items_before)
     context.history.add_label(fix_label(name, row));
   context.history.commit();
   const std::function<bool()>& start_analysis = context.services.start_analysis;

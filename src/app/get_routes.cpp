@@ -51,6 +51,7 @@ HttpReply version(const HttpRequest& request, const ServerContext& context) {
   base::Json reply = base::Json::object();
   reply["version"] = context.version;
   reply["engine"] = std::string(kEngineWord);
+  if (context.actions.tray_shown) reply["tray"] = context.actions.tray_shown();
   return json_reply_status(request, context, reply, 200);
 }
 

@@ -38,6 +38,9 @@ struct RouteActions {
   // Brings the app window forward or opens it (GET /api/show runs it on a thread of its own).
   std::function<void()> show_window;
 
+  // Whether the tray icon shows (GET /api/version says so, for the texts that name it).
+  std::function<bool()> tray_shown;
+
   // Opens an address as the overlay's browser window; true when the window was started.
   std::function<bool(const std::string& url)> open_overlay_window;
 

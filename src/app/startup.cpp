@@ -190,6 +190,7 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   RouteActions& actions = context->actions;
   context->on_exit = exits.quit_from_page;
   actions.show_window = [] { core::show_app_window(); };
+  actions.tray_shown = [] { return core::tray_running(); };
   actions.open_overlay_window = [](const std::string& url) { return core::open_app_window(url, true); };
   actions.open_url = [](const std::string& url) { return core::open_url(url); };
   actions.startup_status = [] { return core::startup_status(); };

@@ -30,14 +30,16 @@ std::vector<std::string> output_lines(std::string_view text) {
   return lines;
 }
 
+bool folder_exists(const std::string& folder) {
+  std::error_code error;
+  return std::filesystem::exists(base::path_from_utf8(folder), error) && !error;
+}
+
 }  // namespace
 
 std::vector<std::string> defender_candidate_folders(const base::Json& info) {
   // Read as UTF-16: the C library gives the ANSI code page, in which a user name with an accent is not UTF-8.
-  return checks::exclusion_candidates(info, core::env_var("LOCALAPPDATA"), [](const std::string& folder) {
-    std::error_code error;
-    return std::filesystem::exists(base::path_from_utf8(folder), error) && !error;
-  });
+  return checks::exclusion_candidates(info, core::env_var("LOCALAPPDATA"), folder_exists);
 }
 
 std::optional<DefenderExclusionPlan> defender_exclusion_candidates(FixContext& context,
@@ -45,6 +47,7 @@ std::optional<DefenderExclusionPlan> defender_exclusion_candidates(FixContext& c
   DefenderExclusionPlan plan;
   plan.candidates = defender_candidate_folders(info);
   if (plan.candidates.empty()) return plan;
+  plan.game_folders = checks::exclusion_candidates(info, std::nullopt, folder_exists);
   const core::CmdOutput out =
       context.services.run("powershell", {"-NoProfile", "-Command", std::string(kReadExclusions)}, kReadSecs);
   if (out.code != 0) return std::nullopt;

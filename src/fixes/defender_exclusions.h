@@ -11,8 +11,9 @@
 namespace vq::fixes {
 
 struct DefenderExclusionPlan {
-  std::vector<std::string> candidates;  // qualifying folders that exist, in the order found
-  std::vector<std::string> missing;     // the candidates no current exclusion covers
+  std::vector<std::string> candidates;    // qualifying folders that exist, in the order found
+  std::vector<std::string> missing;       // the candidates no current exclusion covers
+  std::vector<std::string> game_folders;  // the candidates that are the game's installs, not shader caches
 };
 
 // The game's install folders (`installs`.`cod` of the analysis info) and the shader caches under

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -95,11 +96,51 @@ FixOutcome run_qos_dscp(FixContext& context) {
   // A script that stopped part way, or a program ended while it ran, may have made some policies: all
   // five are recorded before it runs, so that the revert removes whatever exists. A whole run makes
   // the same five, so the record stands as it is.
-  context.history.add_item(qos_item(qos_policy_names()));
+  const base::Json ahead = qos_item(qos_policy_names());
+  context.history.add_item(ahead);
   const QosApplyOutcome outcome = qos_policies_apply(context);
-  if (outcome.error) return base::failure(*outcome.error);
+  if (outcome.error) {
+    // Without the rights the script stops at its first command, before any policy is made; and with
+    // no policy left in Windows the revert would have nothing to remove. Either way nothing changed.
+    if (*outcome.error == kPermissionRefused || !any_qos_policy_exists(context))
+      context.history.retract_item(ahead);
+    return base::failure(*outcome.error);
+  }
   return fix_reply(
       true, "Políticas QoS de Windows (DSCP 46 · UDP) creadas para los juegos (con respaldo para deshacer).");
+}
+
+// The folders by kind, each with the count it agrees with: game folders first, then shader caches.
+std::vector<std::string> folder_kinds(const std::vector<std::string>& folders,
+                                      const std::vector<std::string>& game_folders) {
+  const auto games =
+      static_cast<std::size_t>(std::count_if(folders.begin(), folders.end(), [&](const auto& folder) {
+        return std::find(game_folders.begin(), game_folders.end(), folder) != game_folders.end();
+      }));
+  std::vector<std::string> kinds;
+  if (games > 0) kinds.push_back(base::counted_text(games, "1 carpeta del juego", "{} carpetas del juego"));
+  if (folders.size() > games) {
+    kinds.push_back(base::counted_text(folders.size() - games, "1 caché de shaders", "{} cachés de shaders"));
+  }
+  return kinds;
+}
+
+std::string excluded_now_text(const std::vector<std::string>& folders,
+                              const std::vector<std::string>& game_folders) {
+  const std::vector<std::string> kinds = folder_kinds(folders, game_folders);
+  if (kinds.size() == 2)
+    return fmt::format("Listo: {} y {} excluidas en Windows Defender.", kinds[0], kinds[1]);
+  if (folders.size() == 1) return fmt::format("Listo: {} excluida en Windows Defender.", kinds[0]);
+  return fmt::format("Listo: {} excluidas en Windows Defender.", kinds[0]);
+}
+
+std::string excluded_before_text(const std::vector<std::string>& folders,
+                                 const std::vector<std::string>& game_folders) {
+  const std::vector<std::string> kinds = folder_kinds(folders, game_folders);
+  if (kinds.size() == 2)
+    return fmt::format("{} y {} ya estaban excluidas en Windows Defender.", kinds[0], kinds[1]);
+  if (folders.size() == 1) return fmt::format("{} ya estaba excluida en Windows Defender.", kinds[0]);
+  return fmt::format("{} ya estaban excluidas en Windows Defender.", kinds[0]);
 }
 
 FixOutcome run_defender_exclusions(FixContext& context) {
@@ -108,9 +149,14 @@ FixOutcome run_defender_exclusions(FixContext& context) {
   const std::optional<DefenderExclusionPlan> plan = defender_exclusion_candidates(context, info);
   // Without the current list nothing can be said to be excluded already.
   if (!plan) return fix_reply(false, "No se pudo leer la lista de exclusiones de Windows Defender.");
-  if (plan->missing.empty()) {
-    return fix_reply(true, "Las carpetas del juego y de shaders ya estaban excluidas en Windows Defender.");
+  if (plan->candidates.empty()) {
+    return fix_reply(
+        false,
+        "No se encontró ninguna carpeta del juego ni caché de shaders en esta PC: no hay nada que "
+        "excluir en Windows Defender.");
   }
+  if (plan->missing.empty())
+    return fix_reply(true, excluded_before_text(plan->candidates, plan->game_folders));
   // Every folder is recorded before the first is excluded, so that a program ended part way leaves the
   // revert all it may have added; once the outcome is known the record names only those.
   const auto exclusions_item = [](const std::vector<std::string>& paths) {
@@ -128,9 +174,7 @@ FixOutcome run_defender_exclusions(FixContext& context) {
     context.history.replace_item(ahead, exclusions_item(added.added));
   }
   if (added.error) return base::failure(*added.error);
-  return fix_reply(true, fmt::format("Listo: {} y cachés de shaders excluidas en Windows Defender.",
-                                     base::counted_text(added.added.size(), "1 carpeta del juego",
-                                                        "{} carpetas del juego")));
+  return fix_reply(true, excluded_now_text(added.added, plan->game_folders));
 }
 
 struct DeviceFix {

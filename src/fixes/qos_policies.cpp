@@ -55,6 +55,15 @@ QosApplyOutcome qos_policies_apply(FixContext& context) {
   return {{}, qos_failure_text(out.text)};
 }
 
+bool any_qos_policy_exists(FixContext& context) {
+  for (const QosPolicy& policy : kQosPolicies) {
+    const core::CmdOutput out = context.services.run(
+        "reg", {"query", fmt::format("HKLM\\{}\\{}", kQosPoliciesKey, policy.name)}, kRegDeleteSecs);
+    if (out.code == 0) return true;
+  }
+  return false;
+}
+
 void remove_qos_policies(FixContext& context) {
   for (const QosPolicy& policy : kQosPolicies) {
     (void)context.services.run(

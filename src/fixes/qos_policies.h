@@ -39,6 +39,9 @@ QosApplyOutcome qos_policies_apply(FixContext& context);
 // The error of a failed run's output: "PERM", its first 180 characters, or the fixed text.
 std::string qos_failure_text(std::string_view output);
 
+// Whether the registry holds any of the five policies.
+bool any_qos_policy_exists(FixContext& context);
+
 // Deletes the policies' registry keys; a key that is not there is no failure.
 void remove_qos_policies(FixContext& context);
 

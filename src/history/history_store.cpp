@@ -182,6 +182,13 @@ void HistoryStore::add_label(std::string_view label) {
   labels.push_back(std::string(label));
 }
 
+std::size_t HistoryStore::open_item_count() {
+  auto entry = entry_.lock();
+  if (!entry->open_point) return 0;
+  const auto found = entry->open_point->find("items");
+  return found != entry->open_point->end() && found->is_array() ? found->size() : 0;
+}
+
 void HistoryStore::commit() {
   {
     auto entry = entry_.lock();

@@ -51,6 +51,9 @@ class HistoryStore {
   void replace_item(const base::Json& ahead, base::Json now);
   void add_label(std::string_view label);
   void commit();
+  // How many items the open point holds (0 with no point open): a writer compares it before and after
+  // its work to know whether it recorded any change.
+  std::size_t open_item_count();
 
   // Each element {path, backup}: a "gamecfg" item per file, and the first backup per file kept.
   void record_gamecfg_backup(const base::Json& backups);

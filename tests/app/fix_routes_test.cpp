@@ -1,5 +1,5 @@
 // The fix API: the change point's title and label come from the check row (or the fixed MPO row), the
-// processor name reaches the fix, and a fix that did not go through leaves no label.
+// processor name reaches the fix, and a fix that did not go through, or changed nothing, leaves no label.
 #include "app/fix_routes.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,8 @@ TEST(FixLabel, ValueAndRecommendationFollowTheName) {
   EXPECT_EQ(fix_label("HAGS", Json{{"value", "Apagado"}, {"rec", ""}}), "HAGS");
   EXPECT_EQ(fix_label("HAGS", Json{{"value", "Apagado"}}), "HAGS");
   EXPECT_EQ(fix_label("Modo", Json{{"value", nullptr}, {"rec", "Activado"}}), "Modo: — → Activado");
+  // A row that already shows the recommendation does not know the value before.
+  EXPECT_EQ(fix_label("Modo", Json{{"value", "Activado"}, {"rec", "Activado"}}), "Modo → Activado");
 }
 
 TEST_F(FixApi, MpoUsesItsOwnRowAndAFailedFixLeavesNoPoint) {
@@ -54,6 +56,17 @@ TEST_F(FixApi, MpoUsesItsOwnRowAndAFailedFixLeavesNoPoint) {
   EXPECT_EQ(unknown["ok"], false);
   EXPECT_EQ(points().size(), 1u);
   EXPECT_EQ(analyses, 2);
+  (void)fixes::revert_change_point(context, Json{{"point", 0}});
+}
+
+// "Already on" changes nothing: the history lists no change for it, while a fix that changed a value
+// in the same run still gets its point.
+TEST_F(FixApi, AFixThatChangedNothingLeavesNoPoint) {
+  const Json already = api_fix(context, *fixture.backend, "msi_mode");
+  EXPECT_EQ(already["ok"], true);
+  EXPECT_TRUE(points().empty());
+  EXPECT_EQ(api_fix(context, *fixture.backend, "mpo_off")["ok"], true);
+  EXPECT_EQ(points().size(), 1u);
   (void)fixes::revert_change_point(context, Json{{"point", 0}});
 }
 

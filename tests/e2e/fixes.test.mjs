@@ -230,6 +230,8 @@ test("the history tells what the open game holds back, what is left to restore a
       undoing: "Deshaciendo los cambios…",
       undo: "Deshacer todo",
       asked: "El juego está abierto: se deshace solo 1 punto, el más nuevo que el que cambió su archivo de configuración.",
+      restored: "Se restauran los valores que quedan de antes del primer cambio.",
+      back: "Volver a un punto deshace",
       cancel: "Cancelar",
     },
     en: {
@@ -238,6 +240,8 @@ test("the history tells what the open game holds back, what is left to restore a
       undoing: "Undoing the changes…",
       undo: "Undo everything",
       asked: "The game is open: only 1 point is undone, the one newer than the point that changed its settings file.",
+      restored: "The values left from before the first change are restored.",
+      back: "Going back to a point",
       cancel: "Cancel",
     },
   };
@@ -265,7 +269,13 @@ test("the history tells what the open game holds back, what is left to restore a
       await page.getByRole("heading", { name: words[lang].left }).waitFor();
       assert.equal(await page.getByText(words[lang].held).count(), 0, "no game point is left to hold back");
       assert.equal(await page.getByRole("button", { name: words[lang].undo }).isEnabled(), true);
+      // No point to go back to: the way back to one is not explained, and the undo promises only the
+      // values left over.
+      assert.equal(await page.getByText(words[lang].back).count(), 0);
       await shootBothSizes(page, `fixes-history-left-${lang}`);
+      await page.getByRole("button", { name: words[lang].undo }).click();
+      await page.getByRole("dialog").getByText(words[lang].restored).waitFor();
+      await page.getByRole("dialog").getByRole("button", { name: words[lang].cancel }).click();
 
       shown = { ...held, reverting: true };
       await page.reload();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/registry_value.h"
 #include "core/state_files.h"
 #include "fixes/revert.h"
@@ -66,15 +68,19 @@ core::CmdOutput FakeMachine::run(std::string_view program, const std::vector<std
   }
   if (program == "reg") {
     const std::string key = args.at(1);
-    erase(qos, key.substr(key.rfind('\\') + 1));
+    const std::string name = key.substr(key.rfind('\\') + 1);
+    if (args.at(0) == "query") return {std::find(qos.begin(), qos.end(), name) != qos.end() ? 0 : 1, ""};
+    erase(qos, name);
     return {0, ""};
   }
   if (program == "powershell") {
     const std::string& script = args.back();
     if (refuse_powershell) return {1, "Access is denied."};
     if (script.find("New-NetQosPolicy") != std::string::npos) {
+      int made = 0;
       for (std::size_t at = 0; (at = script.find("New-NetQosPolicy -Name '", at)) != std::string::npos;
            ++at) {
+        if (made++ == qos_allowed) return {1, "New-NetQosPolicy : The policy store is busy."};
         qos.push_back(argument_after(script.substr(at), "-Name"));
       }
       return {0, ""};
@@ -163,7 +169,8 @@ void FixTest::restart() {
 base::Json FixTest::fix_point(const std::string& id, const std::string& cpu) {
   history_->begin("Corrección: " + id, "correccion");
   base::Json reply = run_fix(*context_, id, cpu);
-  history_->add_label(id);
+  // As the program does: a fix that did not apply leaves no label, so its point holds only its items.
+  if (reply["ok"] == true) history_->add_label(id);
   history_->commit();
   return reply;
 }

@@ -30,6 +30,7 @@ struct FakeMachine {
   bool refuse_setacvalueindex = false;
   bool defender_unreadable = false;
   int adds_allowed = -1;  // Add-MpPreference calls that succeed; -1: all
+  int qos_allowed = -1;   // New-NetQosPolicy commands that succeed before the script fails; -1: all
   std::vector<std::string> calls;
 
   core::CmdOutput run(std::string_view program, const std::vector<std::string>& args);

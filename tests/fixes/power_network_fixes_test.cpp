@@ -124,12 +124,21 @@ TEST_F(FixTest, QosPoliciesAreMadeAfreshAndRemovedByTheRevert) {
   EXPECT_TRUE(machine_.qos.empty());
 }
 
-TEST_F(FixTest, ARefusedQosFixSaysSoAndItsRevertStillCleansUp) {
+TEST_F(FixTest, AQosScriptThatMadeNothingLeavesNoChangeAndOneStoppedPartWayIsUndone) {
   machine_.refuse_powershell = true;
   const Json reply = fix_point("qos_dscp");
   EXPECT_EQ(reply, Json({{"ok", false}, {"msg", "Sin permisos: abre VQ Control como administrador."}}));
   machine_.refuse_powershell = false;
-  machine_.qos = {"VQControl_CoD"};  // made before the refusal
+  machine_.qos_allowed = 0;
+  EXPECT_EQ(fix_point("qos_dscp")["ok"], false);
+  EXPECT_TRUE(history_->document().snapshot()["events"].empty());
+
+  machine_.qos_allowed = 2;
+  EXPECT_EQ(fix_point("qos_dscp")["msg"], "Error: New-NetQosPolicy : The policy store is busy.");
+  EXPECT_EQ(machine_.qos.size(), 2u);
+  const Json events = history_->document().snapshot()["events"];
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["items"][0]["keys"].size(), 5u);
   revert_to(0);
   EXPECT_TRUE(machine_.qos.empty());
 }
@@ -169,12 +178,55 @@ class DefenderFixTest : public FixTest {
 TEST_F(DefenderFixTest, MissingFoldersAreExcludedAndTheRevertRemovesThem) {
   machine_.exclusions = {(local_ / "ACTIVISION\\").string()};
   const Json reply = fix_point("defender_excl");
-  EXPECT_EQ(reply["msg"], "Listo: 3 carpetas del juego y cachés de shaders excluidas en Windows Defender.");
+  EXPECT_EQ(reply["msg"], "Listo: 1 carpeta del juego y 2 cachés de shaders excluidas en Windows Defender.");
   EXPECT_EQ(machine_.exclusions.size(), 4u);
   EXPECT_EQ(fix_point("defender_excl")["msg"],
-            "Las carpetas del juego y de shaders ya estaban excluidas en Windows Defender.");
+            "1 carpeta del juego y 3 cachés de shaders ya estaban excluidas en Windows Defender.");
   revert_to(0);
   EXPECT_EQ(machine_.exclusions, std::vector<std::string>{(local_ / "ACTIVISION\\").string()});
+}
+
+// The reply counts the game's folders and the shader caches each as what they are, also when the
+// analysis found no install or the PC has none of the folders at all.
+TEST_F(DefenderFixTest, TheReplyNamesTheKindsOfFolderItCounts) {
+  const std::string install = (folder() / "Games" / "Call of Duty").string();
+  struct Case {
+    bool installs_known;
+    std::vector<std::string> excluded;
+    bool ok;
+    std::string msg;
+  };
+  const std::vector<Case> cases{
+      {false, {}, true, "Listo: 3 cachés de shaders excluidas en Windows Defender."},
+      {false,
+       {(local_ / "NVIDIA").string(), local_.string()},
+       true,
+       "3 cachés de shaders ya estaban excluidas en Windows Defender."},
+      {true, {local_.string()}, true, "Listo: 1 carpeta del juego excluida en Windows Defender."},
+      {true,
+       {install, (local_ / "NVIDIA").string(), (local_ / "D3DSCache").string()},
+       true,
+       "Listo: 1 caché de shaders excluida en Windows Defender."},
+  };
+  const Json info = context().services.analysis_info();
+  for (const Case& c : cases) {
+    machine_.exclusions = c.excluded;
+    context().services.analysis_info = [&] { return c.installs_known ? info : Json::object(); };
+    const Json reply = fix_point("defender_excl");
+    EXPECT_EQ(reply["ok"], c.ok) << c.msg;
+    EXPECT_EQ(reply["msg"], c.msg);
+  }
+
+  // No game folder known and no shader cache on this PC: nothing is said to be excluded.
+  fs::remove_all(local_);
+  context().services.analysis_info = [] { return Json::object(); };
+  const std::size_t points = history_->document().snapshot()["events"].size();
+  EXPECT_EQ(fix_point("defender_excl"),
+            Json({{"ok", false},
+                  {"msg",
+                   "No se encontró ninguna carpeta del juego ni caché de shaders en esta PC: no hay nada "
+                   "que excluir en Windows Defender."}}));
+  EXPECT_EQ(history_->document().snapshot()["events"].size(), points);
 }
 
 TEST_F(DefenderFixTest, AnUnreadableExclusionListIsSaidAndChangesNothing) {

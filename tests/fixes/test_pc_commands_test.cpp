@@ -56,7 +56,7 @@ TEST_F(TestPcCommandsTest, QosAndDefenderFixesAreUndoneExactly) {
   EXPECT_EQ(*exe, core::RegValue(core::RegSz{"bf6.exe"}));
 
   const Json added = fix_point("defender_excl");
-  EXPECT_EQ(added["msg"], "Listo: 2 carpetas del juego y cachés de shaders excluidas en Windows Defender.");
+  EXPECT_EQ(added["msg"], "Listo: 2 cachés de shaders excluidas en Windows Defender.");
   EXPECT_NE(registry_state({kExclusions}), excluded);
 
   EXPECT_EQ(revert_to(0)["ok"], true);
@@ -87,10 +87,8 @@ TEST_F(TestPcCommandsTest, ARefusalIsReportedAsSuchAndChangesNothing) {
   const Json refused = fix_point("defender_excl");
   EXPECT_EQ(refused["ok"], false);
   EXPECT_EQ(registry_state({kExclusions}), excluded);
-  // Nothing was excluded, so nothing about Defender is in the history.
-  for (const Json& point : history_->document().snapshot()["events"]) {
-    for (const Json& item : point["items"]) EXPECT_NE(item["k"], "defender_excl");
-  }
+  // Nothing was made or excluded, so the history holds no change.
+  EXPECT_TRUE(history_->document().snapshot()["events"].empty());
   _putenv_s("VQ_POWERSHELL_REFUSE", "");
   revert_to(0);
 }

@@ -1,17 +1,36 @@
 import { signal } from "@preact/signals";
-import { useState } from "preact/hooks";
-import { post } from "../shared/api";
+import { useEffect, useState } from "preact/hooks";
+import { get, post } from "../shared/api";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
 import { Icon } from "../shared/Icon";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 
+// The program's version, and whether its tray icon shows: it does not with --no-tray, nor when the
+// configuration turns it off.
+export interface VersionReply {
+  version?: string;
+  tray?: boolean;
+}
+
 // Set once the program said it is ending: the window then says so instead of waiting for it.
 export const programEnded = signal(false);
 
-// Ends the whole program, tray icon and overlay included, after asking.
+// Ends the whole program, tray icon and overlay included, after asking. What the exit puts back is
+// only what was changed for the time of play; the tray is named only while there is one.
 export function QuitButton() {
   const [asking, setAsking] = useState(false);
+  const [tray, setTray] = useState(false);
+  useEffect(() => {
+    if (!asking) return;
+    let alive = true;
+    void get<VersionReply>("/api/version").then((reply) => {
+      if (alive && reply.kind === "ok") setTray(reply.data.tray === true);
+    });
+    return () => {
+      alive = false;
+    };
+  }, [asking]);
   const quit = async () => {
     const reply = await post<{ ok?: boolean }>("/api/quit");
     if (reply.kind === "ok") programEnded.value = true;
@@ -32,8 +51,13 @@ export function QuitButton() {
           }}
         >
           <p>
+            {tray
+              ? t("Se cierra del todo, también el icono de la bandeja y el overlay, y deja de medir el juego.")
+              : t("Se cierra del todo, también el overlay, y deja de medir el juego.")}
+          </p>
+          <p>
             {t(
-              "Se cierra del todo, también el icono de la bandeja y el overlay, y deja de medir el juego. Lo que cambiaste en Optimizar se queda como está.",
+              "Lo que se cambia solo mientras juegas vuelve a como estaba: el reloj de Windows, las afinidades del streaming, las apps frenadas o cerradas, las notificaciones silenciadas y los servicios en pausa. Lo demás que cambiaste en Optimizar se queda como está.",
             )}
           </p>
         </ConfirmDialog>

@@ -3,8 +3,12 @@ export const frameEnglish: Record<string, string> = {
   "Salir de VQ Control": "Quit VQ Control",
   "¿Salir de VQ Control?": "Quit VQ Control?",
   Salir: "Quit",
-  "Se cierra del todo, también el icono de la bandeja y el overlay, y deja de medir el juego. Lo que cambiaste en Optimizar se queda como está.":
-    "It closes completely, the tray icon and the overlay too, and stops measuring the game. What you changed in Optimize stays as it is.",
+  "Se cierra del todo, también el icono de la bandeja y el overlay, y deja de medir el juego.":
+    "It closes completely, the tray icon and the overlay too, and stops measuring the game.",
+  "Se cierra del todo, también el overlay, y deja de medir el juego.":
+    "It closes completely, the overlay too, and stops measuring the game.",
+  "Lo que se cambia solo mientras juegas vuelve a como estaba: el reloj de Windows, las afinidades del streaming, las apps frenadas o cerradas, las notificaciones silenciadas y los servicios en pausa. Lo demás que cambiaste en Optimizar se queda como está.":
+    "What is changed only while you play goes back as it was: the Windows timer, the streaming affinities, the slowed-down or closed apps, the silenced notifications and the paused services. Everything else you changed in Optimize stays as it is.",
   "VQ Control se cerró": "VQ Control has closed",
   "Puedes cerrar esta ventana. Para volver, abre VQ Control desde su acceso directo.":
     "You can close this window. To come back, open VQ Control from its shortcut.",
@@ -17,8 +21,12 @@ export const frameEnglish: Record<string, string> = {
   "Quitando el inicio con Windows…": "Turning off start with Windows…",
   "Se queda en la bandeja del sistema, sin ventana, unos segundos después de iniciar sesión.":
     "It waits in the system tray, without a window, a few seconds after you sign in.",
+  "Se abre sin ventana unos segundos después de iniciar sesión.":
+    "It opens without a window a few seconds after you sign in.",
   "Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda o el menú del icono de la bandeja.":
     "To close VQ Control completely, use «Quit VQ Control» at the bottom left or the tray icon's menu.",
+  "Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda.":
+    "To close VQ Control completely, use «Quit VQ Control» at the bottom left.",
   "No se pudo abrir la ventana del overlay.": "The overlay window could not be opened.",
   "Dirección copiada.": "Address copied.",
   "No se pudo copiar: selecciónala y cópiala a mano.": "It could not be copied: select it and copy it by hand.",

@@ -10,6 +10,7 @@ import {
   readVersion,
   startup,
   switchingTo,
+  tray,
   version,
 } from "./program_state";
 
@@ -31,7 +32,9 @@ function StartupSwitch() {
   }
   const hint =
     wanted === null
-      ? t("Se queda en la bandeja del sistema, sin ventana, unos segundos después de iniciar sesión.")
+      ? tray.value
+        ? t("Se queda en la bandeja del sistema, sin ventana, unos segundos después de iniciar sesión.")
+        : t("Se abre sin ventana unos segundos después de iniciar sesión.")
       : wanted
         ? t("Activando el inicio con Windows…")
         : t("Quitando el inicio con Windows…");
@@ -72,9 +75,11 @@ export function ProgramPanel() {
       </header>
       <StartupSwitch />
       <p class="muted">
-        {t(
-          "Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda o el menú del icono de la bandeja.",
-        )}
+        {tray.value
+          ? t(
+              "Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda o el menú del icono de la bandeja.",
+            )
+          : t("Para cerrar VQ Control del todo, usa «Salir de VQ Control» abajo a la izquierda.")}
       </p>
     </section>
   );

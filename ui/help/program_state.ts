@@ -1,4 +1,5 @@
 import { signal } from "@preact/signals";
+import type { VersionReply } from "../frame/QuitButton";
 import { get, post, stateIn } from "../shared/api";
 import { toast } from "../shared/Toast";
 
@@ -16,6 +17,8 @@ export const reading = signal(false);
 // The state asked for while the switch is being changed; null when nothing runs.
 export const switchingTo = signal<boolean | null>(null);
 export const version = signal("");
+// Whether the program shows its tray icon: without one, no text may send the player to its menu.
+export const tray = signal(false);
 // Moves with each read and with each switch's begin and end: only the newest read, begun after the
 // last switch ended, shows what it found.
 let turn = 0;
@@ -32,8 +35,10 @@ export async function readStartup(): Promise<void> {
 }
 
 export async function readVersion(): Promise<void> {
-  const reply = await get<{ version?: string }>("/api/version");
-  if (reply.kind === "ok") version.value = reply.data.version ?? "";
+  const reply = await get<VersionReply>("/api/version");
+  if (reply.kind !== "ok") return;
+  version.value = reply.data.version ?? "";
+  tray.value = reply.data.tray === true;
 }
 
 export async function changeStartup(on: boolean): Promise<void> {

@@ -10,9 +10,11 @@ import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import {
+  canGoBack,
   type HistoryPoint,
   type HistoryReply,
   type HistoryView,
+  hasBackButton,
   heldByGame,
   readHistory,
   undoneBy,
@@ -74,7 +76,7 @@ function PointCard({
               label={point.reverted ? t("Deshecho el {0}", dateTime(point.reverted)) : t("Deshecho")}
             />
           )}
-          {active && point.id !== current && (
+          {hasBackButton(point, current) && (
             <button type="button" class="btn btn-small" disabled={locked} onClick={onBack}>
               <Icon name="back" size={16} />
               {t("Volver a este punto")}
@@ -100,6 +102,8 @@ function confirmText(view: HistoryView, asked: NonNullable<Asked>): string {
   if (heldByGame(view) && count === 0)
     return t("El juego está abierto y el punto más nuevo cambió su archivo de configuración: no se deshace nada.");
   if (asked.kind === "all") {
+    // No point left active: only the values kept from before the first change are put back.
+    if (view.active === 0) return t("Se restauran los valores que quedan de antes del primer cambio.");
     if (!heldByGame(view))
       return t("Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.");
     return count === 1
@@ -129,8 +133,14 @@ export function HistoryPanel() {
     setFailed(read === null);
     if (read) setView(read);
   };
+  // Read again whenever the window is shown again: a change or an undo made meanwhile shows at once.
   useEffect(() => {
     void load();
+    const onVisible = () => {
+      if (!document.hidden) void load();
+    };
+    document.addEventListener("visibilitychange", onVisible);
+    return () => document.removeEventListener("visibilitychange", onVisible);
   }, []);
   // An undo still running when the panel opened (left while it ran, or started in another window):
   // the panel shows it and reads the history again until it ends.
@@ -223,9 +233,11 @@ export function HistoryPanel() {
           {t("Deshacer todo")}
         </button>
       </header>
-      <p class="muted">
-        {t("Volver a un punto deshace los cambios hechos después de él, del más nuevo al más viejo.")}
-      </p>
+      {canGoBack(view) && (
+        <p class="muted">
+          {t("Volver a un punto deshace los cambios hechos después de él, del más nuevo al más viejo.")}
+        </p>
+      )}
       {heldByGame(view) && (
         <p class="notice">
           <LevelBadge level="warn" />{" "}

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { heldByGame, readHistory, undoneBy } from "./history_points";
+import { canGoBack, heldByGame, readHistory, undoneBy } from "./history_points";
 
 test("the history keeps the program's order and reads odd fields leniently", () => {
   const view = readHistory({
@@ -79,5 +79,34 @@ test("the open game holds back only an active point that changed its file", () =
     const view = readHistory({ events, game_running: running });
     assert.ok(view, name);
     assert.equal(heldByGame(view), held, name);
+  }
+});
+
+test("the way back to a point is offered only where a point other than the current one is active", () => {
+  const cases: [unknown[], number, boolean][] = [
+    [[{ id: 2, reverted: null }], 2, false],
+    [
+      [
+        { id: 2, reverted: null },
+        { id: 1, reverted: 50 },
+      ],
+      2,
+      false,
+    ],
+    [
+      [
+        { id: 3, reverted: 70 },
+        { id: 2, reverted: null },
+        { id: 1, reverted: null },
+      ],
+      2,
+      true,
+    ],
+    [[], 0, false],
+  ];
+  for (const [events, current, offered] of cases) {
+    const view = readHistory({ events, current });
+    assert.ok(view);
+    assert.equal(canGoBack(view), offered, JSON.stringify(events));
   }
 });

@@ -93,3 +93,13 @@ export function undoneBy(view: HistoryView, id: number): number {
   }
   return count;
 }
+
+// A point the player can go back to: active, and not the current state itself.
+export function hasBackButton(point: HistoryPoint, current: number): boolean {
+  return point.reverted === null && point.id !== current;
+}
+
+// Whether any point offers "Volver a este punto", so that the panel explains it only then.
+export function canGoBack(view: HistoryView): boolean {
+  return view.points.some((p) => hasBackButton(p, view.current));
+}

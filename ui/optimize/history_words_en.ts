@@ -32,6 +32,8 @@ export const historyWords: Record<string, string> = {
   "Lo que no se pudo restaurar": "What could not be restored",
   "¿Deshacer todos los cambios?": "Undo every change?",
   "¿Volver a este punto?": "Go back to this point?",
+  "Se restauran los valores que quedan de antes del primer cambio.":
+    "The values left from before the first change are restored.",
   "Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.":
     "Every active point is undone and the values from before the first change are put back.",
   "Se deshace 1 punto más nuevo que «{0}».": "1 point newer than “{0}” is undone.",

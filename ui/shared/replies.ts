@@ -5,6 +5,7 @@
 // A key "METHOD /path action=NAME" is the reply when the body's `action` is NAME, which changes it too.
 import type { Capture, CaptureSummary } from "../analyzer/capture";
 import type { MatchesView, PendingMap } from "../analyzer/match_types";
+import type { VersionReply } from "../frame/QuitButton";
 import type { ManualReply } from "../help/manual_view";
 import type { PdfReply } from "../help/PdfActions";
 import type { StartupState } from "../help/ProgramPanel";
@@ -45,7 +46,7 @@ export interface ObsRows {
 
 export interface Replies {
   "GET /api/metrics": WithNetwork;
-  "GET /api/version": { version?: string };
+  "GET /api/version": VersionReply;
   "GET /api/autostart": StartupState;
   "GET /api/captures": CaptureSummary[];
   "GET /api/capture": Capture;

@@ -261,8 +261,6 @@ export const english: Record<string, string> = {
   "Usa la tarjeta gráfica": "Uses the graphics card",
   "Usar este atajo": "Use this key",
   Uso: "Use",
-  "VQ Control guarda cada cambio en el historial y puede deshacerlo. No cambia nada con el juego abierto. Al aceptar confirmas los términos de uso del {0}.":
-    "VQ Control keeps every change in its history and can undo it. It changes nothing while the game is open. By accepting you confirm the terms of use of {0}.",
   "VQ Control no pudo hacerlo.": "VQ Control could not do it.",
   "VQ Control reconoce el juego al abrirlo y empieza a medir sus cuadros, el procesador, la tarjeta gráfica y la red. Deja esta ventana abierta o minimizada: sin el juego no consume casi nada.":
     "VQ Control recognizes the game when it opens and starts measuring its frames, the processor, the graphics card and the network. Leave this window open or minimized: without the game it costs next to nothing.",
