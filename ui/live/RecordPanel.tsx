@@ -145,6 +145,12 @@ export function RecordPanel({ s }: { s: Snapshot }) {
           {s.game?.running === false && <span class="muted">{withoutGame(s)}</span>}
         </div>
       )}
+      {!rec.recording && rec.failed && (
+        <div class="row record-failed">
+          <LevelBadge level="bad" label={t("La última grabación no se guardó")} />
+          <span>{rec.failed}</span>
+        </div>
+      )}
       {rec.last?.id && (
         <div class="row spread record-last">
           <span>
