@@ -18,8 +18,10 @@ function lengthLabel(seconds: number): string {
   return seconds < 60 ? `${seconds} s` : `${Math.floor(seconds / 60)} min`;
 }
 
-// Without the game the program in front is measured in its place, and a recording keeps its frames.
+// Without the game the program in front is measured in its place, and a recording keeps its frames;
+// without PresentMon no frames come from anything.
 function withoutGame(s: Snapshot): string {
+  if (s.fps?.presentmon === false) return t("Sin el juego abierto se graban los sensores.");
   const app = s.app?.running === true ? s.app.name : undefined;
   return app
     ? t("Sin el juego abierto se graban los FPS de {0} y los sensores.", app)

@@ -27,6 +27,7 @@ export const measuringEnglish: Record<string, string> = {
   "Qué se mide": "What is measured",
   "Se sabe con los primeros cuadros.": "Known once the first frames arrive.",
   "Sin cuadros medidos no se sabe.": "Not known without measured frames.",
+  "Sin el juego abierto se graban los sensores.": "Without the game open, the sensors are recorded.",
   "Sin PresentMon no se miden los FPS": "Without PresentMon the FPS are not measured",
   "VQ Control reconoce el juego al abrirlo y mide el procesador, la tarjeta gráfica y la red; sus cuadros, solo con PresentMon. Deja esta ventana abierta o minimizada: sin el juego no consume casi nada.":
     "VQ Control recognises the game when it opens and measures the processor, the graphics card and the network; its frames, only with PresentMon. Leave this window open or minimised: without the game it uses almost nothing.",
