@@ -224,14 +224,22 @@ void server_rules(const Json& s, Json& out) {
   const std::optional<double> ping = number_at(*server, {"ping", "avg"});
 
   if (ping && *ping != 0) {
-    const std::string_view approx = mode == "hop" ? " (aprox.)" : "";
+    // A ping to the last hop before the server is only near the server's: said so in each text, so
+    // that every text has its own English row.
+    const bool approx = mode == "hop";
     if (*ping > kServerPingBadMs) {
-      push_alert(
-          out, "red",
-          fmt::format("Ping al servidor de partida de {} ms{}: el servidor está lejos o la ruta es mala.",
-                      whole(*ping), approx));
+      push_alert(out, "red",
+                 approx
+                     ? fmt::format("Ping al servidor de partida de {} ms (aprox.): el servidor está lejos "
+                                   "o la ruta es mala.",
+                                   whole(*ping))
+                     : fmt::format("Ping al servidor de partida de {} ms: el servidor está lejos o la ruta "
+                                   "es mala.",
+                                   whole(*ping)));
     } else if (*ping > kServerPingHighMs) {
-      push_alert(out, "yellow", fmt::format("Ping al servidor de partida de {} ms{}.", whole(*ping), approx));
+      push_alert(out, "yellow",
+                 approx ? fmt::format("Ping al servidor de partida de {} ms (aprox.).", whole(*ping))
+                        : fmt::format("Ping al servidor de partida de {} ms.", whole(*ping)));
     }
 
     const std::optional<double> min_ping = number_at(*server, {"min_ping"});

@@ -115,7 +115,7 @@ struct WatchActions {
   std::function<void(std::string_view line)> log;               // a line of presentmon.log
   std::function<std::vector<std::string>()> list_sessions;      // the running trace sessions
   std::function<void()> start_rival_free;                       // the auto-free thread
-  std::function<void(const std::string& session)> end_session;  // ends one of our sessions and waits
+  std::function<void(const std::string& session)> end_session;  // ended before the capture's next run
 };
 
 // Supervises a running capture and returns its status text.

@@ -56,10 +56,12 @@ std::string hidden_target_name(const WatchFacts& facts) {
   return "La app";
 }
 
-// PresentMon printed nothing since its start: restart it, see which other tools hold the sessions and
-// free them now and then, and end our own session so that the relaunch starts clean.
+// PresentMon printed nothing since its start: restart it, with our own session ended before the
+// relaunch so that it starts clean, and see which other tools hold the sessions and free them now
+// and then.
 std::string silence_restart(CaptureState& capture, const WatchFacts& facts, const WatchActions& actions) {
   capture.last_restart = facts.now;
+  if (facts.presentmon_known) actions.end_session(std::string(frames::kOwnSessionName));
   actions.restart("sin respuesta de PresentMon en 12 s");
   const std::vector<std::string> sessions = actions.list_sessions();
   actions.log(fmt::format("sesiones de Windows activas ({}): {}", sessions.size(), joined(sessions)));
@@ -68,7 +70,6 @@ std::string silence_restart(CaptureState& capture, const WatchFacts& facts, cons
     capture.last_rival_free = facts.now;
     actions.start_rival_free();
   }
-  if (facts.presentmon_known) actions.end_session(std::string(frames::kOwnSessionName));
   return rival_wait_text(capture.rival_labels);
 }
 

@@ -66,7 +66,6 @@ void rival_autofree_thread(const std::filesystem::path& log) {
 
 WatchActions watch_actions(const EngineState& state, const RunningCapture& running) {
   const std::filesystem::path log = state.start.data_dir / "presentmon.log";
-  const std::optional<std::string> presentmon = state.start.presentmon_path;
   return WatchActions{
       [&running, log](std::string_view reason) {
         frames::restart_capture(*running.status, *running.child, reason, log);
@@ -74,8 +73,8 @@ WatchActions watch_actions(const EngineState& state, const RunningCapture& runni
       [log](std::string_view line) { core::append_log_line(log, line); },
       [] { return sys::list_trace_sessions(); },
       [log] { core::start_detached_thread("presentmon-rivales", [log] { rival_autofree_thread(log); }); },
-      [presentmon](const std::string& session) {
-        if (presentmon) frames::stop_presentmon_session(*presentmon, session);
+      [&running](const std::string& session) {
+        frames::end_session_before_next_run(*running.child, session);
       },
   };
 }
@@ -92,6 +91,8 @@ void capture_watchdog(EngineState& state, const Tick& tick, base::Json& fps) {
         watch_capture(state.capture, watch_facts(state, running, tick, fps), watch_actions(state, running));
   }
   fps["capture"] = std::move(text);
+  // Without PresentMon no frames ever come: the pages say so instead of waiting for them.
+  fps["presentmon"] = state.start.presentmon_path.has_value();
 }
 
 }  // namespace vq::engine

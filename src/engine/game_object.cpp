@@ -37,6 +37,15 @@ bool has_no_frame_counter(const CaptureTarget& game) {
   return base::ascii_iequals(game.exe, kNoFrameCounterExe);
 }
 
+// Unix seconds when the game's process started; when the process list gave no creation time, when the
+// engine took it.
+double game_started_at(const CaptureTarget& game) {
+  constexpr std::int64_t kUnixEpochAsFiletime = 116444736000000000LL;
+  constexpr double kFiletimeTicksPerSec = 1e7;
+  if (game.create_time <= kUnixEpochAsFiletime) return game.detected_at;
+  return static_cast<double>(game.create_time - kUnixEpochAsFiletime) / kFiletimeTicksPerSec;
+}
+
 }  // namespace
 
 base::Json short_game_json(const std::optional<CaptureTarget>& game) {
@@ -57,7 +66,7 @@ base::Json full_game_json(const std::optional<CaptureTarget>& game, std::span<co
   const auto reading = cpu.find(game->pid);
   object["cpu"] = base::json_number(reading == cpu.end() ? 0.0 : reading->second);
   object["threads"] = row->thread_count;
-  object["uptime"] = base::json_number(now - game->detected_at);
+  object["uptime"] = base::json_number(std::max(0.0, now - game_started_at(*game)));
   object["no_fps"] = has_no_frame_counter(*game);
   return object;
 }

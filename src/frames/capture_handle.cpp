@@ -21,6 +21,10 @@ void kill_capture_process(CaptureChild& child) {
   if (*process) (*process)->terminate();
 }
 
+void end_session_before_next_run(CaptureChild& child, std::string session) {
+  *child.session_to_end.lock() = std::move(session);
+}
+
 void restart_capture(CaptureHandle& handle, CaptureChild& child, std::string_view reason,
                      const std::filesystem::path& presentmon_log) {
   core::append_log_line(presentmon_log, fmt::format("reinicio: {}", reason));

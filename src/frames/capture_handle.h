@@ -33,6 +33,9 @@ struct CaptureHandle {
 
 struct CaptureChild {
   base::Guarded<std::shared_ptr<PresentMonProcess>> process;
+  // A session of ours left behind by the run being ended: the reader ends it before the next run
+  // starts, so that ending it cannot cut that new run short.
+  base::Guarded<std::optional<std::string>> session_to_end;
 };
 
 using CaptureStopFlag = std::atomic<bool>;
@@ -44,6 +47,9 @@ std::optional<std::uint32_t> capture_presentmon_pid(const CaptureHandle& handle)
 
 // Ends the held PresentMon; it stays in the slot until its reader sees its output end.
 void kill_capture_process(CaptureChild& child);
+
+// Has the reader end `session` before its next run; the run in progress is left alone.
+void end_session_before_next_run(CaptureChild& child, std::string session);
 
 // Logs the reason, shows the reconnecting status and ends the current run.
 void restart_capture(CaptureHandle& handle, CaptureChild& child, std::string_view reason,

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "base/clock.h"
 #include "base/file_path.h"
@@ -136,11 +137,17 @@ ReaderServices default_reader_services(PresentMonLauncher launch, const std::ato
                         csv_to_file,
                         [] { return base::now_unix_secs(); },
                         [](double secs) { std::this_thread::sleep_for(std::chrono::duration<double>(secs)); },
-                        kGatherSecs};
+                        kGatherSecs,
+                        [](const std::string& presentmon, const std::string& session) {
+                          stop_presentmon_session(presentmon, session);
+                        }};
 }
 
 bool run_presentmon_csv(const CaptureTarget& target, const ArgList& args, const ReaderServices& services) {
   if (flag_set(services.app_exiting)) return false;
+  if (std::optional<std::string> stale = std::exchange(*target.child->session_to_end.lock(), std::nullopt)) {
+    if (services.end_session) services.end_session(target.presentmon_path, *stale);
+  }
   core::append_log_line(target.presentmon_log, fmt::format("--- {}", joined(args)));
   const std::optional<std::string> csv_file = output_file_of(args);
   if (csv_file) {

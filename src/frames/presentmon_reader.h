@@ -35,6 +35,8 @@ struct ReaderServices {
   // The pause after a read that brought less than half the buffer, so that rows gather between reads;
   // none when 0.
   double gather_secs = 0;
+  // Ends a session of ours by name and waits for it (PresentMon's own terminate option); none skips it.
+  std::function<void(const std::string& presentmon_path, const std::string& session)> end_session;
 };
 
 // The system clock, a real sleep, rows gathered for 25 ms between reads and file mode when VQ_PM_FILE

@@ -141,7 +141,10 @@ bool nothing_to_detect(NetWatchState& state) {
 
 void server_ping_loop(SharedNetWatch state) {
   const sys::IcmpHandle icmp = sys::open_icmp();
-  if (!icmp) return;
+  if (!icmp) {
+    state->watch.lock()->icmp_unavailable = true;
+    return;
+  }
   PingLoopMemory memory;
   const EchoFn echo = echo_of(icmp);
   const HopFn hop = hop_of(icmp);
@@ -153,7 +156,10 @@ void server_ping_loop(SharedNetWatch state) {
 
 void route_trace_loop(SharedNetWatch state) {
   const sys::IcmpHandle icmp = sys::open_icmp();
-  if (!icmp) return;
+  if (!icmp) {
+    state->watch.lock()->icmp_unavailable = true;
+    return;
+  }
   RouteLoopMemory memory;
   const HopFn hop = hop_of(icmp);
   for (;;) {

@@ -165,6 +165,9 @@ base::Json recent_routes(const NetWatchState& state, const WatchData& watch) {
 }
 
 base::Json route_object(const NetWatchState& state, const WatchData& watch) {
+  if (!watch.route && watch.icmp_unavailable) {
+    return base::Json{{"busy", false}, {"level", nullptr}, {"unavailable", true}};
+  }
   if (!watch.route) return base::Json{{"busy", true}, {"level", nullptr}};
   const base::Json& result = *watch.route;
   const auto copy = [&result](std::string_view key) {
@@ -218,6 +221,8 @@ base::Json server_ping_object(const WatchData& watch) {
           ? base::json_number(static_cast<double>(count - answers.size()) * 100 / static_cast<double>(count))
           : base::Json();
   ping["series"] = std::move(series);
+  // No ICMP handle: no reading will ever come.
+  if (watch.icmp_unavailable) ping["unavailable"] = true;
   return ping;
 }
 

@@ -28,6 +28,8 @@ namespace vq::network {
 inline constexpr std::string_view kWaitingForGame = "Esperando al juego…";
 inline constexpr std::string_view kInMatch = "En partida";
 inline constexpr std::string_view kInMenu = "En menú / sin partida (sin tráfico de juego)";
+// The game runs but its traffic cannot be observed; `error` says why.
+inline constexpr std::string_view kTrafficUnseen = "No se ve el tráfico del juego";
 inline constexpr std::string_view kUpFromCapture = "captura";
 inline constexpr std::string_view kUpFromTrace = "etw";
 inline constexpr std::string_view kUpUnavailable = "no disponible";
@@ -91,6 +93,7 @@ struct WatchData {
   bool capturing = false;
   bool etw_mode = false;
   bool route_busy = false;
+  bool icmp_unavailable = false;  // no ICMP handle could be opened: no server ping and no route ever
 
   bool has_server(const Endpoint& endpoint) const {
     return server && *server == endpoint.address && server_port == endpoint.port;
@@ -162,5 +165,8 @@ ProbeFlags& probe_flags();
 
 // The engine's call on every tick with the game's pid, or none without a game.
 void netgame_watch_pid(NetWatchState& state, std::optional<std::uint32_t> game);
+
+// Stops a trace that runs while no game is followed (and `keep_trace` no longer holds it).
+void netgame_release_idle_trace(NetWatchState& state);
 
 }  // namespace vq::network

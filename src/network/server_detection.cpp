@@ -110,7 +110,12 @@ void server_detect_pass(NetWatchState& state, double now) {
     const auto watch = state.watch.lock();
     if (!watch->capturing) {
       watch->endpoint_counts.clear();
-      if (!watch->game_pid) watch->status = std::string(kWaitingForGame);
+      // Between two capture runs the status stays; a capture that cannot open says so.
+      if (!watch->game_pid) {
+        watch->status = std::string(kWaitingForGame);
+      } else if (watch->error) {
+        watch->status = std::string(kTrafficUnseen);
+      }
       return;
     }
     std::map<Endpoint, EndpointCounts> second_endpoints = std::move(watch->endpoint_counts);

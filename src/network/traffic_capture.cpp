@@ -13,7 +13,9 @@ constexpr double kRetrySecs = 10;
 constexpr double kIdleSecs = 2;
 constexpr double kPausedSecs = 0.5;
 constexpr double kPortsPeriodSecs = 3;
-constexpr std::string_view kNoNetwork = "sin red";
+// No local address: the PC has no network, and administrator rights would change nothing.
+constexpr std::string_view kNoNetwork =
+    "No se pudo observar el tráfico de red: el equipo no tiene una dirección de red.";
 
 bool has_game(NetWatchState& state) { return state.watch.lock()->game_pid.has_value(); }
 bool paused() { return probe_flags().net_probe_pause.load(); }
@@ -53,14 +55,14 @@ void packet_sniffer_pass(NetWatchState& state, CaptureIo& io, std::span<std::uin
   std::optional<std::string> failure;
   if (!local_value) {
     failure = std::string(kNoNetwork);
-  } else {
-    failure = io.open(*local);
+  } else if (const std::optional<std::string> open_failure = io.open(*local)) {
+    failure = capture_error_text(*open_failure);
   }
   if (failure) {
     {
       const auto watch = state.watch.lock();
       watch->capturing = false;
-      watch->error = capture_error_text(*failure);
+      watch->error = std::move(failure);
     }
     io.sleep_secs(kRetrySecs);
     return;

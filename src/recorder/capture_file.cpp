@@ -161,7 +161,11 @@ Json stop_recording(Recorder& recorder, Recording recording, bool stopped_manual
 
   if (const auto error = write_capture_gz(recorder, id, capture)) {
     const std::string msg = "No se pudo guardar la captura: " + write_error_text(error);
-    if (!stopped_manually) core::log_line("grabación: " + msg);
+    if (!stopped_manually) {
+      // Nobody waits for the reply of a recording that ends by itself: the record panel tells it.
+      core::log_line("grabación: " + msg);
+      recorder.state.lock()->failed_save = msg;
+    }
     Json reply = Json::object();
     reply["ok"] = false;
     reply["msg"] = msg;
@@ -173,7 +177,9 @@ Json stop_recording(Recorder& recorder, Recording recording, bool stopped_manual
     last["id"] = id;
     last["name"] = name;
     last["frames"] = frames;
-    recorder.state.lock()->last = std::move(last);
+    const auto state = recorder.state.lock();
+    state->last = std::move(last);
+    state->failed_save.reset();
   }
   Json reply = Json::object();
   reply["ok"] = true;

@@ -231,6 +231,7 @@ void build_live_sample(Recorder& recorder, const Json& tick) {
     Recording& recording = *state->recording;
     first = !recording.first_sample;
     recording.first_sample = true;
+    if (first) state->failed_save.reset();
     keep_active_flags(recording, tick);
     const double elapsed = now - recording.start_time;
 

@@ -45,6 +45,9 @@ struct Recording {
 struct RecorderState {
   std::optional<Recording> recording;
   base::Json last;  // {id, name, frames} of the last capture saved in this run
+  // Why the last recording that ended at its set length could not be saved; kept until the next
+  // recording takes its first sample or a capture is saved.
+  std::optional<std::string> failed_save;
 };
 
 struct Recorder {

@@ -67,6 +67,7 @@ Json recorder_status(Recorder& recorder) {
   if (!state->recording) {
     status["recording"] = false;
     status["last"] = state->last;
+    if (state->failed_save) status["failed"] = *state->failed_save;
     return status;
   }
   const Recording& r = *state->recording;

@@ -226,6 +226,9 @@ std::vector<Json> system_items(const Json& snapshot) {
 
 struct Limiter {
   bool active = false;
+  // No frames will ever come: PresentMon is missing, or the game lets no frame counter run.
+  bool no_presentmon = false;
+  bool no_counter = false;
   std::optional<std::string> who;
   std::optional<double> cap_fps;
   std::optional<std::string> cap_src;
@@ -235,6 +238,9 @@ Limiter read_limiter(const Json& snapshot) {
   Limiter limiter;
   const Json* fps = base::json_member(snapshot, "fps");
   limiter.active = base::json_bool(base::json_member(fps, "active")) == true;
+  limiter.no_presentmon = base::json_bool(base::json_member(fps, "presentmon")) == false;
+  limiter.no_counter =
+      base::json_bool(base::json_member(base::json_member(snapshot, "game"), "no_fps")) == true;
   const Json* bottleneck = base::json_member(fps, "bottleneck");
   if (const auto who = base::json_text(base::json_member(bottleneck, "who"))) limiter.who = std::string(*who);
   limiter.cap_fps = base::json_double(base::json_member(bottleneck, "cap_fps"));
@@ -248,6 +254,17 @@ Json summary_line(std::string_view level, std::string text) {
 }
 
 Json summary(const Limiter& limiter, double bg_cpu) {
+  if (!limiter.active && limiter.no_counter) {
+    return summary_line("gray",
+                        "Este juego no deja medir sus FPS: aquí se siguen el procesador, la tarjeta gráfica "
+                        "y la red.");
+  }
+  if (!limiter.active && limiter.no_presentmon) {
+    return summary_line(
+        "gray",
+        "Sin PresentMon no se miden los FPS: aquí se siguen el procesador, la tarjeta gráfica "
+        "y la red.");
+  }
   if (!limiter.active) return summary_line("gray", "Esperando a que el juego dibuje cuadros.");
   if (!limiter.who) return summary_line("gray", "Midiendo…");
   const std::string& who = *limiter.who;

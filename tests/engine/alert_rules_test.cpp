@@ -1,8 +1,12 @@
 #include "engine/alert_rules.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "base/json_lookup.h"
+#include "common/translation.h"
 
 namespace vq::engine {
 namespace {
@@ -124,6 +128,18 @@ TEST(LiveAlerts, NetworkAndServerRules) {
       alerts_of(
           R"j({"server": {"server": {"ping": {"avg": 95, "mode": "hop", "loss": 9}, "min_ping": 10}}})j"),
       std::vector<std::string>{"yellow: Ping al servidor de partida de 95 ms (aprox.)."});
+  // Each server-ping text, estimated or not, reads wholly in English.
+  for (const auto& [mode, avg, english] : std::vector<std::tuple<std::string, int, std::string>>{
+           {"hop", 95, "Match server ping of 95 ms (approx.)."},
+           {"direct", 95, "Match server ping of 95 ms."},
+           {"hop", 140,
+            "Match server ping of 140 ms (approx.): the server is far away or the route is poor."},
+           {"direct", 140, "Match server ping of 140 ms: the server is far away or the route is poor."}}) {
+    const std::vector<std::string> alerts = alerts_of(fmt::format(
+        R"j({{"server": {{"server": {{"ping": {{"avg": {}, "mode": "{}", "loss": 0}}}}}}}})j", avg, mode));
+    ASSERT_FALSE(alerts.empty()) << mode << " " << avg;
+    EXPECT_EQ(common::translate_text(alerts[0].substr(alerts[0].find(": ") + 2)), english);
+  }
   // No ping yet: only the loss is judged.
   EXPECT_EQ(
       alerts_of(

@@ -10,17 +10,24 @@ constexpr double kNow = 10'000;
 
 struct Recorded {
   std::vector<std::string> restarts, lines, ended;
+  std::vector<std::string> order;  // "end" and "restart", as they were asked for
   int rival_frees = 0;
   std::vector<std::string> sessions;
 };
 
 WatchActions actions_into(Recorded& r) {
   return WatchActions{
-      [&r](std::string_view reason) { r.restarts.emplace_back(reason); },
+      [&r](std::string_view reason) {
+        r.restarts.emplace_back(reason);
+        r.order.emplace_back("restart");
+      },
       [&r](std::string_view line) { r.lines.emplace_back(line); },
       [&r] { return r.sessions; },
       [&r] { ++r.rival_frees; },
-      [&r](const std::string& session) { r.ended.push_back(session); },
+      [&r](const std::string& session) {
+        r.ended.push_back(session);
+        r.order.emplace_back("end");
+      },
   };
 }
 
@@ -63,6 +70,8 @@ TEST(CaptureWatchdog, ASilentRunIsRestartedAndTheRivalsNamed) {
   EXPECT_EQ(capture.rival_labels, (std::vector<std::string>{"CapFrameX", "otro PresentMon"}));
   EXPECT_EQ(r.rival_frees, 1);
   EXPECT_EQ(r.ended, std::vector<std::string>{"VQControlPM"});
+  // The session is handed to the reader before the run is ended, so the relaunch never loses it.
+  EXPECT_EQ(r.order, (std::vector<std::string>{"end", "restart"}));
   EXPECT_EQ(text, rival_wait_text(capture.rival_labels));
   EXPECT_NE(text.find("CapFrameX, otro PresentMon"), std::string::npos);
   EXPECT_EQ(capture.last_restart, kNow);

@@ -43,6 +43,10 @@ TEST(GameObject, ShortAndFullForms) {
   // No reading yet counts as idle; a game that left the process list is not running.
   EXPECT_EQ(full_game_json(kGame, processes, {}, 1000)["cpu"], 0.0);
   EXPECT_EQ(base::json_compact(full_game_json(kGame, {}, {}, 1000)), R"({"running":false})");
+  // The time open counts from the process's start (FILETIME), not from when it was found.
+  CaptureTarget opened_earlier = kGame;
+  opened_earlier.create_time = 116444736000000000LL + 400 * 10'000'000LL;
+  EXPECT_EQ(full_game_json(opened_earlier, processes, {}, 1090.5)["uptime"], 690.5);
 }
 
 TEST(GameObject, BattlefieldHasNoFrameCounterAndMissingFactsAreNull) {

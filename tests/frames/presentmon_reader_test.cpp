@@ -117,6 +117,26 @@ TEST_F(ReaderTest, ARunReadsTheCsvAndRecordsTheExit) {
 
 // A session outlives the PresentMon that opened it, so every run's session is remembered for the exit,
 // also when PresentMon could not start (it may have opened the session before failing).
+// A session left by an ended run is ended before the next launch, once, and never after it starts.
+TEST_F(ReaderTest, ASessionLeftBehindIsEndedBeforeTheNextRunOnly) {
+  std::vector<std::string> events;
+  services_.end_session = [&](const std::string& presentmon, const std::string& session) {
+    events.push_back("end " + session + " with " + presentmon);
+  };
+  const PresentMonLauncher launch = services_.launch;
+  services_.launch = [&](const LaunchRequest& request) {
+    events.emplace_back("launch");
+    return launch(request);
+  };
+  end_session_before_next_run(*target_.child, "VQControlPM");
+  script_.push_back({false, std::string(kCsv), 0});
+  script_.push_back({false, std::string(kCsv), 0});
+  EXPECT_TRUE(run_presentmon_csv(target_, {"--process_id", "77"}, services_));
+  EXPECT_TRUE(run_presentmon_csv(target_, {"--process_id", "77"}, services_));
+  EXPECT_EQ(events, (std::vector<std::string>{"end VQControlPM with " + target_.presentmon_path, "launch",
+                                              "launch"}));
+}
+
 TEST_F(ReaderTest, EverySessionARunUsesIsRemembered) {
   script_ = {{false, std::string(kCsv), 0}, {true}};
   EXPECT_TRUE(run_presentmon_csv(

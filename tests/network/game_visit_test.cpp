@@ -163,6 +163,21 @@ TEST_F(GameVisit, ElevenPacketsASecondIsTheMenu) {
   EXPECT_EQ(state.watch.lock()->status, "En menú / sin partida (sin tráfico de juego)");
 }
 
+// A capture that cannot open while the game runs says so, instead of waiting for the game; a gap
+// between two capture runs keeps the status.
+TEST_F(GameVisit, AGameWhoseTrafficCannotBeSeenSaysSo) {
+  second(kServer, kServerPort, 10, 10);
+  state.watch.lock()->capturing = false;
+  server_detect_pass(state, now + 1);
+  EXPECT_EQ(state.watch.lock()->status, "En partida");
+  state.watch.lock()->error = "No se pudo observar el tráfico de red (socket 10013). Requiere administrador.";
+  server_detect_pass(state, now + 2);
+  EXPECT_EQ(state.watch.lock()->status, "No se ve el tráfico del juego");
+  state.watch.lock()->game_pid.reset();
+  server_detect_pass(state, now + 3);
+  EXPECT_EQ(state.watch.lock()->status, "Esperando al juego…");
+}
+
 TEST_F(GameVisit, TheLastGamesEndpointsOpenNoVisitInTheNext) {
   second(kServer, kServerPort, 10, 10);
   netgame_watch_pid(state, std::nullopt);

@@ -101,6 +101,11 @@ TEST_F(NetSnapshot, TheServerItsPlaceAndItsRoute) {
   EXPECT_EQ(shown["server"]["kbps"], 24.0);
   EXPECT_EQ(shown["server"]["distance_km"], 0.0);
   EXPECT_EQ(shown["route"], (Json{{"busy", true}, {"level", nullptr}}));
+  // Without an ICMP handle no route will come: the block says so instead of being busy for ever.
+  state.watch.lock()->icmp_unavailable = true;
+  EXPECT_EQ(snapshot()["route"], (Json{{"busy", false}, {"level", nullptr}, {"unavailable", true}}));
+  EXPECT_EQ(snapshot()["server"]["ping"]["unavailable"], true);
+  state.watch.lock()->icmp_unavailable = false;
   EXPECT_FALSE(snapshot(false).contains("route"));
 
   state.watch.lock()->server_geo = Json{{"city", "Madrid"}, {"lat", "40"}};

@@ -190,8 +190,9 @@ TEST(TrafficCapture, AFailedOpenSaysWhyAndRetriesLater) {
 
   io.local.reset();
   packet_sniffer_pass(state, io, buffer);
+  // No network is no matter of rights.
   EXPECT_EQ(state.watch.lock()->error,
-            "No se pudo observar el tráfico de red (sin red). Requiere administrador.");
+            "No se pudo observar el tráfico de red: el equipo no tiene una dirección de red.");
 
   // Without a game, or while paused, nothing opens.
   state.watch.lock()->game_pid.reset();

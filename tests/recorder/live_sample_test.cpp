@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "capture_folder.h"
+#include "core/local_time.h"
+#include "recorder/recording_lifecycle.h"
 
 namespace vq::recorder {
 namespace {
@@ -127,6 +129,28 @@ TEST_F(LiveSample, TheSetDurationEndsAndSavesTheRecording) {
   EXPECT_FALSE(state->recording);
   EXPECT_EQ(state->last["frames"], 0);
   EXPECT_EQ(heard_, (std::vector<std::string>{"start", "stop"}));
+}
+
+// Nobody waits for the reply of a recording that ends by itself: a failed save shows in the
+// recorder's status until the next recording starts sampling.
+TEST_F(LiveSample, AFailedSaveAtTheSetLengthIsKeptForTheRecordPanel) {
+  recorder_->state.lock()->recording->duration_set = 60.0;
+  sample_at(1, Json::object());
+  const std::string id = core::format_local_time(kStart, "%Y%m%d_%H%M%S");
+  std::filesystem::create_directories(folder() / (id + ".json.gz") / "inside");
+  now_ = kStart + 60;
+  build_live_sample(*recorder_, Json::object());
+  const Json status = recorder_status(*recorder_);
+  EXPECT_EQ(status["recording"], false);
+  EXPECT_TRUE(status["last"].is_null());
+  ASSERT_TRUE(status.contains("failed"));
+  EXPECT_TRUE(status["failed"].get<std::string>().starts_with("No se pudo guardar la captura: ")) << status;
+
+  Recording next;
+  next.start_time = kStart + 100;
+  recorder_->state.lock()->recording = std::move(next);
+  sample_at(101, Json::object());
+  EXPECT_FALSE(recorder_->state.lock()->failed_save);
 }
 
 }  // namespace

@@ -37,6 +37,15 @@ TEST(LiveDiagnosis, AHealthyPcIsCleanAndTheSummaryNamesTheLimit) {
   EXPECT_EQ(waiting["summary"],
             (Json{{"level", "gray"}, {"text", "Esperando a que el juego dibuje cuadros."}}));
   EXPECT_EQ(waiting["worst"], "green");
+  // Where no frames will ever come, the headline says why instead of waiting for them.
+  Json no_presentmon = idle;
+  no_presentmon["fps"]["presentmon"] = false;
+  EXPECT_EQ(live_diagnosis(no_presentmon, procs, Json::array(), "cod.exe", {})["summary"]["text"],
+            "Sin PresentMon no se miden los FPS: aquí se siguen el procesador, la tarjeta gráfica y la red.");
+  Json no_counter = idle;
+  no_counter["game"] = {{"running", true}, {"no_fps", true}};
+  EXPECT_EQ(live_diagnosis(no_counter, procs, Json::array(), "bf6.exe", {})["summary"]["text"],
+            "Este juego no deja medir sus FPS: aquí se siguen el procesador, la tarjeta gráfica y la red.");
 
   const Json capped = live_diagnosis(snapshot_with({{"who", "cap"}, {"cap_fps", 0}}), Json::array(),
                                      Json::array(), std::nullopt, {});

@@ -29,6 +29,17 @@ export function CaptureStatus({ s, subject }: Props) {
       pollSoon();
     }
   };
+  // Without PresentMon no frames will come, nor would freeing the counter bring them.
+  if (s.fps?.presentmon === false) {
+    return (
+      <div class="panel">
+        <EmptyState icon="live" title={t("Sin PresentMon no se miden los FPS")}>
+          {said && <p>{said}</p>}
+          <p>{t("Mientras tanto VQ Control mide el procesador, la tarjeta gráfica y la red, sin cuadros.")}</p>
+        </EmptyState>
+      </div>
+    );
+  }
   if (noCounter) {
     return (
       <div class="panel">

@@ -12,6 +12,7 @@ import { Interference } from "./Interference";
 import { LimiterPanel } from "./LimiterPanel";
 import { LiveNetwork } from "./LiveNetwork";
 import { LivePreferences } from "./LivePreferences";
+import { liveView } from "./live_view";
 import { MeasuredPath } from "./MeasuredPath";
 import { OverlaySettings } from "./OverlaySettings";
 import { OwnFootprint } from "./OwnFootprint";
@@ -24,7 +25,6 @@ import { StreamingAdvice } from "./StreamingAdvice";
 // way), then the figures and the graph, then the detail.
 export function LivePage() {
   const latest = snapshot.value;
-  const full = fullSnapshot.value;
   if (!latest.game) {
     return (
       <div class="section">
@@ -35,13 +35,17 @@ export function LivePage() {
     );
   }
   const running = latest.game.running === true;
-  // A short snapshot (the engine between full ticks) keeps the figures of the last full one.
-  const s = full && running ? { ...full, game: latest.game, rec: latest.rec, admin: latest.admin } : latest;
+  // Until a full reading of this game's process comes, only what the short snapshot knows is shown.
+  const { s, complete } = liveView(latest, fullSnapshot.value);
   // With no served game, the program in front is measured: its figures are shown, with the path
   // block saying first that it is no supported game.
   const app = !running && s.measure?.kind === "app";
   const measuring = (running || app) && s.fps?.active === true;
-  const path = s.measure ? <MeasuredPath measure={s.measure} present={s.fps?.present_mode} /> : null;
+  // No PresentMon, or a game with no frame counter: the frames that would tell more never come.
+  const framesCome = s.fps?.presentmon !== false && !(running && s.game?.no_fps === true);
+  const path = s.measure ? (
+    <MeasuredPath measure={s.measure} present={s.fps?.present_mode} framesCome={framesCome} />
+  ) : null;
   return (
     <div class="section">
       {app && path}
@@ -49,9 +53,13 @@ export function LivePage() {
         <div class="panel">
           <EmptyState icon="game" title={t("Abre el juego para verlo en vivo")}>
             <p>
-              {t(
-                "VQ Control reconoce el juego al abrirlo y empieza a medir sus cuadros, el procesador, la tarjeta gráfica y la red. Deja esta ventana abierta o minimizada: sin el juego no consume casi nada.",
-              )}
+              {latest.fps?.presentmon === false
+                ? t(
+                    "VQ Control reconoce el juego al abrirlo y mide el procesador, la tarjeta gráfica y la red; sus cuadros, solo con PresentMon. Deja esta ventana abierta o minimizada: sin el juego no consume casi nada.",
+                  )
+                : t(
+                    "VQ Control reconoce el juego al abrirlo y empieza a medir sus cuadros, el procesador, la tarjeta gráfica y la red. Deja esta ventana abierta o minimizada: sin el juego no consume casi nada.",
+                  )}
             </p>
             {latest.admin === false && (
               <p>
@@ -65,12 +73,12 @@ export function LivePage() {
         </div>
       )}
       {running && <Headline s={s} />}
-      {running && !full && (
+      {running && !complete && (
         <div class="panel">
           <Progress label={t("Midiendo…")} />
         </div>
       )}
-      {running && full && !measuring && <CaptureStatus s={s} subject="game" />}
+      {running && complete && !measuring && <CaptureStatus s={s} subject="game" />}
       {app && !measuring && <CaptureStatus s={s} subject="app" />}
       {measuring && (
         <>
@@ -87,14 +95,14 @@ export function LivePage() {
         <RecordPanel s={latest} />
         {running ? <SpikeTest s={s} /> : <LivePreferences prefs={latest.prefs ?? {}} />}
       </div>
-      {running && <HardwarePanel s={s} />}
-      {running && (
+      {running && complete && <HardwarePanel s={s} />}
+      {running && complete && (
         <div class="grid cols-2">
           <Happenings s={s} />
           <Interference s={s} />
         </div>
       )}
-      {running && <Processes s={s} />}
+      {running && complete && <Processes s={s} />}
       {s.suite && <OwnFootprint suite={s.suite} now={s.time} />}
       <LiveNetwork s={s} running={running} />
       <div class="grid cols-2">

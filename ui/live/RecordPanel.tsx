@@ -18,8 +18,10 @@ function lengthLabel(seconds: number): string {
   return seconds < 60 ? `${seconds} s` : `${Math.floor(seconds / 60)} min`;
 }
 
-// Without the game the program in front is measured in its place, and a recording keeps its frames.
+// Without the game the program in front is measured in its place, and a recording keeps its frames;
+// without PresentMon no frames come from anything.
 function withoutGame(s: Snapshot): string {
+  if (s.fps?.presentmon === false) return t("Sin el juego abierto se graban los sensores.");
   const app = s.app?.running === true ? s.app.name : undefined;
   return app
     ? t("Sin el juego abierto se graban los FPS de {0} y los sensores.", app)
@@ -143,6 +145,12 @@ export function RecordPanel({ s }: { s: Snapshot }) {
             {t("Grabar")}
           </button>
           {s.game?.running === false && <span class="muted">{withoutGame(s)}</span>}
+        </div>
+      )}
+      {!rec.recording && rec.failed && (
+        <div class="row record-failed">
+          <LevelBadge level="bad" label={t("La última grabación no se guardó")} />
+          <span>{rec.failed}</span>
         </div>
       )}
       {rec.last?.id && (

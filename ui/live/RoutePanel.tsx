@@ -60,7 +60,14 @@ export function RoutePanel({ route, hasServer }: { route: RouteBlock | undefined
           <p>{t("La ruta se mide sola unos segundos después de entrar a una partida.")}</p>
         </EmptyState>
       )}
-      {hasServer && !rated && <Progress label={t("Midiendo la ruta, router por router…")} />}
+      {hasServer && !rated && route?.unavailable === true && (
+        <EmptyState icon="plug" title={t("La ruta no se puede medir en este equipo")}>
+          <p>{t("Windows no deja a VQ Control enviar los pings (ICMP) con los que se mide la ruta.")}</p>
+        </EmptyState>
+      )}
+      {hasServer && !rated && route?.unavailable !== true && (
+        <Progress label={t("Midiendo la ruta, router por router…")} />
+      )}
       {rated && (
         <>
           <FindingCard level={lightLevel(route.level)} title={t("Ruta {0}", route.label ?? "")}>

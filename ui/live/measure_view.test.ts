@@ -102,4 +102,14 @@ test("the present mode takes the frame figures' level only for the same mode", (
     value: "—",
     detail: "Se sabe con los primeros cuadros.",
   });
+  // Where no frames will come, the mode and the desktop's part stay unknown instead of awaited.
+  assert.equal(presentMode({ ...app, mode: null }, undefined, false).detail, "Sin cuadros medidos no se sabe.");
+  const quietTwoMonitors: MeasureBlock = { ...app, warns: [], mode: null };
+  assert.deepEqual(
+    [true, false].map((framesCome) => pathLines(quietTwoMonitors, framesCome)[0]?.text),
+    [
+      "Con varios monitores, si Windows compone la imagen con el escritorio se sabe con los primeros cuadros.",
+      "Con varios monitores, sin cuadros medidos no se sabe si Windows compone la imagen con el escritorio.",
+    ],
+  );
 });

@@ -17,8 +17,10 @@ export interface PathFact {
 }
 
 // What keeps the engine from checking the path: each warning about another card or the desktop needs
-// a fact Windows may not give. The first missing one is told; none missing, nothing is.
-function uncheckedPath(measure: MeasureBlock): string | null {
+// a fact Windows may not give. The first missing one is told; none missing, nothing is. Where no
+// frames will ever come (no PresentMon, a game with no frame counter), what only frames tell is said
+// to stay unknown.
+function uncheckedPath(measure: MeasureBlock, framesCome: boolean): string | null {
   if (typeof measure.game_gpu !== "string") {
     return t(
       "Windows no dice en qué tarjeta corre el juego: no se puede comprobar si otra tarjeta copia sus cuadros o da sus lecturas.",
@@ -30,17 +32,19 @@ function uncheckedPath(measure: MeasureBlock): string | null {
     );
   }
   if (isNumber(measure.monitors) && measure.monitors >= 2 && !measure.mode) {
-    return t("Con varios monitores, si Windows compone la imagen con el escritorio se sabe con los primeros cuadros.");
+    return framesCome
+      ? t("Con varios monitores, si Windows compone la imagen con el escritorio se sabe con los primeros cuadros.")
+      : t("Con varios monitores, sin cuadros medidos no se sabe si Windows compone la imagen con el escritorio.");
   }
   return null;
 }
 
 // The warnings, each at its level. With none, a line that says the figures are the game's own, once
 // every warning could have been raised; before that, what could not be checked.
-export function pathLines(measure: MeasureBlock): PathLine[] {
+export function pathLines(measure: MeasureBlock, framesCome = true): PathLine[] {
   const warns = (measure.warns ?? []).filter((warn) => warn.text);
   if (warns.length > 0) return warns.map((warn) => ({ level: levelOf(warn.level), text: warn.text }));
-  const unchecked = uncheckedPath(measure);
+  const unchecked = uncheckedPath(measure, framesCome);
   if (unchecked) return [{ level: "info", text: unchecked }];
   return [{ level: "good", text: t("Las cifras son las del juego: nada en el camino de la imagen las cambia.") }];
 }
@@ -52,9 +56,12 @@ export interface PresentMode {
 }
 
 // How the frames reach the screen, at the level the frame figures give that mode; unknown before the
-// first frames.
-export function presentMode(measure: MeasureBlock, present: FpsBlock["present_mode"]): PresentMode {
-  if (!measure.mode) return { level: "off", value: noValue, detail: t("Se sabe con los primeros cuadros.") };
+// first frames, and for good where no frames are measured.
+export function presentMode(measure: MeasureBlock, present: FpsBlock["present_mode"], framesCome = true): PresentMode {
+  if (!measure.mode) {
+    const detail = framesCome ? t("Se sabe con los primeros cuadros.") : t("Sin cuadros medidos no se sabe.");
+    return { level: "off", value: noValue, detail };
+  }
   const level = present?.label === measure.mode ? levelOf(present.level) : "info";
   return { level, value: measure.mode, detail: "" };
 }

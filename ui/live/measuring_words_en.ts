@@ -5,7 +5,12 @@ export const measuringEnglish: Record<string, string> = {
     "With several monitors, whether Windows composes the picture with the desktop is known once the first frames arrive.",
   "Las cifras son las del juego: nada en el camino de la imagen las cambia.":
     "The figures are the game's own: nothing on the picture's way changes them.",
+  "La última grabación no se guardó": "The last recording was not saved",
+  "Con varios monitores, sin cuadros medidos no se sabe si Windows compone la imagen con el escritorio.":
+    "With several monitors, whether Windows composes the picture with the desktop is not known without measured frames.",
   "Lee y escribe en disco": "Disk reads and writes",
+  "Mientras tanto VQ Control mide el procesador, la tarjeta gráfica y la red, sin cuadros.":
+    "Meanwhile VQ Control measures the processor, the graphics card and the network, without frames.",
   "Lo que usa VQ Control": "What VQ Control uses",
   "Monitores conectados": "Connected monitors",
   "Ninguna todavía": "None yet",
@@ -21,6 +26,11 @@ export const measuringEnglish: Record<string, string> = {
     "Without the game open the sensors are recorded, and the FPS of the app in front if it gives them.",
   "Qué se mide": "What is measured",
   "Se sabe con los primeros cuadros.": "Known once the first frames arrive.",
+  "Sin cuadros medidos no se sabe.": "Not known without measured frames.",
+  "Sin el juego abierto se graban los sensores.": "Without the game open, the sensors are recorded.",
+  "Sin PresentMon no se miden los FPS": "Without PresentMon the FPS are not measured",
+  "VQ Control reconoce el juego al abrirlo y mide el procesador, la tarjeta gráfica y la red; sus cuadros, solo con PresentMon. Deja esta ventana abierta o minimizada: sin el juego no consume casi nada.":
+    "VQ Control recognises the game when it opens and measures the processor, the graphics card and the network; its frames, only with PresentMon. Leave this window open or minimised: without the game it uses almost nothing.",
   "Sin lecturas de la tarjeta": "No readings from the card",
   "Superficies de dibujo": "Drawing surfaces",
   "Tarjeta donde corre": "Card it runs on",

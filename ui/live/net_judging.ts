@@ -46,9 +46,18 @@ export interface Verdict {
   detail?: string;
 }
 
-// The answer first: is there a game server, and does the connection to it hold.
+// The answer first: is there a game server, and does the connection to it hold. A null block is a
+// watcher that does not run (turned off in the configuration); a missing one, a snapshot that has not
+// read the network yet.
 export function connectionVerdict(net: NetSnapshot | null | undefined): Verdict {
   const server = net?.server;
+  if (net === null) {
+    return {
+      level: "off",
+      title: t("El servidor de partida no se vigila"),
+      detail: t("La vigilancia del servidor está apagada en la configuración de VQ Control (server_watch)."),
+    };
+  }
   if (!net) return { level: "off", title: t("Sin datos de red todavía") };
   if (!server) {
     return {
@@ -64,6 +73,17 @@ function serverVerdict(server: GameServer): Verdict {
   const ping = server.ping ?? {};
   const where = placeText(server.geo);
   const detail = where ? t("Servidor en {0}", where) : t("Servidor {0}", server.ip ?? "");
+  if (ping.unavailable === true) {
+    return {
+      level: "off",
+      title: t("Sin ping al servidor en este equipo"),
+      detail: t("{0}. Windows no deja a VQ Control enviar pings (ICMP).", detail),
+    };
+  }
+  // A server just chosen has no reading yet: neither a ping nor a loss.
+  if (!isNumber(ping.avg) && !isNumber(ping.loss)) {
+    return { level: "off", title: t("Midiendo el ping al servidor…"), detail };
+  }
   if (!isNumber(ping.avg)) {
     return {
       level: isNumber(ping.loss) && ping.loss >= 100 ? "warn" : "off",

@@ -15,6 +15,7 @@ export interface GeoPlace {
 }
 
 export interface ServerPing {
+  unavailable?: boolean; // Windows gave no ICMP handle: the server is never pinged
   mode?: string | null;
   hop?: { ip?: string; n?: Num } | null;
   last?: Num;
@@ -51,6 +52,7 @@ export interface RouteJump {
 
 export interface RouteBlock {
   busy?: boolean;
+  unavailable?: boolean; // Windows gave no ICMP handle: the route is never traced
   level?: LevelName | null;
   label?: string | null;
   excess?: Num;

@@ -44,6 +44,7 @@ export const networkEnglish: Record<string, string> = {
   "La ruta se mide sola unos segundos después de entrar a una partida.":
     "The route is measured by itself a few seconds after you join a match.",
   "Midiendo la ruta, router por router…": "Measuring the route, router by router…",
+  "Midiendo el ping al servidor…": "Measuring the ping to the server…",
   "Ruta {0}": "Route: {0}",
   "Ping base {0} ms; por la distancia se esperan {1} ms ({2} ms de más).":
     "Base ping {0} ms; the distance explains {1} ms ({2} ms more).",
@@ -95,12 +96,20 @@ export const networkEnglish: Record<string, string> = {
   "Cierra el juego para probar: la prueba llena tu conexión unos segundos.":
     "Close the game to test: the test fills your connection for a few seconds.",
   "Sin datos de red todavía": "No network data yet",
+  "Sin ping al servidor en este equipo": "No server ping on this PC",
   "Esperando al juego…": "Waiting for the game…",
   "Cuando entres a una partida aparece aquí su servidor, con su ping y su ruta.":
     "When you join a match, its server shows here with its ping and its route.",
   "Servidor en {0}": "Server in {0}",
   "Servidor {0}": "Server {0}",
   "El servidor no responde al ping": "The server does not answer pings",
+  "{0}. Windows no deja a VQ Control enviar pings (ICMP).": "{0}. Windows does not let VQ Control send pings (ICMP).",
+  "El servidor de partida no se vigila": "The match server is not watched",
+  "La vigilancia del servidor está apagada en la configuración de VQ Control (server_watch).":
+    "Watching the server is turned off in VQ Control's configuration (server_watch).",
+  "La ruta no se puede medir en este equipo": "The route cannot be measured on this PC",
+  "Windows no deja a VQ Control enviar los pings (ICMP) con los que se mide la ruta.":
+    "Windows does not let VQ Control send the pings (ICMP) that measure the route.",
   "{0}. La partida puede ir bien: muchos servidores no contestan al ping.":
     "{0}. The match may still be fine: many servers do not answer pings.",
   "Se pierden paquetes: {0} %": "Packets are lost: {0} %",

@@ -11,6 +11,7 @@ export interface LevelText {
 
 export interface FpsBlock {
   active?: boolean;
+  presentmon?: boolean; // false: PresentMon is missing and no frames ever come
   now?: Num;
   avg10?: Num;
   ft_now?: Num;
@@ -56,6 +57,7 @@ export interface RecStatus {
   frames?: Num;
   name?: string;
   last?: { id?: string; name?: string; frames?: Num } | null;
+  failed?: string; // why the last recording that ended by itself was not saved
   hotkey?: string;
   hotkey_ok?: boolean;
 }
@@ -140,6 +142,7 @@ export interface Snapshot {
   game?: {
     running?: boolean;
     name?: string;
+    pid?: Num;
     title?: string | null;
     no_fps?: boolean;
     uptime?: Num;
