@@ -192,7 +192,7 @@ export function discardedLines(view: Pick<MatchesView, "discarded" | "discarded_
   if (frames > 0 && admin === false)
     lines.push(
       t(
-        "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.",
+        "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control con «Salir de VQ Control» y ábrelo de nuevo aceptando el aviso de Windows.",
       ),
     );
   if (samples > 0)

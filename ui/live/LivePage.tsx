@@ -64,7 +64,7 @@ export function LivePage() {
             {latest.admin === false && (
               <p>
                 {t(
-                  "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.",
+                  "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control con «Salir de VQ Control» y ábrelo de nuevo aceptando el aviso de Windows.",
                 )}
               </p>
             )}

@@ -227,8 +227,8 @@ export const english: Record<string, string> = {
   "Si otro programa de FPS o de grabación tiene ocupado el contador, libéralo:":
     "If another FPS or recording program holds the frame counter, free it:",
   "Sin permisos de administrador": "No administrator rights",
-  "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control desde la bandeja y ábrelo de nuevo aceptando el aviso de Windows.":
-    "Without administrator rights the FPS cannot be read. Close VQ Control from the tray and open it again, accepting Windows' prompt.",
+  "Sin permisos de administrador no se pueden leer los FPS. Cierra VQ Control con «Salir de VQ Control» y ábrelo de nuevo aceptando el aviso de Windows.":
+    "Without administrator rights the FPS cannot be read. Close VQ Control with «Quit VQ Control» and open it again, accepting Windows' prompt.",
   "Sin tirones que analizar.": "No stutters to analyze.",
   Streaming: "Streaming",
   "Suena un pitido corto cuando hay un tirón o un pico de input lag mientras juegas.":
