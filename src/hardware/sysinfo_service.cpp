@@ -5,6 +5,7 @@
 
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
+#include "hardware/disk_bench.h"
 #include "hardware/hardware_summary.h"
 
 namespace vq::hardware {
@@ -27,6 +28,37 @@ struct Refreshed {
   bool adopted = false;
 };
 
+// Puts on the profile every disk-test result that `now` holds and `before` did not (a test that
+// ended in between); false when there is none.
+bool attach_results_since(Json& profile, const Json& before, const Json& now) {
+  if (!now.is_object()) return false;
+  bool attached = false;
+  for (const auto& [letter, result] : now.items()) {
+    const Json* earlier = base::json_member(before, letter);
+    if (earlier != nullptr && *earlier == result) continue;
+    attach_bench_result(profile, letter, result);
+    attached = true;
+  }
+  return attached;
+}
+
+// A disk test that ends while the PC is read attaches its result to the profile the new one replaces,
+// so the results are read again once the collection is done, and once more after the adoption for a
+// test that ended in that moment (its result went to the cache just replaced). Returns the results
+// last read.
+Json adopt_with_disk_results(SysinfoState& state, const SysinfoServices& services, Json& profile,
+                             const Json& read_before) {
+  const Json after_collection = services.load_disk_results();
+  attach_results_since(profile, read_before, after_collection);
+  adopt_system_profile(state, services, profile);
+  Json after_adoption = services.load_disk_results();
+  if (attach_results_since(profile, after_collection, after_adoption)) {
+    auto cached = state.profile.lock();
+    if (cached->has_value()) attach_results_since(**cached, after_collection, after_adoption);
+  }
+  return after_adoption;
+}
+
 Refreshed refresh_profile(SysinfoState& state, const SysinfoServices& services) {
   const Json config = services.configuration();
   const Json nvml = services.nvml_snapshot();
@@ -42,7 +74,7 @@ Refreshed refresh_profile(SysinfoState& state, const SysinfoServices& services) 
     return {std::move(collected.profile), false};
   }
   state.read_error.lock()->reset();
-  adopt_system_profile(state, services, collected.profile);
+  (void)adopt_with_disk_results(state, services, collected.profile, disks);
   {
     const std::lock_guard guard(state.save);
     services.save_profile(collected.profile);
@@ -114,8 +146,24 @@ BenchFlags bench_flags(SysinfoState& state) {
   return {optional_text(state.bench_drive.snapshot()), optional_text(state.bench_error.snapshot())};
 }
 
-Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, Json read_error,
-              bool background_busy) {
+// What the reply tells beside the profile, read after the profile was taken.
+struct ReplyFlags {
+  Json read_error;
+  bool background_busy = false;
+  bool refreshing = false;
+  Json changes;
+};
+
+ReplyFlags reply_flags(SysinfoState& state) {
+  ReplyFlags flags;
+  flags.read_error = optional_text(state.read_error.snapshot());
+  flags.background_busy = state.background_busy.load();
+  flags.refreshing = state.refresh_running.load();
+  flags.changes = state.run_changes.snapshot().value_or(nullptr);
+  return flags;
+}
+
+Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, ReplyFlags flags) {
   if (!reply.is_object()) reply = Json::object();
   if (!reply.contains("monitors")) reply["monitors"] = nullptr;
   if (reply["monitors"].is_array()) {
@@ -125,8 +173,10 @@ Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, Jso
   add_bios_check(reply, services);
   reply["bench_running"] = std::move(bench.running);
   reply["bench_error"] = std::move(bench.error);
-  reply["read_error"] = std::move(read_error);
-  reply["bg"] = background_busy;
+  reply["read_error"] = std::move(flags.read_error);
+  reply["bg"] = flags.background_busy;
+  reply["refreshing"] = flags.refreshing;
+  reply["changes"] = std::move(flags.changes);
   return reply;
 }
 
@@ -152,6 +202,7 @@ Json refresh_system_profile(SysinfoState& state, const SysinfoServices& services
 void sysinfo_thread(SysinfoState& state, const SysinfoServices& services, const Json& previous) {
   const Refreshed refreshed = refresh_profile(state, services);
   Json changes = refreshed.adopted ? hardware_changes(previous, refreshed.profile) : Json::array();
+  *state.run_changes.lock() = changes;
   *state.changes.lock() = std::move(changes);
   state.background_busy = false;
 }
@@ -190,9 +241,8 @@ Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool ref
     bench = bench_flags(state);
     cached = cached_sysinfo(state);
   }
-  const bool background_busy = state.background_busy.load();
   return reply_of(services, cached ? std::move(*cached) : Json::object(), std::move(bench),
-                  optional_text(state.read_error.snapshot()), background_busy);
+                  reply_flags(state));
 }
 
 }  // namespace vq::hardware

@@ -27,12 +27,15 @@ struct FakeWorld {
   Json panel_types = nullptr;
   Json bios_check = nullptr;
   bool thread_starts = true;  // false: the system refuses every new thread
+  // prueba_discos.json as each read of it finds it: the last entry stays once the others are used.
+  std::vector<Json> disk_results{Json::object()};
+  std::size_t disk_reads = 0;
 
   SysinfoServices services() {
     SysinfoServices s;
     s.configuration = [] { return Json::object(); };
     s.nvml_snapshot = [] { return Json::object(); };
-    s.load_disk_results = [] { return Json::object(); };
+    s.load_disk_results = [this] { return disk_results[std::min(disk_reads++, disk_results.size() - 1)]; };
     s.collect = [this](const Json&, const Json&, const Json&) {
       ++collections;
       if (script_answers) return CollectedProfile{collected, true, {}};
@@ -75,6 +78,7 @@ TEST(SysinfoService, TheSavedProfileAnswersAtOnceAndTheBackgroundCollectionRepor
   ASSERT_EQ(world.threads.size(), 1u);
   EXPECT_EQ(world.collections, 0);
   EXPECT_EQ(sysinfo_status(state), Json({{"busy", true}, {"changes", Json::array()}}));
+  EXPECT_EQ(reply["changes"], nullptr);
 
   // A second request does not adopt again or start another collection.
   (void)sysinfo_json(state, services, false);
@@ -87,7 +91,13 @@ TEST(SysinfoService, TheSavedProfileAnswersAtOnceAndTheBackgroundCollectionRepor
                                                                    {"old", "Intel(R) Core(TM) i5-12400F"},
                                                                    {"new", "AMD Ryzen 5 7600"}}})}}));
   EXPECT_EQ(sysinfo_status(state), Json({{"busy", false}, {"changes", Json::array()}}));
-  EXPECT_EQ(sysinfo_json(state, services, false)["bg"], false);
+  // Every profile reply of the run still tells the changes, each in its request's language.
+  const Json later = sysinfo_json(state, services, false);
+  EXPECT_EQ(later["bg"], false);
+  EXPECT_EQ(
+      later["changes"],
+      Json::array(
+          {{{"what", "Procesador"}, {"old", "Intel(R) Core(TM) i5-12400F"}, {"new", "AMD Ryzen 5 7600"}}}));
 }
 
 // A collection whose thread the system refused is not running: nothing may wait for it for ever.
@@ -138,15 +148,23 @@ TEST(SysinfoService, ASavedProfileWithoutProcessorIsIgnored) {
   }
 }
 
-TEST(SysinfoService, OneRefreshAtATime) {
+// A second refresh is not queued; a plain request during one answers the profile held now and says
+// a reading runs, so a page that was away sees it.
+TEST(SysinfoService, OneRefreshAtATimeAndEveryReplyTellsItRuns) {
   SysinfoState state;
   FakeWorld world;
   state.refresh_running = true;
   EXPECT_EQ(sysinfo_json(state, world.services(), true), Json({{"pending", true}}));
   EXPECT_EQ(world.collections, 0);
   state.refresh_running = false;
-  EXPECT_EQ(sysinfo_json(state, world.services(), true)["cpu"]["name"], "AMD Ryzen 5 7600");
+  const Json refreshed = sysinfo_json(state, world.services(), true);
+  EXPECT_EQ(refreshed["cpu"]["name"], "AMD Ryzen 5 7600");
+  EXPECT_EQ(refreshed["refreshing"], false);
   EXPECT_FALSE(state.refresh_running.load());
+  state.refresh_running = true;
+  const Json during = sysinfo_json(state, world.services(), false);
+  EXPECT_EQ(during["cpu"]["name"], "AMD Ryzen 5 7600");
+  EXPECT_EQ(during["refreshing"], true);
 }
 
 TEST(SysinfoService, AnEmptyCollectionKeepsTheCachedProfileAndSaysWhy) {
@@ -252,6 +270,53 @@ TEST(SysinfoService, AReplyThatTellsTheDiskTestEndedCarriesItsResult) {
   };
   const Json reply = sysinfo_json(state, services, false);
   EXPECT_TRUE(!reply["bench_running"].is_null() || reply.contains("bench_result")) << reply.dump();
+}
+
+// A disk test that ends while the PC is read (its result stored after the collection read the results,
+// or just as the new profile is adopted) keeps its result in the new profile, in the cache and in the
+// saved file, rated by it.
+TEST(SysinfoService, ADiskTestThatEndsDuringAReadingKeepsItsResult) {
+  const Json result = {{"seq_write", 2900.0},
+                       {"seq_read", 3200.0},
+                       {"iops", 9000.0},
+                       {"rand4k", 35.2},
+                       {"date", "2026-05-01 10:00"}};
+  const Json old_result = {{"seq_write", 400.0},
+                           {"seq_read", 420.0},
+                           {"iops", 5000.0},
+                           {"rand4k", 20.0},
+                           {"date", "2026-01-01 10:00"}};
+  // The read of the results file at which the new result is first there: after the collection, after
+  // the adoption.
+  for (const std::size_t appears_at : {1u, 2u}) {
+    SysinfoState state;
+    FakeWorld world;
+    world.collected = {
+        {"cpu", {{"name", "x"}}},
+        {"disks", Json::array({{{"name", "NVMe"},
+                                {"bus", "NVMe"},
+                                {"bench", old_result},
+                                {"vols", Json::array({{{"letter", "C"}}})},
+                                {"score", 7.0},
+                                {"note", "SSD SATA"}},
+                               {{"name", "HDD"},
+                                {"media", "HDD"},
+                                {"bench", nullptr},
+                                {"vols", Json::array({{{"letter", "D"}}})},
+                                {"score", 3.0},
+                                {"note", "Disco mecánico: tirones y texturas tardías en VQ"}}})}};
+    world.disk_results.assign(appears_at, Json{{"C", old_result}, {"D", nullptr}});
+    world.disk_results.push_back(Json{{"C", result}, {"D", nullptr}});
+    const Json reply = sysinfo_json(state, world.services(), true);
+    SCOPED_TRACE(appears_at);
+    for (const Json& profile : {reply, *cached_sysinfo(state), world.saves.at(0)}) {
+      EXPECT_EQ(profile["disks"][0]["bench"], result);
+      EXPECT_EQ(profile["disks"][0]["score"], 9.3);
+      EXPECT_EQ(profile["disks"][0]["note"], "NVMe rápido");
+      EXPECT_EQ(profile["disks"][1]["bench"], nullptr);
+      EXPECT_EQ(profile["disks"][1]["score"], 3.0);
+    }
+  }
 }
 
 }  // namespace
