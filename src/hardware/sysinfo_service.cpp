@@ -135,19 +135,12 @@ void add_bios_check(Json& reply, const SysinfoServices& services) {
 
 Json optional_text(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
-// What the disk test says, read before the profile is copied: the test attaches its result to the
-// profile before it clears its drive, so a reply that tells it ended also carries the result.
-struct BenchFlags {
-  Json running;
-  Json error;
-};
-
-BenchFlags bench_flags(SysinfoState& state) {
-  return {optional_text(state.bench_drive.snapshot()), optional_text(state.bench_error.snapshot())};
-}
-
-// What the reply tells beside the profile, read after the profile was taken.
+// What the reply tells beside the profile, read before the profile is copied: a disk test attaches
+// its result before it clears its drive, and a collection adopts its profile before it clears its
+// flag, so a reply that tells one of them ended also carries what it left.
 struct ReplyFlags {
+  Json bench_running;
+  Json bench_error;
   Json read_error;
   bool background_busy = false;
   bool refreshing = false;
@@ -156,14 +149,16 @@ struct ReplyFlags {
 
 ReplyFlags reply_flags(SysinfoState& state) {
   ReplyFlags flags;
-  flags.read_error = optional_text(state.read_error.snapshot());
+  flags.bench_running = optional_text(state.bench_drive.snapshot());
+  flags.bench_error = optional_text(state.bench_error.snapshot());
   flags.background_busy = state.background_busy.load();
   flags.refreshing = state.refresh_running.load();
+  flags.read_error = optional_text(state.read_error.snapshot());
   flags.changes = state.run_changes.snapshot().value_or(nullptr);
   return flags;
 }
 
-Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, ReplyFlags flags) {
+Json reply_of(const SysinfoServices& services, Json reply, ReplyFlags flags) {
   if (!reply.is_object()) reply = Json::object();
   if (!reply.contains("monitors")) reply["monitors"] = nullptr;
   if (reply["monitors"].is_array()) {
@@ -171,8 +166,8 @@ Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, Rep
     reply["panel_types"] = panel_type_names();
   }
   add_bios_check(reply, services);
-  reply["bench_running"] = std::move(bench.running);
-  reply["bench_error"] = std::move(bench.error);
+  reply["bench_running"] = std::move(flags.bench_running);
+  reply["bench_error"] = std::move(flags.bench_error);
   reply["read_error"] = std::move(flags.read_error);
   reply["bg"] = flags.background_busy;
   reply["refreshing"] = flags.refreshing;
@@ -221,28 +216,30 @@ Json sysinfo_status(SysinfoState& state) {
 }
 
 Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool refresh) {
-  BenchFlags bench = bench_flags(state);
+  ReplyFlags flags = reply_flags(state);
   std::optional<Json> cached;
   if (!refresh) {
     cached = cached_sysinfo(state);
     // Under the first-load lock, so a request arriving while another adopts waits for its profile.
     if (!cached) {
       adopt_saved_profile(state, services);
+      flags = reply_flags(state);
       cached = cached_sysinfo(state);
     }
   }
   if (!cached) {
     if (state.refresh_running.exchange(true)) return {{"pending", true}};
-    struct RefreshDone {
-      std::atomic<bool>& flag;
-      ~RefreshDone() { flag = false; }
-    } done{state.refresh_running};
-    refresh_system_profile(state, services);
-    bench = bench_flags(state);
+    {
+      struct RefreshDone {
+        std::atomic<bool>& flag;
+        ~RefreshDone() { flag = false; }
+      } done{state.refresh_running};
+      refresh_system_profile(state, services);
+    }
+    flags = reply_flags(state);
     cached = cached_sysinfo(state);
   }
-  return reply_of(services, cached ? std::move(*cached) : Json::object(), std::move(bench),
-                  reply_flags(state));
+  return reply_of(services, cached ? std::move(*cached) : Json::object(), std::move(flags));
 }
 
 }  // namespace vq::hardware

@@ -252,24 +252,52 @@ TEST(SysinfoService, TheDiskTestShowsItsDriveAndItsFailure) {
   EXPECT_EQ(reply["bench_error"], "E: No se pudo crear el archivo de prueba (permiso o disco lleno).");
 }
 
-// The disk test ends while a reply is being built (here: while the board's verdict is asked for). The
-// reply that says the test no longer runs must carry its result, or the page stops asking with the
-// old figures.
-TEST(SysinfoService, AReplyThatTellsTheDiskTestEndedCarriesItsResult) {
-  SysinfoState state;
-  FakeWorld world;
-  world.collected = {{"cpu", {{"name", "x"}}}, {"board", Json::object()}, {"disks", Json::array()}};
-  ASSERT_TRUE(sysinfo_json(state, world.services(), false).is_object());
-  *state.bench_drive.lock() = "C";
-  SysinfoServices services = world.services();
-  services.bios_check = [&state] {
-    // What the test's thread does as it ends: the result goes into the profile, then the drive is cleared.
-    if (auto profile = state.profile.lock(); profile->has_value()) (**profile)["bench_result"] = "C: 2 GB/s";
-    state.bench_drive.lock()->reset();
-    return Json(nullptr);
+// A disk test, the background collection or a reading asked for ends while a reply is being built
+// (here: while the board's verdict is asked for). A reply that says it no longer runs must carry what
+// it left, or the page stops asking with the old profile.
+TEST(SysinfoService, AReplyThatTellsSomethingEndedCarriesWhatItLeft) {
+  struct Case {
+    const char* what;
+    std::function<void(SysinfoState&)> begin;
+    std::function<void(Json&, SysinfoState&)> end;  // what it does to the profile, then to its flag
+    std::function<bool(const Json&)> still_running;
   };
-  const Json reply = sysinfo_json(state, services, false);
-  EXPECT_TRUE(!reply["bench_running"].is_null() || reply.contains("bench_result")) << reply.dump();
+  const Case cases[] = {
+      {"disk test", [](SysinfoState& state) { *state.bench_drive.lock() = "C"; },
+       [](Json& profile, SysinfoState& state) {
+         profile["disks"] = "C: 2 GB/s";
+         state.bench_drive.lock()->reset();
+       },
+       [](const Json& reply) { return !reply["bench_running"].is_null(); }},
+      {"background collection", [](SysinfoState& state) { state.background_busy = true; },
+       [](Json& profile, SysinfoState& state) {
+         profile["disks"] = "new";
+         state.background_busy = false;
+       },
+       [](const Json& reply) { return reply["bg"] == true; }},
+      {"reading asked for", [](SysinfoState& state) { state.refresh_running = true; },
+       [](Json& profile, SysinfoState& state) {
+         profile["disks"] = "new";
+         state.refresh_running = false;
+       },
+       [](const Json& reply) { return reply["refreshing"] == true; }},
+  };
+  for (const Case& c : cases) {
+    SysinfoState state;
+    FakeWorld world;
+    world.collected = {{"cpu", {{"name", "x"}}}, {"board", Json::object()}, {"disks", Json::array()}};
+    ASSERT_TRUE(sysinfo_json(state, world.services(), false).is_object());
+    c.begin(state);
+    SysinfoServices services = world.services();
+    services.bios_check = [&] {
+      Json changed = *cached_sysinfo(state);
+      c.end(changed, state);
+      state.profile.lock()->emplace(changed);
+      return Json(nullptr);
+    };
+    const Json reply = sysinfo_json(state, services, false);
+    EXPECT_TRUE(c.still_running(reply) || !reply["disks"].is_array()) << c.what << ": " << reply.dump();
+  }
 }
 
 // A disk test that ends while the PC is read (its result stored after the collection read the results,
