@@ -30,6 +30,9 @@ const pendingRetryMs = 2000;
 const reading = signal(0);
 // A reading of the machine asked for from this page ("Volver a leer el equipo") is on its way.
 const rereading = signal(false);
+// The program answered that another reading of the machine holds it (one asked for elsewhere, or the
+// one a recording start makes): the profile on view is not the one it will bring.
+const othersReading = signal(false);
 // The program hands out the background reading's changes to the first status request after it ends;
 // once this page got that answer there is nothing more to ask.
 let changesTaken = false;
@@ -48,6 +51,7 @@ async function readProfile(refresh = false): Promise<MachineProfile | "pending" 
     return null;
   }
   failed.value = false;
+  othersReading.value = reply.data.pending === true;
   if (reply.data.pending === true) return "pending";
   profile.value = reply.data;
   // Every profile carries this run's changes once they are known, in the language it was asked in.
@@ -80,8 +84,9 @@ async function readChanges(): Promise<boolean | null> {
 // While the program reads the machine again in the background, or a disk test runs, the panel asks
 // for the outcome now and then; otherwise it asks nothing.
 function useFollowUp(current: MachineProfile | null) {
+  const waiting = othersReading.value;
   useEffect(() => {
-    if (!current) {
+    if (!current || waiting) {
       // Another reading of the machine is under way (the program answered "pending"): ask again. After
       // a failure the player asks, with "Reintentar".
       const retry = setInterval(
@@ -108,7 +113,7 @@ function useFollowUp(current: MachineProfile | null) {
       left = true;
       clearTimeout(timer);
     };
-  }, [current]);
+  }, [current, waiting]);
 }
 
 function RereadProgress() {
@@ -120,7 +125,7 @@ function RereadProgress() {
 // reading that runs again (asked for here, or before the player left the panel) is shown in its place.
 function ReadFailure({ machine }: { machine: MachineProfile }) {
   const reason = machine.error || machine.read_error;
-  const running = rereading.value || machine.refreshing === true;
+  const running = rereading.value || othersReading.value || machine.refreshing === true;
   if (!reason) {
     return running ? (
       <section class="panel">
