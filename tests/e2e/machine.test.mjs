@@ -2,9 +2,10 @@
 // at once and the parts that changed since (also to a player who left while the PC was read), each
 // part rated, a disk test with its progress and one on
 // a drive that is not there, a monitor's panel type chosen (also for one whose current rate reads 0),
-// the controller measured at the stand-in's rate and chosen for the input lag (and followed after the
-// player left and came back), the BIOS guide opened and closed, its restart into the firmware setup
-// asked for, done and refused, the English page, and a reading Windows did not answer told as such.
+// the controller measured at the stand-in's rate and used for the input lag until one without a rate
+// is chosen (and followed after the player left and came back), the BIOS guide opened and closed, its
+// restart into the firmware setup asked for, done and refused, the English page with what changed,
+// and a reading Windows did not answer told as such, then read again and followed after a reload.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
