@@ -14,6 +14,7 @@
 #include "base/py_json.h"
 #include "controller/pad_choice.h"
 #include "controller/pad_enumeration.h"
+#include "controller/pad_identity.h"
 #include "controller/pad_results.h"
 #include "controller/poll_judging.h"
 #include "core/local_time.h"
@@ -256,8 +257,13 @@ base::Json run_pad_test(const base::Json& body, ControllerTestState& state) {
   const std::optional<std::string> key = key_value != nullptr && base::json_truthy(*key_value)
                                              ? std::optional(base::py_str_pad(*key_value))
                                              : std::nullopt;
-  base::Json result = state.operations.test ? state.operations.test(key) : base::Json::object();
-  state.busy.exchange(false);
+  // The flag is cleared only once the results are stored, whatever way the test ends: a page that
+  // sees no test running must find its results.
+  struct Idle {
+    std::atomic<bool>& busy;
+    ~Idle() { busy.exchange(false); }
+  } idle_again{state.busy};
+  const base::Json result = state.operations.test ? state.operations.test(key) : base::Json::object();
 
   const base::Json* tested = base::json_member(result, "devices");
   if (tested != nullptr && base::json_truthy(*tested)) {
@@ -267,6 +273,10 @@ base::Json run_pad_test(const base::Json& body, ControllerTestState& state) {
     reply["ok"] = true;
     reply["last"] = stored;
     reply["selected"] = stored["selected"];
+    // Which of the stored controllers this test reached, so the page tells whether it measured any.
+    base::Json keys = base::Json::array();
+    for (const base::Json& device : *tested) keys.push_back(key_of(device));
+    reply["tested"] = std::move(keys);
     return reply;
   }
   const base::Json data = load_pad_data(state);

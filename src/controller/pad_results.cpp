@@ -77,11 +77,17 @@ base::Json update_pad_data(ControllerTestState& state, const std::function<base:
 }
 
 base::Json pad_status_json(ControllerTestState& state, bool scan) {
+  // The flag before the results: a test stores its results before it clears the flag, so a reply
+  // that says no test runs carries the results of the last one.
+  const bool running = state.busy.load();
   const base::Json data = load_pad_data(state);
   base::Json reply = base::Json::object();
   reply["last"] = base::json_truthy(data) ? data : base::Json();
-  reply["running"] = state.busy.load();
+  reply["running"] = running;
   reply["selected"] = member_or_null(data, "selected");
+  // The controller whose rate the input-lag figure uses, which is not always the chosen one.
+  const std::optional<base::Json> used = latency_pad(data);
+  reply["latency_key"] = used ? key_of(*used) : base::Json();
   if (scan && state.operations.enumerate) {
     base::Json found = state.operations.enumerate();
     *state.devices.lock() = std::move(found);

@@ -18,8 +18,9 @@ base::Json load_pad_data(ControllerTestState& state);
 // Returns the new value.
 base::Json update_pad_data(ControllerTestState& state, const std::function<base::Json(base::Json)>& change);
 
-// The controller page: {last, running, selected, detected}; with `scan`, the controllers are looked
-// for first.
+// The controller page: {last, running, selected, latency_key, detected}, `latency_key` being the key
+// of the controller the input-lag figure uses (null while it uses the assumed rate); with `scan`, the
+// controllers are looked for first.
 base::Json pad_status_json(ControllerTestState& state, bool scan);
 
 // POST /api/pad/select: chooses the controller of the body's `key`, or clears the choice.

@@ -5,6 +5,7 @@
 
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
+#include "hardware/disk_bench.h"
 #include "hardware/hardware_summary.h"
 
 namespace vq::hardware {
@@ -27,6 +28,37 @@ struct Refreshed {
   bool adopted = false;
 };
 
+// Puts on the profile every disk-test result that `now` holds and `before` did not (a test that
+// ended in between); false when there is none.
+bool attach_results_since(Json& profile, const Json& before, const Json& now) {
+  if (!now.is_object()) return false;
+  bool attached = false;
+  for (const auto& [letter, result] : now.items()) {
+    const Json* earlier = base::json_member(before, letter);
+    if (earlier != nullptr && *earlier == result) continue;
+    attach_bench_result(profile, letter, result);
+    attached = true;
+  }
+  return attached;
+}
+
+// A disk test that ends while the PC is read attaches its result to the profile the new one replaces,
+// so the results are read again once the collection is done, and once more after the adoption for a
+// test that ended in that moment (its result went to the cache just replaced). Returns the results
+// last read.
+Json adopt_with_disk_results(SysinfoState& state, const SysinfoServices& services, Json& profile,
+                             const Json& read_before) {
+  const Json after_collection = services.load_disk_results();
+  attach_results_since(profile, read_before, after_collection);
+  adopt_system_profile(state, services, profile);
+  Json after_adoption = services.load_disk_results();
+  if (attach_results_since(profile, after_collection, after_adoption)) {
+    auto cached = state.profile.lock();
+    if (cached->has_value()) attach_results_since(**cached, after_collection, after_adoption);
+  }
+  return after_adoption;
+}
+
 Refreshed refresh_profile(SysinfoState& state, const SysinfoServices& services) {
   const Json config = services.configuration();
   const Json nvml = services.nvml_snapshot();
@@ -42,7 +74,7 @@ Refreshed refresh_profile(SysinfoState& state, const SysinfoServices& services) 
     return {std::move(collected.profile), false};
   }
   state.read_error.lock()->reset();
-  adopt_system_profile(state, services, collected.profile);
+  (void)adopt_with_disk_results(state, services, collected.profile, disks);
   {
     const std::lock_guard guard(state.save);
     services.save_profile(collected.profile);
@@ -103,19 +135,30 @@ void add_bios_check(Json& reply, const SysinfoServices& services) {
 
 Json optional_text(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
-// What the disk test says, read before the profile is copied: the test attaches its result to the
-// profile before it clears its drive, so a reply that tells it ended also carries the result.
-struct BenchFlags {
-  Json running;
-  Json error;
+// What the reply tells beside the profile, read before the profile is copied: a disk test attaches
+// its result before it clears its drive, and a collection adopts its profile before it clears its
+// flag, so a reply that tells one of them ended also carries what it left.
+struct ReplyFlags {
+  Json bench_running;
+  Json bench_error;
+  Json read_error;
+  bool background_busy = false;
+  bool refreshing = false;
+  Json changes;
 };
 
-BenchFlags bench_flags(SysinfoState& state) {
-  return {optional_text(state.bench_drive.snapshot()), optional_text(state.bench_error.snapshot())};
+ReplyFlags reply_flags(SysinfoState& state) {
+  ReplyFlags flags;
+  flags.bench_running = optional_text(state.bench_drive.snapshot());
+  flags.bench_error = optional_text(state.bench_error.snapshot());
+  flags.background_busy = state.background_busy.load();
+  flags.refreshing = state.refresh_running.load();
+  flags.read_error = optional_text(state.read_error.snapshot());
+  flags.changes = state.run_changes.snapshot().value_or(nullptr);
+  return flags;
 }
 
-Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, Json read_error,
-              bool background_busy) {
+Json reply_of(const SysinfoServices& services, Json reply, ReplyFlags flags) {
   if (!reply.is_object()) reply = Json::object();
   if (!reply.contains("monitors")) reply["monitors"] = nullptr;
   if (reply["monitors"].is_array()) {
@@ -123,10 +166,12 @@ Json reply_of(const SysinfoServices& services, Json reply, BenchFlags bench, Jso
     reply["panel_types"] = panel_type_names();
   }
   add_bios_check(reply, services);
-  reply["bench_running"] = std::move(bench.running);
-  reply["bench_error"] = std::move(bench.error);
-  reply["read_error"] = std::move(read_error);
-  reply["bg"] = background_busy;
+  reply["bench_running"] = std::move(flags.bench_running);
+  reply["bench_error"] = std::move(flags.bench_error);
+  reply["read_error"] = std::move(flags.read_error);
+  reply["bg"] = flags.background_busy;
+  reply["refreshing"] = flags.refreshing;
+  reply["changes"] = std::move(flags.changes);
   return reply;
 }
 
@@ -152,6 +197,7 @@ Json refresh_system_profile(SysinfoState& state, const SysinfoServices& services
 void sysinfo_thread(SysinfoState& state, const SysinfoServices& services, const Json& previous) {
   const Refreshed refreshed = refresh_profile(state, services);
   Json changes = refreshed.adopted ? hardware_changes(previous, refreshed.profile) : Json::array();
+  *state.run_changes.lock() = changes;
   *state.changes.lock() = std::move(changes);
   state.background_busy = false;
 }
@@ -170,29 +216,30 @@ Json sysinfo_status(SysinfoState& state) {
 }
 
 Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool refresh) {
-  BenchFlags bench = bench_flags(state);
+  ReplyFlags flags = reply_flags(state);
   std::optional<Json> cached;
   if (!refresh) {
     cached = cached_sysinfo(state);
     // Under the first-load lock, so a request arriving while another adopts waits for its profile.
     if (!cached) {
       adopt_saved_profile(state, services);
+      flags = reply_flags(state);
       cached = cached_sysinfo(state);
     }
   }
   if (!cached) {
     if (state.refresh_running.exchange(true)) return {{"pending", true}};
-    struct RefreshDone {
-      std::atomic<bool>& flag;
-      ~RefreshDone() { flag = false; }
-    } done{state.refresh_running};
-    refresh_system_profile(state, services);
-    bench = bench_flags(state);
+    {
+      struct RefreshDone {
+        std::atomic<bool>& flag;
+        ~RefreshDone() { flag = false; }
+      } done{state.refresh_running};
+      refresh_system_profile(state, services);
+    }
+    flags = reply_flags(state);
     cached = cached_sysinfo(state);
   }
-  const bool background_busy = state.background_busy.load();
-  return reply_of(services, cached ? std::move(*cached) : Json::object(), std::move(bench),
-                  optional_text(state.read_error.snapshot()), background_busy);
+  return reply_of(services, cached ? std::move(*cached) : Json::object(), std::move(flags));
 }
 
 }  // namespace vq::hardware

@@ -19,7 +19,10 @@ namespace vq::hardware {
 inline constexpr std::string_view kSavedProfileFile = "equipo_guardado.json";
 
 struct SysinfoState {
-  base::Guarded<std::optional<base::Json>> changes;       // the last background collection's, until taken
+  base::Guarded<std::optional<base::Json>> changes;  // the last background collection's, until taken
+  // The same list kept for the run: every profile reply carries it, so each is told in the language
+  // of the request that reads it.
+  base::Guarded<std::optional<base::Json>> run_changes;
   base::Guarded<std::optional<std::string>> bench_drive;  // the drive a disk test runs on
   base::Guarded<std::optional<std::string>> bench_error;  // why the last disk test failed
   base::Guarded<std::optional<base::Json>> profile;
@@ -57,8 +60,10 @@ struct SysinfoServices {
 };
 
 // The reply of GET /api/sysinfo: the profile with panel estimates, the BIOS verdict, the disk test
-// running, why the last reading of the PC failed and whether the background collection runs;
-// {"pending": true} while another refresh runs.
+// running, why the last reading of the PC failed, whether the background collection runs, whether a
+// reading asked for on request runs (`refreshing`), and the hardware changes of this run once the
+// background collection has found them (`changes`, else null); {"pending": true} while another
+// refresh runs.
 base::Json sysinfo_json(SysinfoState& state, const SysinfoServices& services, bool refresh);
 
 // {busy, changes}: the finished background collection's change list, delivered once.

@@ -2,9 +2,10 @@
 // at once and the parts that changed since (also to a player who left while the PC was read), each
 // part rated, a disk test with its progress and one on
 // a drive that is not there, a monitor's panel type chosen (also for one whose current rate reads 0),
-// the controller measured at the stand-in's rate and chosen for the input lag (and followed after the
-// player left and came back), the BIOS guide opened and closed, its restart into the firmware setup
-// asked for, done and refused, the English page, and a reading Windows did not answer told as such.
+// the controller measured at the stand-in's rate and used for the input lag until one without a rate
+// is chosen (and followed after the player left and came back), the BIOS guide opened and closed, its
+// restart into the firmware setup asked for, done and refused, the English page with what changed,
+// and a reading Windows did not answer told as such, then read again and followed after a reload.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -25,6 +26,25 @@ const biosCheck = {
   detail: "Hay una BIOS más nueva para tu placa.",
 };
 
+const oldPad = {
+  name: "DualSense",
+  brand: "Sony",
+  vid: 1356,
+  pid: 3302,
+  method: "HID",
+  conn: "bt",
+  key: "HID::054c:0ce6",
+  declared_hz: null,
+  measured_hz: null,
+  reports: 0,
+  err: null,
+  hz: null,
+  status: "gray",
+  note: "No se recibieron suficientes reportes: repite la prueba moviendo los dos sticks en círculos sin parar.",
+  wait_ms: null,
+  date: "2026-01-01 10:00",
+};
+
 let serving;
 let browser;
 let page;
@@ -34,6 +54,8 @@ before(async () => {
   await pc.up();
   // The profile an earlier run saved, of the PC before its processor and graphics card were changed.
   pc.leaveFixtures({ "equipo_guardado.json": "machine_equipo_guardado.json" });
+  // A controller an earlier run found and could not measure, not plugged in now.
+  writeFileSync(path.join(pc.folder, "data", "control.json"), JSON.stringify({ devices: [oldPad], selected: null }));
   // What the last analysis found of the BIOS: the board's maker lists a newer release.
   writeFileSync(path.join(pc.folder, "data", "analisis_guardado.json"), JSON.stringify({ info: { bios_check: biosCheck } }));
   await pc.installTools();
@@ -113,13 +135,27 @@ test("a monitor's panel type is chosen, and the controller is measured at the st
   await monitors.getByText("elegido por ti", { exact: false }).first().waitFor();
 
   const pads = panel("Prueba del control");
-  await pads.getByText("Control Microsoft (XInput 1)").waitFor();
+  const xbox = pads.locator(".pad-line", { hasText: "Control Microsoft (XInput 1)" });
+  const dualSense = pads.locator(".pad-line", { hasText: "DualSense" });
+  await xbox.waitFor();
+  await dualSense.getByText("desconectado").waitFor();
   await pads.getByRole("button", { name: "Medir los controles" }).click();
   await pads.getByRole("progressbar").waitFor();
-  await pads.locator(".pad-result .badge", { hasText: "500 Hz" }).waitFor();
-  await pads.getByRole("button", { name: "Usarlo para el input lag" }).first().click();
+  await xbox.locator(".pad-result .badge", { hasText: "500 Hz" }).waitFor();
+  await page.getByText("Controles medidos.").waitFor();
+  // With no controller chosen the input lag uses the first one measured: marked, and not offered.
+  await xbox.getByText("usado para el input lag").waitFor();
+  assert.equal(await xbox.getByRole("button", { name: "Usarlo para el input lag" }).count(), 0);
+  // A chosen controller without a rate leaves the input lag on the assumed rate: nothing is marked as used.
+  await dualSense.getByRole("button", { name: "Usarlo para el input lag" }).click();
+  await page.getByText("Control elegido: mídelo para que el input lag use su frecuencia real.").waitFor();
+  await dualSense.getByText("elegido: falta medirlo").waitFor();
+  assert.equal(await pads.getByText("usado para el input lag").count(), 0);
+  await shoot("pad-chosen-unmeasured", pads);
+  await xbox.getByRole("button", { name: "Usarlo para el input lag" }).click();
   await page.getByText(/^Input lag con Control Microsoft \(XInput 1\) \(500 Hz\)\.$/).waitFor();
-  await pads.getByText("usado para el input lag").waitFor();
+  await xbox.getByText("usado para el input lag").waitFor();
+  assert.equal(await dualSense.getByText("elegido: falta medirlo").count(), 0);
   const stored = JSON.parse(readFileSync(path.join(pc.folder, "data", "control.json"), "utf8"));
   assert.equal(stored.devices[0].hz, 500);
   await shoot("pad", pads);
@@ -260,6 +296,9 @@ test("the guide's restart into the firmware setup asks first, and then tells wha
 test("in English the panel and the program's ratings speak English, and the page logged no error", async () => {
   await page.getByRole("button", { name: "English", exact: true }).click();
   await panel("Controller test").waitFor();
+  // What changed since the last run, told in English too.
+  await panel("What changed in your PC").locator("tr", { hasText: "Processor" }).waitFor();
+  await panel("What changed in your PC").locator("tr", { hasText: "Graphics card" }).waitFor();
   await panel("Processor").waitFor();
   await panel("Disks").waitFor();
   await page.getByText(/ of 10$/).first().waitFor();
@@ -297,6 +336,15 @@ test("a reading of the PC that Windows did not answer is told as a failure, and 
   const failure = page.locator(".finding", { hasText: "No se pudo leer tu equipo" });
   await failure.waitFor({ timeout: 120000 });
   await failure.getByText("Windows no dio los datos de tu equipo: WARNING: Get-CimInstance : Acceso denegado.").waitFor();
+  // The monitors are read apart from Windows' answer: the card says only they are rated, as they are.
+  const monitorRated = (await panel("Monitores").getByText(/ de 10$/).count()) > 0;
+  await failure
+    .getByText(
+      monitorRated
+        ? "Sin esos datos solo se pueden calificar los monitores, que se leen por otra vía."
+        : "Sin esos datos no se puede calificar ninguna pieza.",
+    )
+    .waitFor();
   for (const missing of ["No se encontró una tarjeta gráfica", "No se encontró un adaptador de red conectado", "Limitante"])
     assert.equal(await page.getByText(missing).count(), 0, missing);
   assert.equal(existsSync(left), false, "the file a killed test left is removed at start");
@@ -305,8 +353,16 @@ test("a reading of the PC that Windows did not answer is told as a failure, and 
   await page.getByText(/^Windows did not give your PC's details: WARNING: Get-CimInstance : /).waitFor();
   await page.getByRole("button", { name: "Español", exact: true }).click();
 
-  writeFileSync(standInPc, "intel-nvidia\n");
+  // Windows answers, slowly: the reading asked for shows as running, also to a player who left the
+  // panel and came back, with nothing offering to read again meanwhile.
+  writeFileSync(standInPc, "intel-nvidia\nwait 10\n");
   await failure.getByRole("button", { name: "Volver a leer el equipo" }).click();
+  const rereading = failure.getByRole("progressbar", { name: "Leyendo tu equipo…" });
+  await rereading.waitFor();
+  await page.reload();
+  await rereading.waitFor();
+  assert.equal(await failure.getByRole("button", { name: "Volver a leer el equipo" }).count(), 0);
+  await shoot("read-again-running", failure);
   await panel("Procesador").getByText("13th Gen Intel(R) Core(TM) i7-13700K").waitFor({ timeout: 120000 });
   assert.equal(await failure.count(), 0);
   assert.deepEqual(errors, []);

@@ -27,12 +27,15 @@ struct FakeWorld {
   Json panel_types = nullptr;
   Json bios_check = nullptr;
   bool thread_starts = true;  // false: the system refuses every new thread
+  // prueba_discos.json as each read of it finds it: the last entry stays once the others are used.
+  std::vector<Json> disk_results{Json::object()};
+  std::size_t disk_reads = 0;
 
   SysinfoServices services() {
     SysinfoServices s;
     s.configuration = [] { return Json::object(); };
     s.nvml_snapshot = [] { return Json::object(); };
-    s.load_disk_results = [] { return Json::object(); };
+    s.load_disk_results = [this] { return disk_results[std::min(disk_reads++, disk_results.size() - 1)]; };
     s.collect = [this](const Json&, const Json&, const Json&) {
       ++collections;
       if (script_answers) return CollectedProfile{collected, true, {}};
@@ -75,6 +78,7 @@ TEST(SysinfoService, TheSavedProfileAnswersAtOnceAndTheBackgroundCollectionRepor
   ASSERT_EQ(world.threads.size(), 1u);
   EXPECT_EQ(world.collections, 0);
   EXPECT_EQ(sysinfo_status(state), Json({{"busy", true}, {"changes", Json::array()}}));
+  EXPECT_EQ(reply["changes"], nullptr);
 
   // A second request does not adopt again or start another collection.
   (void)sysinfo_json(state, services, false);
@@ -87,7 +91,13 @@ TEST(SysinfoService, TheSavedProfileAnswersAtOnceAndTheBackgroundCollectionRepor
                                                                    {"old", "Intel(R) Core(TM) i5-12400F"},
                                                                    {"new", "AMD Ryzen 5 7600"}}})}}));
   EXPECT_EQ(sysinfo_status(state), Json({{"busy", false}, {"changes", Json::array()}}));
-  EXPECT_EQ(sysinfo_json(state, services, false)["bg"], false);
+  // Every profile reply of the run still tells the changes, each in its request's language.
+  const Json later = sysinfo_json(state, services, false);
+  EXPECT_EQ(later["bg"], false);
+  EXPECT_EQ(
+      later["changes"],
+      Json::array(
+          {{{"what", "Procesador"}, {"old", "Intel(R) Core(TM) i5-12400F"}, {"new", "AMD Ryzen 5 7600"}}}));
 }
 
 // A collection whose thread the system refused is not running: nothing may wait for it for ever.
@@ -138,15 +148,23 @@ TEST(SysinfoService, ASavedProfileWithoutProcessorIsIgnored) {
   }
 }
 
-TEST(SysinfoService, OneRefreshAtATime) {
+// A second refresh is not queued; a plain request during one answers the profile held now and says
+// a reading runs, so a page that was away sees it.
+TEST(SysinfoService, OneRefreshAtATimeAndEveryReplyTellsItRuns) {
   SysinfoState state;
   FakeWorld world;
   state.refresh_running = true;
   EXPECT_EQ(sysinfo_json(state, world.services(), true), Json({{"pending", true}}));
   EXPECT_EQ(world.collections, 0);
   state.refresh_running = false;
-  EXPECT_EQ(sysinfo_json(state, world.services(), true)["cpu"]["name"], "AMD Ryzen 5 7600");
+  const Json refreshed = sysinfo_json(state, world.services(), true);
+  EXPECT_EQ(refreshed["cpu"]["name"], "AMD Ryzen 5 7600");
+  EXPECT_EQ(refreshed["refreshing"], false);
   EXPECT_FALSE(state.refresh_running.load());
+  state.refresh_running = true;
+  const Json during = sysinfo_json(state, world.services(), false);
+  EXPECT_EQ(during["cpu"]["name"], "AMD Ryzen 5 7600");
+  EXPECT_EQ(during["refreshing"], true);
 }
 
 TEST(SysinfoService, AnEmptyCollectionKeepsTheCachedProfileAndSaysWhy) {
@@ -234,24 +252,99 @@ TEST(SysinfoService, TheDiskTestShowsItsDriveAndItsFailure) {
   EXPECT_EQ(reply["bench_error"], "E: No se pudo crear el archivo de prueba (permiso o disco lleno).");
 }
 
-// The disk test ends while a reply is being built (here: while the board's verdict is asked for). The
-// reply that says the test no longer runs must carry its result, or the page stops asking with the
-// old figures.
-TEST(SysinfoService, AReplyThatTellsTheDiskTestEndedCarriesItsResult) {
-  SysinfoState state;
-  FakeWorld world;
-  world.collected = {{"cpu", {{"name", "x"}}}, {"board", Json::object()}, {"disks", Json::array()}};
-  ASSERT_TRUE(sysinfo_json(state, world.services(), false).is_object());
-  *state.bench_drive.lock() = "C";
-  SysinfoServices services = world.services();
-  services.bios_check = [&state] {
-    // What the test's thread does as it ends: the result goes into the profile, then the drive is cleared.
-    if (auto profile = state.profile.lock(); profile->has_value()) (**profile)["bench_result"] = "C: 2 GB/s";
-    state.bench_drive.lock()->reset();
-    return Json(nullptr);
+// A disk test, the background collection or a reading asked for ends while a reply is being built
+// (here: while the board's verdict is asked for). A reply that says it no longer runs must carry what
+// it left, or the page stops asking with the old profile.
+TEST(SysinfoService, AReplyThatTellsSomethingEndedCarriesWhatItLeft) {
+  struct Case {
+    const char* what;
+    std::function<void(SysinfoState&)> begin;
+    std::function<void(Json&, SysinfoState&)> end;  // what it does to the profile, then to its flag
+    std::function<bool(const Json&)> still_running;
   };
-  const Json reply = sysinfo_json(state, services, false);
-  EXPECT_TRUE(!reply["bench_running"].is_null() || reply.contains("bench_result")) << reply.dump();
+  const Case cases[] = {
+      {"disk test", [](SysinfoState& state) { *state.bench_drive.lock() = "C"; },
+       [](Json& profile, SysinfoState& state) {
+         profile["disks"] = "C: 2 GB/s";
+         state.bench_drive.lock()->reset();
+       },
+       [](const Json& reply) { return !reply["bench_running"].is_null(); }},
+      {"background collection", [](SysinfoState& state) { state.background_busy = true; },
+       [](Json& profile, SysinfoState& state) {
+         profile["disks"] = "new";
+         state.background_busy = false;
+       },
+       [](const Json& reply) { return reply["bg"] == true; }},
+      {"reading asked for", [](SysinfoState& state) { state.refresh_running = true; },
+       [](Json& profile, SysinfoState& state) {
+         profile["disks"] = "new";
+         state.refresh_running = false;
+       },
+       [](const Json& reply) { return reply["refreshing"] == true; }},
+  };
+  for (const Case& c : cases) {
+    SysinfoState state;
+    FakeWorld world;
+    world.collected = {{"cpu", {{"name", "x"}}}, {"board", Json::object()}, {"disks", Json::array()}};
+    ASSERT_TRUE(sysinfo_json(state, world.services(), false).is_object());
+    c.begin(state);
+    SysinfoServices services = world.services();
+    services.bios_check = [&] {
+      Json changed = *cached_sysinfo(state);
+      c.end(changed, state);
+      state.profile.lock()->emplace(changed);
+      return Json(nullptr);
+    };
+    const Json reply = sysinfo_json(state, services, false);
+    EXPECT_TRUE(c.still_running(reply) || !reply["disks"].is_array()) << c.what << ": " << reply.dump();
+  }
+}
+
+// A disk test that ends while the PC is read (its result stored after the collection read the results,
+// or just as the new profile is adopted) keeps its result in the new profile, in the cache and in the
+// saved file, rated by it.
+TEST(SysinfoService, ADiskTestThatEndsDuringAReadingKeepsItsResult) {
+  const Json result = {{"seq_write", 2900.0},
+                       {"seq_read", 3200.0},
+                       {"iops", 9000.0},
+                       {"rand4k", 35.2},
+                       {"date", "2026-05-01 10:00"}};
+  const Json old_result = {{"seq_write", 400.0},
+                           {"seq_read", 420.0},
+                           {"iops", 5000.0},
+                           {"rand4k", 20.0},
+                           {"date", "2026-01-01 10:00"}};
+  // The read of the results file at which the new result is first there: after the collection, after
+  // the adoption.
+  for (const std::size_t appears_at : {1u, 2u}) {
+    SysinfoState state;
+    FakeWorld world;
+    world.collected = {
+        {"cpu", {{"name", "x"}}},
+        {"disks", Json::array({{{"name", "NVMe"},
+                                {"bus", "NVMe"},
+                                {"bench", old_result},
+                                {"vols", Json::array({{{"letter", "C"}}})},
+                                {"score", 7.0},
+                                {"note", "SSD SATA"}},
+                               {{"name", "HDD"},
+                                {"media", "HDD"},
+                                {"bench", nullptr},
+                                {"vols", Json::array({{{"letter", "D"}}})},
+                                {"score", 3.0},
+                                {"note", "Disco mecánico: tirones y texturas tardías en VQ"}}})}};
+    world.disk_results.assign(appears_at, Json{{"C", old_result}, {"D", nullptr}});
+    world.disk_results.push_back(Json{{"C", result}, {"D", nullptr}});
+    const Json reply = sysinfo_json(state, world.services(), true);
+    SCOPED_TRACE(appears_at);
+    for (const Json& profile : {reply, *cached_sysinfo(state), world.saves.at(0)}) {
+      EXPECT_EQ(profile["disks"][0]["bench"], result);
+      EXPECT_EQ(profile["disks"][0]["score"], 9.3);
+      EXPECT_EQ(profile["disks"][0]["note"], "NVMe rápido");
+      EXPECT_EQ(profile["disks"][1]["bench"], nullptr);
+      EXPECT_EQ(profile["disks"][1]["score"], 3.0);
+    }
+  }
 }
 
 }  // namespace

@@ -11,7 +11,13 @@ import type { Disk, MachineProfile } from "./machine_types";
 
 function BenchResult({ disk }: { disk: Disk }) {
   const bench = disk.bench;
-  if (!bench) return <p class="muted">{t("Sin medir: la nota sale del tipo de disco.")}</p>;
+  // Without a measurement the rating comes from the kind of disk, when that is known.
+  if (!bench)
+    return (
+      <p class="muted">
+        {isNumber(disk.score) ? t("Sin medir: la nota sale del tipo de disco.") : t("Sin medir todavía.")}
+      </p>
+    );
   return (
     <div class="grid cols-4 disk-bench">
       <div>

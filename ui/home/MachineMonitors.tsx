@@ -4,6 +4,7 @@ import { num } from "../shared/format";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { MachineCard } from "./MachineCard";
+import { panelSource } from "./machine_reading";
 import type { MachineProfile, Monitor } from "./machine_types";
 
 interface DeviceItem {
@@ -126,11 +127,7 @@ export function MachineMonitors({ machine, onChange }: { machine: MachineProfile
                     <strong>{panel.type_label}</strong>
                     <span class="muted">
                       {" · "}
-                      {panel.src === "manual"
-                        ? t("elegido por ti")
-                        : panel.src === "supuesto"
-                          ? t("supuesto: elige el tuyo si no lo es")
-                          : t("estimado por el modelo")}
+                      {panelSource(panel.src)}
                     </span>
                   </div>
                   <div>{t("El monitor añade ~{0} ms al input lag.", num(panel.ms, 1))}</div>

@@ -8,7 +8,7 @@ import { lightLevel } from "../shared/level";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
-import { type PadRow, padRows } from "./machine_reading";
+import { anyMeasured, type PadRow, padRows } from "./machine_reading";
 import type { PadData, PadStatus } from "./machine_types";
 
 // The test listens to the controllers for a little under six seconds.
@@ -32,13 +32,17 @@ function useElapsed(running: boolean): number {
 
 function PadLine({
   row,
-  selected,
+  used,
+  chosen,
   busy,
   onTest,
   onSelect,
 }: {
   row: PadRow;
-  selected: boolean;
+  // The input-lag figure uses this controller's rate.
+  used: boolean;
+  // The player chose this controller; without a rate of its own the figure assumes one.
+  chosen: boolean;
   busy: boolean;
   onTest: (key: string) => void;
   onSelect: (key: string) => void;
@@ -55,14 +59,19 @@ function PadLine({
             .join(" · ")}
         </span>
         {device.connected === false && <LevelBadge level="off" label={t("desconectado")} />}
-        {selected && <LevelBadge level="info" label={t("usado para el input lag")} />}
+        {used && <LevelBadge level="info" label={t("usado para el input lag")} />}
+        {chosen && !used && <LevelBadge level="warn" label={t("elegido: falta medirlo")} />}
       </div>
       {measured?.hz ? (
         <div class="pad-result">
           <LevelBadge level={lightLevel(measured.status)} label={`${num(measured.hz)} Hz`} />
           <span class="muted">
             {t("espera media {0} ms", num(measured.wait_ms, 2))}
-            {measured.declared_hz ? ` · ${t("declara {0} Hz", num(measured.declared_hz))}` : ""}
+            {measured.measured_hz
+              ? measured.declared_hz
+                ? ` · ${t("declara {0} Hz", num(measured.declared_hz))}`
+                : ""
+              : ` · ${t("la que declara: no llegaron reportes para medirla")}`}
           </span>
         </div>
       ) : (
@@ -75,7 +84,7 @@ function PadLine({
             {t("Medir este control")}
           </button>
         )}
-        {!selected && (
+        {!used && !chosen && (
           <button type="button" class="btn btn-small btn-ghost" disabled={busy || !key} onClick={() => onSelect(key)}>
             {t("Usarlo para el input lag")}
           </button>
@@ -106,12 +115,19 @@ export function MachinePad() {
 
   const test = async (key?: string) => {
     setTesting(true);
-    const reply = await post<{ ok?: boolean; msg?: string; last?: PadData | null }>(
+    const reply = await post<{ ok?: boolean; msg?: string; last?: PadData | null; tested?: string[] }>(
       "/api/pad/test",
       key ? { key } : {},
     );
     setTesting(false);
-    if (reply.kind === "ok") toast(t("Controles medidos."), "good");
+    if (reply.kind === "ok") {
+      if (anyMeasured(reply.data.last, reply.data.tested)) toast(t("Controles medidos."), "good");
+      else
+        toast(
+          t("Ningún control envió reportes suficientes: repite la prueba moviendo los dos sticks sin parar."),
+          "warn",
+        );
+    }
     if (reply.kind === "ok" || reply.kind === "failed") await read(false);
   };
   const select = async (key: string) => {
@@ -159,7 +175,8 @@ export function MachinePad() {
         <PadLine
           key={row.device.key}
           row={row}
-          selected={Boolean(status?.selected) && status?.selected === row.device.key}
+          used={Boolean(status?.latency_key) && status?.latency_key === row.device.key}
+          chosen={Boolean(status?.selected) && status?.selected === row.device.key}
           busy={busy}
           onTest={test}
           onSelect={select}

@@ -1,8 +1,9 @@
 import { signal } from "@preact/signals";
-import { useEffect, useState } from "preact/hooks";
+import { useEffect } from "preact/hooks";
 import { get } from "../shared/api";
 import { EmptyState } from "../shared/EmptyState";
 import { FindingCard } from "../shared/FindingCard";
+import { isNumber } from "../shared/format";
 import { lang } from "../shared/lang";
 import { Progress } from "../shared/Progress";
 import { t } from "../shared/words";
@@ -24,8 +25,14 @@ export const hardwareChanges = signal<HardwareChange[]>([]);
 
 const pendingRetryMs = 2000;
 
-// The first reading of a PC without a saved profile holds its request for up to a minute and a half.
-let reading = false;
+// Requests for the profile on their way: the first reading of a PC without a saved profile holds its
+// request for up to a minute and a half. They outlive the panel, so a player who comes back sees them.
+const reading = signal(0);
+// A reading of the machine asked for from this page ("Volver a leer el equipo") is on its way.
+const rereading = signal(false);
+// The program answered that another reading of the machine holds it (one asked for elsewhere, or the
+// one a recording start makes): the profile on view is not the one it will bring.
+const othersReading = signal(false);
 // The program hands out the background reading's changes to the first status request after it ends;
 // once this page got that answer there is nothing more to ask.
 let changesTaken = false;
@@ -34,9 +41,9 @@ let changesTaken = false;
 // came in the language the page has since left: its texts would stay in that language).
 async function readProfile(refresh = false): Promise<MachineProfile | "pending" | null> {
   const asked = lang.value;
-  reading = true;
+  reading.value++;
   const reply = await get<MachineProfile>(refresh ? "/api/sysinfo?refresh=1" : "/api/sysinfo").finally(() => {
-    reading = false;
+    reading.value--;
   });
   if (asked !== lang.value) return null;
   if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") {
@@ -44,16 +51,31 @@ async function readProfile(refresh = false): Promise<MachineProfile | "pending" 
     return null;
   }
   failed.value = false;
+  othersReading.value = reply.data.pending === true;
   if (reply.data.pending === true) return "pending";
   profile.value = reply.data;
+  // Every profile carries this run's changes once they are known, in the language it was asked in.
+  if (Array.isArray(reply.data.changes)) hardwareChanges.value = reply.data.changes;
   return reply.data;
+}
+
+// Reads the machine again. When another reading already runs, the profile held now says so, and the
+// panel follows that one to its end.
+async function readAgain(): Promise<void> {
+  rereading.value = true;
+  const read = await readProfile(true).finally(() => {
+    rereading.value = false;
+  });
+  if (read === "pending") await readProfile();
 }
 
 // Whether the background reading still runs; its changes, when it has ended, are kept for the visit.
 async function readChanges(): Promise<boolean | null> {
+  const asked = lang.value;
   const reply = await get<{ busy?: boolean; changes?: HardwareChange[] }>("/api/sysinfo?status=1");
   if (reply.kind !== "ok") return null;
-  if (Array.isArray(reply.data.changes) && reply.data.changes.length > 0) hardwareChanges.value = reply.data.changes;
+  if (asked === lang.value && Array.isArray(reply.data.changes) && reply.data.changes.length > 0)
+    hardwareChanges.value = reply.data.changes;
   const busy = reply.data.busy === true;
   if (!busy) changesTaken = true;
   return busy;
@@ -62,10 +84,15 @@ async function readChanges(): Promise<boolean | null> {
 // While the program reads the machine again in the background, or a disk test runs, the panel asks
 // for the outcome now and then; otherwise it asks nothing.
 function useFollowUp(current: MachineProfile | null) {
+  const waiting = othersReading.value;
   useEffect(() => {
-    if (!current) {
-      // Another reading of the machine is under way (the program answered "pending"): ask again.
-      const retry = setInterval(() => reading || document.hidden || void readProfile(), pendingRetryMs);
+    if (!current || waiting) {
+      // Another reading of the machine is under way (the program answered "pending"): ask again. After
+      // a failure the player asks, with "Reintentar".
+      const retry = setInterval(
+        () => reading.value > 0 || failed.value || document.hidden || void readProfile(),
+        pendingRetryMs,
+      );
       return () => clearInterval(retry);
     }
     const next = followUp(current, changesTaken);
@@ -86,20 +113,28 @@ function useFollowUp(current: MachineProfile | null) {
       left = true;
       clearTimeout(timer);
     };
-  }, [current]);
+  }, [current, waiting]);
+}
+
+function RereadProgress() {
+  return <Progress label={t("Leyendo tu equipo…")} detail={t("Puede tardar hasta un minuto y medio.")} />;
 }
 
 // Told when Windows did not answer the reading of the machine: with nothing read before, the parts are
-// not shown at all (they would read as missing); with an earlier reading, that one stays on view.
+// not shown at all (they would read as missing); with an earlier reading, that one stays on view. A
+// reading that runs again (asked for here, or before the player left the panel) is shown in its place.
 function ReadFailure({ machine }: { machine: MachineProfile }) {
-  const [asking, setAsking] = useState(false);
   const reason = machine.error || machine.read_error;
-  if (!reason) return null;
-  const again = async () => {
-    setAsking(true);
-    await readProfile(true);
-    setAsking(false);
-  };
+  const running = rereading.value || othersReading.value || machine.refreshing === true;
+  if (!reason) {
+    return running ? (
+      <section class="panel">
+        <RereadProgress />
+      </section>
+    ) : null;
+  }
+  // The monitors are read apart from Windows' answer, so they keep their rating.
+  const monitorsRated = (machine.monitors ?? []).some((monitor) => isNumber(monitor.score));
   return (
     <FindingCard
       level={machine.error ? "bad" : "warn"}
@@ -108,14 +143,16 @@ function ReadFailure({ machine }: { machine: MachineProfile }) {
       <p>{reason}</p>
       <p class="muted">
         {machine.error
-          ? t("Sin esos datos no se puede calificar ninguna pieza.")
+          ? monitorsRated
+            ? t("Sin esos datos solo se pueden calificar los monitores, que se leen por otra vía.")
+            : t("Sin esos datos no se puede calificar ninguna pieza.")
           : t("Se muestra lo que se leyó la vez anterior.")}
       </p>
-      {asking ? (
-        <Progress label={t("Leyendo tu equipo…")} detail={t("Puede tardar hasta un minuto y medio.")} />
+      {running ? (
+        <RereadProgress />
       ) : (
         <div class="row">
-          <button type="button" class="btn btn-small" onClick={() => void again()}>
+          <button type="button" class="btn btn-small" onClick={() => void readAgain()}>
             {t("Volver a leer el equipo")}
           </button>
         </div>
@@ -154,7 +191,7 @@ export function MachinePanel() {
   if (!machine) {
     return (
       <div class="panel">
-        {failed.value ? (
+        {failed.value && reading.value === 0 ? (
           <EmptyState icon="info" title={t("No se pudo leer el equipo.")}>
             <button type="button" class="btn" onClick={() => void readProfile()}>
               {t("Reintentar")}
@@ -163,7 +200,7 @@ export function MachinePanel() {
         ) : (
           <Progress
             label={t("Leyendo tu equipo…")}
-            detail={t("La primera vez tarda hasta un minuto: se consulta cada pieza de la PC.")}
+            detail={t("La primera vez tarda hasta un minuto y medio: se consulta cada pieza de la PC.")}
           />
         )}
       </div>

@@ -1,11 +1,14 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import {
+  anyMeasured,
   benchPollMs,
   diskLetters,
   followUp,
   padRows,
+  panelSource,
   partLevel,
+  rereadPollMs,
   scoreLevel,
   statusPollMs,
   weakestPart,
@@ -80,8 +83,16 @@ test("drive letters come from the disk's volumes, and controllers join what is d
 });
 
 test("the panel follows a disk test also while the machine is read again, and asks once for changes it missed", () => {
-  const cases: [string, { bg?: boolean; bench_running?: string | null }, boolean, ReturnType<typeof followUp>][] = [
+  const cases: [string, MachineProfile, boolean, ReturnType<typeof followUp>][] = [
     ["background reading", { bg: true }, false, { delayMs: statusPollMs, status: true, profile: false }],
+    // A reading asked for on request, also one this page did not ask for: its end brings the new profile.
+    ["reading again", { refreshing: true }, true, { delayMs: rereadPollMs, status: false, profile: true }],
+    [
+      "reading again, in the background too",
+      { bg: true, refreshing: true },
+      false,
+      { delayMs: rereadPollMs, status: true, profile: true },
+    ],
     ["disk test", { bench_running: "D" }, true, { delayMs: benchPollMs, status: false, profile: true }],
     ["both", { bg: true, bench_running: "D" }, false, { delayMs: benchPollMs, status: true, profile: true }],
     // The background reading ended while the panel was closed: its changes are still to be taken.
@@ -89,4 +100,31 @@ test("the panel follows a disk test also while the machine is read again, and as
     ["nothing left", { bg: false, bench_running: null }, true, null],
   ];
   for (const [name, profile, taken, expected] of cases) assert.deepEqual(followUp(profile, taken), expected, name);
+});
+
+test("a controller test counts as measured only when a controller it reached got a real rate", () => {
+  const last = {
+    devices: [
+      { key: "XInput:1:045e:0b12", hz: 250, declared_hz: 250, measured_hz: null },
+      { key: "HID::054c:0ce6", hz: 1000, measured_hz: 1000 },
+    ],
+  };
+  const cases: [string, string[] | undefined, boolean][] = [
+    ["declared rate only", ["XInput:1:045e:0b12"], false],
+    ["measured one reached", ["XInput:1:045e:0b12", "HID::054c:0ce6"], true],
+    // A controller measured by an earlier test and not reached now does not count.
+    ["measured one not reached", [], false],
+    ["no list", undefined, false],
+  ];
+  for (const [name, tested, expected] of cases) assert.equal(anyMeasured(last, tested), expected, name);
+});
+
+test("a panel type's source is told as the estimate says it", () => {
+  assert.deepEqual(["modelo", "nombre", "manual", "supuesto", undefined].map(panelSource), [
+    "estimado por el modelo",
+    "estimado por el nombre",
+    "elegido por ti",
+    "supuesto: elige el tuyo si no lo es",
+    "estimado por el modelo",
+  ]);
 });

@@ -81,6 +81,20 @@ export function padRows(status: PadStatus): PadRow[] {
   return rows;
 }
 
+// Whether a controller test got a real rate from any controller it reached: one that only declares
+// its rate was not measured.
+export function anyMeasured(last: PadData | null | undefined, tested: readonly string[] | undefined): boolean {
+  return (last?.devices ?? []).some((device) => tested?.includes(device.key ?? "") && Boolean(device.measured_hz));
+}
+
+// Where a monitor's panel type comes from, as its card says it.
+export function panelSource(src: string | undefined): string {
+  if (src === "manual") return t("elegido por ti");
+  if (src === "supuesto") return t("supuesto: elige el tuyo si no lo es");
+  if (src === "nombre") return t("estimado por el nombre");
+  return t("estimado por el modelo");
+}
+
 interface PartScore {
   part: string;
   name: string;
@@ -161,10 +175,10 @@ export function weakestPart(machine: MachineProfile): { level: Level; title: str
 }
 
 // What the machine panel asks for next, and when: while the program reads the machine again in the
-// background it asks whether that reading has ended (then the new profile); while a disk test runs it
-// asks for the profile, which tells when the test ends, and the background reading's end as well; a
-// profile read once the background reading had ended asks at once for the changes it left, which a
-// panel that was closed at that moment never got.
+// background it asks whether that reading has ended (then the new profile); while a disk test runs, or
+// a reading asked for on request, it asks for the profile, which tells when they end, and the
+// background reading's end as well; a profile read once the background reading had ended asks at once
+// for the changes it left, which a panel that was closed at that moment never got.
 export interface FollowUp {
   delayMs: number;
   status: boolean;
@@ -173,9 +187,11 @@ export interface FollowUp {
 
 export const statusPollMs = 3000;
 export const benchPollMs = 1500;
+export const rereadPollMs = 2000;
 
 export function followUp(current: MachineProfile, changesTaken: boolean): FollowUp | null {
   if (current.bench_running) return { delayMs: benchPollMs, status: current.bg === true, profile: true };
+  if (current.refreshing) return { delayMs: rereadPollMs, status: current.bg === true, profile: true };
   if (current.bg) return { delayMs: statusPollMs, status: true, profile: false };
   if (!changesTaken) return { delayMs: 0, status: true, profile: false };
   return null;

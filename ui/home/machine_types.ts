@@ -129,6 +129,10 @@ export interface MachineProfile {
   bench_running?: string | null;
   bench_error?: string | null;
   bg?: boolean;
+  // A reading of the machine asked for on request runs; this profile is the one held until it ends.
+  refreshing?: boolean;
+  // What changed since the last run, once this run's background reading has found it.
+  changes?: HardwareChange[] | null;
 }
 
 export interface HardwareChange {
@@ -163,5 +167,7 @@ export interface PadStatus {
   last?: PadData | null;
   running?: boolean;
   selected?: string | null;
+  // The controller whose rate the input-lag figure uses; null while it assumes one.
+  latency_key?: string | null;
   detected?: PadDevice[];
 }

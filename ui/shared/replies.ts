@@ -88,7 +88,7 @@ export interface Replies {
   "POST /api/cfg_game": ActionReply & { cfg_game?: ConfigChoice };
   "POST /api/launch": ActionReply;
   "POST /api/panel": Done;
-  "POST /api/pad/test": Done & { last?: PadData | null };
+  "POST /api/pad/test": Done & { last?: PadData | null; tested?: string[] };
   "POST /api/pad/select": Done;
   "POST /api/sessions/delete": Done;
   "POST /api/home/dismiss": Done;

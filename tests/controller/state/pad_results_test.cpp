@@ -20,7 +20,8 @@ const char* kTwoStored = R"j({"devices":[
 
 TEST_F(PadResults, NothingStoredAndNoScanYet) {
   auto state = make_state();
-  EXPECT_EQ(pad_status_json(*state, false), json_of(R"({"last":null,"running":false,"selected":null})"));
+  EXPECT_EQ(pad_status_json(*state, false),
+            json_of(R"({"last":null,"running":false,"selected":null,"latency_key":null})"));
   EXPECT_EQ(read_file("control.json"), "<missing>");
 }
 
@@ -82,6 +83,26 @@ TEST_F(PadResults, SelectingNamesTheMeasuredControllerOrAsksForAMeasurement) {
   EXPECT_EQ(stored["devices"].size(), 2u);
 }
 
+// The page marks the controller the input-lag figure uses: the chosen one only when it has a rate,
+// the first one with a rate when none is chosen.
+TEST_F(PadResults, TheStatusNamesTheControllerTheInputLagUses) {
+  write_file("control.json", kTwoStored);
+  auto state = make_state();
+  const struct {
+    const char* chosen;
+    Json used;
+  } cases[] = {
+      {"{}", "XInput:1:045e:0b12"},
+      {R"({"key":"XInput:1:045e:0b12"})", "XInput:1:045e:0b12"},
+      {R"({"key":"HID::054c:0ce6"})", nullptr},
+      {R"({"key":"gone"})", nullptr},
+  };
+  for (const auto& c : cases) {
+    (void)select_pad(json_of(c.chosen), *state);
+    EXPECT_EQ(pad_status_json(*state, false)["latency_key"], c.used) << c.chosen;
+  }
+}
+
 TEST_F(PadResults, ARateStoredAsFloatReadsAsFloat) {
   write_file("control.json", R"j({"devices":[{"name":"Pad One","key":"k","hz":1000.0}]})j");
   auto state = make_state();
@@ -120,8 +141,27 @@ TEST_F(PadResults, ATestResultIsStoredWithTheControllersItDidNotReach) {
   ASSERT_EQ(reply["last"]["devices"].size(), 2u);
   EXPECT_EQ(reply["last"]["devices"][0]["name"], "Tested");
   EXPECT_EQ(reply["last"]["devices"][1]["name"], "Pad One");
+  EXPECT_EQ(reply["tested"], Json::array({"HID::054c:0ce6"}));
   EXPECT_EQ(json_of(read_file("control.json")), reply["last"]);
   EXPECT_FALSE(state->busy);
+}
+
+// A page that follows a test asks again and again; once it is told the test no longer runs it stops
+// asking, so that reply must already hold the new results.
+TEST_F(PadResults, AReplyThatSaysTheTestEndedCarriesItsResults) {
+  write_file("control.json", kTwoStored);
+  std::atomic<bool> started{false};
+  auto state = make_state({nullptr, [&](const std::optional<std::string>&) {
+                             started = true;
+                             return one_tested("new", 500);
+                           }});
+  std::thread test([&] { (void)run_pad_test(Json::object(), *state); });
+  while (!started) std::this_thread::yield();
+  Json status;
+  do status = pad_status_json(*state, false);
+  while (status["running"] == true);
+  test.join();
+  EXPECT_EQ(status["last"]["devices"][0]["key"], "new");
 }
 
 TEST_F(PadResults, AFailedTestStoresNothingAndSaysWhy) {

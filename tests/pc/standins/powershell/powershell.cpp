@@ -211,6 +211,15 @@ std::optional<int> register_logon_task(const std::string& script) {
   return 0;
 }
 
+// A second line "wait N" of pc.txt makes the machine-profile script take N seconds, as a PC whose
+// Windows answers slowly.
+void wait_as_the_profile_script() {
+  std::ifstream in(state_path("pc.txt"));
+  std::string line;
+  if (!std::getline(in, line) || !std::getline(in, line)) return;
+  if (line.rfind("wait ", 0) == 0) Sleep(static_cast<DWORD>(std::atoi(line.c_str() + 5)) * 1000);
+}
+
 std::string_view answer_of(const std::string& pc) {
   if (pc == "amd-radeon") return kAmdRadeon;
   if (pc == "mistyped") return kMistyped;
@@ -248,6 +257,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (script.find(kProfileMarker) == std::string::npos) return 0;
+  wait_as_the_profile_script();
   const std::string_view answer = answer_of(chosen_pc());
   std::fwrite(answer.data(), 1, answer.size(), stdout);
   if (!answer.empty()) std::fputs("\r\n", stdout);
