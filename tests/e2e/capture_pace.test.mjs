@@ -57,7 +57,12 @@ test("an armed DLSS measurement measures the game with the window closed, the ov
   assert.equal(armed.ok, true, armed.msg);
 
   const game = pc.startStandInGame();
-  await waitFor(async () => presentMons().length === 1, "PresentMon started for the armed measurement");
+  // The start also runs PresentMon to end sessions an earlier run may have left: the capture is the
+  // run that follows the game.
+  await waitFor(
+    async () => capturesStarted() === 1 && presentMons().length === 1,
+    "PresentMon started for the armed measurement",
+  );
   // The measurement takes the game's frames and waits for a match on a game server.
   await waitFor(async () => presentmonLog().includes("dlss: esperando partida"), "the measurement waiting for a match");
   assert.equal(capturesStarted(), 1);
@@ -71,8 +76,12 @@ test("an armed DLSS measurement measures the game with the window closed, the ov
 });
 
 test("a section that polls every 15 s keeps one capture beside the game, which ends when the polls stop", async () => {
+  const before = capturesStarted();
   const game = pc.startStandInGame();
-  await waitFor(async () => (await home()).game?.running && presentMons().length === 1, "the game and its capture");
+  await waitFor(
+    async () => (await home()).game?.running && capturesStarted() === before + 1 && presentMons().length === 1,
+    "the game and its capture",
+  );
   const first = capturesStarted();
   // The page's own pace is the input here: six polls of Inicio, 15 s apart, over 90 s.
   for (let poll = 1; poll <= 6; ++poll) {
