@@ -215,7 +215,8 @@ const runPollMs = 1000;
 export async function planRun<K extends PlanChangeKind>(kind: K): Promise<PlanStatus[K] | null> {
   const reply = await get<PlanStatus>("/api/optimize/status");
   if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") return null;
-  const run = reply.data[kind];
+  // Each kind by its name, so the check of what the page reads sees both.
+  const run = (kind === "apply" ? reply.data.apply : reply.data.reapply) as PlanStatus[K] | undefined;
   return run && typeof run === "object" && typeof run.running === "boolean" ? run : null;
 }
 
