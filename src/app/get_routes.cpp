@@ -116,6 +116,7 @@ constexpr std::array kGetRoutes{
     GetRoute{"/api/sessions", has_session_routes, sessions_route},
     GetRoute{"/api/rwc_pick", has_home_routes, rwc_status_route},
     GetRoute{"/api/optimize/preview", has_home_routes, optimize_preview_route},
+    GetRoute{"/api/optimize/status", has_home_routes, optimize_status_route},
 };
 
 }  // namespace

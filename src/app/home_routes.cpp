@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <memory>
 
 #include "analysis/game_config_choice.h"
 #include "app/body_values.h"
@@ -30,6 +31,7 @@
 #include "home/home_reply.h"
 #include "home/optimize_plan.h"
 #include "home/plan_apply.h"
+#include "home/plan_apply_state.h"
 #include "home/play_sessions.h"
 #include "home/render_workers.h"
 #include "home/render_workers_write.h"
@@ -229,15 +231,28 @@ HomeActions home_actions(const common::SharedBackend& backend) {
   actions.optimize_preview = [backend, sources = machine_plan_sources(backend)](bool keep_fg) {
     return home::optimize_preview(*backend, sources, keep_fg);
   };
-  actions.optimize_apply = [backend](const base::Json& body) {
-    // The change backup is read before the fixes record into it.
-    (void)history::load_change_backup();
-    return home::optimize_apply(*backend, machine_change_services(backend), body);
+  // One apply or re-apply at a time, and how each last ended, for a page opened while it runs.
+  const auto runs = std::make_shared<home::PlanChangeRuns>();
+  actions.optimize_apply = [backend, runs](const base::Json& body) {
+    return runs->run(
+        home::PlanChangeKind::apply,
+        [&] {
+          // The change backup is read before the fixes record into it.
+          (void)history::load_change_backup();
+          return home::optimize_apply(*backend, machine_change_services(backend), body);
+        },
+        home::apply_busy_reply());
   };
-  actions.optimize_reapply = [backend] {
-    (void)history::load_change_backup();
-    return home::optimize_reapply_changed(*backend, machine_change_services(backend));
+  actions.optimize_reapply = [backend, runs] {
+    return runs->run(
+        home::PlanChangeKind::reapply,
+        [&] {
+          (void)history::load_change_backup();
+          return home::optimize_reapply_changed(*backend, machine_change_services(backend));
+        },
+        home::reapply_busy_reply());
   };
+  actions.optimize_status = [runs] { return runs->status(); };
   return actions;
 }
 
@@ -274,6 +289,10 @@ base::Json rwc_apply_consent_details(const PostCall& call) {
 
 HttpReply optimize_apply_route(const PostCall& call) {
   return json_reply_status(call.request, call.context, call.context.home.optimize_apply(call.body), 200);
+}
+
+HttpReply optimize_status_route(const HttpRequest& request, const ServerContext& context) {
+  return json_reply_status(request, context, context.home.optimize_status(), 200);
 }
 
 HttpReply optimize_reapply_route(const PostCall& call) {

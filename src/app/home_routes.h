@@ -16,6 +16,7 @@ HttpReply home_route(const HttpRequest& request, const ServerContext& context);
 HttpReply home_dismiss_route(const PostCall& call);
 HttpReply optimize_preview_route(const HttpRequest& request, const ServerContext& context);
 HttpReply optimize_apply_route(const PostCall& call);
+HttpReply optimize_status_route(const HttpRequest& request, const ServerContext& context);
 base::Json optimize_consent_details(const PostCall& call);
 HttpReply optimize_reapply_route(const PostCall& call);
 base::Json reapply_consent_details(const PostCall& call);

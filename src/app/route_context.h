@@ -208,6 +208,7 @@ struct HomeActions {
   std::function<base::Json(bool keep_fg)> optimize_preview;           // GET /api/optimize/preview
   std::function<base::Json(const base::Json& body)> optimize_apply;   // POST /api/optimize/apply
   std::function<base::Json()> optimize_reapply;                       // POST /api/optimize/reapply_changed
+  std::function<base::Json()> optimize_status;                        // GET /api/optimize/status
 };
 
 // The technical report: its record gathered anew for each page and each PDF, and the record of what

@@ -288,6 +288,14 @@ test("the re-apply writes again what turned bad since the last optimization", as
   const title = page.getByRole("heading", { name: "Desde la última vez cambiaron", exact: true });
   await page.locator(".finding", { has: title }).getByRole("button", { name: "Reaplicar ajustes" }).click();
   await page.getByRole("dialog", { name: "Confirma los cambios" }).getByRole("button", { name: "Acepto y aplico" }).click();
+  // Leaving Inicio at once and coming back still tells what the re-apply did.
+  await page.evaluate(() => {
+    location.hash = "#optimizar/historial";
+  });
+  await title.waitFor({ state: "detached" });
+  await page.evaluate(() => {
+    location.hash = "#inicio";
+  });
   await page.getByRole("heading", { name: "Listo: 1 ajuste cambiado se reaplicó." }).waitFor();
   assert.equal(await gameModeValue(), "0x1");
   await shoot("reapplied");

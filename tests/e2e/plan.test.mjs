@@ -213,6 +213,33 @@ test("Optimizar shows the plan with each change from and to, asks for the terms 
   await page.getByText("Confirma los cambios").waitFor();
   await shoot("terms");
   await page.getByRole("button", { name: "Acepto y aplico" }).click();
+  const started = await waitFor(async () => {
+    const status = await get("/api/optimize/status");
+    return (status.apply.running || status.apply.result !== null) && status;
+  }, "optimisation started");
+  const optimize = page.locator(".plan-apply").getByRole("button", { name: "Optimizar", exact: true });
+  if (started.apply.running) {
+    // A second optimisation asked for meanwhile is refused in words and starts nothing.
+    const second = await post("/api/optimize/apply", { accept: TERMS });
+    assert.equal(second.ok, false);
+    assert.deepEqual([second.done, second.errors, second.manual], [[], [], []]);
+    assert.match(second.msg, /^VQ Control ya está aplicando cambios del plan/);
+  }
+  // Leaving the plan while it runs and coming back: still under way with its button off, and then
+  // its result, not a plan ready to be applied a second time.
+  await page.evaluate(() => {
+    location.hash = "#optimizar/historial";
+  });
+  await page.getByRole("heading", { name: "Correcciones automáticas" }).waitFor({ state: "detached" });
+  await page.evaluate(() => {
+    location.hash = "#optimizar/plan";
+  });
+  await waitFor(
+    async () =>
+      (await page.locator(".plan-result").count()) > 0 ||
+      ((await optimize.isDisabled()) && (await page.getByText("Optimizando…").isVisible())),
+    "the running optimisation shown on return",
+  );
   await page.getByRole("heading", { name: "Resultado" }).waitFor({ timeout: 180000 });
   await page.locator(".plan-result").getByText(/^Listo: (1 cambio aplicado|\d+ cambios aplicados)\./).waitFor();
   await shoot("result");

@@ -1,5 +1,6 @@
-import { useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import { shown } from "../optimize/checks_view";
+import { markShown, planRunOver, unseenResult } from "../optimize/plan_view";
 import { post } from "../shared/api";
 import { FindingCard } from "../shared/FindingCard";
 import type { Scalar } from "../shared/format";
@@ -60,6 +61,36 @@ interface ChangedProps {
 export function HomeChanged({ changed, gameRunning, asked = false, optimizedAt }: ChangedProps) {
   const [busy, setBusy] = useState(false);
   const [result, setResult] = useState<ActionReply | null>(null);
+  const alive = useRef(true);
+  // The program's record of the re-apply: one under way keeps the button off until it ends, and one
+  // that ended while the player was elsewhere shows what it wrote again and what failed.
+  const settle = async (): Promise<boolean> => {
+    let waited = false;
+    const run = await planRunOver(
+      "reapply",
+      () => alive.current,
+      () => {
+        waited = true;
+        setBusy(true);
+      },
+    );
+    if (!alive.current) return false;
+    if (waited) setBusy(false);
+    if (!run) return false;
+    const ended = unseenResult("reapply", run);
+    markShown("reapply", run);
+    if (!ended) return false;
+    setResult(ended);
+    if (waited) afterChange();
+    return true;
+  };
+  useEffect(() => {
+    alive.current = true;
+    void settle();
+    return () => {
+      alive.current = false;
+    };
+  }, []);
   if (changed.length === 0 && !result) {
     if (!asked) return null;
     return (
@@ -81,9 +112,12 @@ export function HomeChanged({ changed, gameRunning, asked = false, optimizedAt }
       // The card tells what was written again and what failed.
       { change: t("Volver a aplicar los ajustes que cambiaron desde la última optimización"), ownFailure: true },
     );
+    if (!alive.current) return;
     setBusy(false);
     if (reply.kind === "ok" || reply.kind === "failed") {
-      setResult(reply.data);
+      // What the program kept of the last re-apply: this one, or the one already under way once it ends.
+      // A re-apply refused because another change runs keeps the list, and says why.
+      if (!(await settle()) && reply.data.msg) toast(reply.data.msg, "warn");
       afterChange();
     } else if (reply.kind === "pending") {
       toast(t("Esta versión de VQ Control todavía no puede reaplicarlos: usa Optimizar."), "warn");

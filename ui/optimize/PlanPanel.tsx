@@ -16,9 +16,12 @@ import {
   chosenCount,
   driverResetId,
   gameFiles,
+  markShown,
   type Plan,
+  planRunOver,
   shownValue,
   type Unticked,
+  unseenResult,
 } from "./plan_view";
 import { RenderThreadsCard } from "./RenderThreadsCard";
 import "./plan.css";
@@ -121,14 +124,38 @@ export function PlanPanel() {
   useEffect(() => {
     void load(keepFg);
   }, [keepFg]);
-  // Coming back while the analysis after an optimisation still runs: the plan follows it as it did.
+  // The program's record of the optimisation: one that runs keeps the buttons off and its progress
+  // shown until it ends, and one that ended while the player was elsewhere shows its result.
+  const settleApply = async (): Promise<boolean> => {
+    let waited = false;
+    const run = await planRunOver(
+      "apply",
+      () => alive.current,
+      () => {
+        waited = true;
+        setWorking(true);
+      },
+    );
+    if (waited && alive.current) setWorking(false);
+    if (!run || !alive.current) return waited;
+    const ended = unseenResult("apply", run);
+    if (ended) setResult(ended);
+    markShown("apply", run);
+    return waited;
+  };
+  // Coming back while an optimisation, or the analysis after it, still runs: the plan follows them
+  // as it did.
   useEffect(() => {
     alive.current = true;
-    void analysisStatus().then((status) => {
+    void (async () => {
+      const waited = await settleApply();
+      if (!alive.current) return;
+      if (waited) void load(keepFg);
+      const status = await analysisStatus();
       if (!status || !alive.current) return;
       setUnchecked(status.never === true);
       if (analysisRuns(status)) void followAnalysis();
-    });
+    })();
     return () => {
       alive.current = false;
     };
@@ -196,11 +223,14 @@ export function PlanPanel() {
       });
       const outcome = applyOutcome(reply);
       if (!outcome) return;
-      if (outcome.result) setResult(outcome.result);
       toast(outcome.text, outcome.level);
+      if (!alive.current) return;
       setUnticked(noneUnticked);
+      // The result card is the program's record of the last optimisation: this one, or, when another
+      // was already under way, that one once it ends.
+      await settleApply();
     } finally {
-      setWorking(false);
+      if (alive.current) setWorking(false);
     }
     await followAnalysis();
   };

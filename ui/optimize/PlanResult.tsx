@@ -1,7 +1,7 @@
 import { useEffect, useRef } from "preact/hooks";
 import { LevelBadge } from "../shared/LevelBadge";
 import { t } from "../shared/words";
-import type { ApplyResult } from "./plan_view";
+import { type ApplyResult, byHandLines } from "./plan_view";
 
 function Lines({ title, lines, level }: { title: string; lines: string[]; level: "good" | "bad" | "info" }) {
   if (lines.length === 0) return null;
@@ -25,7 +25,7 @@ export function PlanResult({ result }: { result: ApplyResult }) {
   const panel = useRef<HTMLElement>(null);
   // The answer is shown where the player looks next, whatever the plan's length.
   useEffect(() => panel.current?.scrollIntoView({ block: "start", behavior: "smooth" }), [result]);
-  const byHand = [...result.manual.filter((name): name is string => typeof name === "string"), ...result.manual_how];
+  const byHand = byHandLines(result);
   return (
     <section ref={panel} class="panel plan-result" aria-live="polite">
       <header>

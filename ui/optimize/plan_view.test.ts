@@ -5,11 +5,14 @@ import {
   type ApplyResult,
   applyBody,
   applyOutcome,
+  byHandLines,
   gameFiles,
+  markShown,
   type Plan,
   renderThreadChoices,
   renderThreadsLine,
   shownValue,
+  unseenResult,
 } from "./plan_view";
 
 const plan = {
@@ -97,11 +100,49 @@ test("one render thread reads in the singular, in either language", () => {
     renderThreadsLine({ ...rwc, change: true, value: 6, target: 4 }),
     "El juego usa 6 hilos; la optimización escribirá 4.",
   );
+  // A file whose value is not a number says so, not "– threads".
+  const unreadable = { ...rwc, change: true, value: null, target: 6 };
+  assert.equal(
+    renderThreadsLine(unreadable),
+    "El archivo del juego no tiene un número de hilos válido; la optimización escribirá 6.",
+  );
   lang.value = "en";
+  assert.equal(
+    renderThreadsLine(unreadable),
+    "The game's file has no valid thread count; the optimization will write 6.",
+  );
   assert.equal(renderThreadsLine(rwc), "The game already uses 1 thread, the chosen value.");
   assert.equal(
     renderThreadsLine({ ...rwc, change: true, value: 1, target: 4 }),
     "The game uses 1 thread; the optimization will write 4.",
   );
   lang.value = "es";
+});
+
+test("what was left by hand names each fix once, with its explanation", () => {
+  const base = { ok: true, done: [], errors: [], reboot: false, msg: "", skipped_game: null };
+  const cases: [string, Pick<ApplyResult, "manual" | "manual_how">, string[]][] = [
+    ["guides only", { manual: ["Guía A", "Guía B"], manual_how: [] }, ["Guía A", "Guía B"]],
+    [
+      "a guide and a fix that answered by hand",
+      { manual: ["Guía A", "Fix X"], manual_how: ["Fix X: hazlo en la BIOS"] },
+      ["Guía A", "Fix X: hazlo en la BIOS"],
+    ],
+    ["a fix with no name", { manual: [null], manual_how: [": hazlo tú"] }, [": hazlo tú"]],
+    ["a step with the name of a guide", { manual: ["A", "A"], manual_how: ["A: x"] }, ["A", "A: x"]],
+  ];
+  for (const [name, lists, lines] of cases) assert.deepEqual(byHandLines({ ...base, ...lists }), lines, name);
+});
+
+test("a change's result is shown once: when it ends, or on return when it ended meanwhile", () => {
+  const ended = { ok: true, msg: "Listo" };
+  assert.equal(unseenResult("reapply", { running: true, run: 1, result: null }), null);
+  assert.deepEqual(unseenResult("reapply", { running: false, run: 1, result: ended }), ended);
+  markShown("reapply", { running: false, run: 1, result: ended });
+  assert.equal(unseenResult("reapply", { running: false, run: 1, result: ended }), null);
+  // A running change does not mark the one before it as seen.
+  markShown("reapply", { running: true, run: 2, result: ended });
+  assert.deepEqual(unseenResult("reapply", { running: false, run: 2, result: ended }), ended);
+  // The kinds are apart.
+  assert.equal(unseenResult("apply", { running: false, run: 1, result: null }), null);
 });

@@ -1,5 +1,5 @@
 // The optimisation plan as the program sends it, and what the page asks it to apply.
-import type { Reply } from "../shared/api";
+import { get, type Reply } from "../shared/api";
 import type { Scalar } from "../shared/format";
 import type { Level } from "../shared/level";
 import { t } from "../shared/words";
@@ -87,6 +87,15 @@ export interface ApplyResult {
   skipped_game: string | null;
 }
 
+// What was left by hand: the plan's guides by name, then each fix that answered it needs the player,
+// with its explanation. The reply's `manual` ends with those fixes' names, one per `manual_how` line,
+// so they are not told twice.
+export function byHandLines(result: ApplyResult): string[] {
+  const explained = Math.min(result.manual_how.length, result.manual.length);
+  const guides = result.manual.slice(0, result.manual.length - explained);
+  return [...guides.filter((name): name is string => typeof name === "string" && name !== ""), ...result.manual_how];
+}
+
 // What an optimisation's reply shows: the result card with what was done and what failed, and its
 // message. A failure from inside the program carries no lists, only its message, and gets no card.
 export function applyOutcome(
@@ -108,9 +117,11 @@ export function renderThreadsLine(rwc: RenderThreads): string {
     return rwc.target === 1
       ? t("El juego ya usa 1 hilo, el valor elegido.")
       : t("El juego ya usa {0} hilos, el valor elegido.", rwc.target);
+  if (typeof rwc.value !== "number")
+    return t("El archivo del juego no tiene un número de hilos válido; la optimización escribirá {0}.", rwc.target);
   return rwc.value === 1
     ? t("El juego usa 1 hilo; la optimización escribirá {0}.", rwc.target)
-    : t("El juego usa {0} hilos; la optimización escribirá {1}.", rwc.value ?? "–", rwc.target);
+    : t("El juego usa {0} hilos; la optimización escribirá {1}.", rwc.value, rwc.target);
 }
 
 // The plan's driver reset is ticked by the id of the driver's frame-limit check.
@@ -160,4 +171,69 @@ export function renderThreadChoices(rwc: RenderThreads): number[] {
   const values: number[] = [];
   for (let value = Math.max(low, 1); value <= high && values.length < 64; value++) values.push(value);
   return values;
+}
+
+// The re-apply after a game patch answers in the form of the other changing actions.
+export interface ReapplyResult {
+  ok?: boolean;
+  msg?: string;
+  done?: string[];
+  errors?: string[];
+  reboot?: boolean;
+}
+
+// One kind of change of the plan as the program keeps it: whether one runs now, how many were
+// started, and how the last one ended.
+export interface PlanRun<T> {
+  running: boolean;
+  run: number;
+  result: T | null;
+}
+
+export interface PlanStatus {
+  apply: PlanRun<ApplyResult>;
+  reapply: PlanRun<ReapplyResult>;
+}
+
+export type PlanChangeKind = keyof PlanStatus;
+
+// The last run of each kind whose result the player saw on this page. A change that ended while the
+// player was elsewhere is shown on return; one already seen is not brought back on every visit.
+const shownRuns: Record<PlanChangeKind, number> = { apply: 0, reapply: 0 };
+
+export function unseenResult<K extends PlanChangeKind>(kind: K, run: PlanStatus[K]): PlanStatus[K]["result"] {
+  return !run.running && run.run > shownRuns[kind] ? run.result : null;
+}
+
+export function markShown(kind: PlanChangeKind, run: PlanRun<unknown>): void {
+  if (!run.running) shownRuns[kind] = Math.max(shownRuns[kind], run.run);
+}
+
+const runPollMs = 1000;
+
+// The program's record of one kind of change; nothing when it could not be read.
+export async function planRun<K extends PlanChangeKind>(kind: K): Promise<PlanStatus[K] | null> {
+  const reply = await get<PlanStatus>("/api/optimize/status");
+  if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") return null;
+  // Each kind by its name, so the check of what the page reads sees both.
+  const run = (kind === "apply" ? reply.data.apply : reply.data.reapply) as PlanStatus[K] | undefined;
+  return run && typeof run === "object" && typeof run.running === "boolean" ? run : null;
+}
+
+// Waits while a change of that kind runs, telling `onRunning` once it is seen running; its record
+// once over, or nothing when the page went away or the program stopped answering.
+export async function planRunOver<K extends PlanChangeKind>(
+  kind: K,
+  alive: () => boolean,
+  onRunning: () => void,
+): Promise<PlanStatus[K] | null> {
+  let told = false;
+  while (alive()) {
+    const run = await planRun(kind);
+    if (!run || !run.running) return alive() ? run : null;
+    if (!told) onRunning();
+    told = true;
+    await new Promise((resolve) => setTimeout(resolve, runPollMs));
+  }
+  return null;
 }

@@ -47,6 +47,8 @@ export const planWords: Record<string, string> = {
   "Hilos de render": "Render threads",
   "VQ Control no tiene un valor que recomendar para este archivo.":
     "VQ Control has no value to recommend for this file.",
+  "El archivo del juego no tiene un número de hilos válido; la optimización escribirá {0}.":
+    "The game's file has no valid thread count; the optimization will write {0}.",
   "El juego usa {0} hilos; la optimización escribirá {1}.":
     "The game uses {0} threads; the optimization will write {1}.",
   "El juego ya usa {0} hilos, el valor elegido.": "The game already uses {0} threads, the chosen value.",

@@ -27,7 +27,7 @@ import type { GameModeReply, OpenProcess, SessionView } from "../optimize/GameMo
 import type { RevertReply } from "../optimize/HistoryPanel";
 import type { HistoryReply } from "../optimize/history_points";
 import type { GpuPower, HardwareAdvice } from "../optimize/MachineAdvice";
-import type { ApplyResult, Plan, RenderThreads } from "../optimize/plan_view";
+import type { ApplyResult, Plan, PlanStatus, RenderThreads } from "../optimize/plan_view";
 import type { RestorePointView } from "../optimize/SlimRestorePoint";
 import type { ShaderCacheView } from "../optimize/SlimShaderCache";
 import type { SlimStatus } from "../optimize/slim_view";
@@ -75,6 +75,7 @@ export interface Replies {
   "GET /api/sessions": PlaySession[];
   "GET /api/manual": ManualReply;
   "GET /api/optimize/preview": Plan;
+  "GET /api/optimize/status": PlanStatus;
   "GET /api/obs": ObsRows;
 
   "POST /api/quit": Done;
