@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/backend_start.h"
 #include "base/file_path.h"
 #include "base/json_lookup.h"
 #include "base/unicode.h"
@@ -163,7 +164,11 @@ void turn_off_start_with_windows(const UninstallSteps& steps, std::vector<std::s
 void stop_trace_sessions(const UninstallSteps& steps) {
   for (std::string_view session : kTraceSessions)
     (void)steps.run_command("logman", {"stop", std::string{session}, "-ets"});
-  for (const std::string& session : steps.game_trace_sessions)
+  // The same leftovers the start-up ends: earlier versions' sessions, the served games' and any other
+  // running one of the program's naming.
+  const std::vector<std::string> running =
+      steps.list_trace_sessions ? steps.list_trace_sessions() : std::vector<std::string>{};
+  for (const std::string& session : leftover_own_sessions(steps.games, running))
     (void)steps.run_command("logman", {"stop", session, "-ets"});
 }
 

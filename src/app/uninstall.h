@@ -40,9 +40,9 @@ struct UninstallSteps {
   // Folders that hold more than the program (the user's own, the system's): never deleted whole,
   // even when the program was unpacked straight into one of them.
   std::vector<std::filesystem::path> shared_folders;
-  // The trace sessions of the served games captured by their executable name, ended with the
-  // program's fixed ones: a copy ended by the uninstall had no exit of its own to end them.
-  std::vector<std::string> game_trace_sessions;
+  // The games table: the sessions of the served games captured by their executable name are ended
+  // with the program's fixed ones, since a copy ended by the uninstall had no exit of its own.
+  base::Json games = base::Json::array();
 
   std::function<bool()> has_admin_rights;
   std::function<bool(const std::vector<std::string>& args)> relaunch_elevated;
@@ -61,6 +61,9 @@ struct UninstallSteps {
   std::function<int(std::string_view program, const std::vector<std::string>& args)> run_command;
   std::function<int(const std::string& script)> run_powershell_script;
   std::function<std::optional<base::Json>(const std::filesystem::path& path)> read_json_file;
+  // The names of the running trace sessions, so that those of the program's naming left by a game no
+  // longer in the table end too; empty when they cannot be listed. Not given: none listed.
+  std::function<std::vector<std::string>()> list_trace_sessions;
   std::function<void(std::chrono::milliseconds pause)> sleep;
 
   // What a run of the program may have left changed on the machine.

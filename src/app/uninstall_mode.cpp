@@ -28,8 +28,8 @@
 #include "core/startup_task.h"
 #include "core/state_files.h"
 #include "fixes/revert.h"
-#include "frames/presentmon_sessions.h"
 #include "recorder/recorder.h"
+#include "sys/trace_sessions.h"
 #include "tweaks/slim_pause.h"
 
 namespace vq::app {
@@ -119,7 +119,8 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
   steps.own_pid = core::current_process_id();
   steps.no_elevate = options.no_elevate;
   steps.shared_folders = shared_folders();
-  steps.game_trace_sessions = frames::served_game_sessions(common::games_table(config));
+  steps.games = common::games_table(config);
+  steps.list_trace_sessions = [] { return sys::list_trace_sessions(); };
   steps.has_admin_rights = [] { return core::has_admin_rights(); };
   steps.relaunch_elevated = [](const std::vector<std::string>& args) {
     return core::relaunch_elevated(args);

@@ -140,7 +140,8 @@ TEST(Uninstall, AnswerNoEndsTheProgramsRemovesWhatItListsAndKeepsTheChanges) {
   for (const char* step :
        {"kill 200", "kill 400", "sleep 1500", "restore braked apps", "restore game mode leftovers",
         "startup off", "powershell shortcuts", "logman stop VQControl-Net -ets",
-        "logman stop VQControlCPU -ets", "logman stop VQControlPM -ets", "write vqcontrol_desinstalar.cmd",
+        "logman stop VQControlCPU -ets", "logman stop VQControlPM -ets", "logman stop VQControlPM_bf6 -ets",
+        "logman stop VQPrueba -ets", "logman stop VQPrueba3 -ets", "write vqcontrol_desinstalar.cmd",
         "log Desinstalación terminada; se borra la carpeta de la app.",
         "start vqcontrol_desinstalar.cmd in C:\\Temp"}) {
     expected.emplace_back(step);
@@ -152,17 +153,28 @@ TEST(Uninstall, AnswerNoEndsTheProgramsRemovesWhatItListsAndKeepsTheChanges) {
             "VQ Control.");
 }
 
-// The running copy is ended, not asked to quit, so the sessions of the games it followed by name are
-// ended here, after the program's fixed ones.
-TEST(Uninstall, TheSessionsOfGamesFollowedByNameEndToo) {
+// The running copy is ended, not asked to quit, so the sessions it may have left are ended here, after
+// the program's fixed ones: the served games' by name, and a running one of the program's naming whose
+// game has left the table. Other tools' sessions, and names that only contain ours, are not touched.
+TEST(Uninstall, TheSessionsOfGamesFollowedByNameEndTooAndSoDoRunningLeftovers) {
   FakeMachine machine;
   UninstallSteps steps = machine.steps();
-  steps.game_trace_sessions = {"VQControlPM_arena"};
+  steps.games = Json::array({Json{{"exe", "Arena.exe"}, {"cod", false}}});
+  steps.list_trace_sessions = [&machine] {
+    machine.calls.emplace_back("list sessions");
+    return std::vector<std::string>{"VQControlPM",     "vqcontrolpm_arena", "VQControlPM_oldgame",
+                                    "PresentMon_Intt", "MyVQControlPM_x",   "VQControlPMx",
+                                    "VQControl-Net"};
+  };
   run_uninstall(steps);
-  const auto own = std::find(machine.calls.begin(), machine.calls.end(), "logman stop VQControlPM -ets");
-  ASSERT_NE(own, machine.calls.end());
-  ASSERT_NE(own + 1, machine.calls.end());
-  EXPECT_EQ(*(own + 1), "logman stop VQControlPM_arena -ets");
+  std::vector<std::string> stops;
+  for (const std::string& call : machine.calls)
+    if (call.starts_with("logman stop ") || call == "list sessions") stops.push_back(call);
+  EXPECT_EQ(stops, (std::vector<std::string>{
+                       "logman stop VQControl-Net -ets", "logman stop VQControlCPU -ets",
+                       "logman stop VQControlPM -ets", "list sessions", "logman stop VQControlPM_bf6 -ets",
+                       "logman stop VQPrueba -ets", "logman stop VQPrueba3 -ets",
+                       "logman stop VQControlPM_arena -ets", "logman stop VQControlPM_oldgame -ets"}));
 }
 
 TEST(Uninstall, AnswerYesUndoesTheHistoryAndListsItsErrors) {

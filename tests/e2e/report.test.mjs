@@ -268,6 +268,83 @@ test("a failed PDF opens the printable page, or offers it when the browser would
 	}
 });
 
+// The report's failed export says the printable page opens: true when the answer came while the click
+// still counted and the page opened, and left out when the page is offered as a link instead.
+test("the report's failed PDF promises the printable page only when it opens it", {
+	timeout: slowMs * 3,
+}, async () => {
+	const browser = await launchChromium({ popupBlocking: true });
+	try {
+		const window = await browser.newPage({
+			viewport: { width: 1280, height: 720 },
+		});
+		const errors = watch(window);
+		const opened = [];
+		window.context().on("page", (tab) => opened.push(tab));
+		await window.goto(`${serving.url}#ayuda/reporte`);
+		const panel = window.locator(".report-panel");
+		writeFileSync(path.join(edgeFolder(), "msedge.mode"), "small");
+		for (const [lang, button, reason, link, promise] of [
+			[
+				"es",
+				"Guardar PDF en Descargas",
+				"Edge no pudo crear el PDF.",
+				"Abrir la versión imprimible",
+				"Edge no pudo crear el PDF; se abrirá la versión imprimible.",
+			],
+			[
+				"en",
+				"Save PDF to Downloads",
+				"Edge couldn't create the PDF.",
+				"Open the printable version",
+				"Edge couldn't create the PDF; opening printable view.",
+			],
+		]) {
+			await window
+				.getByRole("button", { name: lang === "en" ? "English" : "Español", exact: true })
+				.click();
+			const save = panel.getByRole("button", { name: button });
+			await save.waitFor();
+
+			// The program's own answer, handed over once the click no longer counts.
+			let answer;
+			await window.route("**/api/report/pdf", async (route) => {
+				const response = await route.fetch({ timeout: slowMs });
+				answer = await response.text();
+				await new Promise((resolve) => setTimeout(resolve, 7000));
+				await route.fulfill({ response });
+			});
+			await save.click();
+			const offer = panel.locator(".pdf-offer");
+			await offer.waitFor({ timeout: slowMs });
+			assert.equal(JSON.parse(answer).msg, promise);
+			assert.equal((await offer.innerText()).trim(), `${reason} ${link}`);
+			assert.equal(opened.length, 0, "the page opened no window the browser would block");
+			await window.screenshot({ path: path.join(shots, `report-pdf-offer-${lang}.png`) });
+			await window.unroute("**/api/report/pdf");
+
+			// The same answer at once: the page opens, and the whole sentence is true.
+			await window.route("**/api/report/pdf", (route) =>
+				route.fulfill({ status: 200, contentType: "application/json", body: answer }),
+			);
+			const [tab] = await Promise.all([window.context().waitForEvent("page"), save.click()]);
+			assert.equal(
+				new URL(tab.url()).pathname + new URL(tab.url()).search,
+				`/report?lang=${lang}&print=1`,
+			);
+			await tab.close();
+			opened.splice(0);
+			await window.locator(".toast").filter({ hasText: promise }).waitFor();
+			assert.equal(await offer.count(), 0);
+			await window.unroute("**/api/report/pdf");
+		}
+		assert.deepEqual(errors, []);
+	} finally {
+		await browser.close();
+		rmSync(path.join(edgeFolder(), "msedge.mode"), { force: true });
+	}
+});
+
 // Each export holds a server worker while the browser prints, and the browser asks the same server for
 // the page: eight at once once took every worker, and nothing answered until they timed out.
 test("eight PDF exports at once leave the server answering", { timeout: 120000 }, async () => {

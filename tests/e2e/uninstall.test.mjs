@@ -88,8 +88,9 @@ test("No ends what runs from the folder, keeps the changes, stops the trace sess
   assert.notEqual(await pc.exited(running), undefined);
   const logman = readLog("logman");
   // The running copy is ended, not asked to quit: the sessions of the served games it follows by their
-  // name (Counter-Strike 2 among the games it knows) are ended here too.
-  for (const session of ["VQControl-Net", "VQControlCPU", "VQControlPM", "VQControlPM_cs2"]) {
+  // name (Counter-Strike 2 among the games it knows) are ended here too, with the leftovers the start-up
+  // ends (an earlier version's Battlefield 6 session among them).
+  for (const session of ["VQControl-Net", "VQControlCPU", "VQControlPM", "VQControlPM_cs2", "VQControlPM_bf6"]) {
     assert.match(logman, new RegExp(`stop ${session} -ets`), `${session} was not stopped`);
   }
   assert.match(readLog("powershell"), /VQ Control\.lnk|WScript\.Shell/, "the shortcuts were not asked for");

@@ -5,6 +5,7 @@ import { Icon } from "../shared/Icon";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
+import { withoutOpeningPromise } from "./pdf_offer";
 
 export interface PdfReply {
   ok?: boolean;
@@ -61,7 +62,8 @@ export function PdfActions({ route, language, address, viewLabel, busyDetail, ch
   const savePdf = async () => {
     const clickedAt = Date.now();
     setExport(route, { saving: true, offer: null });
-    // A failure comes with the printable page to open instead, told here with it.
+    // A failure comes with the printable page to open instead: its reply, which says the page opens,
+    // is shown when the page did open, and only its reason beside the link when the page is offered.
     const reply = await post<PdfReply>(route, { lang: language }, { ownFailure: true });
     setExport(route, { saving: false, offer: null });
     if (reply.kind === "ok") {
@@ -72,7 +74,7 @@ export function PdfActions({ route, language, address, viewLabel, busyDetail, ch
     const msg = reply.msg || t("No se pudo crear el PDF.");
     if (reply.data.fallback !== true) toast(msg, "bad");
     else if (openWhileClicked(address(true), clickedAt)) toast(msg, "info");
-    else setExport(route, { saving: false, offer: msg });
+    else setExport(route, { saving: false, offer: withoutOpeningPromise(msg) });
   };
 
   if (saving) return <Progress label={t("Creando el PDF…")} detail={busyDetail} />;
