@@ -36,14 +36,18 @@ std::mutex g_frequency_mutex;
 // The setting's value before the program changed it: [data, type], or null when it did not exist.
 using FrequencyBefore = base::Json;
 
-void put_frequency_back(const FrequencyBefore& before) {
+// False when Windows refused it: the record is then kept for the next try.
+bool put_frequency_back(const FrequencyBefore& before) {
   if (const auto value = core::reg_value_from_json(before)) {
-    if (const auto refused = core::reg_write_value("HKLM", kRestoreKey, kFrequencyName, *value))
+    if (const auto refused = core::reg_write_value("HKLM", kRestoreKey, kFrequencyName, *value)) {
       core::log_line("No se pudo devolver la frecuencia de los puntos de restauración: " +
                      core::reg_error_text(*refused));
+      return false;
+    }
   } else {
     core::reg_delete_value("HKLM", kRestoreKey, kFrequencyName);
   }
+  return true;
 }
 
 std::optional<FrequencyBefore> recorded_frequency(const std::filesystem::path& record_file) {
@@ -66,6 +70,7 @@ void forget_frequency_record(const std::filesystem::path& record_file) {
 std::optional<FrequencyBefore> lift_frequency(const std::filesystem::path& record_file) {
   const std::lock_guard hold(g_frequency_mutex);
   std::optional<FrequencyBefore> before = recorded_frequency(record_file);
+  const bool left_by_a_run = before.has_value();
   if (!before) {
     const auto now = core::reg_read_value("HKLM", kRestoreKey, kFrequencyName);
     before = now ? base::Json::array({core::reg_value_to_json(*now), core::reg_type_of(*now)})
@@ -76,8 +81,8 @@ std::optional<FrequencyBefore> lift_frequency(const std::filesystem::path& recor
     }
   }
   if (core::reg_write_value("HKLM", kRestoreKey, kFrequencyName, core::RegDword{0})) {
-    // Refused: nothing was changed, so there is nothing to put back.
-    forget_frequency_record(record_file);
+    // Refused: nothing was changed now, and a record left by a run still waits for its repair.
+    if (!left_by_a_run) forget_frequency_record(record_file);
     return std::nullopt;
   }
   return before;
@@ -85,8 +90,7 @@ std::optional<FrequencyBefore> lift_frequency(const std::filesystem::path& recor
 
 void drop_frequency(const std::filesystem::path& record_file, const FrequencyBefore& before) {
   const std::lock_guard hold(g_frequency_mutex);
-  put_frequency_back(before);
-  forget_frequency_record(record_file);
+  if (put_frequency_back(before)) forget_frequency_record(record_file);
 }
 
 base::Json creation_result() {
@@ -161,7 +165,7 @@ void repair_restore_frequency(const std::filesystem::path& record_file) {
     forget_frequency_record(record_file);  // unreadable: it cannot say what to put back
     return;
   }
-  put_frequency_back(*before);
+  if (!put_frequency_back(*before)) return;
   forget_frequency_record(record_file);
   core::log_line("Frecuencia de los puntos de restauración devuelta a su valor anterior");
 }
