@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <system_error>
 
 #include "base/clock.h"
 #include "base/json_lookup.h"
 #include "common/job_start.h"
+#include "core/data_folder.h"
 #include "core/powershell.h"
 #include "core/program_log.h"
+#include "core/registry.h"
+#include "core/state_files.h"
 #include "core/thread.h"
 #include "embedded/restore_point_create_script.h"
 #include "embedded/restore_point_info_script.h"
@@ -21,6 +26,72 @@ constexpr std::uint64_t kInfoLimitSecs = 60;
 constexpr std::uint64_t kCreateLimitSecs = 240;
 constexpr double kRecentMinutes = 120;
 constexpr std::string_view kNoAnswer = "sin respuesta";
+constexpr char kRestoreKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore";
+constexpr char kFrequencyName[] = "SystemRestorePointCreationFrequency";
+
+// Held while the frequency setting or its record changes, so a repair at exit and a creation's
+// own put-back never interleave.
+std::mutex g_frequency_mutex;
+
+// The setting's value before the program changed it: [data, type], or null when it did not exist.
+using FrequencyBefore = base::Json;
+
+// False when Windows refused it: the record is then kept for the next try.
+bool put_frequency_back(const FrequencyBefore& before) {
+  if (const auto value = core::reg_value_from_json(before)) {
+    if (const auto refused = core::reg_write_value("HKLM", kRestoreKey, kFrequencyName, *value)) {
+      core::log_line("No se pudo devolver la frecuencia de los puntos de restauración: " +
+                     core::reg_error_text(*refused));
+      return false;
+    }
+  } else {
+    core::reg_delete_value("HKLM", kRestoreKey, kFrequencyName);
+  }
+  return true;
+}
+
+std::optional<FrequencyBefore> recorded_frequency(const std::filesystem::path& record_file) {
+  if (record_file.empty()) return std::nullopt;
+  const auto record = core::read_json_file(record_file);
+  const base::Json* before = record ? base::json_member(*record, "old") : nullptr;
+  if (!before) return std::nullopt;
+  return *before;
+}
+
+void forget_frequency_record(const std::filesystem::path& record_file) {
+  if (record_file.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove(record_file, ignored);
+}
+
+// Records the value the setting has, then sets it to 0. A record left by a run that ended before
+// putting it back holds the player's value: the 0 found now is the program's own. Nothing when the
+// record cannot be kept, and then the setting stays as it is.
+std::optional<FrequencyBefore> lift_frequency(const std::filesystem::path& record_file) {
+  const std::lock_guard hold(g_frequency_mutex);
+  std::optional<FrequencyBefore> before = recorded_frequency(record_file);
+  const bool left_by_a_run = before.has_value();
+  if (!before) {
+    const auto now = core::reg_read_value("HKLM", kRestoreKey, kFrequencyName);
+    before = now ? base::Json::array({core::reg_value_to_json(*now), core::reg_type_of(*now)})
+                 : base::Json(nullptr);
+    if (!record_file.empty() && core::write_json_atomic(record_file, base::Json{{"old", *before}})) {
+      core::log_line("No se pudo guardar la frecuencia de los puntos de restauración: no se cambia");
+      return std::nullopt;
+    }
+  }
+  if (core::reg_write_value("HKLM", kRestoreKey, kFrequencyName, core::RegDword{0})) {
+    // Refused: nothing was changed now, and a record left by a run still waits for its repair.
+    if (!left_by_a_run) forget_frequency_record(record_file);
+    return std::nullopt;
+  }
+  return before;
+}
+
+void drop_frequency(const std::filesystem::path& record_file, const FrequencyBefore& before) {
+  const std::lock_guard hold(g_frequency_mutex);
+  if (put_frequency_back(before)) forget_frequency_record(record_file);
+}
 
 base::Json creation_result() {
   std::optional<base::Json> result =
@@ -46,7 +117,16 @@ struct Creation {
 
 // The creation and the read after it.
 Creation create_and_read(RestorePointState& state) {
-  const base::Json result = creation_result();
+  const std::filesystem::path record_file = state.lock()->frequency_record;
+  const std::optional<FrequencyBefore> before = lift_frequency(record_file);
+  base::Json result;
+  try {
+    result = creation_result();
+  } catch (...) {
+    if (before) drop_frequency(record_file, *before);
+    throw;
+  }
+  if (before) drop_frequency(record_file, *before);
   Creation creation;
   creation.ok = base::json_get_bool(result, "ok", false);
   std::string& text = creation.text;
@@ -70,8 +150,27 @@ Creation create_and_read(RestorePointState& state) {
 
 RestorePointState& restore_point_state() {
   static RestorePointState state;
+  static const bool placed = [] {
+    state.lock()->frequency_record = core::data_dir() / kRestoreFrequencyRecordFile;
+    return true;
+  }();
+  (void)placed;
   return state;
 }
+
+void repair_restore_frequency(const std::filesystem::path& record_file) {
+  const std::lock_guard hold(g_frequency_mutex);
+  const std::optional<FrequencyBefore> before = recorded_frequency(record_file);
+  if (!before) {
+    forget_frequency_record(record_file);  // unreadable: it cannot say what to put back
+    return;
+  }
+  if (!put_frequency_back(*before)) return;
+  forget_frequency_record(record_file);
+  core::log_line("Frecuencia de los puntos de restauración devuelta a su valor anterior");
+}
+
+void repair_restore_frequency() { repair_restore_frequency(restore_point_state().lock()->frequency_record); }
 
 RestorePointRead judge_restore_point_read(const std::optional<base::Json>& printed) {
   RestorePointRead read;

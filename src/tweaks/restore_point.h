@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,9 @@ struct RestorePointFacts {
   // Reads are numbered as they begin: one that ends after a later one has stored its info keeps quiet.
   std::uint64_t reads_begun = 0;
   std::uint64_t read_stored = 0;
+  // Where the creation-frequency setting's old value is kept while a creation has it lifted; with
+  // no file it is kept only in memory.
+  std::filesystem::path frequency_record;
 };
 
 using RestorePointState = base::Guarded<RestorePointFacts>;
@@ -52,5 +56,12 @@ RestorePointRead judge_restore_point_read(const std::optional<base::Json>& print
 // The body of the worker thread.
 void create_restore_point(RestorePointState& state);
 void refresh_restore_point_info(RestorePointState& state);
+
+// Windows makes at most one point a day unless its creation-frequency setting is 0: a creation sets
+// it to 0 and records the value it had first. At start-up and exit this puts back a value that a run
+// ended before it could, and forgets the record.
+inline constexpr char kRestoreFrequencyRecordFile[] = "punto_restauracion_frecuencia.json";
+void repair_restore_frequency(const std::filesystem::path& record_file);
+void repair_restore_frequency();
 
 }  // namespace vq::tweaks

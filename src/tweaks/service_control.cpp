@@ -68,17 +68,18 @@ ServiceStart read_service_start(std::string_view name) {
   return start;
 }
 
-void stop_service_and_wait(std::string_view name, const std::atomic<std::uint64_t>* current,
+bool stop_service_and_wait(std::string_view name, const std::atomic<std::uint64_t>* current,
                            std::uint64_t generation) {
   stop_service(name);
-  if (moved_on(current, generation)) return;
+  if (moved_on(current, generation)) return false;
   for (int poll = 0; poll < kStopPolls; ++poll) {
     const std::string state = query_service(name, kQueryLimitSecs);
-    if (state.empty() || state.find("STOPPED") != std::string::npos) return;
+    if (state.empty() || state.find("STOPPED") != std::string::npos) return true;
     if (poll == kStopAgainPoll && state.find("RUNNING") != std::string::npos) stop_service(name);
     std::this_thread::sleep_for(kStopPollPause);
-    if (moved_on(current, generation)) return;
+    if (moved_on(current, generation)) return false;
   }
+  return false;
 }
 
 void start_service(std::string_view name, std::uint64_t limit_secs) {

@@ -23,8 +23,9 @@ struct ServiceStart {
 ServiceStart read_service_start(std::string_view name);
 
 // Stops the service and asks up to five times, half a second apart, whether it has stopped. With a
-// generation, the wait ends as soon as `current` has moved past it.
-void stop_service_and_wait(std::string_view name, const std::atomic<std::uint64_t>* current = nullptr,
+// generation, the wait ends as soon as `current` has moved past it. Whether it was seen stopped (or
+// sc.exe no longer answers for it).
+bool stop_service_and_wait(std::string_view name, const std::atomic<std::uint64_t>* current = nullptr,
                            std::uint64_t generation = 0);
 
 // sc.exe "start" and "query".

@@ -55,14 +55,17 @@ void hold_service_backup(ItemBook& book, const base::Json& item, const std::stri
                                {"running", running ? *running : base::Json(nullptr)}};
 }
 
-base::Result<void> apply_service(ItemBook& book, const base::Json& item, const std::string& id, bool off) {
+base::Result<void> apply_service(ItemBook& book, const base::Json& item, const std::string& id, bool off,
+                                 bool& left_running) {
   const std::string name = base::json_get_text(item, "tech");
   const bool windows_service = base::json_get_text(item, "kind") == "svc";
   if (off) {
     if (!set_service_start(name, windows_service ? kStartDisabled : kStartManual, false)) {
       return base::failure(std::string(kServiceRefused));
     }
-    if (windows_service) stop_service_and_wait(name);
+    // Another program's service is only kept from starting with Windows: one running now goes on.
+    if (windows_service ? !stop_service_and_wait(name) : base::json_get_bool(item, "running", false))
+      left_running = true;
     return {};
   }
   const base::Json* entry = book.entry(id);
@@ -280,7 +283,8 @@ void hold_backup(ItemBook& book, const base::Json& item, const std::string& id, 
   }
 }
 
-base::Result<void> slim_apply_item(SlimState& state, const base::Json& item, std::string_view target) {
+base::Result<void> slim_apply_item(SlimState& state, const base::Json& item, std::string_view target,
+                                   bool* left_running) {
   const std::string id = base::json_get_text(item, "id");
   const std::string kind = base::json_get_text(item, "kind");
   const bool off = target == "off";
@@ -301,7 +305,9 @@ base::Result<void> slim_apply_item(SlimState& state, const base::Json& item, std
   if (info_only) {
     result = base::failure(std::string(kInfoOnly));
   } else if (kind == "svc" || kind == "svc3") {
-    result = apply_service(book, item, id, off);
+    bool running = false;
+    result = apply_service(book, item, id, off, running);
+    if (running && result.ok() && left_running != nullptr) *left_running = true;
   } else if (kind == "task") {
     result = apply_task(book, item, id, off);
   } else if (kind == "reg") {
@@ -327,7 +333,7 @@ ApplyOutcome slim_apply_items(SlimState& state, const std::map<std::string, base
     const base::Json record{{"k", "slim"}, {"id", id}, {"name", name}, {"before", before}};
     // Recorded before the change and taken back when it fails: the point on disk always covers it.
     if (changes) history::history_add_item(record);
-    const base::Result<void> applied = slim_apply_item(state, item, target);
+    const base::Result<void> applied = slim_apply_item(state, item, target, &outcome.left_running);
     if (!applied) {
       if (changes) history::history_retract_item(record);
       outcome.errors.push_back(name + ": " + applied.error());
@@ -379,7 +385,7 @@ base::Json api_slim_apply(SlimState& state, const base::Json& body, bool game_ru
                                              : fmt::format("{} cambios aplicados.", outcome.done.size());
   if (outcome.errors.size() == 1) msg += " 1 no se pudo.";
   if (outcome.errors.size() > 1) msg += fmt::format(" {} no se pudieron.", outcome.errors.size());
-  if (!outcome.done.empty()) msg += " Algunos servicios terminan de detenerse al reiniciar.";
+  if (outcome.left_running) msg += " Algunos servicios terminan de detenerse al reiniciar.";
   reply["msg"] = msg;
   return reply;
 }

@@ -17,12 +17,15 @@
 namespace vq::tweaks {
 
 // Applies one status item: "off" switches it off, any other target puts it back. Neither saves the
-// state nor records history; the callers do both.
-base::Result<void> slim_apply_item(SlimState& state, const base::Json& item, std::string_view target);
+// state nor records history; the callers do both. `left_running`, when given, is set when a service
+// switched off may go on running until Windows restarts.
+base::Result<void> slim_apply_item(SlimState& state, const base::Json& item, std::string_view target,
+                                   bool* left_running = nullptr);
 
 struct ApplyOutcome {
   std::vector<std::string> done;    // item names, in the order applied
   std::vector<std::string> errors;  // "name: error"
+  bool left_running = false;        // a service switched off may still run until a restart
 };
 
 // Applies the pairs in order, never switching off a vital item, and records each item whose state

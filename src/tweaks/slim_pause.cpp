@@ -9,6 +9,7 @@
 #include "base/json_lookup.h"
 #include "core/program_log.h"
 #include "core/thread.h"
+#include "tweaks/restore_point.h"
 #include "tweaks/service_control.h"
 #include "tweaks/slim_catalog.h"
 #include "tweaks/slim_status.h"
@@ -271,7 +272,10 @@ void repair_leftover_changes(SlimState& state) {
   repair_update_orchestrator();
 }
 
-void repair_leftover_changes() { repair_leftover_changes(slim_state()); }
+void repair_leftover_changes() {
+  repair_leftover_changes(slim_state());
+  repair_restore_frequency();
+}
 
 PausedRecord paused_record(SlimState& state) {
   const auto doc = state.doc.lock();

@@ -37,7 +37,8 @@ void slim_pause_start(SlimState& state, common::SharedLiveView view);
 void slim_game_closed(SlimState& state);
 
 // At start-up and exit: resumes what a run left paused and repairs a Windows Update orchestrator
-// left disabled. Runs to the end.
+// left disabled. Runs to the end. Without a state, also puts back the restore points' creation
+// frequency that a run left lifted.
 void repair_leftover_changes(SlimState& state);
 void repair_leftover_changes();
 

@@ -1,11 +1,15 @@
 // The service and task items of a snapshot, and the presets over items.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "base/json_lookup.h"
 #include "base/powershell_quote.h"
 #include "embedded/service_snapshot_script.h"
+#include "tweaks/service_control.h"
 #include "tweaks/slim_catalog.h"
 #include "tweaks/slim_status_build.h"
 
@@ -49,7 +53,34 @@ base::Json text_or_null(std::string_view text) {
   return text.empty() ? base::Json(nullptr) : base::Json(text);
 }
 
-bool changed(const base::Json& backups, const std::string& id) { return backups.contains(id); }
+// Windows' start types by the names the snapshot gives them.
+std::optional<std::int64_t> start_type(std::string_view mode) {
+  constexpr std::array<std::string_view, 5> kModes{"Boot", "System", "Auto", "Manual", "Disabled"};
+  for (std::size_t type = 0; type < kModes.size(); ++type) {
+    if (kModes[type] == mode) return static_cast<std::int64_t>(type);
+  }
+  return std::nullopt;
+}
+
+// A service differs from its backup when it does not start as the backup says; putting it back
+// would change its start type. Without a start type kept, it goes back to manual (a Windows
+// service) or automatic (another program's).
+bool service_changed(const base::Json& backups, const std::string& id, const ServiceFacts& facts,
+                     bool windows_service) {
+  const base::Json* entry = base::json_member(backups, id);
+  if (entry == nullptr) return false;
+  const auto kept = base::json_int(base::json_member(*entry, "start"));
+  const std::int64_t restored = kept ? *kept : (windows_service ? kStartManual : kStartAuto);
+  return start_type(facts.mode) != restored;
+}
+
+// A task differs from its backup when it is not enabled as it was; with nothing kept, it goes back
+// enabled.
+bool task_changed(const base::Json& backups, const std::string& id, bool enabled_now) {
+  const base::Json* entry = base::json_member(backups, id);
+  if (entry == nullptr) return false;
+  return base::json_bool(base::json_member(*entry, "enabled")).value_or(true) != enabled_now;
+}
 
 base::Json windows_service_item(const ServiceRow& row, const ServiceFacts& facts, const base::Json& backups) {
   const std::string id = "svc:" + std::string(row.name);
@@ -66,7 +97,7 @@ base::Json windows_service_item(const ServiceRow& row, const ServiceFacts& facts
   item["state"] = facts.mode == "Disabled" ? "off" : "on";
   item["running"] = facts.state == "Running";
   item["rec"] = "off";
-  item["changed"] = changed(backups, id);
+  item["changed"] = service_changed(backups, id, facts, true);
   return item;
 }
 
@@ -104,7 +135,7 @@ base::Json other_service_item(const std::string& name, const ServiceFacts& facts
   item["state"] = automatic ? "on" : "off";
   item["running"] = facts.state == "Running";
   item["rec"] = updater ? "off" : "optional";
-  item["changed"] = changed(backups, id);
+  item["changed"] = service_changed(backups, id, facts, false);
   item["path"] = facts.path;
   return item;
 }
@@ -123,7 +154,7 @@ base::Json task_item(const TaskRow& row, std::string_view task_state, const base
   item["uses"] = nullptr;
   item["state"] = task_state == "Disabled" ? "off" : "on";
   item["rec"] = "off";
-  item["changed"] = changed(backups, id);
+  item["changed"] = task_changed(backups, id, task_state != "Disabled");
   return item;
 }
 

@@ -14,6 +14,7 @@
 #include "core/powershell.h"
 #include "core/recycle_bin.h"
 #include "core/registry.h"
+#include "tweaks/hex_bytes.h"
 #include "tweaks/path_sizes.h"
 #include "tweaks/slim_catalog.h"
 
@@ -49,6 +50,31 @@ bool tweak_in_force(const PrivacyTweak& tweak, const std::set<std::string>& deni
   });
 }
 
+// The value a kept entry {h, p, n, old} puts back: none when it did not exist.
+std::optional<core::RegValue> kept_value(const base::Json& entry) {
+  const base::Json* old = base::json_array(base::json_member(entry, "old"));
+  if (old == nullptr || old->empty()) return std::nullopt;
+  const auto type =
+      static_cast<std::uint32_t>(base::json_uint(base::json_element(*old, 1)).value_or(core::kRegDword));
+  return core::json_to_reg_value((*old)[0], type);
+}
+
+// A privacy item differs from its backup when putting it back would write or delete a value. A
+// backup that is not a list puts back nothing but deletes every value of the item.
+bool privacy_changed(const PrivacyTweak& tweak, const base::Json* entry) {
+  if (entry == nullptr) return false;
+  if (!entry->is_array()) {
+    return std::any_of(tweak.settings.begin(), tweak.settings.end(), [](const RegSetting& setting) {
+      return core::reg_read_value(setting.hive, setting.path, setting.value).has_value();
+    });
+  }
+  return std::any_of(entry->begin(), entry->end(), [](const base::Json& kept) {
+    const std::optional<core::RegValue> now = core::reg_read_value(
+        base::json_get_text(kept, "h"), base::json_get_text(kept, "p"), base::json_get_text(kept, "n"));
+    return now != kept_value(kept);
+  });
+}
+
 base::Json privacy_items(const base::Json& doc, const base::Json& backups) {
   const std::set<std::string> denied = denied_values(doc);
   base::Json items = base::Json::array();
@@ -65,7 +91,7 @@ base::Json privacy_items(const base::Json& doc, const base::Json& backups) {
     item["uses"] = tweak.uses.empty() ? base::Json(nullptr) : base::Json(tweak.uses);
     item["state"] = tweak_in_force(tweak, denied) ? "off" : "on";
     item["rec"] = "off";
-    item["changed"] = backups.contains(id);
+    item["changed"] = privacy_changed(tweak, base::json_member(backups, id));
     items.push_back(std::move(item));
   }
   return items;
@@ -118,6 +144,15 @@ bool startup_enabled(const StartupEntry& entry) {
   return binary == nullptr || binary->bytes.empty() || (binary->bytes.front() & 1) == 0;
 }
 
+// A start-up entry differs from its backup when it is not enabled as the kept switch says; with no
+// switch kept, it was enabled.
+bool startup_changed(const base::Json* entry, bool enabled_now) {
+  if (entry == nullptr) return false;
+  const std::vector<std::uint8_t> kept = hex_bytes(base::json_get_text(*entry, "old"));
+  const bool enabled_before = kept.empty() || (kept.front() & 1) == 0;
+  return enabled_before != enabled_now;
+}
+
 base::Json startup_items(const base::Json& backups) {
   base::Json items = base::Json::array();
   for (const StartupEntry& entry : startup_entries()) {
@@ -134,10 +169,11 @@ base::Json startup_items(const base::Json& backups) {
     item["desc"] = judgement.desc;
     item["level"] = judgement.level;
     item["uses"] = nullptr;
-    item["state"] = startup_enabled(entry) ? "on" : "off";
+    const bool enabled = startup_enabled(entry);
+    item["state"] = enabled ? "on" : "off";
     item["rec"] = judgement.rec;
     item["scope"] = entry.scope;
-    item["changed"] = backups.contains(id);
+    item["changed"] = startup_changed(base::json_member(backups, id), enabled);
     items.push_back(std::move(item));
   }
   return items;

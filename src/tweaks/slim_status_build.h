@@ -34,8 +34,9 @@ void mark_used(base::Json& items, const base::Json& uses);
 
 using ApplyPair = std::pair<std::string, std::string>;  // item id, "on" or "off"
 
-// The pairs of a preset over the status items: "restaurar" puts back every changed item,
-// "recomendado" switches off the safe ones, any other name the safe and moderate ones.
+// The pairs of a preset over the status items: "restaurar" puts back every item whose `changed` says
+// it differs from its backup, "recomendado" switches off the safe ones, any other name the safe and
+// moderate ones.
 std::vector<ApplyPair> slim_preset_plan(const base::Json& items, std::string_view preset,
                                         const base::Json& uses);
 

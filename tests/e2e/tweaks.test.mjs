@@ -4,13 +4,16 @@
 // the items by section with a search, the clean-up with sizes, the restore point being made and the
 // shader caches, in both languages and without a console error. Screenshots at 1280x720 and 1920x1080.
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
+import { promisify } from "node:util";
 import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, shots, TestPc, watchedPage } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
+const run = promisify(execFile);
 const pc = new TestPc("tweaks", 17);
 const termsDate = "2026-12-03";
 let program;
@@ -39,6 +42,24 @@ const status = (refresh = false) =>
     const reply = await api(`/api/slim${refresh ? "?refresh=1" : ""}`);
     return reply.pending ? null : reply;
   }, "Windows ligero status");
+
+const SYSTEM_RESTORE = "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore";
+const FREQUENCY = "SystemRestorePointCreationFrequency";
+const frequencyRecord = () => path.join(pc.folder, "data", "punto_restauracion_frecuencia.json");
+
+async function regQuery(key, name) {
+  try {
+    const { stdout } = await run("wine", ["reg", "query", key, "/v", name], { env: pc.env });
+    const line = stdout.split(/\r?\n/).find((l) => l.includes(name));
+    return line ? line.trim().split(/\s+/).slice(-1)[0] : null;
+  } catch {
+    return null;
+  }
+}
+
+async function regAdd(key, name, data) {
+  await run("wine", ["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", String(data), "/f"], { env: pc.env });
+}
 
 const itemStates = (reply) => Object.fromEntries(reply.items.map((item) => [item.id, item.state]));
 
@@ -120,6 +141,13 @@ test("a preset followed by restaurar leaves services, tasks and start-up entries
   assert.equal(restored.ok, true, JSON.stringify(restored.errors));
   assert.equal(storeFile("services.txt"), services);
   assert.equal(storeFile("tasks.txt"), tasks);
+  // Putting back starts services and stops none: there is nothing to finish at a restart.
+  assert.doesNotMatch(restored.msg, /Algunos servicios/);
+  // Everything is as its backup again: nothing is left to offer.
+  assert.equal(restored.presets.restaurar, 0);
+  assert.equal(restored.items.filter((item) => item.changed).length, 0);
+  const again = await api("/api/slim/apply", { preset: "restaurar", accept: termsDate });
+  assert.deepEqual([again.ok, again.done, again.msg], [true, [], "0 cambios aplicados."]);
   assert.deepEqual(itemStates(await status(true)), itemStates(first));
   assert.match(pc.programLog(), /./);
 });
@@ -331,17 +359,107 @@ test("a restore point that could not be made is told as failed beside a recent o
   assert.deepEqual(errors, []);
 });
 
-test("quitting leaves nothing paused", async () => {
-  await pc.quit(serving.port);
-  assert.equal(await pc.exited(program), 0);
+// "Restaurar todo" offers what differs from its backup, and nothing once all is put back; the
+// clean-up's note says truly what it leaves to the shader-cache panel.
+test("after restoring everything nothing is offered to restore, in both languages", async () => {
+  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  await page.reload();
+  const tile = page.locator(".slim-presets .tile", { hasText: "Restaurar todo" });
+  await tile.locator(".tile-value").waitFor();
+  const offered = Number(await tile.locator(".tile-value").innerText());
+  assert.ok(offered > 0, "the preset applied on the page left nothing to restore");
+  await page.getByText(/^Esta limpieza no borra las cachés de sombreadores .*Vacíalas en «Caché de sombreadores»/).waitFor();
+  await tile.getByRole("button", { name: "Restaurar" }).click();
+  await page.getByRole("dialog").getByText(offered === 1 ? "Se cambiará 1 elemento." : `Se cambiarán ${offered} elementos.`).waitFor();
+  await page.getByRole("dialog").getByRole("button", { name: "Restaurar" }).click();
+  // A page opened afresh asks for the terms once more.
+  const consent = page.getByRole("button", { name: "Acepto y aplico" });
+  const done = page.locator(".toast", { hasText: /cambios? aplicados?\./ });
+  await consent.or(done).first().waitFor({ timeout: 90000 });
+  if (await consent.isVisible()) await consent.click();
+  await done.waitFor({ timeout: 90000 });
+  // Putting back stops no service: nothing is said of finishing at a restart.
+  const told = (await done.innerText()).split("\n").at(-1);
+  assert.equal(told, offered === 1 ? "1 cambio aplicado." : `${offered} cambios aplicados.`);
+  await waitFor(async () => (await tile.locator(".tile-value").innerText()) === "0", "the restore count emptied");
+  assert.equal(await tile.getByRole("button", { name: "Restaurar" }).isDisabled(), true);
+  await page.screenshot({ path: path.join(shots, "tweaks-restored-es.png") });
+
+  await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+  await page.reload();
+  const english = page.locator(".slim-presets .tile", { hasText: "Restore all" });
+  await english.getByRole("button", { name: "Restore" }).waitFor();
+  assert.equal(await english.locator(".tile-value").innerText(), "0");
+  assert.equal(await english.getByRole("button", { name: "Restore" }).isDisabled(), true);
+  await page.getByText(/^This clean-up leaves the shader caches alone .*Empty them under "Shader cache"/).waitFor();
+  await page.screenshot({ path: path.join(shots, "tweaks-restored-en.png") });
+  assert.deepEqual(errors, []);
+});
+
+// A first read that gets no answer is told with a way to read again, not left as a wait that never ends.
+test("a restore point or shader-cache read without an answer says so and reads again, in both languages", async () => {
+  for (const [lang, restoreFailed, cacheFailed, retry, latest, total] of [
+    ["es", "No se pudo leer el punto de restauración.", "No se pudieron medir las cachés de sombreadores.", "Reintentar", /El último es del/, /En total \d+ MB/],
+    ["en", "The restore point could not be read.", "The shader caches could not be measured.", "Try again", /The latest is from/, /\d+ MB in all/],
+  ]) {
+    let answering = false;
+    const unanswered = (route) => (answering ? route.continue() : route.fulfill({ status: 200, contentType: "text/plain", body: "" }));
+    await page.route("**/api/restorepoint", unanswered);
+    await page.route("**/api/shadercache", unanswered);
+    try {
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      const restore = page.locator("section.panel", { has: page.getByRole("heading", { name: /^(Punto de restauración|Restore point)$/ }) });
+      const caches = page.locator("section.panel", { has: page.getByRole("heading", { name: /^(Caché de sombreadores|Shader cache)$/ }) });
+      await restore.getByText(restoreFailed).waitFor();
+      await caches.getByText(cacheFailed).waitFor();
+      assert.equal(await restore.locator(".progress").count(), 0, "the restore point still shows a wait");
+      assert.equal(await caches.locator(".progress").count(), 0, "the caches still show a wait");
+      await caches.scrollIntoViewIfNeeded();
+      await page.screenshot({ path: path.join(shots, `tweaks-read-failed-${lang}.png`) });
+      answering = true;
+      await restore.getByRole("button", { name: retry }).click();
+      await caches.getByRole("button", { name: retry }).click();
+      await restore.getByText(latest).waitFor();
+      await caches.getByText(total).waitFor();
+      assert.equal(await page.getByText(restoreFailed).count(), 0);
+      assert.equal(await page.getByText(cacheFailed).count(), 0);
+    } finally {
+      await page.unrouteAll();
+    }
+  }
+  assert.deepEqual(errors, []);
+});
+
+// Quitting while a restore point is being made puts Windows' one-point-a-day setting back as the
+// player had it, and forgets the record of it.
+test("quitting leaves nothing paused and no restore setting changed", async () => {
+  await regAdd(SYSTEM_RESTORE, FREQUENCY, 1440);
+  writeFileSync(path.join(store(), "checkpoint.txt"), "wait 60\n");
+  try {
+    assert.equal((await api("/api/restorepoint", {})).running, true);
+    await waitFor(async () => (await regQuery(SYSTEM_RESTORE, FREQUENCY)) === "0x0", "the setting lifted for the creation");
+    assert.ok(existsSync(frequencyRecord()), "the setting changed without its old value recorded");
+    await pc.quit(serving.port);
+    assert.equal(await pc.exited(program), 0);
+  } finally {
+    writeFileSync(path.join(store(), "checkpoint.txt"), "");
+  }
   assert.equal(serviceState("WSearch"), "RUNNING");
+  assert.equal(await regQuery(SYSTEM_RESTORE, FREQUENCY), "0x5a0");
+  assert.equal(existsSync(frequencyRecord()), false);
 });
 
 // Windows refusing to list its restore points is not a PC without any: the page says what it knows.
 test("restore points Windows would not list are told as unknown, not as none, in both languages", async () => {
   writeFileSync(path.join(store(), "restorepoint.txt"), "fail Acceso denegado.\n");
+  // A run that ended mid-creation without putting the setting back: the next start does.
+  await regAdd(SYSTEM_RESTORE, FREQUENCY, 0);
+  writeFileSync(frequencyRecord(), JSON.stringify({ old: [720, 4] }));
   await page.goto("about:blank");
   ({ program, serving } = await pc.startServing());
+  assert.equal(await regQuery(SYSTEM_RESTORE, FREQUENCY), "0x2d0");
+  assert.equal(existsSync(frequencyRecord()), false);
   // What the page met while the program was closed is no error of this run.
   errors.length = 0;
   try {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/json_lookup.h"
 #include "tweaks/slim_status_build.h"
 
@@ -97,6 +100,45 @@ TEST(SnapshotItems, APausableServiceRunsUnlessItIsStopped) {
     const Json snapshot{
         {"svc", Json::array({service("wuauserv", "Windows Update", "Manual", windows_state, "x")})}};
     EXPECT_EQ(pausable_list(snapshot)[0]["running"], running) << windows_state;
+  }
+}
+
+// An item counts as changed only while it stands otherwise than its backup, so that "restaurar"
+// offers only what it would change.
+TEST(SnapshotItems, ChangedMeansItDiffersFromItsBackup) {
+  const std::string consolidator =
+      "\\Microsoft\\Windows\\Customer Experience Improvement Program\\Consolidator";
+  struct Case {
+    Json row;  // a service, or a task {id, st}
+    Json backup;
+    bool changed;
+  };
+  const std::vector<Case> cases{
+      {service("DiagTrack", "", "Disabled", "Stopped", "svchost.exe"), Json{{"start", 2}}, true},
+      {service("DiagTrack", "", "Auto", "Running", "svchost.exe"), Json{{"start", 2}, {"delayed", 0}}, false},
+      {service("DiagTrack", "", "Manual", "Stopped", "svchost.exe"), Json{{"start", nullptr}}, false},
+      {service("DiagTrack", "", "Disabled", "Stopped", "svchost.exe"), Json{{"start", nullptr}}, true},
+      {service("DiagTrack", "", "Auto", "Running", "svchost.exe"), nullptr, false},
+      {service("AdobeUpdateService", "", "Manual", "Running", "C:\\Adobe\\upd.exe"), Json{{"start", 2}},
+       true},
+      {service("AdobeUpdateService", "", "Auto", "Running", "C:\\Adobe\\upd.exe"), Json::object(), false},
+      {Json{{"id", consolidator}, {"st", "Disabled"}}, Json{{"enabled", true}}, true},
+      {Json{{"id", consolidator}, {"st", "Ready"}}, Json{{"enabled", true}}, false},
+      {Json{{"id", consolidator}, {"st", "Disabled"}}, Json{{"enabled", false}}, false},
+      {Json{{"id", consolidator}, {"st", "Ready"}}, Json::object(), false},
+  };
+  for (const Case& c : cases) {
+    const bool task = c.row.contains("id");
+    const Json snapshot = task ? Json{{"tasks", Json::array({c.row})}} : Json{{"svc", Json::array({c.row})}};
+    const std::string id = task                        ? "task:" + consolidator
+                           : c.row["n"] == "DiagTrack" ? "svc:DiagTrack"
+                                                       : "svc3:AdobeUpdateService";
+    const Json backups = c.backup.is_null() ? Json::object() : Json{{id, c.backup}};
+    const Json items = snapshot_items(snapshot, backups);
+    const Json* item = item_of(items, id);
+    ASSERT_NE(item, nullptr) << c.row;
+    EXPECT_EQ((*item)["changed"], c.changed) << c.row << " " << c.backup;
+    EXPECT_EQ(slim_preset_plan(items, "restaurar", Json::object()).size(), c.changed ? 1u : 0u) << c.row;
   }
 }
 

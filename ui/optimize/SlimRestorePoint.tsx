@@ -27,12 +27,19 @@ export function SlimRestorePoint() {
   const [view, setView] = useState<RestorePointView | null>(null);
   // Raised after a creation starts, so that its progress is followed from then on.
   const [round, setRound] = useState(0);
+  // The last read got no answer: told with a way to read again, in place of a wait that never ends.
+  const [failed, setFailed] = useState(false);
   useEffect(() => {
     let alive = true;
     let timer: ReturnType<typeof setTimeout> | undefined;
     const load = async () => {
       const reply = await get<RestorePointView>("/api/restorepoint");
-      if (!alive || reply.kind !== "ok") return;
+      if (!alive) return;
+      if (reply.kind !== "ok") {
+        setFailed(true);
+        return;
+      }
+      setFailed(false);
       if (reply.data.pending) {
         timer = setTimeout(() => void load(), readPollMs);
         return;
@@ -63,7 +70,22 @@ export function SlimRestorePoint() {
       <header>
         <h2>{t("Punto de restauración")}</h2>
       </header>
-      {!view && <Progress label={t("Buscando el último punto de restauración…")} />}
+      {failed && (
+        <div class="slim-read-failed">
+          <p class="restore-failed">{t("No se pudo leer el punto de restauración.")}</p>
+          <button
+            type="button"
+            class="btn"
+            onClick={() => {
+              setFailed(false);
+              setRound((n) => n + 1);
+            }}
+          >
+            {t("Reintentar")}
+          </button>
+        </div>
+      )}
+      {!view && !failed && <Progress label={t("Buscando el último punto de restauración…")} />}
       {view && (
         <>
           <p class="headline-text">
@@ -82,10 +104,12 @@ export function SlimRestorePoint() {
             )}
           </p>
           {view.running ? (
-            <Progress
-              label={t("Creando el punto de restauración…")}
-              detail={t("Tarda de 20 segundos a un par de minutos.")}
-            />
+            !failed && (
+              <Progress
+                label={t("Creando el punto de restauración…")}
+                detail={t("Tarda de 20 segundos a un par de minutos.")}
+              />
+            )
           ) : (
             <>
               {view.msg && <p class={view.created === false ? "restore-failed" : "muted"}>{view.msg}</p>}

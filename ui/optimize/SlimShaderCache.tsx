@@ -16,8 +16,11 @@ export function SlimShaderCache({ gameRunning }: { gameRunning: boolean }) {
   const [view, setView] = useState<ShaderCacheView | null>(null);
   const [asked, setAsked] = useState(false);
   const [working, setWorking] = useState(false);
+  // The sizes could not be read: told with a way to measure again, in place of a wait that never ends.
+  const [failed, setFailed] = useState(false);
   const load = async () => {
     const reply = await get<ShaderCacheView>("/api/shadercache");
+    setFailed(reply.kind !== "ok");
     if (reply.kind === "ok") setView(reply.data);
   };
   useEffect(() => {
@@ -38,7 +41,22 @@ export function SlimShaderCache({ gameRunning }: { gameRunning: boolean }) {
       <header>
         <h2>{t("Caché de sombreadores")}</h2>
       </header>
-      {!view && <Progress label={t("Midiendo las cachés…")} />}
+      {failed && (
+        <div class="slim-read-failed">
+          <p class="restore-failed">{t("No se pudieron medir las cachés de sombreadores.")}</p>
+          <button
+            type="button"
+            class="btn"
+            onClick={() => {
+              setFailed(false);
+              void load();
+            }}
+          >
+            {t("Reintentar")}
+          </button>
+        </div>
+      )}
+      {!view && !failed && <Progress label={t("Midiendo las cachés…")} />}
       {view && view.dirs.length === 0 && <p class="muted">{t("No hay cachés de sombreadores en esta PC.")}</p>}
       {view && view.dirs.length > 0 && (
         <>

@@ -71,6 +71,7 @@ export const slimEnglish: Record<string, string> = {
     "The chosen files are deleted for good. What is in use stays.",
   "Punto de restauración": "Restore point",
   "Buscando el último punto de restauración…": "Looking for the latest restore point…",
+  "No se pudo leer el punto de restauración.": "The restore point could not be read.",
   Reciente: "Recent",
   Antiguo: "Old",
   "El último es del {0} ({1}).": "The latest is from {0} ({1}).",
@@ -84,6 +85,7 @@ export const slimEnglish: Record<string, string> = {
   "Crear punto de restauración": "Create a restore point",
   "Caché de sombreadores": "Shader cache",
   "Midiendo las cachés…": "Measuring the caches…",
+  "No se pudieron medir las cachés de sombreadores.": "The shader caches could not be measured.",
   "No hay cachés de sombreadores en esta PC.": "There are no shader caches on this PC.",
   "Límpiala solo tras actualizar el driver o si un juego da tirones raros: se reconstruye al jugar.":
     "Clean it only after a driver update or when a game stutters oddly: it is rebuilt as you play.",

@@ -19,6 +19,8 @@ namespace {
 using base::Json;
 using test::Service;
 
+constexpr std::string_view kStopsAtRestart = "Algunos servicios terminan de detenerse al reiniciar.";
+
 const std::vector<Service> kServices{
     {"DiagTrack", "Experiencias del usuario y telemetría asociadas",
      "C:\\Windows\\System32\\svchost.exe -k utcsvc", true, 2, 0},
@@ -106,6 +108,9 @@ TEST_F(SlimApplyOnPc, EveryPresetThenRestaurarLeavesThePcAsItWas) {
     EXPECT_EQ(applied["ok"], true) << base::json_compact(applied["errors"]);
     EXPECT_EQ(applied["done"].size(), planned) << preset;
     EXPECT_EQ(applied["presets"][preset], 0) << preset;  // nothing left to switch off
+    // The updater goes to manual and runs on until Windows restarts.
+    EXPECT_NE(applied["msg"].get<std::string>().find(kStopsAtRestart), std::string::npos) << preset;
+    EXPECT_EQ(applied["presets"]["restaurar"], planned) << preset;
     EXPECT_EQ((*find_item(applied, "svc:DiagTrack"))["state"], "off");
 
     const Json off = test::read_pc(kServices);
@@ -126,6 +131,12 @@ TEST_F(SlimApplyOnPc, EveryPresetThenRestaurarLeavesThePcAsItWas) {
 
     const Json restored = api_slim_apply(state(), Json{{"preset", "restaurar"}}, false);
     EXPECT_EQ(restored["ok"], true) << base::json_compact(restored["errors"]);
+    EXPECT_EQ(restored["done"].size(), planned) << preset;
+    EXPECT_EQ(restored["msg"].get<std::string>().find(kStopsAtRestart), std::string::npos) << preset;
+    // Everything is as its backup: nothing is left to restore, and no item says it was changed.
+    EXPECT_EQ(restored["presets"]["restaurar"], 0) << preset;
+    for (const Json& item : restored["items"]) EXPECT_EQ(item["changed"], false) << item["id"];
+    EXPECT_EQ(api_slim_apply(state(), Json{{"preset", "restaurar"}}, false)["msg"], "0 cambios aplicados.");
     Json after = test::read_pc(kServices);
     // A switch that was absent now says enabled, which Windows reads the same.
     if (after.contains("HKCU\\" + kApprovedRun + "\\Discord")) {
@@ -143,7 +154,7 @@ TEST_F(SlimApplyOnPc, ASecondSwitchOffKeepsTheFirstBackupAndSetIgnoresOtherValue
       Json{{"set", Json{{"svc:SysMain", "off"}, {"svc:WerSvc", "apagado"}, {"svc:Nadie", "off"}}}};
   const Json first = api_slim_apply(state(), set, false);
   EXPECT_EQ(first["done"], Json::array({"SysMain"}));
-  EXPECT_EQ(first["msg"], "1 cambio aplicado. Algunos servicios terminan de detenerse al reiniciar.");
+  EXPECT_EQ(first["msg"], "1 cambio aplicado.");  // SysMain stopped at once
   const Json again = api_slim_apply(state(), set, false);
   EXPECT_EQ(again["done"], Json::array({"SysMain"}));  // applied again, and counted
   EXPECT_EQ(state().doc.snapshot()["backup"]["svc:SysMain"],
@@ -152,7 +163,36 @@ TEST_F(SlimApplyOnPc, ASecondSwitchOffKeepsTheFirstBackupAndSetIgnoresOtherValue
   const Json none = api_slim_apply(state(), Json{{"preset", "restaurar"}}, false);
   EXPECT_EQ(none["done"], Json::array({"SysMain"}));
   const Json nothing = api_slim_apply(state(), Json{{"preset", "restaurar"}}, false);
-  EXPECT_EQ(nothing["msg"], "1 cambio aplicado. Algunos servicios terminan de detenerse al reiniciar.");
+  EXPECT_EQ(nothing["done"], Json::array());
+  EXPECT_EQ(nothing["msg"], "0 cambios aplicados.");
+}
+
+// An item put back by hand is as its backup again: it is no longer counted as changed nor restored.
+TEST_F(SlimApplyOnPc, OnlyWhatDiffersFromItsBackupIsRestored) {
+  (void)slim_status(state(), true, false);
+  const Json off = api_slim_apply(
+      state(),
+      Json{{"set", Json{{"reg:adid", "off"},
+                        {"run:HKCU:Run:Spotify", "off"},
+                        {"task:\\Microsoft\\Windows\\Customer Experience Improvement Program\\Consolidator",
+                         "off"}}}},
+      false);
+  EXPECT_EQ(off["ok"], true) << base::json_compact(off["errors"]);
+  EXPECT_EQ(off["msg"], "3 cambios aplicados.");  // no service: nothing to finish stopping
+  EXPECT_EQ(off["presets"]["restaurar"], 3);
+
+  (void)core::reg_write_value("HKCU", "Software\\Microsoft\\Windows\\CurrentVersion\\AdvertisingInfo",
+                              "Enabled", core::RegDword{1});
+  (void)core::reg_write_value(
+      "HKCU", kApprovedRun, "Spotify",
+      core::RegBinary{{0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});  // enabled again, as Task Manager does
+  const Json status = slim_status(state(), true, false);
+  EXPECT_EQ((*find_item(status, "reg:adid"))["changed"], false);
+  EXPECT_EQ((*find_item(status, "run:HKCU:Run:Spotify"))["changed"], false);
+  EXPECT_EQ(status["presets"]["restaurar"], 1);
+  const Json restored = api_slim_apply(state(), Json{{"preset", "restaurar"}}, false);
+  EXPECT_EQ(restored["done"], Json::array({"Consolidator"}));
+  EXPECT_EQ(restored["presets"]["restaurar"], 0);
 }
 
 // What Windows refuses is an error of the reply, and it is not recorded as applied.
@@ -172,8 +212,7 @@ TEST_F(SlimApplyOnPc, RefusalsAreReported) {
                          "Widgets y noticias: Solo informativo: hazlo a mano en Configuración de Windows."}));
   // sc.exe refused DiagTrack, and its registry key took the change instead.
   EXPECT_EQ(reply["done"], Json::array({"Experiencias del usuario y telemetría asociadas"}));
-  EXPECT_EQ(reply["msg"],
-            "1 cambio aplicado. 2 no se pudieron. Algunos servicios terminan de detenerse al reiniciar.");
+  EXPECT_EQ(reply["msg"], "1 cambio aplicado. 2 no se pudieron.");  // DiagTrack stopped all the same
   EXPECT_EQ(test::read_pc(kServices)[std::string(kServicesKey) + "DiagTrack\\Start"], Json::array({4, 4}));
 
   // A registry restore Windows refuses: a backup whose key cannot be written.

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "core/registry.h"
+#include "core/state_files.h"
 #include "core/thread.h"
 #include "eventually.h"
 #include "test_pc.h"
@@ -19,6 +21,24 @@ namespace vq::tweaks {
 namespace {
 
 using base::Json;
+
+constexpr char kRestoreKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore";
+constexpr char kFrequency[] = "SystemRestorePointCreationFrequency";
+
+// The frequency setting as [value] or [] when it does not exist.
+std::vector<std::uint32_t> frequency() {
+  const auto value = core::reg_read_value("HKLM", kRestoreKey, kFrequency);
+  if (!value) return {};
+  return {std::get<core::RegDword>(*value).value};
+}
+
+void set_frequency(std::optional<std::uint32_t> value) {
+  if (value) {
+    ASSERT_FALSE(core::reg_write_value("HKLM", kRestoreKey, kFrequency, core::RegDword{*value}));
+  } else {
+    core::reg_delete_value("HKLM", kRestoreKey, kFrequency);
+  }
+}
 
 void write(const char* file, const std::string& text) {
   std::ofstream(test::store_folder() / file, std::ios::binary | std::ios::trunc) << text;
@@ -159,6 +179,56 @@ TEST(RestorePointOnPc, AReadWithoutAnswerSaysSoAndKeepsTheKnownPoint) {
   EXPECT_EQ(failed["read_error"], "sin respuesta");
   write("checkpoint.txt", "");
   write("restorepoint.txt", "");
+}
+
+// Windows' one-point-a-day setting is 0 only while a creation runs, recorded first, and put back after
+// it: the player's value, or no value when there was none.
+TEST(RestorePointOnPc, TheCreationFrequencyIsLiftedOnlyWhileCreating) {
+  write("restorepoint.txt", "");
+  write("checkpoint.txt", "wait 2\n");
+  for (const std::optional<std::uint32_t> before :
+       {std::optional<std::uint32_t>{1440}, std::optional<std::uint32_t>{}}) {
+    set_frequency(before);
+    const std::vector<std::uint32_t> expected = before ? std::vector{*before} : std::vector<std::uint32_t>{};
+    RestorePointState state;
+    const auto record = test::fresh_folder("frequency") / kRestoreFrequencyRecordFile;
+    state.lock()->frequency_record = record;
+    (void)api_restorepoint(state);
+    ASSERT_TRUE(vq::test::eventually([&] { return frequency() == std::vector<std::uint32_t>{0}; }));
+    const auto kept = core::read_json_file(record);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ((*kept)["old"], before ? Json::array({*before, 4}) : Json(nullptr));
+    EXPECT_EQ(wait_for_creation(state)["msg"], "Punto de restauración creado.");
+    EXPECT_EQ(frequency(), expected);
+    EXPECT_FALSE(std::filesystem::exists(record));
+  }
+  write("checkpoint.txt", "");
+}
+
+// A run that ended while creating left the setting at 0 and its record: the next start puts the
+// player's value back, and a creation made before that keeps the recorded value, not the 0.
+TEST(RestorePointOnPc, ARunEndedWhileCreatingIsRepairedLater) {
+  write("restorepoint.txt", "");
+  const auto record = test::fresh_folder("frequency-left") / kRestoreFrequencyRecordFile;
+  for (const Json& old : {Json::array({1440, 4}), Json(nullptr)}) {
+    set_frequency(0);
+    ASSERT_FALSE(core::write_json_atomic(record, Json{{"old", old}}));
+    repair_restore_frequency(record);
+    EXPECT_EQ(frequency(), old.is_null() ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{1440});
+    EXPECT_FALSE(std::filesystem::exists(record));
+  }
+  repair_restore_frequency(record);  // nothing recorded: nothing changes
+  EXPECT_EQ(frequency(), std::vector<std::uint32_t>{});
+
+  set_frequency(0);
+  ASSERT_FALSE(core::write_json_atomic(record, Json{{"old", Json::array({720, 4})}}));
+  RestorePointState state;
+  state.lock()->frequency_record = record;
+  (void)api_restorepoint(state);
+  wait_for_creation(state);
+  EXPECT_EQ(frequency(), std::vector<std::uint32_t>{720});
+  EXPECT_FALSE(std::filesystem::exists(record));
+  set_frequency(std::nullopt);
 }
 
 }  // namespace
