@@ -225,7 +225,8 @@ export function PlanPanel() {
       if (!outcome) return;
       toast(outcome.text, outcome.level);
       if (!alive.current) return;
-      setUnticked(noneUnticked);
+      // An apply that changed nothing (refused while another one runs, say) keeps the player's choices.
+      if (outcome.result !== null && (outcome.result.ok || outcome.result.done.length > 0)) setUnticked(noneUnticked);
       // The result card is the program's record of the last optimisation: this one, or, when another
       // was already under way, that one once it ends.
       await settleApply();
