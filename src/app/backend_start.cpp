@@ -97,7 +97,8 @@ void end_own_presentmon_sessions(const std::string& presentmon, const base::Json
   hooks.start_thread("sesiones", [stop = hooks.stop_presentmon_session, list = hooks.list_trace_sessions,
                                   games = common::games_table(config), presentmon] {
     const std::vector<std::string> running = list ? list() : std::vector<std::string>{};
-    for (const std::string& session : leftover_own_sessions(games, running)) stop(presentmon, session);
+    for (const std::string& session : leftover_own_sessions(games, running))
+      frames::end_leftover_session(stop, presentmon, session);
   });
 }
 

@@ -22,6 +22,10 @@ void bf6_step(EngineState& state, const Tick& tick) {
         bf6_installed(state.start.data_dir, [] { return gamesettings::find_bf6_profile().has_value(); });
     targets.last_bf6_check = tick.now;
   }
+  // The trace kept ready for the game is the game's own once it is followed, this very tick included:
+  // it runs on through the engine's rests, when a new one could not start beside the anti-cheat, and
+  // ends once the game has gone.
+  if (targets.bf6_present && targets.game && is_bf6_image_path(targets.game->exe)) return;
   const std::optional<Bf6Idle> idle = bf6_idle(targets.bf6_present, targets.game, state.processes.list);
   const AheadTrace ahead = idle ? idle->trace : AheadTrace::end;
   if (idle) targets.ea_anticheat_running = idle->anticheat_running;

@@ -89,6 +89,16 @@ void note_started_session(const std::string& session_name) {
 
 std::vector<std::string> started_sessions() { return started_session_record().snapshot(); }
 
+void end_leftover_session(const std::function<void(const std::string&, const std::string&)>& stop,
+                          const std::string& presentmon_path, const std::string& session_name) {
+  const auto record = started_session_record().lock();
+  const auto same = [&session_name](const std::string& started) {
+    return base::ascii_iequals(started, session_name);
+  };
+  if (std::any_of(record->begin(), record->end(), same)) return;
+  stop(presentmon_path, session_name);
+}
+
 std::vector<std::string> sessions_to_end_at_exit(const std::vector<std::string>& started) {
   std::vector<std::string> sessions{std::string(kOwnSessionName), presentmon_session_name("bf6.exe")};
   for (const std::string& session : started) add_once(sessions, session);

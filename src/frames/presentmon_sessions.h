@@ -26,6 +26,12 @@ void stop_presentmon_session(const std::string& presentmon_path, const std::stri
 void note_started_session(const std::string& session_name);
 std::vector<std::string> started_sessions();
 
+// Ends a session an earlier run left, unless this run has started one of that name. The check and the
+// stop hold the record, so a capture starting meanwhile waits for the stop instead of being ended by it.
+void end_leftover_session(
+    const std::function<void(const std::string& presentmon, const std::string& session)>& stop,
+    const std::string& presentmon_path, const std::string& session_name);
+
 // The sessions the exit routine ends, each once: the program's own default one, the one earlier
 // versions gave Battlefield 6, then every other one this run started.
 std::vector<std::string> sessions_to_end_at_exit(const std::vector<std::string>& started);

@@ -16,6 +16,10 @@ namespace {
 
 constexpr const char* kNothingChanged = "No había ajustes cambiados que reaplicar.";
 constexpr const char* kOnlyManual = "Los elementos cambiados requieren revisión manual (no son automáticos).";
+// Before this run's first review ends, Inicio lists what changed from the review saved by an earlier
+// run; which of those settings a patch undid is known only once the new one is done.
+constexpr const char* kReviewRunning =
+    "La revisión de tu PC aún no terminó: pulsa «Reaplicar ajustes» otra vez cuando termine.";
 
 base::Json live_rows(common::Backend& backend) {
   const std::optional<base::Json> analysis = backend.analysis.snapshot();
@@ -52,6 +56,12 @@ base::Json nothing_reply(const char* msg) {
 }  // namespace
 
 base::Json optimize_reapply_changed(common::Backend& backend, const PlanChangeServices& services) {
+  if (!backend.analysis.lock()->has_value()) {
+    return base::Json{{"ok", false},
+                      {"done", base::Json::array()},
+                      {"errors", base::Json::array()},
+                      {"msg", kReviewRunning}};
+  }
   const std::set<std::string> ids = reverted_ids(backend);
   if (ids.empty()) return nothing_reply(kNothingChanged);
 

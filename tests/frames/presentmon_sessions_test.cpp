@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "base/file_path.h"
 #include "frames/presentmon_args.h"
 
@@ -37,6 +41,35 @@ TEST(OwnSessionsToEnd, AtExitAndAtUninstall) {
     {"exe": "arena.exe", "cod": false}, {"exe": "solo.exe"}, {"cod": false}])");
   EXPECT_EQ(served_game_sessions(games), (std::vector<std::string>{"VQControlPM_arena", "VQControlPM_bf6"}));
   EXPECT_TRUE(served_game_sessions(base::Json::object()).empty());
+}
+
+// The start ends what an earlier run left on a thread of its own, beside the engine's first capture:
+// a session this run started is spared, and one it starts while a stop runs waits for that stop.
+TEST(LeftoverSessions, SpareThisRunsOwnAndHoldANewOneUntilTheStopEnds) {
+  note_started_session("VQControlPM_leftovertest");
+  std::vector<std::string> stopped;
+  const auto record_stop = [&stopped](const std::string&, const std::string& session) {
+    stopped.push_back(session);
+  };
+  end_leftover_session(record_stop, "pm.exe", "vqcontrolpm_LEFTOVERTEST");
+  end_leftover_session(record_stop, "pm.exe", "VQControlPM_crashed");
+  EXPECT_EQ(stopped, (std::vector<std::string>{"VQControlPM_crashed"}));
+
+  std::atomic<bool> stopping = false;
+  std::atomic<bool> done = false;
+  std::thread leftover([&] {
+    end_leftover_session(
+        [&](const std::string&, const std::string&) {
+          stopping = true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          done = true;
+        },
+        "pm.exe", "VQControlPM_slowstop");
+  });
+  while (!stopping) std::this_thread::yield();
+  note_started_session("VQControlPM_slowstop");
+  EXPECT_TRUE(done) << "a capture noted during the stop went ahead before the stop ended";
+  leftover.join();
 }
 
 TEST(RivalToolLabel, FirstMatchingPatternAndOwnSessionsSkipped) {

@@ -276,7 +276,15 @@ TEST_F(PlanChangeTest, Battlefield6StepsGoToItsWriterOnce) {
 }
 
 TEST_F(PlanChangeTest, ReapplyWritesWhatTurnedBadAgain) {
+  // Before this run's review ends, what a patch undid is not known: nothing is done, and it says so.
+  const Json early = optimize_reapply_changed(*fx.backend, services);
+  EXPECT_EQ(early["ok"], false);
+  EXPECT_EQ(early["msg"],
+            "La revisión de tu PC aún no terminó: pulsa «Reaplicar ajustes» otra vez cuando termine.");
+  EXPECT_TRUE(calls.empty());
+
   // Nothing remembered as green: nothing to do, and no change point.
+  set_rows(Json::array());
   EXPECT_EQ(
       optimize_reapply_changed(*fx.backend, services),
       json(R"({"ok": true, "done": [], "errors": [], "msg": "No había ajustes cambiados que reaplicar."})"));
