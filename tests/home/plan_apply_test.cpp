@@ -277,6 +277,7 @@ TEST_F(PlanChangeTest, Battlefield6StepsGoToItsWriterOnce) {
 
 TEST_F(PlanChangeTest, ReapplyWritesWhatTurnedBadAgain) {
   // Before this run's review ends, what a patch undid is not known: nothing is done, and it says so.
+  fx.backend->analysis.lock()->reset();
   const Json early = optimize_reapply_changed(*fx.backend, services);
   EXPECT_EQ(early["ok"], false);
   EXPECT_EQ(early["msg"],
