@@ -1,6 +1,7 @@
 #include "fixes/history_view.h"
 
 #include "base/json_lookup.h"
+#include "base/json_tree.h"
 
 namespace vq::fixes {
 namespace {
@@ -68,6 +69,11 @@ base::Json history_view(FixContext& context) {
   }();
   view["game_running"] = context.services.is_game_running ? context.services.is_game_running() : false;
   view["legacy"] = history::has_pending_changes_now(context.backup).value_or(true);
+  // The backup still holds the game's settings files, which an undo leaves alone while the game runs.
+  view["game_file_kept"] = [&] {
+    auto backup = context.backup.try_lock();
+    return backup && base::json_truthy(base::member_or_null((*backup)->document, "gamecfg"));
+  }();
   view["reverting"] = context.history.reverting();
   return view;
 }

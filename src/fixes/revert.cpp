@@ -286,7 +286,10 @@ WalkResult walk_points(Reverter& reverter, Json& document, std::uint64_t point, 
 
 // Puts back what the change backup holds, in a fixed order; the first failure stops it and leaves
 // the backup as it was.
-std::optional<std::string> revert_change_backup(FixContext& context, Reverter& reverter, bool game_running) {
+// `kept_game_files` tells whether the game's settings files were left as they are because the game
+// is open.
+std::optional<std::string> revert_change_backup(FixContext& context, Reverter& reverter, bool game_running,
+                                                bool& kept_game_files) {
   auto backup = context.backup.lock();
   const Json& document = backup->document;
   const auto value_of = [&](const char* key) -> const Json& {
@@ -297,6 +300,7 @@ std::optional<std::string> revert_change_backup(FixContext& context, Reverter& r
 
   const Json& game_files = value_of("gamecfg");
   const bool keep_game_files = game_running && game_files.is_object() && base::json_truthy(game_files);
+  kept_game_files = keep_game_files;
   if (game_files.is_object() && !game_running) {
     for (const auto& [path, copy] : game_files.items()) {
       std::error_code missing;
@@ -358,7 +362,8 @@ void mark_every_point_reverted(Json& document) {
   }
 }
 
-std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_t error_count) {
+std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_t error_count,
+                         bool kept_game_files) {
   const std::string undone = base::counted_text(walk.undone, "1 punto deshecho", "{} puntos deshechos");
   const std::string restored =
       base::counted_text(walk.restored, "1 valor restaurado", "{} valores restaurados");
@@ -373,6 +378,16 @@ std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_
                                 "No se deshizo nada: el juego está abierto y el punto más nuevo cambió el "
                                 "archivo de configuración de VQ.");
     msg += " Cierra el juego y vuelve a pulsar para seguir.";
+  } else if (kept_game_files) {
+    // Everything else went back; the game's settings file waits for the game to close.
+    msg = walk.undone > 0 ? fmt::format(
+                                "Se deshizo casi todo ({}, {}), pero no el archivo de configuración del "
+                                "juego: el juego está abierto.",
+                                undone, restored)
+                          : std::string(
+                                "No se restauró el archivo de configuración del juego: el juego está "
+                                "abierto.");
+    msg += " Cierra el juego y vuelve a pulsar «Deshacer todo» para restaurarlo.";
   } else if (walk.undone > 0) {
     msg = fmt::format("Listo: volviste {} ({}, {}).", point == 0 ? "al estado inicial" : "al punto elegido",
                       undone, restored);
@@ -452,6 +467,7 @@ Json revert_change_point(FixContext& context, const Json& body) {
 
   WalkResult walk;
   bool analysing = true;
+  bool kept_game_files = false;
   {
     // A view read while this runs (the page left and opened again) says an undo is under way.
     const history::HistoryStore::RevertRun running(context.history);
@@ -463,7 +479,7 @@ Json revert_change_point(FixContext& context, const Json& body) {
 
     if (*point == 0 && !walk.stopped_by_game) {
       if (history::has_pending_changes(context.backup)) {
-        if (auto error = revert_change_backup(context, reverter, game_running)) {
+        if (auto error = revert_change_backup(context, reverter, game_running, kept_game_files)) {
           walk.errors.push_back(fmt::format("Error al revertir: {}", *error));
         }
       }
@@ -474,8 +490,8 @@ Json revert_change_point(FixContext& context, const Json& body) {
     analysing = !context.services.start_analysis || context.services.start_analysis();
   }
 
-  const bool ok = !walk.stopped_by_game && walk.errors.empty();
-  const std::string msg = summary_text(walk, *point, walk.errors.size());
+  const bool ok = !walk.stopped_by_game && !kept_game_files && walk.errors.empty();
+  const std::string msg = summary_text(walk, *point, walk.errors.size(), kept_game_files);
   Json reply = with_outcome(history_view(context), ok, msg, walk.errors);
   if (!analysing) reply["analysis_msg"] = std::string(kAnalysisNotStarted);
   return reply;

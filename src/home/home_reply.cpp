@@ -72,8 +72,16 @@ base::Json value_of_row(const base::Json& rows, std::string_view id) {
   return base::Json();
 }
 
-// The notices of this call, recording the versions met for the first time.
-base::Json home_notices(common::Backend& backend, const HomeSources& sources, const base::Json& info) {
+// The notices of this call, and whether a driver or game version differs from the one recorded before
+// (so rows read before now may predate it).
+struct HomeNoticesNow {
+  base::Json notices;
+  bool version_changed = false;
+};
+
+// `record` keeps the versions met for the first time, so that each notice shows once.
+HomeNoticesNow home_notices(common::Backend& backend, const HomeSources& sources, const base::Json& info,
+                            bool record) {
   NoticeFacts facts;
   facts.driver = sources.driver ? sources.driver() : std::nullopt;
   const base::Json process = sources.game_process ? sources.game_process() : base::Json();
@@ -83,20 +91,34 @@ base::Json home_notices(common::Backend& backend, const HomeSources& sources, co
   facts.dismiss_driver = checks::optimize_state_get(backend, "dismiss_driver");
   facts.dismiss_game = checks::optimize_state_get(backend, "dismiss_game");
   NoticeOutcome outcome = judge_notices(facts);
-  if (outcome.seen_changed && sources.records_seen) {
+  HomeNoticesNow now;
+  for (const char* kind : {"driver", "game"}) {
+    const base::Json& before = member_or_null(facts.seen, kind);
+    const base::Json& after = member_or_null(outcome.seen, kind);
+    if (before.is_string() && after.is_string() && before != after) now.version_changed = true;
+  }
+  if (outcome.seen_changed && record) {
     checks::optimize_state_set(backend, {{"seen", std::move(outcome.seen)}});
   }
-  return std::move(outcome.notices);
+  now.notices = std::move(outcome.notices);
+  return now;
 }
 
-base::Json full_reply(common::Backend& backend, const HomeSources& sources, const base::Json& rows) {
+// `saved` rows come from an earlier run: a version met since may have put their settings back, so what
+// changed is only told once this run's analysis has read them again, and the notices that ask the
+// player to look at it stay until then.
+base::Json full_reply(common::Backend& backend, const HomeSources& sources, const base::Json& rows,
+                      bool saved) {
   const base::Json info = common::cached_info(backend);
+  HomeNoticesNow notices = home_notices(backend, sources, info, sources.records_seen && !saved);
+  const bool recheck = saved && notices.version_changed;
   const base::Json expected = fps_estimate(info);
   base::Json reply = base::Json::object();
   reply["score"] = checks::home_score(rows);
   reply["actions"] = home_actions(rows);
-  reply["changed"] = checks::reverted_checks(backend, rows);
-  reply["notices"] = home_notices(backend, sources, info);
+  reply["changed"] = recheck ? base::Json::array() : checks::reverted_checks(backend, rows);
+  if (recheck) reply["changed_rechecking"] = true;
+  reply["notices"] = std::move(notices.notices);
   reply["profile"] = "competitivo";
   reply["profiles"] = profiles_catalogue();
   reply["optimized_at"] = checks::optimize_state_get(backend, "optimized_at");
@@ -180,7 +202,7 @@ base::Json pending_reply(common::Backend& backend, const HomeSources& sources) {
   }
   // The file holds the rows as found; the ones the player ignores since are marked as the page shows them.
   analysis::apply_ignore_marks(saved_rows, checks::optimize_ignored_ids(backend));
-  base::Json full = full_reply(backend, sources, saved_rows);
+  base::Json full = full_reply(backend, sources, saved_rows, true);
   for (auto& [key, value] : full.items()) reply[key] = std::move(value);
   return reply;
 }
@@ -189,7 +211,7 @@ base::Json home_json(common::Backend& backend, const HomeSources& sources) {
   const std::optional<base::Json> analysis = *backend.analysis.lock();
   const base::Json rows = rows_of(analysis);
   if (rows.empty()) return pending_reply(backend, sources);
-  return full_reply(backend, sources, rows);
+  return full_reply(backend, sources, rows, false);
 }
 
 }  // namespace vq::home

@@ -44,7 +44,9 @@ base::Json home_hardware(const base::Json& info, const base::Json& rows);
 
 // The reply of GET /api/home: the full page when the live analysis has rows, else
 // {pending: true, saved, optimized_at} with the score of the saved analysis, followed by the full page
-// of the saved analysis when there is one and `saved_review` asks for it.
+// of the saved analysis when there is one and `saved_review` asks for it. That one records no version
+// seen; when the driver or the game changed since the recorded versions, its `changed` is empty and
+// `changed_rechecking` is true, since the saved rows predate the change.
 base::Json home_json(common::Backend& backend, const HomeSources& sources);
 
 }  // namespace vq::home

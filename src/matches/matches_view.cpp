@@ -143,11 +143,17 @@ base::Json matches_view(MatchStore& store, MainState& state, const base::Json& s
     cfgs = compare_configs(state, member_or_null(*picked, "game"), cmap);
     if (const base::Json* preceding = preceding_match(matches, *picked)) {
       chg = base::Json::object();
-      chg["prev"] =
-          base::Json{{"id", member_or_null(*preceding, "id")}, {"when", member_or_null(*preceding, "when")}};
+      // The match before may be older than the listed ones: its compared signature comes along, so the
+      // page can tell whether the part known of both was the same.
+      chg["prev"] = base::Json{{"id", member_or_null(*preceding, "id")},
+                               {"when", member_or_null(*preceding, "when")},
+                               {"sig", member_or_null(*preceding, "sig")}};
       chg["changes"] = config_changes(state, *preceding, *picked, false);
-      chg["full"] =
-          effective_config(state, *preceding).has_value() && effective_config(state, *picked).has_value();
+      const int known = int(effective_config(state, *preceding).has_value()) +
+                        int(effective_config(state, *picked).has_value());
+      chg["full"] = known == 2;
+      // How many of the two have their whole configuration known: 0, 1 or 2.
+      chg["known"] = known;
     }
     add_numbers(numbers, cfgs);
     if (base::json_truthy(cfgs) && !cmap.is_null() && cmap != "all")

@@ -183,6 +183,35 @@ test("what turned bad since the last optimization is listed with its re-apply, a
   await page.unroute("**/api/home");
   await page.reload();
   await ring().waitFor();
+
+  // Rows saved under the old driver are not taken as the answer: the card says they are checked again.
+  await page.route("**/api/home", async (route) => {
+    const response = await route.fetch();
+    const reply = await response.json();
+    await route.fulfill({
+      response,
+      json: { ...reply, changed: [], changed_rechecking: true, notices: [], optimized_at: "2026-12-20 18:00" },
+    });
+  });
+  await page.reload();
+  await changed
+    .getByText(
+      "Se están comprobando de nuevo los ajustes de la última optimización: al terminar el análisis verás aquí si alguno cambió.",
+    )
+    .waitFor();
+  assert.equal(await changed.getByText("Nada:", { exact: false }).count(), 0);
+  await shoot("driver-rechecking");
+  await page.evaluate(() => localStorage.setItem("vq-lang", "en"));
+  await page.reload();
+  await page
+    .locator(".finding", { has: page.getByRole("heading", { name: "Changed since last time", exact: true }) })
+    .getByText("The settings of the last optimization are being checked again", { exact: false })
+    .waitFor();
+  await shoot("driver-rechecking-english");
+  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  await page.unroute("**/api/home");
+  await page.reload();
+  await ring().waitFor();
 });
 
 // The rows of what only the player can change, every one of them shown.

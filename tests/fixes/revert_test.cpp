@@ -156,6 +156,42 @@ TEST_F(RevertTest, TheRunningGameStopsTheWalkAtAPointWithGameFiles) {
   fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
 }
 
+// With no point holding the game back, the values from before the first change still include the
+// game's file: an undo of everything while the game runs keeps it, says so and does not claim success.
+TEST_F(RevertTest, UndoingEverythingWithTheGameOpenKeepsItsFileAndSaysSo) {
+  const fs::path file = folder() / "PROFSAVE_profile";
+  const fs::path copy = folder() / "PROFSAVE_profile.bak";
+  std::ofstream(file) << "nuevo";
+  std::ofstream(copy) << "viejo";
+  context().backup.lock()->document["gamecfg"] = Json{{file.string(), copy.string()}};
+  set_point("uno", "a", 2);
+  game_running_ = true;
+  const Json partly = revert_to(0);
+  EXPECT_EQ(partly["ok"], false);
+  EXPECT_EQ(
+      partly["msg"],
+      "Se deshizo casi todo (1 punto deshecho, 1 valor restaurado), pero no el archivo de configuración "
+      "del juego: el juego está abierto. Cierra el juego y vuelve a pulsar «Deshacer todo» para "
+      "restaurarlo.");
+  EXPECT_EQ(partly["active"], 0);
+  EXPECT_EQ(partly["legacy"], true);
+  EXPECT_EQ(partly["game_file_kept"], true);
+  EXPECT_EQ(value("a"), 1);
+  const Json again = revert_to(0);
+  EXPECT_EQ(again["ok"], false);
+  EXPECT_EQ(again["msg"],
+            "No se restauró el archivo de configuración del juego: el juego está abierto. Cierra el juego y "
+            "vuelve a pulsar «Deshacer todo» para restaurarlo.");
+
+  game_running_ = false;
+  const Json done = revert_to(0);
+  EXPECT_EQ(done["ok"], true) << done.dump();
+  EXPECT_EQ(done["game_file_kept"], false);
+  std::string text;
+  std::ifstream(file) >> text;
+  EXPECT_EQ(text, "viejo");
+}
+
 // The tweaks' state is kept current through the walk: off, then on, then undo everything ends as it
 // began.
 TEST_F(RevertTest, TweakItemsSeeTheStateTheNewerPointsLeft) {
@@ -257,8 +293,9 @@ TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
   EXPECT_EQ(view["game_running"], false);
   EXPECT_EQ(view["legacy"], false);
   EXPECT_EQ(view["reverting"], false);
-  const std::vector<std::string> keys{"initial",      "events", "active",   "current",
-                                      "game_running", "legacy", "reverting"};
+  EXPECT_EQ(view["game_file_kept"], false);
+  const std::vector<std::string> keys{"initial",      "events", "active",         "current",
+                                      "game_running", "legacy", "game_file_kept", "reverting"};
   std::vector<std::string> order;
   for (const auto& [key, ignored] : view.items()) order.push_back(key);
   EXPECT_EQ(order, keys);

@@ -133,6 +133,34 @@ TEST_F(HomeReplyTest, DriverNoticeFollowsTheStoredVersions) {
   EXPECT_EQ(home_json(*fx.backend, sources())["notices"], Json::array());
 }
 
+// The saved rows were read under the old driver: the page must not say the settings stayed, and the
+// driver notice must still be there when this run's analysis can tell what the update reset.
+TEST_F(HomeReplyTest, SavedRowsFromBeforeADriverUpdateAreCheckedAgain) {
+  Json reverted = fix_row("a", "red");
+  testing::write_file(fx.folder / "analisis_guardado.json", base::json_compact(Json{{"checks", {reverted}}}));
+  checks::optimize_state_set(*fx.backend, {{"seen", {{"driver", "561.09"}}}, {"green_ids", {"a"}}});
+  driver = "561.09";
+  const Json same = home_json(*fx.backend, sources());
+  EXPECT_FALSE(same.contains("changed_rechecking"));
+  EXPECT_EQ(same["changed"].size(), 1u);
+
+  driver = "566.14";
+  for (int call = 0; call < 2; ++call) {
+    const Json pending = home_json(*fx.backend, sources());
+    EXPECT_EQ(pending["pending"], true);
+    EXPECT_EQ(pending["changed_rechecking"], true);
+    EXPECT_EQ(pending["changed"], Json::array());
+    EXPECT_EQ(pending["notices"].size(), 1u);
+  }
+  EXPECT_EQ(checks::optimize_state_get(*fx.backend, "seen"), json(R"({"driver": "561.09"})"));
+  // The analysis ends: its reply answers, shows the notice once and records the new version.
+  set_rows(Json::array({reverted}));
+  const Json live = home_json(*fx.backend, sources());
+  EXPECT_FALSE(live.contains("changed_rechecking"));
+  EXPECT_EQ(live["notices"].size(), 1u);
+  EXPECT_EQ(home_json(*fx.backend, sources())["notices"], Json::array());
+}
+
 TEST_F(HomeReplyTest, AReadingForTheReportUsesUpNoNotice) {
   set_rows(Json::array({fix_row("a", "red")}));
   driver = "561.09";

@@ -57,15 +57,17 @@ TEST_F(MatchesView, TheListHoldsTheNewestWhileTheCountIsOfAllStored) {
 }
 
 TEST_F(MatchesView, PickingAndComparing) {
-  add(100, {{"low1", 80}});
+  add(100, {{"low1", 80}, {"sig", "s100"}});
   add(200, {{"low1", 90}, {"game", "Modern Warfare 4"}});
   add(300, {{"low1", 84}});
   Json v = view();
   EXPECT_EQ(v["sel"]["id"], 300);
   EXPECT_EQ(v["cmp"]["prev"]["id"], 100);
   EXPECT_EQ(v["cmp"]["picked"], false);
-  EXPECT_EQ(v["chg"]["prev"], (Json{{"id", 100}, {"when", "w100"}}));
+  // The match before carries its compared signature, for when it is older than the listed ones.
+  EXPECT_EQ(v["chg"]["prev"], (Json{{"id", 100}, {"when", "w100"}, {"sig", "s100"}}));
   EXPECT_EQ(v["chg"]["full"], false);
+  EXPECT_EQ(v["chg"]["known"], 0);
 
   v = view(300.0, 200);  // an explicit partner of another game
   EXPECT_EQ(v["sel"]["id"], 300);
@@ -98,6 +100,7 @@ TEST_F(MatchesView, ConfigurationNumbersComeFromTheUnfilteredComparison) {
   EXPECT_EQ(v["chg"]["to_num"], 3);
   EXPECT_EQ(v["chg"]["changes"], Json::array({Json::array({"a", 2, 3})}));
   EXPECT_EQ(v["chg"]["full"], true);
+  EXPECT_EQ(v["chg"]["known"], 2);
   EXPECT_EQ(view(nullptr, nullptr, "")["cmap"], "all");
 }
 

@@ -168,14 +168,21 @@ test("an empty list of changes says the matches were played alike only where bot
   const partial = "De una de las dos partidas solo se conoce parte de la configuración.";
   const knownPart = "Nada en la parte de la configuración que se conoce de las dos partidas.";
   const unknown = "No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego.";
+  const neitherFull = "De ninguna de las dos partidas se conoce toda la configuración, solo una parte.";
   const change: [string, string, string] = ["RendererWorkerCount", "4", "6"];
-  const viewOf = (full: boolean, changes: [string, string, string][], sel: unknown, before: unknown): MatchesView => ({
+  const viewOf = (
+    full: boolean,
+    changes: [string, string, string][],
+    sel: unknown,
+    before: unknown,
+    known?: number,
+  ): MatchesView => ({
     list: [
       { id: 2, sig: sel as string | null },
       { id: 1, sig: before as string | null },
     ],
     sel: { id: 2, sig: sel as string | null },
-    chg: { prev: { id: 1, when: "2026-12-23 18:26" }, changes, full },
+    chg: { prev: { id: 1, when: "2026-12-23 18:26", sig: before as string | null }, changes, full, known },
   });
   const cases: [string, MatchesView, string[]][] = [
     ["both known, nothing changed", viewOf(true, [], "a1", "a1"), [alike]],
@@ -184,7 +191,18 @@ test("an empty list of changes says the matches were played alike only where bot
     ["one known in part, the same compared settings", viewOf(false, [], "a1", "a1"), [knownPart, partial]],
     ["one match without any configuration", viewOf(false, [], "a1", null), [unknown]],
     ["neither with one", viewOf(false, [], null, null), [unknown]],
-    ["the match before beyond the list", { ...viewOf(false, [], "a1", "a1"), list: [{ id: 2, sig: "a1" }] }, [unknown]],
+    ["neither known in full, a change", viewOf(false, [change], "a1", "b2", 0), [neitherFull]],
+    ["neither known in full, the same compared settings", viewOf(false, [], "a1", "a1", 0), [knownPart, neitherFull]],
+    [
+      "the match before beyond the list",
+      { ...viewOf(false, [], "a1", "a1"), list: [{ id: 2, sig: "a1" }] },
+      [knownPart, partial],
+    ],
+    [
+      "beyond the list, an older reply without its signature",
+      { ...viewOf(false, [], "a1", "a1"), list: [{ id: 2, sig: "a1" }], chg: { prev: { id: 1 }, changes: [] } },
+      [unknown],
+    ],
   ];
   for (const [name, caseView, notes] of cases) assert.deepEqual(configChangeNotes(caseView).notes, notes, name);
   assert.deepEqual(configChangeNotes({ chg: null }), { changes: [], notes: [] });

@@ -223,22 +223,28 @@ export function noPartnerText(view: MatchesView, match: MatchRecord): string {
 }
 
 // What the game's configuration says of the match before the picked one: its changes, or why there
-// are none. The two were played alike only where the configuration of both is known: with one known
-// in part, their compared settings are alike when both carry the same one; otherwise nothing tells.
+// are none. The two were played alike only where the configuration of both is known: with one or both
+// known in part, their compared settings are alike when both carry the same one; otherwise nothing tells.
 export function configChangeNotes(view: MatchesView): { changes: ChangeEntry[]; notes: string[] } {
   const chg = view.chg;
   const changes = chg?.changes ?? [];
   if (!chg) return { changes, notes: [] };
-  const partial = t("De una de las dos partidas solo se conoce parte de la configuración.");
-  if (chg.full === true)
+  const known = isNumber(chg.known) ? chg.known : chg.full === true ? 2 : 1;
+  if (known >= 2 || chg.full === true)
     return {
       changes,
       notes: changes.length ? [] : [t("Nada en la configuración del juego: las dos partidas se jugaron igual.")],
     };
+  const partial =
+    known === 1
+      ? t("De una de las dos partidas solo se conoce parte de la configuración.")
+      : t("De ninguna de las dos partidas se conoce toda la configuración, solo una parte.");
   if (changes.length) return { changes, notes: [partial] };
-  const before = view.list?.find((match) => match.id === chg.prev?.id);
+  // The listed match before is read first; one older than the list comes with its signature.
+  const listed = view.list?.find((match) => match.id === chg.prev?.id);
+  const beforeSig = listed ? listed.sig : chg.prev?.sig;
   const sig = view.sel?.sig;
-  if (typeof sig === "string" && sig && before?.sig === sig)
+  if (typeof sig === "string" && sig && beforeSig === sig)
     return { changes, notes: [t("Nada en la parte de la configuración que se conoce de las dos partidas."), partial] };
   return {
     changes,

@@ -159,9 +159,12 @@ export interface MatchesView {
   sel?: MatchRecord | null;
   cmp?: MatchVerdict | null;
   chg?: {
-    prev?: { id?: number | null; when?: string | null };
+    // `sig` is the compared signature of the match before, which may be older than the listed ones.
+    prev?: { id?: number | null; when?: string | null; sig?: string | null };
     changes?: ChangeEntry[];
     full?: boolean;
+    // How many of the two matches have their whole configuration known: 0, 1 or 2.
+    known?: Num;
     from_num?: Num;
     to_num?: Num;
   } | null;

@@ -95,6 +95,8 @@ export const matchesEnglish: Record<string, string> = {
     "Nothing in the part of the configuration known for both matches.",
   "No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego.":
     "What changed is not known: the game's configuration of one of the two matches is unknown.",
+  "De ninguna de las dos partidas se conoce toda la configuración, solo una parte.":
+    "Of neither match is the whole configuration known, only part of it.",
   "De una de las dos partidas solo se conoce parte de la configuración.":
     "Only part of the configuration is known for one of the two matches.",
   "1 partida guardada": "1 match kept",

@@ -53,12 +53,14 @@ interface ChangedProps {
   gameRunning: boolean;
   // A new driver's notice is open and sends the player here, so the card says so also when nothing changed.
   asked?: boolean;
+  // The rows predate a new driver or game version: what changed is told once this run's analysis ends.
+  rechecking?: boolean;
   optimizedAt?: string | null;
 }
 
 // Settings that were in order after the last optimisation and are not any more, usually because a
 // game patch or a driver put them back; one button writes them again.
-export function HomeChanged({ changed, gameRunning, asked = false, optimizedAt }: ChangedProps) {
+export function HomeChanged({ changed, gameRunning, asked = false, rechecking = false, optimizedAt }: ChangedProps) {
   const [busy, setBusy] = useState(false);
   const [result, setResult] = useState<ActionReply | null>(null);
   const alive = useRef(true);
@@ -92,13 +94,17 @@ export function HomeChanged({ changed, gameRunning, asked = false, optimizedAt }
     };
   }, []);
   if (changed.length === 0 && !result) {
-    if (!asked) return null;
+    if (!asked && !(rechecking && optimizedAt)) return null;
     return (
-      <FindingCard level="good" title={t("Desde la última vez cambiaron")}>
+      <FindingCard level={rechecking && optimizedAt ? "info" : "good"} title={t("Desde la última vez cambiaron")}>
         <p>
-          {optimizedAt
-            ? t("Nada: los ajustes de la última optimización siguen en su sitio.")
-            : t("Nada que vigilar todavía: aún no has optimizado esta PC.")}
+          {rechecking && optimizedAt
+            ? t(
+                "Se están comprobando de nuevo los ajustes de la última optimización: al terminar el análisis verás aquí si alguno cambió.",
+              )
+            : optimizedAt
+              ? t("Nada: los ajustes de la última optimización siguen en su sitio.")
+              : t("Nada que vigilar todavía: aún no has optimizado esta PC.")}
         </p>
       </FindingCard>
     );

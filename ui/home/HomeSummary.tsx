@@ -99,6 +99,7 @@ export function HomeSummary() {
         changed={reply.changed ?? []}
         gameRunning={reply.game_running === true}
         asked={driverNoticeOpen}
+        rechecking={reply.changed_rechecking === true}
         optimizedAt={reply.optimized_at}
       />
       <div class="home-top">

@@ -102,6 +102,8 @@ export interface HomeReply {
   score?: HomeScore;
   actions?: HomeAction[];
   changed?: { id?: string; name?: string; value?: Scalar }[];
+  // The saved rows predate a new driver or game version, so `changed` waits for this run's analysis.
+  changed_rechecking?: boolean;
   notices?: HomeNotice[];
   optimized_at?: string | null;
   expected?: FpsEstimate | null;

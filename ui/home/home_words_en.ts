@@ -81,6 +81,8 @@ export const homeEnglish: Record<string, string> = {
   "¿Borrar todo el historial de sesiones?": "Delete the whole session history?",
   "¿Borrar esta sesión de juego?": "Delete this play session?",
   "Desde la última vez cambiaron": "Changed since last time",
+  "Se están comprobando de nuevo los ajustes de la última optimización: al terminar el análisis verás aquí si alguno cambió.":
+    "The settings of the last optimization are being checked again: when the analysis ends you will see here whether any changed.",
   "Nada: los ajustes de la última optimización siguen en su sitio.":
     "Nothing: the settings of the last optimization are still in place.",
   "Nada que vigilar todavía: aún no has optimizado esta PC.": "Nothing to watch yet: you have not optimized this PC.",

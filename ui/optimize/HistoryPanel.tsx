@@ -11,6 +11,7 @@ import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import {
   canGoBack,
+  gameFileKept,
   type HistoryPoint,
   type HistoryReply,
   type HistoryView,
@@ -103,6 +104,14 @@ function confirmText(view: HistoryView, asked: NonNullable<Asked>): string {
     return t("El juego está abierto y el punto más nuevo cambió su archivo de configuración: no se deshace nada.");
   if (asked.kind === "all") {
     // No point left active: only the values kept from before the first change are put back.
+    if (gameFileKept(view))
+      return view.active === 0
+        ? t(
+            "El juego está abierto: su archivo de configuración se queda como está; se restauran los demás valores que quedan de antes del primer cambio.",
+          )
+        : t(
+            "Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio, salvo el archivo de configuración del juego, que está abierto.",
+          );
     if (view.active === 0) return t("Se restauran los valores que quedan de antes del primer cambio.");
     if (!heldByGame(view))
       return t("Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.");
@@ -214,7 +223,9 @@ export function HistoryPanel() {
   const heading =
     view.active === 0
       ? view.legacy
-        ? t("No hay puntos activos, pero quedan valores por restaurar")
+        ? gameFileKept(view)
+          ? t("No hay puntos activos; el archivo de configuración del juego se restaura con el juego cerrado")
+          : t("No hay puntos activos, pero quedan valores por restaurar")
         : t("No hay cambios activos")
       : view.active === 1
         ? t("1 punto de cambios activo")

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { canGoBack, heldByGame, readHistory, undoneBy } from "./history_points";
+import { canGoBack, gameFileKept, heldByGame, readHistory, undoneBy } from "./history_points";
 
 test("the history keeps the program's order and reads odd fields leniently", () => {
   const view = readHistory({
@@ -79,6 +79,21 @@ test("the open game holds back only an active point that changed its file", () =
     const view = readHistory({ events, game_running: running });
     assert.ok(view, name);
     assert.equal(heldByGame(view), held, name);
+  }
+});
+
+test("undoing everything keeps the game's file only while the game runs and no point stops the undo first", () => {
+  const cases: [string, boolean, boolean, { id: number; reverted: number | null; game?: boolean }[], boolean][] = [
+    ["no point active, the backup holds the file", true, true, [{ id: 1, reverted: 5, game: true }], true],
+    ["active points that left the file alone", true, true, [{ id: 2, reverted: null }], true],
+    ["a point that changed the file stops the undo first", true, true, [{ id: 1, reverted: null, game: true }], false],
+    ["the game closed", false, true, [], false],
+    ["the backup holds no game file", true, false, [], false],
+  ];
+  for (const [name, running, kept, events, expected] of cases) {
+    const view = readHistory({ events, game_running: running, game_file_kept: kept });
+    assert.ok(view, name);
+    assert.equal(gameFileKept(view), expected, name);
   }
 });
 

@@ -16,6 +16,8 @@ export interface HistoryReply {
   current?: number;
   game_running?: boolean;
   legacy?: boolean;
+  // The backup still holds the game's settings files from before the first change.
+  game_file_kept?: boolean;
   // An undo is running now (one this page started before it was left, or another window's).
   reverting?: boolean;
 }
@@ -37,6 +39,7 @@ export interface HistoryView {
   current: number;
   gameRunning: boolean;
   legacy: boolean;
+  gameFileKept: boolean;
   reverting: boolean;
 }
 
@@ -71,6 +74,7 @@ export function readHistory(raw: unknown): HistoryView | null {
     current: number(body.current) ?? 0,
     gameRunning: body.game_running === true,
     legacy: body.legacy === true,
+    gameFileKept: body.game_file_kept === true,
     reverting: body.reverting === true,
   };
 }
@@ -80,6 +84,13 @@ export function readHistory(raw: unknown): HistoryView | null {
 // every older point active.
 export function heldByGame(view: HistoryView): boolean {
   return view.gameRunning && view.points.some((p) => p.reverted === null && p.game);
+}
+
+// Whether undoing everything leaves the game's settings file as it is: the game is open, and the
+// values from before the first change that the backup holds include that file. Points that hold the
+// game back stop the undo earlier, so this only matters when none does.
+export function gameFileKept(view: HistoryView): boolean {
+  return view.gameRunning && view.gameFileKept && !heldByGame(view);
 }
 
 // How many active points going back to `id` undoes: newest first, up to the first that changed the

@@ -23,6 +23,12 @@ export const historyWords: Record<string, string> = {
   "1 punto de cambios activo": "1 active change point",
   "{0} puntos de cambios activos": "{0} active change points",
   "Deshacer todo": "Undo everything",
+  "El juego está abierto: su archivo de configuración se queda como está; se restauran los demás valores que quedan de antes del primer cambio.":
+    "The game is open: its settings file stays as it is; the other values left from before the first change are restored.",
+  "Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio, salvo el archivo de configuración del juego, que está abierto.":
+    "All active points are undone and the values from before the first change are restored, except the game's settings file, since the game is open.",
+  "No hay puntos activos; el archivo de configuración del juego se restaura con el juego cerrado":
+    "No active points; the game's settings file is restored once the game is closed",
   "Volver a un punto deshace los cambios hechos después de él, del más nuevo al más viejo.":
     "Going back to a point undoes the changes made after it, newest first.",
   "El juego está abierto: los puntos que cambiaron su archivo de configuración, y los anteriores a ellos, solo se pueden deshacer con el juego cerrado.":
