@@ -162,10 +162,14 @@ base::Json api_record_start(common::Backend& backend, const base::Json& body, Re
   const RecordRequest request = read_record_request(body);
   base::Json reply = install_recording(recorder, request, std::move(context));
   if (reply["ok"] == true && !running) {
-    const std::optional<std::string> app = measured_app(backend.live->snapshot.snapshot());
-    reply["msg"] =
-        reply["msg"].get<std::string>() +
-        (app ? fmt::format(fmt::runtime(kAppMeasuredSuffix), *app) : std::string(kNotRunningSuffix));
+    const base::Json snapshot = backend.live->snapshot.snapshot();
+    const bool no_frames =
+        base::json_bool(base::json_member(base::json_member(snapshot, "fps"), "presentmon")) == false;
+    const std::optional<std::string> app = measured_app(snapshot);
+    const std::string suffix = no_frames ? std::string(kSensorsOnlySuffix)
+                               : app     ? fmt::format(fmt::runtime(kAppMeasuredSuffix), *app)
+                                         : std::string(kNotRunningSuffix);
+    reply["msg"] = reply["msg"].get<std::string>() + suffix;
   }
   return reply;
 }

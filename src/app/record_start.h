@@ -20,6 +20,9 @@ inline constexpr std::string_view kNotRunningSuffix =
     "los da.)";
 inline constexpr std::string_view kAppMeasuredSuffix =
     " (el juego no está abierto: se grabarán los FPS de {} y los sensores.)";
+// Without PresentMon no frames come from anything: only the sensors are recorded.
+inline constexpr std::string_view kSensorsOnlySuffix =
+    " (el juego no está abierto y no se pueden leer los FPS: solo se grabarán los sensores.)";
 
 // What a start request asks for, read leniently from its body.
 struct RecordRequest {

@@ -223,7 +223,10 @@ SharedPingMonitor start_ping_monitor(const std::string& host) {
   auto monitor = std::make_shared<PingMonitor>(host);
   start_or_stop("ping_monitor_thread", [monitor] {
     const sys::IcmpHandle icmp = sys::open_icmp();
-    if (!icmp) return;
+    if (!icmp) {
+      monitor->unavailable = true;
+      return;
+    }
     const EchoFn echo = echo_of(icmp);
     for (;;) {
       sleep_secs(ping_monitor_round(*monitor, echo, monotonic_secs));

@@ -49,6 +49,8 @@ base::Json request_route_refresh() {
   // Without the watcher's threads nobody would read the request: the page must not promise a measure.
   const SharedNetWatch state = net_watch();
   if (!state || !state->server_watch) return base::Json{{"ok", false}, {"msg", kNoRouteWatcher}};
+  // Without an ICMP handle the route loop has ended: a request would wait for nobody.
+  if (state->watch.lock()->icmp_unavailable) return base::Json{{"ok", false}, {"msg", kNoRouteIcmp}};
   state->route_refresh.store(true);
   return base::Json{{"ok", true}};
 }

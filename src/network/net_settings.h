@@ -35,6 +35,10 @@ NettestState& nettest_shared_state();
 inline constexpr std::string_view kNoRouteWatcher =
     "La vigilancia del servidor de juego no está en marcha: la ruta no se puede medir ahora.";
 
+inline constexpr std::string_view kNoRouteIcmp =
+    "Windows no deja a VQ Control enviar los pings (ICMP) con los que se mide la ruta: "
+    "no se puede medir en este equipo.";
+
 // POST /api/route/refresh: asks the running watcher for a fresh trace; {ok: false, msg} without one.
 base::Json request_route_refresh();
 

@@ -41,6 +41,7 @@ base::Json ping_monitor_stats(const PingMonitor& monitor) {
   const auto samples = monitor.samples.lock();
   base::Json stats = base::Json::object();
   stats["host"] = monitor.host;
+  if (monitor.unavailable.load()) stats["unavailable"] = true;
   const std::size_t count = std::min(kWindow, samples->size());
   if (count == 0) {
     stats["last"] = nullptr;

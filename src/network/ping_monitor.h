@@ -19,6 +19,7 @@ struct PingMonitor {
   const std::string host;
   base::Guarded<SampleRing<std::optional<double>, 120>> samples;
   std::atomic<bool> enabled{false};
+  std::atomic<bool> unavailable{false};  // no ICMP handle could be opened: it never measures
 };
 
 using SharedPingMonitor = std::shared_ptr<PingMonitor>;
@@ -27,7 +28,7 @@ using SharedPingMonitor = std::shared_ptr<PingMonitor>;
 double ping_monitor_round(PingMonitor& monitor, const EchoFn& echo,
                           const std::function<double()>& monotonic_secs);
 
-// The figures over the newest 60 samples.
+// The figures over the newest 60 samples; `unavailable` true when this PC cannot ping.
 base::Json ping_monitor_stats(const PingMonitor& monitor);
 
 // The two process-wide monitors, each made once; empty until then.

@@ -85,6 +85,18 @@ TEST_F(RecordStartTest, WithoutTheGameTheAppMeasuredInFrontIsNamed) {
             "Grabando… (el juego no está abierto: se grabarán los FPS de notepad.exe y los sensores.)");
   EXPECT_EQ(common::translate_text(reply["msg"].get<std::string>()),
             "Recording… (the game is not open: the FPS of notepad.exe and the sensors will be recorded.)");
+  recorder.state.lock()->recording.reset();
+
+  // Without PresentMon no frames come from the app in front either: only the sensors are promised.
+  common::publish_snapshot(*fixture.view,
+                           Json{{"game", {{"running", false}}},
+                                {"fps", {{"presentmon", false}}},
+                                {"app", {{"running", true}, {"name", "notepad.exe"}, {"pid", 7}}}});
+  const Json sensors = api_record_start(*fixture.backend, Json::object());
+  EXPECT_EQ(sensors["msg"], std::string("Grabando…") + std::string(kSensorsOnlySuffix));
+  EXPECT_EQ(
+      common::translate_text(sensors["msg"].get<std::string>()),
+      "Recording… (the game is not open and the FPS cannot be read: only the sensors will be recorded.)");
 }
 
 TEST_F(RecordStartTest, ASecondRequestIsRefusedButStillRemembered) {

@@ -1,6 +1,7 @@
 // The network and match pages as a player uses them, on the real program of the test PC: the
-// connection test with its progress and grade, and one whose services fail; En vivo's connection
-// figures and route while the game runs; the kept matches listed, compared, marked with their map,
+// connection test with its progress and grade, one whose services fail and one begun elsewhere; En
+// vivo's connection figures and route while the game runs, and what a PC that cannot ping or watch
+// says; the kept matches listed, compared, marked with their map,
 // filtered and deleted, with their configurations ranked and the render threads beside them; the
 // English page; a recent match's map asked for; a game of matches without a known configuration and
 // more matches kept than listed; a deleted pick giving way to the newest; no request from a hidden section and no console error. Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
@@ -85,6 +86,14 @@ test("the connection test shows its phases and its grade, and a failing one says
   await shoot("nettest-failed", box);
   services.setMode("speed", "answer");
   services.setMode("speedFallback", "answer");
+
+  // A test begun elsewhere (another window): the press is refused, and the panel follows that test.
+  assert.deepEqual(await pc.postJson(serving.port, "/api/nettest/start"), { ok: true });
+  await box.getByRole("button", { name: "Probar otra vez" }).click();
+  await page.getByText("Ya hay una prueba en curso.").waitFor();
+  await progress.waitFor();
+  assert.equal(await box.getByRole("button", { name: "Probar otra vez" }).isDisabled(), true);
+  await grade.waitFor({ timeout: 60000 });
 });
 
 // What a visit to a game server leaves in the live snapshot. Wine has no socket that sees the game's
@@ -180,6 +189,48 @@ test("while the game runs, En vivo shows the connection's figures, the recent se
   await routePanel.getByRole("button", { name: "Medir de nuevo" }).click();
   await asked;
   await page.getByText("La ruta se medirá de nuevo en unos segundos.").waitFor();
+  await page.unroute("**/api/metrics*");
+});
+
+test("a PC that cannot ping says so on each line, a server nothing answers is named, and the route says why it is not measured", async () => {
+  const connection = panel("Conexión con el servidor");
+  const routePanel = panel("Ruta hasta el servidor");
+  const silent = { mode: "none", hop: null, last: null, avg: null, min: null, jitter: null, loss: null, series: [] };
+  let shape = (snapshot) => ({
+    ...snapshot,
+    server: { ...snapshot.server, server: { ...gameServer, ping: silent }, route: { busy: false, level: null, unavailable: true } },
+    net: { inet: { host: "1.1.1.1", unavailable: true, last: null }, gw: { host: "192.168.1.1", unavailable: true, last: null } },
+  });
+  await page.route("**/api/metrics*", async (route) => {
+    const response = await route.fetch();
+    await route.fulfill({ response, json: shape(await response.json()) });
+  });
+  await connection.getByText("Ni el servidor ni los routers del camino responden al ping").waitFor();
+  const unmeasured = connection.getByText("no se puede medir en este equipo (Windows no deja enviar pings)");
+  await unmeasured.first().waitFor();
+  assert.equal(await unmeasured.count(), 2, "the Internet and the router lines");
+  await routePanel.getByText("La ruta no se puede medir en este equipo").waitFor();
+  assert.equal(await routePanel.getByRole("button", { name: "Medir de nuevo" }).isDisabled(), true);
+  await shoot("envivo-noping", connection);
+  await page.getByRole("button", { name: "English", exact: true }).click();
+  const english = panel("Connection to the server");
+  await english.getByText("Neither the server nor the routers on the way answer pings").waitFor();
+  assert.equal(await english.getByText("cannot be measured on this PC (Windows does not allow pings)").count(), 2);
+  await shoot("envivo-noping-en", english);
+  await page.getByRole("button", { name: "Español", exact: true }).click();
+
+  // Before a server is found, what keeps the route from being measured is what the panel says.
+  const cases = [
+    [(s) => ({ ...s, server: { ...s.server, server: null, route: { busy: false, level: null, unavailable: true } } }), "Windows no deja a VQ Control enviar los pings (ICMP) con los que se mide la ruta."],
+    [(s) => ({ ...s, server: null }), "La vigilancia del servidor está apagada en la configuración de VQ Control (server_watch): la ruta no se mide."],
+    [(s) => ({ ...s, admin: false, server: { ...s.server, server: null, route: { busy: true, level: null } } }), /^Sin permisos de administrador VQ Control no ve el tráfico del juego/],
+    [(s) => ({ ...s, admin: true, server: { ...s.server, server: null, route: { busy: true, level: null } } }), "La ruta se mide sola unos segundos después de entrar a una partida."],
+  ];
+  for (const [change, words] of cases) {
+    shape = change;
+    await routePanel.getByText(words).waitFor();
+  }
+  await shoot("envivo-route-unwatched", routePanel);
   await page.unroute("**/api/metrics*");
 });
 

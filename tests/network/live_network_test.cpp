@@ -102,6 +102,12 @@ TEST(LiveNetwork, TheEnginesTickDrivesTheWatcherAndTheMonitors) {
   fixture.state->server_watch = true;
   EXPECT_EQ(request_route_refresh(), (Json{{"ok", true}}));
   EXPECT_TRUE(fixture.state->route_refresh.load());
+  // Without an ICMP handle the route loop has ended: the request is refused with the reason.
+  fixture.state->route_refresh = false;
+  fixture.state->watch.lock()->icmp_unavailable = true;
+  EXPECT_EQ(request_route_refresh(), (Json{{"ok", false}, {"msg", kNoRouteIcmp}}));
+  EXPECT_FALSE(fixture.state->route_refresh.load());
+  fixture.state->watch.lock()->icmp_unavailable = false;
 }
 
 // A watcher with nothing to watch waits for the change that gives it work, instead of looking again.

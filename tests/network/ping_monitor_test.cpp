@@ -32,6 +32,11 @@ TEST(PingMonitor, FiguresOverTheNewestSixty) {
   EXPECT_EQ(base::json_compact(ping_monitor_stats(lost)),
             R"({"host":"10.0.0.1","last":null,"avg":null,"min":null,"max":null,"jitter":0.0,"loss":100.0,)"
             R"("series":[null,null]})");
+
+  PingMonitor unable("192.168.1.1");
+  unable.unavailable = true;
+  EXPECT_EQ(ping_monitor_stats(unable),
+            (Json{{"host", "192.168.1.1"}, {"unavailable", true}, {"last", nullptr}}));
 }
 
 TEST(PingMonitor, RoundsObeyTheTwoFlags) {

@@ -91,9 +91,11 @@ export function ConnectionTest({ gameRunning }: { gameRunning: boolean }) {
 
   const start = async () => {
     const reply = await post<{ ok?: boolean; msg?: string }>("/api/nettest/start");
-    if (reply.kind !== "ok") return;
+    // A refused start is most often a test begun elsewhere (another window): the panel follows the
+    // test that runs instead of keeping its old result.
+    if (reply.kind !== "ok" && reply.kind !== "failed") return;
     clearTimeout(timer.current);
-    running.current = true;
+    running.current = reply.kind === "ok";
     await read();
   };
 

@@ -22,7 +22,13 @@ function PingLine({ name, stats }: { name: string; stats: PingStats | null | und
           {t("{0} ms · jitter {1} ms · pérdida {2} %", num(stats.avg), num(stats.jitter, 1), num(stats.loss))}
         </span>
       ) : (
-        <span class="muted">{isNumber(stats.loss) ? t("no responde") : t("sin medir todavía")}</span>
+        <span class="muted">
+          {stats.unavailable === true
+            ? t("no se puede medir en este equipo (Windows no deja enviar pings)")
+            : isNumber(stats.loss)
+              ? t("no responde")
+              : t("sin medir todavía")}
+        </span>
       )}
       {isNumber(stats.loss) && <LevelBadge level={lossLevel(stats.loss) ?? "off"} />}
     </div>

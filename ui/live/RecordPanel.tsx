@@ -84,12 +84,17 @@ export function RecordPanel({ s }: { s: Snapshot }) {
                 {Math.ceil(rec.waiting as number)}
               </div>
               <p>
-                {s.game?.running === false
+                {s.game?.running === false && s.fps?.presentmon === false
                   ? t(
-                      "La grabación empieza en {0} s: pon al frente la app que quieras medir.",
+                      "La grabación empieza en {0} s: solo se grabarán los sensores, porque no se pueden leer los FPS.",
                       Math.ceil(rec.waiting as number),
                     )
-                  : t("La grabación empieza en {0} s: vuelve al juego.", Math.ceil(rec.waiting as number))}
+                  : s.game?.running === false
+                    ? t(
+                        "La grabación empieza en {0} s: pon al frente la app que quieras medir.",
+                        Math.ceil(rec.waiting as number),
+                      )
+                    : t("La grabación empieza en {0} s: vuelve al juego.", Math.ceil(rec.waiting as number))}
               </p>
             </>
           ) : (

@@ -33,8 +33,34 @@ function HopRow({ hop, route }: { hop: RouteHop; route: RouteBlock }) {
 
 // The road to the game server, router by router: its rating in words, where the delay begins and
 // what can be done about it, then every hop.
-export function RoutePanel({ route, hasServer }: { route: RouteBlock | undefined; hasServer: boolean }) {
+// Why no route is shown before a server is found: what keeps the route from being measured, when
+// something does.
+function noServerText(watched: boolean, unmeasurable: boolean, admin: boolean | undefined): string {
+  if (!watched)
+    return t(
+      "La vigilancia del servidor está apagada en la configuración de VQ Control (server_watch): la ruta no se mide.",
+    );
+  if (unmeasurable) return t("Windows no deja a VQ Control enviar los pings (ICMP) con los que se mide la ruta.");
+  if (admin === false)
+    return t(
+      "Sin permisos de administrador VQ Control no ve el tráfico del juego ni su servidor, así que la ruta no se mide. Cierra VQ Control con «Salir de VQ Control» y ábrelo de nuevo aceptando el aviso de Windows.",
+    );
+  return t("La ruta se mide sola unos segundos después de entrar a una partida.");
+}
+
+export function RoutePanel({
+  route,
+  hasServer,
+  watched = true,
+  admin,
+}: {
+  route: RouteBlock | undefined;
+  hasServer: boolean;
+  watched?: boolean;
+  admin?: boolean;
+}) {
   const [asked, setAsked] = useState(false);
+  const unmeasurable = route?.unavailable === true;
   const refresh = async () => {
     setAsked(true);
     const reply = await post<{ ok?: boolean }>("/api/route/refresh");
@@ -50,14 +76,19 @@ export function RoutePanel({ route, hasServer }: { route: RouteBlock | undefined
         <h2>{t("Ruta hasta el servidor")}</h2>
         {rated && isNumber(route.time) && <span class="muted">{t("medida {0}", dateTime(route.time))}</span>}
         {hasServer && (
-          <button type="button" class="btn btn-small" disabled={asked || route?.busy === true} onClick={refresh}>
+          <button
+            type="button"
+            class="btn btn-small"
+            disabled={asked || unmeasurable || route?.busy === true}
+            onClick={refresh}
+          >
             {t("Medir de nuevo")}
           </button>
         )}
       </header>
       {!hasServer && (
         <EmptyState icon="plug" title={t("Sin servidor, sin ruta")}>
-          <p>{t("La ruta se mide sola unos segundos después de entrar a una partida.")}</p>
+          <p>{noServerText(watched, unmeasurable, admin)}</p>
         </EmptyState>
       )}
       {hasServer && !rated && route?.unavailable === true && (

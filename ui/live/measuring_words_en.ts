@@ -17,6 +17,8 @@ export const measuringEnglish: Record<string, string> = {
   "No se encontraron los procesos de VQ Control en la lista de Windows.":
     "VQ Control's processes were not found in the Windows process list.",
   "Otras apps de VQ sin abrir: {0}.": "Other VQ apps not open: {0}.",
+  "La grabación empieza en {0} s: solo se grabarán los sensores, porque no se pueden leer los FPS.":
+    "Recording starts in {0} s: only the sensors will be recorded, because the FPS cannot be read.",
   "La grabación empieza en {0} s: pon al frente la app que quieras medir.":
     "The recording starts in {0} s: bring the app you want to measure to the front.",
   "Programa medido": "Measured program",

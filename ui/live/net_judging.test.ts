@@ -15,6 +15,8 @@ test("the connection is judged by its loss first, then its jitter, in the words 
     [{ status: "No se ve el tráfico del juego", error: "No se pudo…", server: null }, "off", /No se ve el tráfico/],
     [withPing({ avg: null, loss: null, series: [] }), "off", /Midiendo el ping/],
     [withPing({ avg: null, loss: null, series: [], unavailable: true }), "off", /Sin ping al servidor/],
+    [withPing({ avg: null, loss: null, series: [], mode: "none" }), "off", /Ni el servidor ni los routers/],
+    [withPing({ avg: null, loss: null, series: [], mode: "direct" }), "off", /Midiendo el ping/],
     [{ status: "En menú / sin partida (sin tráfico de juego)", server: null }, "off", /En menú/],
     [withPing({ avg: 31, jitter: 1.2, loss: 0 }), "good", /estable, ping de 31 ms/],
     [withPing({ avg: 31, jitter: 6, loss: 0 }), "warn", /irregular/],

@@ -80,6 +80,14 @@ function serverVerdict(server: GameServer): Verdict {
       detail: t("{0}. Windows no deja a VQ Control enviar pings (ICMP).", detail),
     };
   }
+  // Neither the server nor any router on the way answered: nothing is probed until the server changes.
+  if (ping.mode === "none") {
+    return {
+      level: "off",
+      title: t("Ni el servidor ni los routers del camino responden al ping"),
+      detail: t("{0}. No se puede medir el ping de esta partida; puede ir bien igualmente.", detail),
+    };
+  }
   // A server just chosen has no reading yet: neither a ping nor a loss.
   if (!isNumber(ping.avg) && !isNumber(ping.loss)) {
     return { level: "off", title: t("Midiendo el ping al servidor…"), detail };

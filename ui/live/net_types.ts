@@ -131,6 +131,7 @@ export interface PingStats {
   max?: Num;
   jitter?: Num;
   loss?: Num;
+  unavailable?: boolean;
 }
 
 export interface PingMonitors {

@@ -3,6 +3,16 @@ export const networkEnglish: Record<string, string> = {
   "{0} ms · jitter {1} ms · pérdida {2} %": "{0} ms · jitter {1} ms · loss {2} %",
   "no responde": "no answer",
   "sin medir todavía": "not measured yet",
+  "La vigilancia del servidor está apagada en la configuración de VQ Control (server_watch): la ruta no se mide.":
+    "Server watching is turned off in the VQ Control configuration (server_watch): the route is not measured.",
+  "Sin permisos de administrador VQ Control no ve el tráfico del juego ni su servidor, así que la ruta no se mide. Cierra VQ Control con «Salir de VQ Control» y ábrelo de nuevo aceptando el aviso de Windows.":
+    "Without administrator rights VQ Control cannot see the game's traffic or its server, so the route is not measured. Close VQ Control with «Quit VQ Control» and open it again, accepting the Windows prompt.",
+  "no se puede medir en este equipo (Windows no deja enviar pings)":
+    "cannot be measured on this PC (Windows does not allow pings)",
+  "Ni el servidor ni los routers del camino responden al ping":
+    "Neither the server nor the routers on the way answer pings",
+  "{0}. No se puede medir el ping de esta partida; puede ir bien igualmente.":
+    "{0}. The ping of this match cannot be measured; it may still run well.",
   "Conexión con el servidor": "Connection to the server",
   "medido en este servidor desde hace {0}": "measured on this server for {0}",
   Ping: "Ping",
