@@ -29,6 +29,17 @@ Json take_install_result(const fs::path& file) {
   return std::move(*result);
 }
 
+// A download that the program's exit or a crash cut short leaves its partial file; no install runs
+// yet when the record is made, so every one of them is a leftover.
+void remove_cut_downloads(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().extension() != ".part") continue;
+    std::error_code ignored;
+    if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+  }
+}
+
 }  // namespace
 
 SharedUpdater make_updater_state(UpdaterSetup setup) {
@@ -46,6 +57,7 @@ SharedUpdater make_updater_state(UpdaterSetup setup) {
   fs::create_directories(folder, ignored);
   read_saved_state(folder / kStateFileName, *state->fields.lock());
   state->result = take_install_result(folder / kResultFileName);
+  remove_cut_downloads(folder);
   return state;
 }
 

@@ -53,6 +53,14 @@ TEST_F(UpdaterStateTest, DamagedFilesGiveDefaults) {
   EXPECT_TRUE(fs::exists(update_folder() / "resultado.json"));
 }
 
+TEST_F(UpdaterStateTest, RemovesTheDownloadAnExitCutShortAndKeepsThePackage) {
+  write(update_folder() / "VQControl_v2.3.108.zip.part", "half");
+  write(update_folder() / "VQControl_v2.3.107.zip", "whole");
+  make();
+  EXPECT_FALSE(fs::exists(update_folder() / "VQControl_v2.3.108.zip.part"));
+  EXPECT_TRUE(fs::exists(update_folder() / "VQControl_v2.3.107.zip"));
+}
+
 TEST_F(UpdaterStateTest, DryRunOnlyForExactlyOne) {
   EXPECT_TRUE(make("1")->dry_run);
   for (const char* value : {"1 ", "true", ""}) EXPECT_FALSE(make(value)->dry_run) << value;
