@@ -16,11 +16,16 @@ std::string start_log_line(std::uint16_t port) {
 
 std::string tray_tooltip() { return fmt::format("{} v{}", kDisplayName, kVersion); }
 
-std::string version_clash_text(std::string_view running_version) {
-  return fmt::format(
-      "Ya hay un VQ Control abierto (v{}) y esta es la v{}.\n\nCiérralo desde su ícono en la bandeja del "
-      "sistema (clic derecho → Salir) y vuelve a abrir VQ Control para usar la versión nueva.",
-      running_version, kVersion);
+std::string version_clash_text(std::string_view running_version, bool tray) {
+  // Without its tray icon the running copy is closed from its window, which opens after this box.
+  constexpr std::string_view kCloseFromTray =
+      "Ciérralo desde su ícono en la bandeja del sistema (clic derecho → Salir) y vuelve a abrir VQ Control "
+      "para usar la versión nueva.";
+  constexpr std::string_view kCloseFromWindow =
+      "Ciérralo con «Salir de VQ Control», abajo a la izquierda de su ventana, y vuelve a abrir VQ Control "
+      "para usar la versión nueva.";
+  return fmt::format("Ya hay un VQ Control abierto (v{}) y esta es la v{}.\n\n{}", running_version, kVersion,
+                     tray ? kCloseFromTray : kCloseFromWindow);
 }
 
 }  // namespace vq::app

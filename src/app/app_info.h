@@ -28,8 +28,9 @@ std::string start_log_line(std::uint16_t port);
 // The tray icon's tooltip: "VQ Control v2.3.107".
 std::string tray_tooltip();
 
-// The message box shown when a running copy has another version.
-std::string version_clash_text(std::string_view running_version);
+// The message box shown when a running copy has another version; `tray` whether that copy shows its
+// tray icon, which the box then sends the player to.
+std::string version_clash_text(std::string_view running_version, bool tray);
 
 inline constexpr std::string_view kAdminWarning =
     "Aviso: sin permisos de administrador. FPS (PresentMon) y algunas correcciones no funcionarán.";

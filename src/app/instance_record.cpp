@@ -37,11 +37,24 @@ bool record_is_of_process(const std::optional<base::Json>& record, std::uint32_t
 
 bool answer_is_ours(std::string_view answer) { return answer.find(kDisplayName) != std::string_view::npos; }
 
-bool show_was_refused(std::string_view answer) {
+namespace {
+
+// The reply's body read as JSON; nothing without a body or when it is not JSON.
+std::optional<base::Json> answer_body(std::string_view answer) {
   const std::size_t head_end = answer.find("\r\n\r\n");
-  if (head_end == std::string_view::npos) return false;
-  const std::optional<base::Json> body = base::parse_json(answer.substr(head_end + 4));
-  return body && body->is_object() && base::json_bool(base::json_member(*body, "ok")) == false;
+  if (head_end == std::string_view::npos) return std::nullopt;
+  return base::parse_json(answer.substr(head_end + 4));
 }
+
+bool body_says_false(std::string_view answer, std::string_view key) {
+  const std::optional<base::Json> body = answer_body(answer);
+  return body && body->is_object() && base::json_bool(base::json_member(*body, key)) == false;
+}
+
+}  // namespace
+
+bool show_was_refused(std::string_view answer) { return body_says_false(answer, "ok"); }
+
+bool answer_says_no_tray(std::string_view answer) { return body_says_false(answer, "tray"); }
 
 }  // namespace vq::app

@@ -32,4 +32,8 @@ bool answer_is_ours(std::string_view answer);
 // The running copy answered `/api/show` that it could not show its window: a body {ok: false}.
 bool show_was_refused(std::string_view answer);
 
+// The running copy answered `/api/version` that it shows no tray icon: a body with `tray` false. An
+// older copy that does not say counts as one with its icon.
+bool answer_says_no_tray(std::string_view answer);
+
 }  // namespace vq::app

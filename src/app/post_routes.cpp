@@ -24,6 +24,7 @@
 #include "app/sessions_api.h"
 #include "app/tweaks_routes.h"
 #include "app/update_routes.h"
+#include "base/json_lookup.h"
 
 namespace vq::app {
 namespace {
@@ -60,8 +61,17 @@ bool has_overlay_window(const ServerContext& context) {
 bool has_quit(const ServerContext& context) { return static_cast<bool>(context.on_exit); }
 bool always(const ServerContext&) { return true; }
 
+// Without the tray icon a start with Windows opens nothing the player can see: the reply says so
+// instead of promising the tray.
+constexpr std::string_view kStartsWithoutTray = "VQ Control se abrirá sin ventana al iniciar Windows.";
+
 HttpReply set_autostart(const PostCall& call) {
-  return post_reply(call, call.context.actions.set_startup_enabled(body_flag(call.body, "on")));
+  const bool on = body_flag(call.body, "on");
+  base::Json reply = call.context.actions.set_startup_enabled(on);
+  const bool tray = !call.context.actions.tray_shown || call.context.actions.tray_shown();
+  if (on && !tray && base::json_bool(base::json_member(reply, "ok")) == true)
+    reply["msg"] = kStartsWithoutTray;
+  return post_reply(call, std::move(reply));
 }
 
 // The page reports its own errors into the program log.

@@ -110,7 +110,9 @@ bool hand_over_to_running_copy(const LaunchOptions& options) {
   if (!answer || !answer_is_ours(*answer)) return false;
   if (options.startup) return true;
   if (recorded->version && *recorded->version != kVersion) {
-    core::message_box(version_clash_text(*recorded->version), kDisplayName);
+    const auto told = ask_running_instance(recorded->port, "/api/version");
+    core::message_box(version_clash_text(*recorded->version, !told || !answer_says_no_tray(*told)),
+                      kDisplayName);
   }
   // A copy that could not show its window is treated as one that did not answer.
   const auto shown = ask_running_instance(recorded->port, "/api/show");

@@ -32,6 +32,24 @@ TEST_F(PostRoutesTest, AutostartTakesTheFlagOn) {
             "{\"ok\":true,\"enabled\":false}");
 }
 
+TEST_F(PostRoutesTest, AutostartWithoutTheTrayPromisesNoTray) {
+  context.actions.set_startup_enabled = [](bool on) {
+    return base::Json{{"ok", true},
+                      {"msg", "VQ Control se abrirá en la bandeja del sistema al iniciar Windows."},
+                      {"enabled", on}};
+  };
+  for (const bool tray : {true, false}) {
+    context.actions.tray_shown = [tray] { return tray; };
+    const base::Json on =
+        base::Json::parse(route_request(post_with_token("/api/autostart", "{\"on\":true}"), context).body);
+    EXPECT_EQ(on["msg"], tray ? "VQ Control se abrirá en la bandeja del sistema al iniciar Windows."
+                              : "VQ Control se abrirá sin ventana al iniciar Windows.");
+  }
+  const base::Json off =
+      base::Json::parse(route_request(post_with_token("/api/autostart", "{\"on\":false}"), context).body);
+  EXPECT_EQ(off["msg"], "VQ Control se abrirá en la bandeja del sistema al iniciar Windows.");
+}
+
 TEST_F(PostRoutesTest, ClientLogCutsByCharacters) {
   std::string message;
   for (int i = 0; i < 1000; ++i) message += "\xC3\xA9";  // é, two bytes each

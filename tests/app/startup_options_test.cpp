@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_info.h"
+#include "app/instance_record.h"
 #include "app/launch_options.h"
 
 namespace vq::app {
@@ -92,9 +93,17 @@ TEST(StartupTexts, NameTheVersion) {
   EXPECT_EQ(version_line().back(), '\n');
   EXPECT_NE(start_log_line(8765).find(") en marcha · http://127.0.0.1:8765/"), std::string::npos);
   EXPECT_EQ(tray_tooltip(), "VQ Control v2.3.107");
-  EXPECT_EQ(version_clash_text("2.3.100").rfind(
-                "Ya hay un VQ Control abierto (v2.3.100) y esta es la v2.3.107.", 0),
-            0u);
+  for (const bool tray : {true, false}) {
+    const std::string box = version_clash_text("2.3.100", tray);
+    EXPECT_EQ(box.rfind("Ya hay un VQ Control abierto (v2.3.100) y esta es la v2.3.107.\n\n", 0), 0u);
+    EXPECT_EQ(box.find("bandeja") != std::string::npos, tray) << box;
+    EXPECT_EQ(box.find("«Salir de VQ Control»") != std::string::npos, !tray) << box;
+  }
+  EXPECT_TRUE(answer_says_no_tray("HTTP/1.0 200 OK\r\n\r\n{\"version\":\"2.3.100\",\"tray\":false}"));
+  for (const char* answer : {"HTTP/1.0 200 OK\r\n\r\n{\"version\":\"2.3.100\"}",
+                             "HTTP/1.0 200 OK\r\n\r\n{\"tray\":true}", "HTTP/1.0 404\r\n\r\n<html>", ""}) {
+    EXPECT_FALSE(answer_says_no_tray(answer)) << answer;
+  }
 }
 
 }  // namespace
