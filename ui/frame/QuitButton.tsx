@@ -3,8 +3,10 @@ import { useEffect, useState } from "preact/hooks";
 import { get, post } from "../shared/api";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
 import { Icon } from "../shared/Icon";
+import type { Snapshot } from "../shared/snapshot";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
+import { snapshot } from "./poller";
 
 // The program's version, and whether its tray icon shows: it does not with --no-tray, nor when the
 // configuration turns it off.
@@ -16,13 +18,23 @@ export interface VersionReply {
 // Set once the program said it is ending: the window then says so instead of waiting for it.
 export const programEnded = signal(false);
 
+// What the quit takes away besides the measuring: the tray icon and the overlay, each only while there.
+function quitSentence(tray: boolean, s: Snapshot): string {
+  const overlay = s.overlay?.on === true;
+  if (tray && overlay)
+    return t("Se cierra del todo, también el icono de la bandeja y el overlay, y deja de medir el juego.");
+  if (tray) return t("Se cierra del todo, también el icono de la bandeja, y deja de medir el juego.");
+  if (overlay) return t("Se cierra del todo, también el overlay, y deja de medir el juego.");
+  return t("Se cierra del todo y deja de medir el juego.");
+}
+
 // Ends the whole program, tray icon and overlay included, after asking. What the exit puts back is
 // only what was changed for the time of play; the tray is named only while there is one.
 export function QuitButton() {
   const [asking, setAsking] = useState(false);
-  const [tray, setTray] = useState(false);
+  // Unknown until the program answers: asked when the window opens, so the dialog rarely waits for it.
+  const [tray, setTray] = useState<boolean | null>(null);
   useEffect(() => {
-    if (!asking) return;
     let alive = true;
     void get<VersionReply>("/api/version").then((reply) => {
       if (alive && reply.kind === "ok") setTray(reply.data.tray === true);
@@ -31,6 +43,7 @@ export function QuitButton() {
       alive = false;
     };
   }, [asking]);
+  const s = snapshot.value;
   const quit = async () => {
     const reply = await post<{ ok?: boolean }>("/api/quit");
     if (reply.kind === "ok") programEnded.value = true;
@@ -50,11 +63,7 @@ export function QuitButton() {
             if (yes) void quit();
           }}
         >
-          <p>
-            {tray
-              ? t("Se cierra del todo, también el icono de la bandeja y el overlay, y deja de medir el juego.")
-              : t("Se cierra del todo, también el overlay, y deja de medir el juego.")}
-          </p>
+          {tray !== null && <p>{quitSentence(tray, s)}</p>}
           <p>
             {t(
               "Lo que se cambia solo mientras juegas vuelve a como estaba: el reloj de Windows, las afinidades del streaming, las apps frenadas o cerradas, las notificaciones silenciadas y los servicios en pausa. Lo demás que cambiaste en Optimizar se queda como está.",

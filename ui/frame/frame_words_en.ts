@@ -7,12 +7,17 @@ export const frameEnglish: Record<string, string> = {
     "It closes completely, the tray icon and the overlay too, and stops measuring the game.",
   "Se cierra del todo, también el overlay, y deja de medir el juego.":
     "It closes completely, the overlay too, and stops measuring the game.",
+  "Se cierra del todo, también el icono de la bandeja, y deja de medir el juego.":
+    "It closes completely, the tray icon too, and stops measuring the game.",
+  "Se cierra del todo y deja de medir el juego.": "It closes completely and stops measuring the game.",
   "Lo que se cambia solo mientras juegas vuelve a como estaba: el reloj de Windows, las afinidades del streaming, las apps frenadas o cerradas, las notificaciones silenciadas y los servicios en pausa. Lo demás que cambiaste en Optimizar se queda como está.":
     "What is changed only while you play goes back as it was: the Windows timer, the streaming affinities, the slowed-down or closed apps, the silenced notifications and the paused services. Everything else you changed in Optimize stays as it is.",
   "VQ Control se cerró": "VQ Control has closed",
   "Puedes cerrar esta ventana. Para volver, abre VQ Control desde su acceso directo.":
     "You can close this window. To come back, open VQ Control from its shortcut.",
   Programa: "Program",
+  "No se pudo volver a leer si VQ Control se abre con Windows: el interruptor muestra lo último leído.":
+    "Could not read again whether VQ Control opens with Windows: the switch shows what was last read.",
   "Versión {0}": "Version {0}",
   "Leyendo si VQ Control se abre con Windows…": "Reading whether VQ Control opens with Windows…",
   "No se pudo leer si VQ Control se abre con Windows.": "Could not read whether VQ Control opens with Windows.",

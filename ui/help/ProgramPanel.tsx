@@ -16,19 +16,23 @@ import {
 
 export type { StartupState } from "./program_state";
 
+function ReadFailed({ text }: { text: string }) {
+  return (
+    <div class="program-startup-failed">
+      <p>{text}</p>
+      <button type="button" class="btn" disabled={reading.value} onClick={() => void readStartup()}>
+        {t("Reintentar")}
+      </button>
+    </div>
+  );
+}
+
 function StartupSwitch() {
   const current = startup.value;
   const wanted = switchingTo.value;
   if (current === null) {
     if (!readFailed.value) return <Progress label={t("Leyendo si VQ Control se abre con Windows…")} />;
-    return (
-      <div class="program-startup-failed">
-        <p>{t("No se pudo leer si VQ Control se abre con Windows.")}</p>
-        <button type="button" class="btn" disabled={reading.value} onClick={() => void readStartup()}>
-          {t("Reintentar")}
-        </button>
-      </div>
-    );
+    return <ReadFailed text={t("No se pudo leer si VQ Control se abre con Windows.")} />;
   }
   const hint =
     wanted === null
@@ -39,13 +43,23 @@ function StartupSwitch() {
         ? t("Activando el inicio con Windows…")
         : t("Quitando el inicio con Windows…");
   return (
-    <Switch
-      label={t("Abrir VQ Control al iniciar Windows")}
-      hint={hint}
-      checked={current.enabled === true}
-      disabled={wanted !== null}
-      onChange={(on) => void changeStartup(on)}
-    />
+    <>
+      <Switch
+        label={t("Abrir VQ Control al iniciar Windows")}
+        hint={hint}
+        checked={current.enabled === true}
+        disabled={wanted !== null}
+        onChange={(on) => void changeStartup(on)}
+      />
+      {/* The tray menu may have changed it since: the switch shows only what the last good read found. */}
+      {readFailed.value && wanted === null && (
+        <ReadFailed
+          text={t(
+            "No se pudo volver a leer si VQ Control se abre con Windows: el interruptor muestra lo último leído.",
+          )}
+        />
+      )}
+    </>
   );
 }
 
