@@ -61,7 +61,7 @@ HttpReply record_start_route(const PostCall& call) {
 }
 
 HttpReply record_stop_route(const PostCall& call) {
-  return post_reply(call, call.context.captures.record_stop());
+  return post_reply(call, call.context.captures.record_stop(body_flag(call.body, "cancel")));
 }
 
 bool has_capture_detail(const ServerContext& context) { return static_cast<bool>(context.captures.load); }

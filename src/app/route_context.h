@@ -81,7 +81,7 @@ struct CaptureActions {
   std::function<base::Json()> remove_all;                                // /api/capture/delete_all
   std::function<base::Json(const std::string& id, const base::Json& name)> rename;
   std::function<base::Json(const base::Json& body)> record_start;
-  std::function<base::Json()> record_stop;
+  std::function<base::Json(bool cancel)> record_stop;
 };
 
 // The live monitoring's actions: the recording hotkey, the preferences, freeing frame capture

@@ -47,7 +47,10 @@ CaptureActions capture_actions(const common::SharedBackend& backend) {
     return recorder::rename_capture(recorder(), id, name);
   };
   actions.record_start = [backend](const base::Json& body) { return api_record_start(*backend, body); };
-  actions.record_stop = [recorder] { return recorder::handle_record_stop(recorder()); };
+  actions.record_stop = [recorder](bool cancel) {
+    return recorder::handle_record_stop(recorder(),
+                                        cancel ? recorder::StopChoice::cancel : recorder::StopChoice::keep);
+  };
   return actions;
 }
 

@@ -161,11 +161,10 @@ Json stop_recording(Recorder& recorder, Recording recording, bool stopped_manual
 
   if (const auto error = write_capture_gz(recorder, id, capture)) {
     const std::string msg = "No se pudo guardar la captura: " + write_error_text(error);
-    if (!stopped_manually) {
-      // Nobody waits for the reply of a recording that ends by itself: the record panel tells it.
-      core::log_line("grabación: " + msg);
-      recorder.state.lock()->failed_save = msg;
-    }
+    // Nobody reads the reply of a recording that ends by itself or by the hotkey: the record panel
+    // tells every failed save until the next recording.
+    core::log_line("grabación: " + msg);
+    recorder.state.lock()->failed_save = msg;
     Json reply = Json::object();
     reply["ok"] = false;
     reply["msg"] = msg;

@@ -18,7 +18,8 @@ base::Json build_capture(const Recording& recording, const std::string& id, bool
 
 // Saves a recording already taken out of the recorder: writes the capture and its index entry,
 // keeps the folder within its size limit and remembers the capture as the last one. The reply
-// {ok, msg, id}; when the capture cannot be written, {ok: false, msg} and nothing is deleted.
+// {ok, msg, id}; when the capture cannot be written, {ok: false, msg}, nothing is deleted, and the
+// message stays in the recorder's `failed_save`.
 base::Json stop_recording(Recorder& recorder, Recording recording, bool stopped_manually);
 
 }  // namespace vq::recorder

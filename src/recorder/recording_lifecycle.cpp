@@ -83,7 +83,7 @@ Json recorder_status(Recorder& recorder) {
 
 bool is_recording(Recorder& recorder) { return recorder.state.lock()->recording.has_value(); }
 
-Json handle_record_stop(Recorder& recorder) {
+Json handle_record_stop(Recorder& recorder, StopChoice choice) {
   const double now = recorder.clock();
   std::optional<Recording> recording;
   {
@@ -99,7 +99,7 @@ Json handle_record_stop(Recorder& recorder) {
   }
   // Stopped during its countdown, the recording never took a frame or a sample: a capture of it
   // would be an empty row in the list, so nothing is kept.
-  if (now < recording->start_time) {
+  if (choice == StopChoice::cancel || now < recording->start_time) {
     reply["ok"] = true;
     reply["msg"] = std::string(kCancelled);
     return reply;

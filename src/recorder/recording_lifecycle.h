@@ -21,8 +21,12 @@ base::Json recorder_status(Recorder& recorder);
 // Whether a recording is held, scheduled or running.
 bool is_recording(Recorder& recorder);
 
+// What the player's stop asks: keep what was recorded, or cancel ("Cancelar" in the countdown).
+enum class StopChoice { keep, cancel };
+
 // The user's stop: saves the recording held, or says there is none. A recording stopped before its
-// start is dropped unsaved, and the reply says so.
-base::Json handle_record_stop(Recorder& recorder);
+// start, or cancelled, is dropped unsaved, and the reply says so: the countdown's "Cancelar" keeps
+// nothing also when its request arrives just after the recording began.
+base::Json handle_record_stop(Recorder& recorder, StopChoice choice = StopChoice::keep);
 
 }  // namespace vq::recorder

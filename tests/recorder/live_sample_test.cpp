@@ -131,8 +131,21 @@ TEST_F(LiveSample, TheSetDurationEndsAndSavesTheRecording) {
   EXPECT_EQ(heard_, (std::vector<std::string>{"start", "stop"}));
 }
 
-// Nobody waits for the reply of a recording that ends by itself: a failed save shows in the
-// recorder's status until the next recording starts sampling.
+// Nobody reads the reply of a stop by the hotkey: its failed save shows in the recorder's status, as
+// the one of a recording that ends by itself below.
+TEST_F(LiveSample, AFailedSaveOfAStopIsKeptForTheRecordPanel) {
+  sample_at(1, Json::object());
+  const std::string id = core::format_local_time(kStart, "%Y%m%d_%H%M%S");
+  std::filesystem::create_directories(folder() / (id + ".json.gz") / "inside");
+  now_ = kStart + 5;
+  EXPECT_EQ(handle_record_stop(*recorder_)["ok"], false);
+  const Json status = recorder_status(*recorder_);
+  ASSERT_TRUE(status.contains("failed")) << status;
+  EXPECT_TRUE(status["failed"].get<std::string>().starts_with("No se pudo guardar la captura: ")) << status;
+}
+
+// A failed save at the set length shows in the recorder's status until the next recording starts
+// sampling.
 TEST_F(LiveSample, AFailedSaveAtTheSetLengthIsKeptForTheRecordPanel) {
   recorder_->state.lock()->recording->duration_set = 60.0;
   sample_at(1, Json::object());

@@ -96,6 +96,13 @@ TEST_F(RecordingLifecycle, AStopDuringTheCountdownCancelsWithoutSaving) {
   EXPECT_TRUE(recorder_status(*recorder_)["last"].is_null());
   EXPECT_TRUE(std::filesystem::is_empty(folder())) << "no capture file and no index entry";
 
+  // "Cancelar" pressed in the countdown's last moment reaches a recording that has just begun.
+  start(10);
+  now_ = kStart + 10.4;
+  record_frame(*recorder_, frame(std::nullopt));
+  EXPECT_EQ(handle_record_stop(*recorder_, StopChoice::cancel), cancelled);
+  EXPECT_TRUE(std::filesystem::is_empty(folder()));
+
   // Once the countdown is over the stop saves, even before the first frame arrives.
   start(10);
   now_ = kStart + 10;

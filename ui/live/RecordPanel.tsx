@@ -63,7 +63,8 @@ export function RecordPanel({ s }: { s: Snapshot }) {
     return reply;
   };
   const start = () => act("/api/record/start", { duration: chosenLength, delay: chosenDelay, name: name.trim() });
-  const stop = () => act("/api/record/stop");
+  // "Cancelar" keeps nothing, also when the countdown ends while its request is on the way.
+  const stop = () => act("/api/record/stop", waiting ? { cancel: true } : {});
   const changeKey = async () => {
     const reply = await act("/api/hotkey", { hotkey: hotkey ?? rec.hotkey ?? "" });
     if (reply.kind === "ok") setHotkey(null);
