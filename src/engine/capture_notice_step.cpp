@@ -42,6 +42,12 @@ void capture_notice_step(const EngineState& state, const Tick& tick) {
   const bool active = tick.active() && base::json_bool(base::json_member(status, "recording")) == true &&
                       !(waiting && *waiting > 0) && state.targets.game.has_value();
   overlay::ProgressValues& values = overlay::progress_values();
+  // Neither its text nor its seconds may mix into a DLSS measurement's progress: the capture's
+  // notice is shown again once the measurement has hidden its own.
+  if (values.measuring.load()) {
+    shown = false;
+    return;
+  }
   switch (overlay::capture_notice_change(shown, active)) {
     case overlay::CaptureNoticeChange::show:
       values.capture.store(true);

@@ -11,6 +11,7 @@ void follow_progress(const gamesettings::DlssProgress& progress) {
   overlay::ProgressValues& values = overlay::progress_values();
   switch (progress.action) {
     case Action::show:
+      values.measuring.store(true);
       values.capture.store(false);
       values.target_s.store(progress.target_s);
       values.elapsed_s.store(progress.recorded_s);
@@ -21,6 +22,7 @@ void follow_progress(const gamesettings::DlssProgress& progress) {
       values.elapsed_s.store(progress.recorded_s);
       break;
     case Action::hide:
+      values.measuring.store(false);
       overlay::show_progress_notice(std::nullopt);
       break;
     case Action::none:

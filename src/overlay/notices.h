@@ -53,6 +53,9 @@ struct ProgressValues {
   std::atomic<std::uint32_t> target_s{0};   // 90 for the DLSS measurement, 0 for a capture
   std::atomic<std::uint32_t> elapsed_s{0};  // seconds done
   std::atomic<bool> capture{false};         // the activity is a capture
+  // A DLSS measurement shows its progress: the window is its own until it hides it, also while a
+  // capture runs, whose notice comes back afterwards.
+  std::atomic<bool> measuring{false};
 };
 
 // What a window draws, in the player's language: with English chosen every text goes through the
