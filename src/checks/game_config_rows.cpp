@@ -37,9 +37,8 @@ constexpr std::string_view kSettingsFilesHint =
     "s.1.0.cod25.txt0/.txt1 (Black Ops 7) · s.1.0.cod26.txt (Modern Warfare 4)";
 constexpr std::string_view kFileNotFoundDetail =
     "Se busca en %LOCALAPPDATA%\\Activision\\Call of Duty\\Players y en Documentos\\Call of Duty\\players. "
-    "Abre ese juego una vez (o elige el otro en Inicio, en «Ajustes del juego que se revisan y optimizan»), "
-    "o "
-    "indica la ruta en config.json (game_config_file).";
+    "Abre ese juego una vez (o, si el otro juego ya tiene el suyo, elígelo en Inicio, en «Ajustes del juego "
+    "que se revisan y optimizan»), o indica la ruta en config.json (game_config_file).";
 
 struct ManualSetting {
   std::string_view name;

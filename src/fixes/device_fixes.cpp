@@ -92,6 +92,10 @@ base::Json qos_item(const std::vector<std::string>& names) {
   return item;
 }
 
+// A script that stopped part way left what it made: the player learns that the change point is real.
+constexpr std::string_view kSomeQosPoliciesMade =
+    " Algunas políticas sí se crearon y quedan en el historial de cambios para deshacerlas.";
+
 FixOutcome run_qos_dscp(FixContext& context) {
   // A script that stopped part way, or a program ended while it ran, may have made some policies: all
   // five are recorded before it runs, so that the revert removes whatever exists. A whole run makes
@@ -102,9 +106,11 @@ FixOutcome run_qos_dscp(FixContext& context) {
   if (outcome.error) {
     // Without the rights the script stops at its first command, before any policy is made; and with
     // no policy left in Windows the revert would have nothing to remove. Either way nothing changed.
-    if (*outcome.error == kPermissionRefused || !any_qos_policy_exists(context))
+    if (*outcome.error == kPermissionRefused || !any_qos_policy_exists(context)) {
       context.history.retract_item(ahead);
-    return base::failure(*outcome.error);
+      return base::failure(*outcome.error);
+    }
+    return base::failure(*outcome.error + std::string(kSomeQosPoliciesMade));
   }
   return fix_reply(
       true, "Políticas QoS de Windows (DSCP 46 · UDP) creadas para los juegos (con respaldo para deshacer).");

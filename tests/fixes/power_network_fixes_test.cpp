@@ -134,7 +134,10 @@ TEST_F(FixTest, AQosScriptThatMadeNothingLeavesNoChangeAndOneStoppedPartWayIsUnd
   EXPECT_TRUE(history_->document().snapshot()["events"].empty());
 
   machine_.qos_allowed = 2;
-  EXPECT_EQ(fix_point("qos_dscp")["msg"], "Error: New-NetQosPolicy : The policy store is busy.");
+  EXPECT_EQ(
+      fix_point("qos_dscp")["msg"],
+      "Error: New-NetQosPolicy : The policy store is busy. Algunas políticas sí se crearon y quedan en el "
+      "historial de cambios para deshacerlas.");
   EXPECT_EQ(machine_.qos.size(), 2u);
   const Json events = history_->document().snapshot()["events"];
   ASSERT_EQ(events.size(), 1u);
