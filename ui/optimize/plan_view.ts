@@ -202,6 +202,8 @@ export type PlanChangeKind = keyof PlanStatus;
 const shownRuns: Record<PlanChangeKind, number> = { apply: 0, reapply: 0 };
 
 export function unseenResult<K extends PlanChangeKind>(kind: K, run: PlanStatus[K]): PlanStatus[K]["result"] {
+  // Fewer runs than this page saw: the program was started again and counts from 0.
+  if (run.run < shownRuns[kind]) shownRuns[kind] = 0;
   return !run.running && run.run > shownRuns[kind] ? run.result : null;
 }
 
