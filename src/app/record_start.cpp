@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/backend_start.h"
 #include "app/body_values.h"
 #include "app/machine_routes.h"
 #include "app/prefs_api.h"
@@ -163,8 +164,10 @@ base::Json api_record_start(common::Backend& backend, const base::Json& body, Re
   base::Json reply = install_recording(recorder, request, std::move(context));
   if (reply["ok"] == true && !running) {
     const base::Json snapshot = backend.live->snapshot.snapshot();
-    const bool no_frames =
-        base::json_bool(base::json_member(base::json_member(snapshot, "fps"), "presentmon")) == false;
+    // A tick that nobody asked for in full carries no `fps`: then the start's own finding counts.
+    const std::optional<bool> presentmon =
+        base::json_bool(base::json_member(base::json_member(snapshot, "fps"), "presentmon"));
+    const bool no_frames = presentmon ? !*presentmon : !started_presentmon_path();
     const std::optional<std::string> app = measured_app(snapshot);
     const std::string suffix = no_frames ? std::string(kSensorsOnlySuffix)
                                : app     ? fmt::format(fmt::runtime(kAppMeasuredSuffix), *app)

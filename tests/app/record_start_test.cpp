@@ -68,6 +68,7 @@ TEST_F(RecordStartTest, AnEmptyBodyRecordsAtOnceUntilStopped) {
 }
 
 TEST_F(RecordStartTest, ADelayIsScheduledAndAClosedGameIsSaid) {
+  common::publish_snapshot(*fixture.view, Json{{"fps", {{"presentmon", true}}}});
   const Json reply = api_record_start(*fixture.backend, Json{{"delay", 10}, {"duration", "90"}});
   EXPECT_EQ(reply["msg"], std::string("Grabación programada.") + std::string(kNotRunningSuffix));
   EXPECT_EQ(recorder.state.lock()->recording->start_time, *fixture.clock + 10);
@@ -79,6 +80,7 @@ TEST_F(RecordStartTest, ADelayIsScheduledAndAClosedGameIsSaid) {
 TEST_F(RecordStartTest, WithoutTheGameTheAppMeasuredInFrontIsNamed) {
   common::publish_snapshot(*fixture.view,
                            Json{{"game", {{"running", false}}},
+                                {"fps", {{"presentmon", true}}},
                                 {"app", {{"running", true}, {"name", "notepad.exe"}, {"pid", 7}}}});
   const Json reply = api_record_start(*fixture.backend, Json::object());
   EXPECT_EQ(reply["msg"],

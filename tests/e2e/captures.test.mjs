@@ -74,11 +74,13 @@ test("a recording started by its route is saved, listed, opened, renamed, export
   assert.deepEqual(await gone.json(), { error: "no existe" });
 });
 
+// This PC's program has no PresentMon in its tools: a recording keeps the sensors alone, and its
+// start says so.
 test("a recording stopped in its countdown keeps nothing and says it was cancelled", async () => {
   const scheduled = await post("/api/record/start", { duration: 30, delay: 10 });
   assert.equal(
     scheduled.msg,
-    "Grabación programada. (el juego no está abierto: se grabarán los sensores, y los FPS de la app que tengas al frente si los da.)",
+    "Grabación programada. (el juego no está abierto y no se pueden leer los FPS: solo se grabarán los sensores.)",
   );
   await waitFor(async () => (await metrics()).rec?.waiting > 0, "the countdown");
   assert.deepEqual(await post("/api/record/stop"), { ok: true, msg: "Grabación cancelada: no se guardó nada." });
@@ -100,7 +102,7 @@ test("an English page gets the recording's answers in English", async () => {
   const scheduled = await postEnglish("/api/record/start", { delay: 10 });
   assert.equal(
     scheduled.msg,
-    "Recording scheduled. (the game is not open: the sensors will be recorded, and the FPS of the app in front if it gives them.)",
+    "Recording scheduled. (the game is not open and the FPS cannot be read: only the sensors will be recorded.)",
   );
   assert.deepEqual(await postEnglish("/api/record/stop"), { ok: true, msg: "Recording cancelled: nothing was kept." });
 });
