@@ -94,7 +94,8 @@ std::string write_error_text(const std::error_code& error) {
 
 std::string saved_message(const std::string& name, std::size_t frames, std::size_t deleted,
                           std::int64_t max_mb) {
-  std::string msg = "Captura guardada: " + name + " (" + std::to_string(frames) + " cuadros).";
+  std::string msg =
+      "Captura guardada: " + name + " (" + base::counted_text(frames, "1 cuadro", "{} cuadros") + ").";
   if (deleted > 0) {
     msg += " " +
            base::counted_text(deleted, "Se borró 1 captura antigua", "Se borraron {} capturas antiguas") +

@@ -102,8 +102,14 @@ std::error_code write_capture_gz(Recorder& recorder, std::string_view id, const 
   std::string text;
   base::py_json_dumps(capture, base::kCaptureItemSeparator, base::kCaptureKeySeparator, text);
   const std::filesystem::path file = folder_file(recorder, id, kCaptureExtension);
-  if (const auto error = core::write_file_staged(file, staged_beside(file), base::gzip_compress(text)))
+  const std::filesystem::path staged = staged_beside(file);
+  if (const auto error = core::write_file_staged(file, staged, base::gzip_compress(text))) {
+    // A capture that could not be saved is told as lost: its whole staged copy would stay in the
+    // folder for good, never listed and never counted against the folder's limit.
+    std::error_code ignored;
+    std::filesystem::remove(staged, ignored);
     return error;
+  }
   std::error_code ignored;
   std::filesystem::remove(folder_file(recorder, id, kPlainCaptureExtension), ignored);
   refresh_index_entry(recorder, id, capture);
