@@ -1,5 +1,7 @@
 #include "home/plan_apply_state.h"
 
+#include <chrono>
+
 namespace vq::home {
 namespace {
 
@@ -44,7 +46,13 @@ base::Json PlanChangeRuns::status() const {
   base::Json reply = base::Json::object();
   reply["apply"] = slot_json(state->apply.running, state->apply.run, state->apply.result);
   reply["reapply"] = slot_json(state->reapply.running, state->reapply.run, state->reapply.result);
+  reply["since"] = since_;
   return reply;
+}
+
+std::int64_t PlanChangeRuns::made_at() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 base::Json apply_busy_reply() {

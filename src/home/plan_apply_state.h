@@ -23,8 +23,10 @@ class PlanChangeRuns {
   // `change` is not called and `busy_reply` is answered instead, leaving the state as it was.
   base::Json run(PlanChangeKind kind, const std::function<base::Json()>& change, base::Json busy_reply);
 
-  // {apply: {running, run, result}, reapply: {...}}: `run` counts the changes started, so the page
-  // tells one result from the next; `result` is null until one ended.
+  // {apply: {running, run, result}, reapply: {...}, since}: `run` counts the changes started, so the
+  // page tells one result from the next; `result` is null until one ended. `since` is when this record
+  // was made (Unix seconds): the counts start again with each run of the program, and a window opened
+  // again tells by it whether a result it remembers having shown is this run's.
   base::Json status() const;
 
  private:
@@ -42,6 +44,9 @@ class PlanChangeRuns {
   }
 
   base::Guarded<State> state_;
+  const std::int64_t since_ = made_at();
+
+  static std::int64_t made_at();
 };
 
 // The busy answers, each in the form of its request's reply.

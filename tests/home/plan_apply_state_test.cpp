@@ -14,6 +14,7 @@ using base::Json;
 TEST(PlanChangeRuns, RefusesASecondChangeAndKeepsTheLastResult) {
   PlanChangeRuns runs;
   EXPECT_EQ(runs.status()["apply"], (Json{{"running", false}, {"run", 0}, {"result", nullptr}}));
+  EXPECT_GT(runs.status()["since"].get<std::int64_t>(), 1'700'000'000);
 
   bool nested_started = false;
   const Json reply = runs.run(

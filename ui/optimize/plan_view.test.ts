@@ -146,6 +146,7 @@ test("a change's result is shown once: when it ends, or on return when it ended 
   // The kinds are apart.
   assert.equal(unseenResult("apply", { running: false, run: 1, result: null }), null);
   // The program started again counts from 0: its first change is new to the page.
-  markShown("reapply", { running: false, run: 2, result: ended });
-  assert.deepEqual(unseenResult("reapply", { running: false, run: 1, result: ended }), ended);
+  markShown("reapply", { running: false, run: 2, result: ended, since: 100 });
+  assert.equal(unseenResult("reapply", { running: false, run: 2, result: ended, since: 100 }), null);
+  assert.deepEqual(unseenResult("reapply", { running: false, run: 1, result: ended, since: 200 }), ended);
 });

@@ -183,32 +183,70 @@ export interface ReapplyResult {
 }
 
 // One kind of change of the plan as the program keeps it: whether one runs now, how many were
-// started, and how the last one ended.
+// started, and how the last one ended. `since` is the program run's own mark, copied from the status.
 export interface PlanRun<T> {
   running: boolean;
   run: number;
   result: T | null;
+  since?: number;
 }
 
 export interface PlanStatus {
   apply: PlanRun<ApplyResult>;
   reapply: PlanRun<ReapplyResult>;
+  since?: number;
 }
 
-export type PlanChangeKind = keyof PlanStatus;
+export type PlanChangeKind = "apply" | "reapply";
 
-// The last run of each kind whose result the player saw on this page. A change that ended while the
-// player was elsewhere is shown on return; one already seen is not brought back on every visit.
-const shownRuns: Record<PlanChangeKind, number> = { apply: 0, reapply: 0 };
+// The last run of each kind whose result the player saw, kept with the program run it belongs to: a
+// change that ended while the player was elsewhere is shown on return, and one already seen is not
+// brought back on every visit, nor when the window is opened again. The program counts its runs from 0
+// each time it starts.
+interface ShownRuns {
+  since: number | null;
+  apply: number;
+  reapply: number;
+}
+
+const shownKey = "vq-shown-runs";
+
+function savedShownRuns(): ShownRuns {
+  try {
+    const saved = JSON.parse(localStorage.getItem(shownKey) ?? "null") as Partial<ShownRuns> | null;
+    if (saved && typeof saved.apply === "number" && typeof saved.reapply === "number")
+      return {
+        since: typeof saved.since === "number" ? saved.since : null,
+        apply: saved.apply,
+        reapply: saved.reapply,
+      };
+  } catch {
+    // Without storage the page remembers for this visit only.
+  }
+  return { since: null, apply: 0, reapply: 0 };
+}
+
+let shownRuns = savedShownRuns();
+
+function shownIn(since: number | undefined): ShownRuns {
+  const mark = since ?? null;
+  if (shownRuns.since !== mark) shownRuns = { since: mark, apply: 0, reapply: 0 };
+  return shownRuns;
+}
 
 export function unseenResult<K extends PlanChangeKind>(kind: K, run: PlanStatus[K]): PlanStatus[K]["result"] {
-  // Fewer runs than this page saw: the program was started again and counts from 0.
-  if (run.run < shownRuns[kind]) shownRuns[kind] = 0;
-  return !run.running && run.run > shownRuns[kind] ? run.result : null;
+  return !run.running && run.run > shownIn(run.since)[kind] ? run.result : null;
 }
 
 export function markShown(kind: PlanChangeKind, run: PlanRun<unknown>): void {
-  if (!run.running) shownRuns[kind] = Math.max(shownRuns[kind], run.run);
+  if (run.running) return;
+  const shown = shownIn(run.since);
+  shown[kind] = Math.max(shown[kind], run.run);
+  try {
+    localStorage.setItem(shownKey, JSON.stringify(shown));
+  } catch {
+    // Kept for this visit only.
+  }
 }
 
 const runPollMs = 1000;
@@ -219,7 +257,8 @@ export async function planRun<K extends PlanChangeKind>(kind: K): Promise<PlanSt
   if (reply.kind !== "ok" || !reply.data || typeof reply.data !== "object") return null;
   // Each kind by its name, so the check of what the page reads sees both.
   const run = (kind === "apply" ? reply.data.apply : reply.data.reapply) as PlanStatus[K] | undefined;
-  return run && typeof run === "object" && typeof run.running === "boolean" ? run : null;
+  if (!run || typeof run !== "object" || typeof run.running !== "boolean") return null;
+  return typeof reply.data.since === "number" ? { ...run, since: reply.data.since } : run;
 }
 
 // Waits while a change of that kind runs, telling `onRunning` once it is seen running; its record
