@@ -254,7 +254,7 @@ test("the kept matches are listed, compared, marked with their map, filtered and
     const view = await response.json();
     if (view.chg) {
       const before = view.chg.prev.id;
-      view.chg = { ...view.chg, full: false, changes: [] };
+      view.chg = { ...view.chg, full: false, known: 1, changes: [] };
       view.list = view.list.map((match) => (match.id === before ? { ...match, sig: null } : match));
     }
     await route.fulfill({ response, json: view });
