@@ -127,7 +127,7 @@ constexpr std::array kPostRoutes{
     PostRoute{"/api/clientlog", has_log, client_log},
     PostRoute{"/api/hotkey", has_hotkey, hotkey_route},
     PostRoute{"/api/nettest/start", has_nettest, nettest_start_route},
-    PostRoute{"/api/open", has_open_url, open},
+    PostRoute{"/api/open", has_open_url, open, Work::long_running},  // "uefi" waits for shutdown.exe
     PostRoute{"/api/overlay", has_overlay_routes, overlay_action_route},
     PostRoute{"/api/overlay/window", has_overlay_window, overlay_window, Work::long_running},
     PostRoute{"/api/pad/select", has_pad_routes, pad_select_route},

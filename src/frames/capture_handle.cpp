@@ -27,8 +27,7 @@ void end_session_before_next_run(CaptureChild& child, std::string session) {
 
 void restart_capture(CaptureHandle& handle, CaptureChild& child, std::string_view reason,
                      const std::filesystem::path& presentmon_log) {
-  // The reason starts a line of its own, below the time, so that a restart stands out in the log.
-  core::append_log_line(presentmon_log, fmt::format("\nreinicio: {}", reason));
+  core::append_log_line(presentmon_log, fmt::format("reinicio: {}", reason));
   handle.state.lock()->status = kStatusReconnecting;
   kill_capture_process(child);
 }

@@ -96,6 +96,7 @@ TEST_F(CaptureRoutesTest, TheRecordAndPreferenceRoutesNeedTheToken) {
 
 TEST_F(CaptureRoutesTest, AnEnglishPageGetsTheRecordingRepliesInEnglish) {
   context.actions.translate_json = [](const Json& reply) { return common::translate_json(reply); };
+  *fixture.view->snapshot.lock() = Json{{"fps", {{"presentmon", true}}}};
   const HttpRequest start = post_with_token("/api/record/start", "{}", {{"x-lang", "en"}});
   EXPECT_EQ(
       reply_json(route_request(start, context))["msg"],

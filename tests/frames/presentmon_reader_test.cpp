@@ -249,7 +249,7 @@ TEST(CaptureControls, KillAndRestart) {
   EXPECT_EQ(capture_status_text(handle), "Reconectando captura de cuadros…");
   std::ifstream in(log, std::ios::binary);
   const std::string text(std::istreambuf_iterator<char>(in), {});
-  EXPECT_NE(text.find(" \nreinicio: sin respuesta de PresentMon en 12 s\n"), std::string::npos);
+  EXPECT_NE(text.find(" reinicio: sin respuesta de PresentMon en 12 s\n"), std::string::npos);
   in.close();
   std::filesystem::remove(log);
 }
