@@ -21,6 +21,11 @@ export interface FpsBlock {
   low01?: Num;
   stutters_min?: Num;
   capture?: string;
+  // The mean busy and wait times of the frames the verdict read; null without enough of that kind.
+  cpu_busy_ms?: Num;
+  cpu_wait_ms?: Num;
+  gpu_busy_ms?: Num;
+  gpu_queue_ms?: Num;
   bottleneck?: {
     label?: string;
     level?: LevelName;
