@@ -76,8 +76,13 @@ export function MatchesPage() {
     setNow(shownAt.current);
     setView(next);
   };
+  // Only the newest request is shown: a timed refresh that answers after the player picked a match, a
+  // comparison or a map would bring the old choice back.
+  const asked = useRef(0);
   const load = async (next: Choice = latest.current) => {
+    const mine = ++asked.current;
     const reply = await get<MatchesView>(`/api/matches?${query(next)}`);
+    if (mine !== asked.current) return;
     if (reply.kind === "ok" && reply.data && typeof reply.data === "object") {
       show(reply.data);
       setFailed(false);
@@ -179,9 +184,13 @@ export function MatchesPage() {
         <div class="panel">
           <EmptyState icon="game" title={t("Aún no hay partidas guardadas")}>
             <p>
-              {t(
-                "Con el modo análisis encendido, cada partida de más de 3 minutos se guarda con sus FPS, tirones y ping, y se compara sola con la anterior. Enciéndelo y juega una partida.",
-              )}
+              {view.enabled
+                ? t(
+                    "Con el modo análisis encendido, cada partida de más de 3 minutos se guarda con sus FPS, tirones y ping, y se compara sola con la anterior. Juega una partida.",
+                  )
+                : t(
+                    "Con el modo análisis encendido, cada partida de más de 3 minutos se guarda con sus FPS, tirones y ping, y se compara sola con la anterior. Enciéndelo y juega una partida.",
+                  )}
             </p>
           </EmptyState>
         </div>

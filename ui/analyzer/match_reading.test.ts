@@ -46,8 +46,13 @@ test("map names, verdict levels and table cells read as the page shows them", ()
     (["mejor", "peor", "parecida", undefined] as const).map((verdict) => verdictLevel({ verdict })),
     ["good", "bad", "info", "info"],
   );
+  // The third configuration, of one match, is not ranked: the value the two ranked ones share is not best.
   const comparison: ConfigComparison = {
-    groups: [{ num: 1 }, { num: 2 }],
+    groups: [
+      { num: 1, n: 2, low1: 90, e2e: 28 },
+      { num: 2, n: 3, low1: 98.25, e2e: 28 },
+      { num: 3, n: 1, low1: 99, e2e: 31 },
+    ],
     best: { low1: { value: 98, nums: [2] }, e2e: { value: 28, nums: [1, 2] } },
   };
   const group = { num: 2, low1: 98.25, stab: null };
@@ -132,9 +137,9 @@ test("the render-thread analyzer answers with the file's value, or says how to g
   assert.equal(rwcHeadline({ ...rwc, file_value: null }), "Black Ops 7 usa – hilos de render.");
   assert.equal(rwcHeadline({ ...rwc, file_value: "1" }), "Black Ops 7 usa 1 hilo de render.");
   assert.match(rwcHeadline({ ...rwc, has_file: false, file: null }), /^Abre Black Ops 7 una vez/);
-  assert.match(rwcHeadline({ ...rwc, has_file: false, file: null, cpu: null }), /^Analiza tu PC en Optimizar/);
+  assert.match(rwcHeadline({ ...rwc, has_file: false, file: null, cpu: null }), /^Pulsa «Revisar mi PC» en Optimizar/);
   assert.equal(processorLayout(rwc.cpu), "8 núcleos físicos · 16 hilos");
-  assert.match(processorLayout(null), /^Analiza tu PC en Optimizar/);
+  assert.match(processorLayout(null), /^Pulsa «Revisar mi PC» en Optimizar/);
   assert.match(processorLayout(""), /^Windows no dio los núcleos/);
 });
 
@@ -169,6 +174,8 @@ test("an empty list of changes says the matches were played alike only where bot
   const knownPart = "Nada en la parte de la configuración que se conoce de las dos partidas.";
   const unknown = "No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego.";
   const neitherFull = "De ninguna de las dos partidas se conoce toda la configuración, solo una parte.";
+  const neitherKnown =
+    "No se sabe qué cambió: de ninguna de las dos partidas se conoce toda la configuración del juego.";
   const change: [string, string, string] = ["RendererWorkerCount", "4", "6"];
   const viewOf = (
     full: boolean,
@@ -191,6 +198,7 @@ test("an empty list of changes says the matches were played alike only where bot
     ["one known in part, the same compared settings", viewOf(false, [], "a1", "a1"), [knownPart, partial]],
     ["one match without any configuration", viewOf(false, [], "a1", null), [unknown]],
     ["neither with one", viewOf(false, [], null, null), [unknown]],
+    ["neither with one, told by the count", viewOf(false, [], null, null, 0), [neitherKnown]],
     ["neither known in full, a change", viewOf(false, [change], "a1", "b2", 0), [neitherFull]],
     ["neither known in full, the same compared settings", viewOf(false, [], "a1", "a1", 0), [knownPart, neitherFull]],
     [

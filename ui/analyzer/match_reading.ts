@@ -87,10 +87,19 @@ export function metricText(group: ConfigGroup, key: string, decimals: number, un
   return isNumber(value) ? `${num(value, decimals)}${unit}` : "—";
 }
 
-// A figure is marked best only where it sets a configuration apart: a value all of them share is not.
+// The configurations the best values are chosen among, as the program ranks them: those of two
+// matches or more when there is one, else every played one; each only where it has the figure.
+function rankedWith(comparison: ConfigComparison, key: string): number {
+  const groups = comparison.groups ?? [];
+  const least = groups.some((group) => isNumber(group.n) && group.n > 1) ? 2 : 1;
+  return groups.filter((group) => isNumber(group.n) && group.n >= least && isNumber(group[key])).length;
+}
+
+// A figure is marked best only where it sets a configuration apart: a value all the ranked ones share
+// is not, even beside a configuration of one match that is not ranked.
 export function isBest(comparison: ConfigComparison, key: string, group: ConfigGroup): boolean {
   const nums = comparison.best?.[key]?.nums ?? [];
-  return nums.includes(group.num) && nums.length < (comparison.groups?.length ?? 0);
+  return nums.includes(group.num) && nums.length < rankedWith(comparison, key);
 }
 
 export function valueText(value: unknown): string {
@@ -104,7 +113,7 @@ export function valueText(value: unknown): string {
 export function processorLayout(cpu: string | null | undefined): string {
   if (cpu) return cpu;
   if (cpu === "") return t("Windows no dio los núcleos de tu procesador.");
-  return t("Analiza tu PC en Optimizar para conocer sus núcleos.");
+  return t("Pulsa «Revisar mi PC» en Optimizar para conocer sus núcleos.");
 }
 
 // The analyzer's answer in one sentence: the render threads the game's file sets, or why none is known.
@@ -112,7 +121,10 @@ export function rwcHeadline(rwc: RwcAnalysis): string {
   const game = rwc.game ?? t("el juego");
   // Without an analysis neither the processor nor the game's file has been read yet.
   if (!rwc.has_file && rwc.cpu === null)
-    return t("Analiza tu PC en Optimizar: así VQ Control lee el archivo de {0} y los núcleos de tu procesador.", game);
+    return t(
+      "Pulsa «Revisar mi PC» en Optimizar: así VQ Control lee el archivo de {0} y los núcleos de tu procesador.",
+      game,
+    );
   if (!rwc.has_file)
     return t("Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos de render.", game);
   const value = typeof rwc.file_value === "string" && rwc.file_value.trim() ? rwc.file_value.trim() : "–";
@@ -248,6 +260,10 @@ export function configChangeNotes(view: MatchesView): { changes: ChangeEntry[]; 
     return { changes, notes: [t("Nada en la parte de la configuración que se conoce de las dos partidas."), partial] };
   return {
     changes,
-    notes: [t("No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego.")],
+    notes: [
+      known === 0
+        ? t("No se sabe qué cambió: de ninguna de las dos partidas se conoce toda la configuración del juego.")
+        : t("No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego."),
+    ],
   };
 }

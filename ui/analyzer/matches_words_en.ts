@@ -23,13 +23,13 @@ export const matchesEnglish: Record<string, string> = {
   "Cierra el juego antes de cambiarlo: al salir reescribe su archivo.":
     "Close the game before changing it: it rewrites its file when it exits.",
   "Windows no dio los núcleos de tu procesador.": "Windows did not give your processor's cores.",
-  "Analiza tu PC en Optimizar para conocer sus núcleos.": "Analyze your PC in Optimize to know its cores.",
+  "Pulsa «Revisar mi PC» en Optimizar para conocer sus núcleos.": "Press «Check my PC» in Optimize to know its cores.",
   "Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos de render.":
     "Open {0} once: the game creates its settings file and you will see its render threads here.",
   "{0} usa {1} hilos de render.": "{0} uses {1} render threads.",
   "{0} usa 1 hilo de render.": "{0} uses 1 render thread.",
-  "Analiza tu PC en Optimizar: así VQ Control lee el archivo de {0} y los núcleos de tu procesador.":
-    "Analyze your PC in Optimize: VQ Control then reads the file of {0} and your processor's cores.",
+  "Pulsa «Revisar mi PC» en Optimizar: así VQ Control lee el archivo de {0} y los núcleos de tu procesador.":
+    "Press «Check my PC» in Optimize: VQ Control then reads the file of {0} and your processor's cores.",
   "Su archivo se lee con el análisis de tu PC en Optimizar.":
     "Its file is read by the analysis of your PC in Optimize.",
   "Mapa guardado: {0}.": "Map saved: {0}.",
@@ -95,6 +95,8 @@ export const matchesEnglish: Record<string, string> = {
     "Nothing in the part of the configuration known for both matches.",
   "No se sabe qué cambió: de una de las dos partidas no se conoce la configuración del juego.":
     "What changed is not known: the game's configuration of one of the two matches is unknown.",
+  "No se sabe qué cambió: de ninguna de las dos partidas se conoce toda la configuración del juego.":
+    "What changed is not known: the whole game configuration of neither match is known.",
   "De ninguna de las dos partidas se conoce toda la configuración, solo una parte.":
     "Of neither match is the whole configuration known, only part of it.",
   "De una de las dos partidas solo se conoce parte de la configuración.":
@@ -147,6 +149,8 @@ export const matchesEnglish: Record<string, string> = {
   "Aún no hay partidas guardadas": "No matches kept yet",
   "Con el modo análisis encendido, cada partida de más de 3 minutos se guarda con sus FPS, tirones y ping, y se compara sola con la anterior. Enciéndelo y juega una partida.":
     "With analysis mode on, every match longer than 3 minutes is kept with its FPS, stutters and ping, and compared by itself with the one before. Turn it on and play a match.",
+  "Con el modo análisis encendido, cada partida de más de 3 minutos se guarda con sus FPS, tirones y ping, y se compara sola con la anterior. Juega una partida.":
+    "With analysis mode on, every match longer than 3 minutes is kept with its FPS, stutters and ping, and compared by itself with the one before. Play a match.",
   "Mejor que la partida del {0}": "Better than the match of {0}",
   "Peor que la partida del {0}": "Worse than the match of {0}",
   "Parecida a la partida del {0}": "Like the match of {0}",
