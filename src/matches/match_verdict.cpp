@@ -107,8 +107,7 @@ void cpu_and_low_rule(Verdict& v, const Pair& p, double dl, double dc) {
     push_line(
         v.lines, "yellow",
         fmt::format("Usaste más CPU ({} contra {}) y aun así tu 1% low bajó ({} contra {}). Puede ser una "
-                    "partida más pesada o algo más usando el procesador (revisa «Qué afecta al rendimiento» "
-                    "en En vivo).",
+                    "partida más pesada o algo más usando el procesador (revisa el diagnóstico de En vivo).",
                     cpu_a, cpu_b, low_a, low_b));
   } else if (dc <= -kNotableCpuPoints && dl <= -kNotablePercent) {
     const base::Json& sat = member_or_null(p.a, "sat_avg");

@@ -1,4 +1,5 @@
 import { go } from "../frame/sections";
+import { startAnalysis } from "../home/home_data";
 import { CheckRow } from "../shared/CheckRow";
 import { EmptyState } from "../shared/EmptyState";
 import { isNumber, num } from "../shared/format";
@@ -81,7 +82,14 @@ export function ConfigTable({ comparison, onFilter }: Props) {
                       num(legacy),
                     )}
               </p>
-              <button type="button" class="btn" onClick={() => go("optimizar", "revision")}>
+              <button
+                type="button"
+                class="btn"
+                onClick={() => {
+                  void startAnalysis();
+                  go("optimizar", "revision");
+                }}
+              >
                 {t("Revisar mi PC")}
               </button>
             </>
@@ -156,9 +164,13 @@ export function ConfigTable({ comparison, onFilter }: Props) {
               </tbody>
             </table>
           </div>
-          <p class="muted">
-            {t("Marcada en verde, la mejor cifra de cada fila. La puntuación 0 es la de la mejor en todo.")}
-          </p>
+          {groups.length > 1 && (
+            <p class="muted">
+              {t(
+                "Marcada en verde, la mejor cifra de cada fila entre las configuraciones que se comparan. La puntuación 0 es la de la mejor en todo.",
+              )}
+            </p>
+          )}
           {legacy > 0 && (
             <p class="muted">
               {legacy === 1

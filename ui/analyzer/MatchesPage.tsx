@@ -108,7 +108,9 @@ export function MatchesPage() {
     return () => clearInterval(timer);
   }, [state]);
 
+  const picks = useRef(0);
   const choose = (next: Partial<Choice>) => {
+    picks.current += 1;
     const merged = { ...latest.current, ...next };
     setChoice(merged);
     void load(merged);
@@ -116,19 +118,25 @@ export function MatchesPage() {
   // The view a reply carries is built for a choice of its own (a named map shows its match picked);
   // the page takes that choice too, so its next refresh asks for the same view.
   const showReplyView = (state: MatchesView, shown: Partial<Choice>) => {
+    // Newer than any refresh still on its way.
+    asked.current += 1;
     const next = { ...latest.current, ...shown };
     latest.current = next;
     setChoice(next);
     show(state);
   };
   const act = async (body: Record<string, unknown>, shown: Partial<Choice> = {}) => {
+    const picksBefore = picks.current;
     const reply = await post<{ ok?: boolean; state?: MatchesView }>(
       "/api/matches",
       { ...body, sel: latest.current.sel, vs: latest.current.vs, cmap: latest.current.cmap },
       { failure: t("No se pudo guardar el cambio en el disco.") },
     );
-    // A change that did not reach the disk still comes with the view the program holds.
-    if ((reply.kind === "ok" || reply.kind === "failed") && reply.data.state) showReplyView(reply.data.state, shown);
+    // A change that did not reach the disk still comes with the view the program holds; when the
+    // player chose something else meanwhile, the view of that choice is asked for instead.
+    if (picks.current !== picksBefore) void load();
+    else if ((reply.kind === "ok" || reply.kind === "failed") && reply.data.state)
+      showReplyView(reply.data.state, shown);
     return reply.kind === "ok";
   };
   const nameMap = (id: number, map: string | null) => act({ action: "map", id, map }, { sel: id });
@@ -168,7 +176,7 @@ export function MatchesPage() {
         <header>
           <h2>{t("Partidas")}</h2>
           <span class="muted">
-            {currentText({ ...view, current: currentAfter(view, (now - shownAt.current) / 1000) })}
+            {currentText({ ...view, current: currentAfter(view, (now - shownAt.current) / 1000) }, view.current)}
           </span>
         </header>
         <AnalysisSwitch view={view} onChange={(state) => showReplyView(state, { sel: null, vs: null, cmap: "all" })} />
@@ -178,6 +186,7 @@ export function MatchesPage() {
             {line}
           </p>
         ))}
+        {failed && <p class="muted">{t("No se pudo actualizar la lista: se muestra la última que se leyó.")}</p>}
       </section>
       <MapQuestion newest={list[0] ?? null} onMap={nameMap} />
       {list.length === 0 ? (

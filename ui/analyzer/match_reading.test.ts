@@ -85,19 +85,22 @@ test("map names, verdict levels and table cells read as the page shows them", ()
   );
   // Between refreshes the countdown goes down to 0 and no further, and the time played goes on.
   const at = (current: MatchesView["current"], elapsed: number) =>
-    currentText({ enabled: true, current: currentAfter({ enabled: true, current }, elapsed) });
+    currentText({ enabled: true, current: currentAfter({ enabled: true, current }, elapsed) }, current);
   assert.deepEqual(
     [
       at({ state: "starting", in_s: 12 }, 4.6),
       at({ state: "starting", in_s: 12 }, 30),
       at({ state: "match", since: 125, rwc: null }, 10),
       at({ state: "waiting", in_s: null }, 10),
+      // Reported at 0 by the program: the game left that server, and the match waits for it again.
+      at({ state: "starting", in_s: 0 }, 0),
     ],
     [
       "Servidor detectado: la partida empieza a contar en 8 s",
       "Servidor detectado: la partida empieza a contar en 0 s",
       "Partida en curso: 2:15",
       "Esperando una partida",
+      "Servidor detectado: la partida empieza a contar en cuanto el juego vuelva a conectarse a él.",
     ],
   );
   // The program counts maps by a label it sends as a key: one it does not know, or none, reads as words.

@@ -125,6 +125,9 @@ export function rwcHeadline(rwc: RwcAnalysis): string {
       "Pulsa «Revisar mi PC» en Optimizar: así VQ Control lee el archivo de {0} y los núcleos de tu procesador.",
       game,
     );
+  // A file that was found but does not set the render threads is not one the game has yet to make.
+  if (!rwc.has_file && rwc.file)
+    return t("El archivo de {0} no fija los hilos de render: el juego decide cuántos usa.", game);
   if (!rwc.has_file)
     return t("Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos de render.", game);
   const value = typeof rwc.file_value === "string" && rwc.file_value.trim() ? rwc.file_value.trim() : "–";
@@ -145,7 +148,8 @@ export function currentAfter(view: MatchesView, elapsedS: number): MatchesView["
   return current;
 }
 
-export function currentText(view: MatchesView): string {
+// `reported` is the state as the program sent it, before the page counted on from it.
+export function currentText(view: MatchesView, reported: MatchesView["current"] = view.current): string {
   const current = view.current ?? {};
   if (current.state === "match") {
     const threads = renderThreads(current.rwc);
@@ -155,6 +159,9 @@ export function currentText(view: MatchesView): string {
       ? t("Partida en curso: {0} · {1} hilos de render en el archivo del juego", since, threads)
       : t("Partida en curso: {0}", since);
   }
+  // Reported at 0, the match opens with the next traffic to that server: the game has left it for now.
+  if (current.state === "starting" && view.enabled && isNumber(reported?.in_s) && reported.in_s <= 0)
+    return t("Servidor detectado: la partida empieza a contar en cuanto el juego vuelva a conectarse a él.");
   if (current.state === "starting" && view.enabled)
     return t("Servidor detectado: la partida empieza a contar en {0} s", num(current.in_s));
   return view.enabled ? t("Esperando una partida") : t("El modo análisis está apagado");

@@ -57,8 +57,6 @@ export const matchesEnglish: Record<string, string> = {
     "Matches are grouped by the game configuration they were played with. With matches of two different configurations you see here which one performs better.",
   Jugada: "Played",
   Puntuación: "Score",
-  "Marcada en verde, la mejor cifra de cada fila. La puntuación 0 es la de la mejor en todo.":
-    "In green, the best figure of each row. A score of 0 is best in everything.",
   "{0} partidas no entran: no se conoce la configuración con que se jugaron.":
     "{0} matches are left out: the configuration they were played with is not known.",
   "1 partida no entra: no se conoce la configuraci\u00f3n con que se jug\u00f3.":
@@ -169,4 +167,12 @@ export const matchesEnglish: Record<string, string> = {
     "Your match of this game was played while VQ did not know the configuration: it reads it at the start of each match from the game's settings file, which the PC check finds.",
   "Tus {0} partidas de este juego se jugaron sin que VQ conociera la configuración: la lee al empezar cada partida del archivo de configuración del juego, que encuentra la revisión de la PC.":
     "Your {0} matches of this game were played while VQ did not know the configuration: it reads it at the start of each match from the game's settings file, which the PC check finds.",
+  "El archivo de {0} no fija los hilos de render: el juego decide cuántos usa.":
+    "The file of {0} does not set the render threads: the game decides how many it uses.",
+  "Servidor detectado: la partida empieza a contar en cuanto el juego vuelva a conectarse a él.":
+    "Server detected: the match starts counting as soon as the game connects to it again.",
+  "Marcada en verde, la mejor cifra de cada fila entre las configuraciones que se comparan. La puntuación 0 es la de la mejor en todo.":
+    "Marked in green, the best figure of each row among the configurations compared. A score of 0 is the best at everything.",
+  "No se pudo actualizar la lista: se muestra la última que se leyó.":
+    "The list could not be refreshed: the last one read is shown.",
 };
