@@ -75,7 +75,7 @@ export function HomePlay({ reply, checking = false }: { reply: HomeReply; checki
             <button type="button" class="btn btn-primary" disabled={launching} onClick={() => void launch()}>
               {launching ? t("Abriendo…") : t("Lanzar VQ")}
             </button>
-            <span class="muted">{t("Se abre con tu lanzador (Steam o Battle.net).")}</span>
+            <span class="muted">{t("Se abre con tu lanzador.")}</span>
           </div>
         )}
         {reply.cfg_game && <ConfigFileChoice choice={reply.cfg_game} />}

@@ -1,4 +1,5 @@
 import { useEffect, useState } from "preact/hooks";
+import { snapshot } from "../frame/poller";
 import { HardwareSuggestions } from "../optimize/HardwareSuggestions";
 import { AnalysisRunning } from "../shared/AnalysisRunning";
 import { EmptyState } from "../shared/EmptyState";
@@ -92,12 +93,15 @@ export function HomeSummary() {
   const driverNoticeOpen = notices.some(
     (notice) => notice.kind === "driver" && !closedNotices.includes(noticeId(notice)),
   );
+  // The live reading follows the game between two reads of Inicio; the home read is the fallback.
+  const game = snapshot.value.game;
+  const gameRunning = game ? game.running === true : reply.game_running === true;
   return (
     <div class="home">
       <HomeNotices notices={notices} closed={closedNotices} onClosed={setClosedNotices} />
       <HomeChanged
         changed={reply.changed ?? []}
-        gameRunning={reply.game_running === true}
+        gameRunning={gameRunning}
         asked={driverNoticeOpen}
         rechecking={reply.changed_rechecking === true}
         optimizedAt={reply.optimized_at}

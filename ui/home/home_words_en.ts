@@ -45,7 +45,7 @@ export const homeEnglish: Record<string, string> = {
   "Reaplicando…": "Re-applying…",
   "Reaplicar ajustes": "Re-apply settings",
   "Reinicia la PC para que todo tome efecto.": "Restart the PC for everything to take effect.",
-  "Se abre con tu lanzador (Steam o Battle.net).": "It opens with your launcher (Steam or Battle.net).",
+  "Se abre con tu lanzador.": "It opens with your launcher.",
   "Sin estimación: VQ Control no reconoce el procesador o la tarjeta gráfica, o no sabe la resolución del juego.":
     "No estimate: VQ Control does not recognize the processor or the graphics card, or does not know the game's resolution.",
   "Solo se borra el registro; no toca capturas ni ajustes.":
