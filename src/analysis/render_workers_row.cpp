@@ -46,6 +46,24 @@ std::optional<double> current_value(const base::Json& row) {
   return std::nullopt;
 }
 
+// The check ends its verdict with what «Optimizar» writes, which it takes to be its own recommendation.
+constexpr std::string_view kCheckChangeNote = " Optimizar lo cambia a ";
+
+// The detail without that sentence: with a count the player chose, Optimizar writes that one instead.
+std::string without_check_change_note(std::string detail) {
+  const std::size_t at = detail.find(kCheckChangeNote);
+  if (at == std::string::npos) return detail;
+  std::size_t end = at + kCheckChangeNote.size();
+  while (end < detail.size() && detail[end] >= '0' && detail[end] <= '9') ++end;
+  if (end < detail.size() && detail[end] == '.') detail.erase(at, end + 1 - at);
+  return detail;
+}
+
+std::string with_change_to(std::string_view detail, std::int64_t target, bool chosen) {
+  return fmt::format("{} «Optimizar» lo cambia a {}{}.", detail, target,
+                     chosen ? " (el valor que elegiste)" : "");
+}
+
 std::int64_t saturated(double value) {
   if (std::isnan(value)) return 0;
   if (value >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
@@ -79,15 +97,17 @@ void judge_render_workers_row(base::Json& checks, const base::Json& info, const 
   }
   if (!target) return;
   const std::string status = base::json_get_text(*row, "status");
-  if (saturated(*current) != *target) {
-    if (status == "green") {
-      (*row)["status"] = "yellow";
-      (*row)["detail"] = fmt::format("{} «Optimizar» lo cambia a {}{}.", base::json_get_text(*row, "detail"),
-                                     *target, choice ? " (el valor que elegiste)" : "");
-    }
-  } else if (status != "red") {
-    (*row)["status"] = "green";
+  const bool reached = saturated(*current) == *target;
+  if (!reached && status == "green") {
+    (*row)["status"] = "yellow";
+    (*row)["detail"] = with_change_to(base::json_get_text(*row, "detail"), *target, choice.has_value());
+  } else if (choice) {
+    // A yellow or red row names the check's recommendation as what Optimizar writes, and a row whose
+    // value is the choice would still say it is to be changed.
+    const std::string detail = without_check_change_note(base::json_get_text(*row, "detail"));
+    (*row)["detail"] = reached ? detail : with_change_to(detail, *target, true);
   }
+  if (reached && status != "red") (*row)["status"] = "green";
   (*row)["action"] = common::make_info_action(kHowText);
 }
 

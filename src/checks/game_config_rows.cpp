@@ -67,9 +67,9 @@ constexpr std::string_view kStutterSummary =
 constexpr std::string_view kStutterTail =
     "Con G-Sync: V-Sync activado en el panel de NVIDIA (no en el juego) y Reflex, o un tope 3 FPS por debajo "
     "de "
-    "tus Hz. Para comparar después de un cambio, graba una captura en En vivo (Grabar captura): su resultado "
-    "dice "
-    "de dónde salen los tirones.";
+    "tus Hz. Para comparar después de un cambio, graba una captura en En vivo («Grabar» en el panel «Grabar "
+    "una "
+    "captura»): su resultado dice de dónde salen los tirones.";
 constexpr std::string_view kCpuCause =
     "La mayoría son del procesador (CPU). Qué ayuda: cierra programas en segundo plano, deja los hilos de "
     "render "

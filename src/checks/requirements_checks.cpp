@@ -199,6 +199,8 @@ void add_microcode_row(CheckRun& run, std::uint32_t revision) {
       if (row.value("status", "") == "red" && row.value("detail", "").find("0x12B") != std::string::npos) {
         row["status"] = "yellow";
         row["detail"] = fmt::format(fmt::runtime(kYellowMicrocodeDetail), text);
+        // Tu equipo shows the BIOS check kept in the info: it must not stay red beside this yellow row.
+        if (run.info["bios_check"].is_object()) run.info["bios_check"]["status"] = "yellow";
       }
       break;
     }

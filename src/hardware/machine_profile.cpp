@@ -28,6 +28,8 @@ constexpr double kRebarShare = 0.9;
 constexpr std::string_view kScriptFailed = "Windows no dio los datos de tu equipo: {}";
 constexpr std::string_view kScriptStopped = "PowerShell no respondió en 90 segundos.";
 constexpr std::string_view kScriptSilent = "PowerShell terminó sin dar datos.";
+constexpr std::string_view kNoPartsFound =
+    "sus consultas no encontraron procesador, memoria ni tarjeta gráfica.";
 // Windows' line is shown as it came; a longer one is cut so the message stays one sentence.
 constexpr std::size_t kReasonBytes = 240;
 constexpr std::array<std::string_view, 6> kMainGpuWords{"nvidia", "geforce", "radeon rx",
@@ -488,5 +490,14 @@ std::string script_failure(int exit_code, std::string_view printed) {
   if (reason.empty()) reason = exit_code == -1 ? kScriptStopped : kScriptSilent;
   return fmt::format(fmt::runtime(kScriptFailed), reason);
 }
+
+bool profile_found_parts(const Json& profile) {
+  const auto truthy_at = [&](std::string_view part, std::string_view key) {
+    return base::json_truthy(base::member_or_null(base::member_or_null(profile, part), key));
+  };
+  return truthy_at("cpu", "name") || truthy_at("ram", "gb") || truthy_at("gpu", "name");
+}
+
+std::string no_parts_failure() { return fmt::format(fmt::runtime(kScriptFailed), kNoPartsFound); }
 
 }  // namespace vq::hardware

@@ -38,6 +38,13 @@ struct CollectedProfile {
 // was stopped at its time limit) and what it printed: Windows' own first line when there is one.
 std::string script_failure(int exit_code, std::string_view printed);
 
+// Whether a profile names a processor, some memory or a graphics card. Every PC has all three, so a
+// reading with none of them is Windows' queries failing, not the PC as it is.
+bool profile_found_parts(const base::Json& profile);
+
+// Why a reading whose script answered found no part, in the player's words.
+std::string no_parts_failure();
+
 // Reads the PC and builds its profile. Never fails: what cannot be read is null or empty.
 CollectedProfile collect_sysinfo(const base::Json& config, const base::Json& nvml,
                                  const base::Json& disk_results);

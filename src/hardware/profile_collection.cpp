@@ -48,7 +48,7 @@ CollectedProfile collect_sysinfo(const base::Json& config, const base::Json& nvm
                                  const base::Json& disk_results) {
   ProfileInputs inputs;
   ScriptReading script = run_profile_script();
-  const bool answered = script.facts.has_value();
+  bool answered = script.facts.has_value();
   inputs.script = answered ? std::move(*script.facts) : base::Json::object();
   inputs.nvml = nvml.is_object() ? nvml : base::Json::object();
   inputs.disk_results = disk_results;
@@ -60,6 +60,12 @@ CollectedProfile collect_sysinfo(const base::Json& config, const base::Json& nvm
   inputs.cod = game_installs(config);
   inputs.time = std::max(0.0, base::now_unix_secs());
   base::Json profile = assemble_profile(inputs);
+  // PowerShell can run while every hardware query of Windows fails: the script then prints its object
+  // with each field empty, which is no reading of the PC either.
+  if (answered && !profile_found_parts(profile)) {
+    answered = false;
+    script.failure = no_parts_failure();
+  }
   if (!answered) profile["error"] = script.failure;
   return {std::move(profile), answered, std::move(script.failure)};
 }

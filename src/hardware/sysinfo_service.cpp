@@ -90,6 +90,9 @@ void adopt_saved_profile(SysinfoState& state, const SysinfoServices& services) {
   if (!saved || !saved->is_object()) return;
   const Json* cpu = base::json_member(*saved, "cpu");
   if (cpu == nullptr || !base::json_truthy(*cpu)) return;
+  // An earlier run may have saved a reading in which Windows found no part; compared with the next
+  // one, every part would show as new.
+  if (!profile_found_parts(*saved)) return;
   state.background_busy = true;
   adopt_system_profile(state, services, *saved);
   state.loaded = true;

@@ -142,5 +142,40 @@ TEST(RenderWorkersRow, TheRowIsJudgedAgainstTheChoiceOrItsRecommendation) {
   EXPECT_FALSE(checks[0].contains("action"));
 }
 
+// The check's own sentence names its recommendation; with a chosen count, Optimizar writes the choice.
+TEST(RenderWorkersRow, AChosenCountIsWhatTheDetailSaysOptimizarWrites) {
+  const std::string reason = "Con 4 sobran núcleos sin usar para el render: el CPU puede limitar los FPS.";
+  const std::string check_note = " Optimizar lo cambia a 7.";
+  const std::string key = " [clave: RendererWorkerCount]";
+  const std::string to_choice = " «Optimizar» lo cambia a 6 (el valor que elegiste).";
+  struct Case {
+    Json value;
+    const char* status;
+    Json choice;
+    const char* want_status;
+    std::string want_detail;
+  };
+  const Case cases[] = {
+      {"4", "yellow", 6, "yellow", reason + key + to_choice},
+      {"16", "red", 6, "red", reason + key + to_choice},
+      // The value is the choice: nothing is to be changed any more.
+      {"4", "yellow", 4, "green", reason + key},
+      {"4", "red", 4, "red", reason + key},
+      // Without a choice the row's recommendation is no count, so the check's words stand.
+      {"4", "yellow", nullptr, "yellow", reason + check_note + key},
+  };
+  for (const Case& c : cases) {
+    Json checks = Json::array({Json{{"id", "render_workers"},
+                                    {"status", c.status},
+                                    {"value", c.value},
+                                    {"rec", "7 (tus 8 núcleos físicos menos 1)"},
+                                    {"detail", reason + check_note + key}}});
+    const Json choice = c.choice.is_null() ? Json::object() : Json{{"bo7", c.choice}};
+    judge_render_workers_row(checks, Json{{"gamecfg", Json{{"game", "bo7"}}}}, choice);
+    EXPECT_EQ(checks[0]["status"], c.want_status) << c.value << " " << c.choice;
+    EXPECT_EQ(checks[0]["detail"], c.want_detail) << c.value << " " << c.choice;
+  }
+}
+
 }  // namespace
 }  // namespace vq::analysis

@@ -57,8 +57,8 @@ TEST(EnglishRows, GameSettingsRowsReadInEnglish) {
       "recommended value, don't raise the detail distance, and on a two-CCD Ryzen X3D use the Balanced plan "
       "with AMD's chipset driver and the Game Bar so that the game stays on the CCD with the 3D cache. With "
       "G-Sync: V-Sync on in the NVIDIA panel (not in the game) and Reflex, or a cap 3 FPS below your Hz. To "
-      "compare after a change, record a capture in Live (Record capture): its result says where the stutters "
-      "come from.");
+      "compare after a change, record a capture in Live («Record» in the «Record a capture» panel): its "
+      "result says where the stutters come from.");
 }
 
 TEST(EnglishRows, AdviceReadsInEnglish) {

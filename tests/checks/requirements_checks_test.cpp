@@ -145,6 +145,7 @@ TEST(Requirements, MicrocodeBandsAndTheBiosRowItSoftens) {
   const Json bios = row_of(run, "bios_ver");
   EXPECT_EQ(bios["status"], "yellow");
   EXPECT_NE(bios["detail"].get<std::string>().find("microcódigo corregido (0x12B)"), std::string::npos);
+  EXPECT_EQ(run.info["bios_check"]["status"], "yellow");
   EXPECT_EQ(bios["action"]["target"], "https://example.test");
   EXPECT_TRUE(row_of(run, "ucode")["action"].is_null());
 }

@@ -5,7 +5,8 @@
 // the controller measured at the stand-in's rate and used for the input lag until one without a rate
 // is chosen (and followed after the player left and came back), the BIOS guide opened and closed, its
 // restart into the firmware setup asked for, done and refused, the English page with what changed,
-// and a reading Windows did not answer told as such, then read again and followed after a reload.
+// and a reading Windows did not answer told as such, then read again and followed after a reload, and
+// one in which Windows found no part told as a failure beside the profile read before.
 // Screenshots at 1280x720 and 1920x1080 go to build/e2e/.
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -365,5 +366,28 @@ test("a reading of the PC that Windows did not answer is told as a failure, and 
   await shoot("read-again-running", failure);
   await panel("Procesador").getByText("13th Gen Intel(R) Core(TM) i7-13700K").waitFor({ timeout: 120000 });
   assert.equal(await failure.count(), 0);
+  assert.deepEqual(errors, []);
+});
+
+// PowerShell runs but every hardware query of Windows fails, at the start of a run with a good saved
+// profile: that reading is told as a failure, the parts read before stay on view, nothing is listed as
+// gone, and the saved profile is not replaced.
+test("a reading in which Windows found no part keeps the profile read before", async () => {
+  await page.goto("about:blank");
+  await pc.quit(serving.port);
+  await pc.exited(pc.processes.at(-1));
+  const saved = path.join(pc.folder, "data", "equipo_guardado.json");
+  assert.equal(JSON.parse(readFileSync(saved, "utf8")).cpu.name, "13th Gen Intel(R) Core(TM) i7-13700K");
+  writeFileSync(standInPc, "queries-failed\n");
+  ({ serving } = await pc.startServing());
+  await page.goto(`${serving.url}#inicio/equipo`);
+  const failure = page.locator(".finding", { hasText: "No se pudo volver a leer tu equipo" });
+  await failure
+    .getByText("Windows no dio los datos de tu equipo: sus consultas no encontraron procesador, memoria ni tarjeta gráfica.")
+    .waitFor({ timeout: 120000 });
+  await panel("Procesador").getByText("13th Gen Intel(R) Core(TM) i7-13700K").waitFor();
+  for (const untrue of ["(ya no está)", "No se encontró una tarjeta gráfica"])
+    assert.equal(await page.getByText(untrue).count(), 0, untrue);
+  assert.equal(JSON.parse(readFileSync(saved, "utf8")).cpu.name, "13th Gen Intel(R) Core(TM) i7-13700K");
   assert.deepEqual(errors, []);
 });

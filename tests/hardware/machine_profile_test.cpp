@@ -323,6 +323,38 @@ TEST(MachineProfile, WithoutTheScriptEveryKeyStillHasItsEmptyValue) {
   EXPECT_EQ(profile["net"], Json::array());
 }
 
+// PowerShell ran but every hardware query failed: the script's object has its keys, each field empty.
+// Any one of processor, memory or graphics card is enough for a reading of the PC.
+TEST(MachineProfile, AReadingWithoutProcessorMemoryOrGraphicsCardFoundNoParts) {
+  const Json failed_queries = Json::parse(R"({"cpu":{"Name":"","Cores":null},"gpus":null,"vram":null,
+      "mem":null,"slots":null,"board":{"Maker":"","Bios":""},"os":{"Caption":"","PC":"","Ram":0},
+      "disks":null,"vols":null,"net":null})");
+  struct Case {
+    const char* what;
+    Json script;
+    bool found;
+  };
+  Json only_cpu = failed_queries;
+  only_cpu["cpu"]["Name"] = "AMD Ryzen 5 7600";
+  Json only_memory = failed_queries;
+  only_memory["os"]["Ram"] = 17179869184;
+  Json only_gpu = failed_queries;
+  only_gpu["gpus"] = Json::array({{{"Name", "AMD Radeon RX 7600"}}});
+  const Case cases[] = {
+      {"no script", Json::object(), false}, {"failed queries", failed_queries, false},
+      {"a processor", only_cpu, true},      {"memory", only_memory, true},
+      {"a graphics card", only_gpu, true},
+  };
+  for (const Case& c : cases) {
+    ProfileInputs inputs;
+    inputs.script = c.script;
+    EXPECT_EQ(profile_found_parts(assemble_profile(inputs)), c.found) << c.what;
+  }
+  EXPECT_EQ(no_parts_failure(),
+            "Windows no dio los datos de tu equipo: sus consultas no encontraron procesador, memoria ni "
+            "tarjeta gráfica.");
+}
+
 // A script that gave nothing is told as Windows failing, in Windows' own words when it printed any.
 TEST(MachineProfile, AScriptThatGaveNothingSaysWhy) {
   struct Case {

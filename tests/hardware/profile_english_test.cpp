@@ -3,6 +3,7 @@
 #include "base/json.h"
 #include "common/translation.h"
 #include "hardware/hardware_summary.h"
+#include "hardware/machine_profile.h"
 #include "hardware/monitor_capabilities.h"
 
 namespace vq::hardware {
@@ -21,6 +22,9 @@ TEST(ProfileEnglish, NotesTipsAndChangesAreTranslated) {
   EXPECT_EQ(changes, Json::array({{{"what", "Disk Viejo"}, {"old", "—"}, {"new", "HDD"}}}));
   EXPECT_EQ(common::translate_text("Negoció a 100 Mbps: revisa el cable (Cat5e o mejor)"),
             "Negotiated at 100 Mbps: check the cable (Cat5e or better)");
+  EXPECT_EQ(
+      common::translate_text(no_parts_failure()),
+      "Windows did not give your PC's details: its queries found no processor, memory or graphics card.");
 }
 
 }  // namespace

@@ -135,10 +135,12 @@ TEST(SysinfoService, FirstRequestsArrivingTogetherAdoptTheSavedProfileOnce) {
 }
 
 TEST(SysinfoService, ASavedProfileWithoutProcessorIsIgnored) {
-  for (const Json& cpu : {Json(nullptr), Json(0), Json(""), Json::object()}) {
+  // The last one is a reading in which Windows found no part, saved by an earlier version.
+  const Json empty_reading = {{"name", ""}, {"cores", nullptr}};
+  for (const Json& cpu : {Json(nullptr), Json(0), Json(""), Json::object(), empty_reading}) {
     SysinfoState state;
     FakeWorld world;
-    world.saved_file = Json{{"cpu", cpu}};
+    world.saved_file = Json{{"cpu", cpu}, {"gpu", {{"name", nullptr}}}, {"ram", {{"gb", 0}}}};
     const Json reply = sysinfo_json(state, world.services(), false);
     EXPECT_EQ(reply["cpu"]["name"], "AMD Ryzen 5 7600");
     EXPECT_EQ(reply["bg"], false);

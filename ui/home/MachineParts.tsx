@@ -6,7 +6,7 @@ import { LevelBadge } from "../shared/LevelBadge";
 import { levelOf } from "../shared/level";
 import { t } from "../shared/words";
 import { MachineCard } from "./MachineCard";
-import { biosCheckLevel, joined } from "./machine_reading";
+import { biosBadgeLabel, biosCheckLevel, joined, memoryRead } from "./machine_reading";
 import type { MachineProfile } from "./machine_types";
 
 function yesNo(value: unknown): string {
@@ -55,16 +55,7 @@ function Board({ machine }: { machine: MachineProfile }) {
     >
       {check && level && (
         <div class="row">
-          <LevelBadge
-            level={level}
-            label={
-              check.latest?.version
-                ? check.latest.date
-                  ? t("BIOS más reciente: {0} ({1})", check.latest.version, check.latest.date)
-                  : t("BIOS más reciente: {0}", check.latest.version)
-                : t("BIOS revisada")
-            }
-          />
+          <LevelBadge level={level} label={biosBadgeLabel(check)} />
           {check.url && (
             <a href={check.url} target="_blank" rel="noopener noreferrer">
               {t("Página de soporte de tu placa")}
@@ -82,7 +73,8 @@ export function MachineParts({ machine }: { machine: MachineProfile }) {
   const cpu = machine.cpu ?? {};
   const gpu = machine.gpu ?? {};
   const ram = machine.ram ?? {};
-  const notes = (ram.notes ?? []).filter((note) => note.text);
+  const ramRead = memoryRead(ram);
+  const notes = ramRead ? (ram.notes ?? []).filter((note) => note.text) : [];
   return (
     <div class="grid cols-2 machine-parts">
       <MachineCard
@@ -116,9 +108,9 @@ export function MachineParts({ machine }: { machine: MachineProfile }) {
       />
       <MachineCard
         title={t("Memoria")}
-        name={joined([isNumber(ram.gb) ? `${num(ram.gb)} GB` : "", ram.type], " ")}
-        score={ram.score}
-        verdict={ram.label}
+        name={ramRead ? joined([`${num(ram.gb)} GB`, ram.type], " ") : t("No se pudo leer la memoria")}
+        score={ramRead ? ram.score : undefined}
+        verdict={ramRead ? ram.label : undefined}
         facts={[
           { name: t("Velocidad"), value: isNumber(ram.speed) ? `${num(ram.speed)} MT/s` : "" },
           {

@@ -3,6 +3,7 @@ import { test } from "node:test";
 import {
   anyMeasured,
   benchPollMs,
+  biosBadgeLabel,
   diskLetters,
   followUp,
   padRows,
@@ -30,6 +31,9 @@ test("the headline names the weakest rated part, or says that none holds the PC 
   const verdict = weakestPart(slowRam);
   assert.deepEqual([verdict?.level, verdict?.title], ["bad", "Lo que más frena a tu PC: la memoria"]);
   assert.match(verdict?.text ?? "", /8 GB · DDR4 · 4,5 de 10 · Limitante/);
+  // Memory Windows reported as 0 GB was not read, so it is not the part that holds the PC back.
+  const unreadRam = { ...strong, ram: { gb: 0, type: "RAM", score: 1, label: "Limitante" } };
+  assert.equal(weakestPart(unreadRam)?.level, "good");
   const wifi = { ...strong, net: [{ name: "Wi-Fi", desc: "Intel Wi-Fi 6", score: 5, note: "Wi-Fi" }] };
   assert.equal(weakestPart(wifi)?.level, "warn");
   // An adapter without a description is named by its name.
@@ -127,4 +131,18 @@ test("a panel type's source is told as the estimate says it", () => {
     "supuesto: elige el tuyo si no lo es",
     "estimado por el modelo",
   ]);
+});
+
+test("the BIOS badge claims only what its check knew", () => {
+  const cases: [NonNullable<NonNullable<MachineProfile["board"]>["check"]>, string][] = [
+    [{ status: "yellow", latest: { version: "1820", date: "2024-11-05" } }, "BIOS más reciente: 1820 (2024-11-05)"],
+    [{ status: "green", latest: { version: "1820", date: null } }, "BIOS más reciente: 1820"],
+    // Judged by its date alone: nothing was confirmed with the maker.
+    [{ status: "green", latest: null }, "BIOS reciente"],
+    [{ status: "yellow" }, "Probablemente hay una BIOS más nueva"],
+    [{ status: "red", latest: null }, "Actualiza la BIOS"],
+    // Without a date nothing was judged.
+    [{ status: "gray", latest: null }, "No se pudo leer la fecha de tu BIOS"],
+  ];
+  for (const [check, label] of cases) assert.equal(biosBadgeLabel(check), label, JSON.stringify(check));
 });

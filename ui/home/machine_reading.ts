@@ -64,6 +64,29 @@ export function biosCheckLevel(profile: MachineProfile): Level | undefined {
   return status ? lightLevel(status) : undefined;
 }
 
+type BiosCheck = NonNullable<NonNullable<MachineProfile["board"]>["check"]>;
+
+// What the BIOS badge says: the newest release the maker lists when one is known; without it, only
+// what the check could tell from the BIOS date (with no date it could not judge the BIOS at all).
+export function biosBadgeLabel(check: BiosCheck): string {
+  const latest = check.latest;
+  if (latest?.version) {
+    return latest.date
+      ? t("BIOS más reciente: {0} ({1})", latest.version, latest.date)
+      : t("BIOS más reciente: {0}", latest.version);
+  }
+  switch (check.status ? lightLevel(check.status) : undefined) {
+    case "good":
+      return t("BIOS reciente");
+    case "warn":
+      return t("Probablemente hay una BIOS más nueva");
+    case "bad":
+      return t("Actualiza la BIOS");
+    default:
+      return t("No se pudo leer la fecha de tu BIOS");
+  }
+}
+
 export interface PadRow {
   device: PadDevice;
   measured?: PadDevice;
@@ -103,6 +126,11 @@ interface PartScore {
   level?: Level;
 }
 
+// Memory that Windows reported as 0 GB was not read: a PC always has some, so it is no rating.
+export function memoryRead(ram: MachineProfile["ram"]): boolean {
+  return isNumber(ram?.gb) && ram.gb > 0;
+}
+
 function partScores(machine: MachineProfile): PartScore[] {
   const monitor = (machine.monitors ?? []).find((m) => m.primary) ?? machine.monitors?.[0];
   const adapter = machine.net?.[0];
@@ -125,7 +153,7 @@ function partScores(machine: MachineProfile): PartScore[] {
           level: partLevel(machine.gpu.score, machine.gpu.tier),
         }
       : null,
-    isNumber(machine.ram?.score)
+    isNumber(machine.ram?.score) && memoryRead(machine.ram)
       ? {
           part: t("la memoria"),
           name: joined([machine.ram?.gb ? `${machine.ram.gb} GB` : "", machine.ram?.type]),

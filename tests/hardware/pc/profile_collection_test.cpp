@@ -57,6 +57,9 @@ TEST(ProfileCollection, SilenceGarbageAndMistypedValuesStillGiveAWholeProfile) {
   const std::pair<const char*, const char*> failures[] = {
       {"silent", "Windows no dio los datos de tu equipo: PowerShell terminó sin dar datos."},
       {"garbage", "Windows no dio los datos de tu equipo: WARNING: Get-CimInstance : Acceso denegado."},
+      {"queries-failed",
+       "Windows no dio los datos de tu equipo: sus consultas no encontraron procesador, memoria ni tarjeta "
+       "gráfica."},
   };
   for (const auto& [pc, why] : failures) {
     const CollectedProfile collected = collect_on(pc);

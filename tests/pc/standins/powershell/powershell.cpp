@@ -28,6 +28,10 @@ constexpr std::string_view kAmdRadeon =
 constexpr std::string_view kMistyped =
     R"json({"cpu":{"Name":7800,"Cores":"ocho","Threads":null,"MaxMHz":"4.2 GHz","L2":[],"L3":{},"Socket":5,"Maker":false},"gpus":{"Name":"NVIDIA GeForce RTX 3060","Driver":31,"Date":20240101},"vram":"12 GB","mem":[{"Slot":1,"Cap":"17179869184","Speed":"3200","Cfg":3200.0,"Maker":null,"Part":7,"Type":"26","Volt":"1.35"},"DIMM2",null],"slots":"cuatro","board":["ASUS","PRIME"],"tpm":{"Spec":2.0,"On":"yes"},"virt":"on","os":{"Caption":11,"Version":10,"Build":22631,"Display":null,"Boot":false,"PC":["x"],"Model":{},"Maker":0,"Ram":"16 GB"},"disks":[{"Id":0,"Name":42,"Media":4,"Bus":17,"Size":"1 TB","Health":0,"Fw":null,"Temp":"38 C","Wear":"bajo","Hours":-1,"Letters":"C"},7],"vols":{"L":"C","Size":"x"},"net":[{"Name":null,"Desc":0,"Speed":1000000000,"Ndis":14,"Media":null}]})json";
 
+// PowerShell ran, but every hardware query of Windows failed: each field is left empty.
+constexpr std::string_view kQueriesFailed =
+    R"json({"cpu":{"Name":"","Cores":null,"Threads":null,"MaxMHz":null,"L2":null,"L3":null,"Socket":"","Maker":""},"gpus":null,"vram":null,"mem":null,"slots":null,"board":{"Maker":"","Product":"","Bios":"","BiosDate":null,"BiosMaker":"","BoardVer":""},"tpm":{"Spec":"","On":null},"virt":{"Fw":null,"Hv":null},"os":{"Caption":"","Version":"","Build":"","Display":"","Boot":null,"PC":"","Model":"","Maker":"","Ram":0},"disks":null,"vols":null,"net":null})json";
+
 constexpr std::string_view kGarbage =
     "WARNING: Get-CimInstance : Acceso denegado.\r\n{\"cpu\": {\"Name\": \"Intel\"";
 
@@ -224,6 +228,7 @@ std::string_view answer_of(const std::string& pc) {
   if (pc == "amd-radeon") return kAmdRadeon;
   if (pc == "mistyped") return kMistyped;
   if (pc == "garbage") return kGarbage;
+  if (pc == "queries-failed") return kQueriesFailed;
   if (pc == "silent") return {};
   return kIntelNvidia;
 }
