@@ -214,6 +214,26 @@ TEST_F(RevertTest, TweakItemsSeeTheStateTheNewerPointsLeft) {
   EXPECT_EQ(status_reads, 1);
 }
 
+// While a fix records into the backup the view cannot read it: it says the history is changing
+// rather than claiming values are left to restore, which would offer to undo what the fix records.
+TEST_F(RevertTest, TheViewDoesNotGuessWhileTheBackupIsBusy) {
+  std::promise<void> held;
+  std::promise<void> release;
+  std::future<void> holder = std::async(std::launch::async, [&] {
+    auto backup = backup_->lock();
+    held.set_value();
+    release.get_future().wait();
+  });
+  held.get_future().wait();
+  const Json busy = history_view(context());
+  release.set_value();
+  holder.wait();
+  EXPECT_EQ(busy["legacy"], false);
+  EXPECT_EQ(busy["changing"], true);
+  const Json idle = history_view(context());
+  EXPECT_EQ(idle["changing"], false);
+}
+
 // A point whose tweaks cannot be read is not undone: it and the older points stay active, newer ones
 // are undone, and nothing counts as done until a revert that can read them.
 TEST_F(RevertTest, TweaksWhoseStateCannotBeReadKeepTheirPointActive) {
