@@ -435,8 +435,10 @@ std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_
                                 "abierto.");
     msg += " Cierra el juego y vuelve a pulsar «Deshacer todo» para restaurarlo.";
   } else if (walk.undone > 0) {
-    msg = fmt::format("Listo: volviste {} ({}, {}).", point == 0 ? "al estado inicial" : "al punto elegido",
-                      undone, restored);
+    // A value that could not be put back stays as the change left it: the undo is not done.
+    const char* whither = point == 0 ? "al estado inicial" : "al punto elegido";
+    msg = error_count == 0 ? fmt::format("Listo: volviste {} ({}, {}).", whither, undone, restored)
+                           : fmt::format("Volviste {} solo en parte ({}, {}).", whither, undone, restored);
   } else {
     msg = "No había nada que deshacer después de ese punto.";
   }

@@ -110,12 +110,12 @@ TEST_F(RevertTest, FailingItemsAreCountedAndTheirPointIsStillMarked) {
   EXPECT_EQ(reply["errors"].size(), 10u);
   EXPECT_EQ(reply["errors"][0], "Roto: falta el respaldo de App");
   EXPECT_EQ(reply["msg"],
-            "Listo: volviste al estado inicial (1 punto deshecho, 0 valores restaurados). 12 no se "
-            "pudieron "
-            "restaurar.");
+            "Volviste al estado inicial solo en parte (1 punto deshecho, 0 valores restaurados). 12 no "
+            "se pudieron restaurar.");
   const Json point = history_->document().snapshot()["events"][0];
   EXPECT_EQ(point["revert_errors"], true);
   EXPECT_TRUE(point["reverted"].is_number());
+  EXPECT_EQ(reply["events"][0]["revert_errors"], true);
 }
 
 TEST_F(RevertTest, TheRunningGameStopsTheWalkAtAPointWithGameFiles) {
@@ -212,26 +212,6 @@ TEST_F(RevertTest, TweakItemsSeeTheStateTheNewerPointsLeft) {
   EXPECT_EQ(revert_to(0)["ok"], true);
   EXPECT_EQ(state, "on");
   EXPECT_EQ(status_reads, 1);
-}
-
-// While a fix records into the backup the view cannot read it: it says the history is changing
-// rather than claiming values are left to restore, which would offer to undo what the fix records.
-TEST_F(RevertTest, TheViewDoesNotGuessWhileTheBackupIsBusy) {
-  std::promise<void> held;
-  std::promise<void> release;
-  std::future<void> holder = std::async(std::launch::async, [&] {
-    auto backup = backup_->lock();
-    held.set_value();
-    release.get_future().wait();
-  });
-  held.get_future().wait();
-  const Json busy = history_view(context());
-  release.set_value();
-  holder.wait();
-  EXPECT_EQ(busy["legacy"], false);
-  EXPECT_EQ(busy["changing"], true);
-  const Json idle = history_view(context());
-  EXPECT_EQ(idle["changing"], false);
 }
 
 // A point whose tweaks cannot be read is not undone: it and the older points stay active, newer ones
@@ -357,8 +337,10 @@ TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
   EXPECT_EQ(view["legacy"], false);
   EXPECT_EQ(view["reverting"], false);
   EXPECT_EQ(view["game_file_kept"], false);
-  const std::vector<std::string> keys{"initial",      "events", "active",         "current",
-                                      "game_running", "legacy", "game_file_kept", "reverting"};
+  EXPECT_EQ(view["changing"], false);
+  EXPECT_EQ(view["events"][0]["revert_errors"], false);
+  const std::vector<std::string> keys{"initial", "events",   "active",         "current",  "game_running",
+                                      "legacy",  "changing", "game_file_kept", "reverting"};
   std::vector<std::string> order;
   for (const auto& [key, ignored] : view.items()) order.push_back(key);
   EXPECT_EQ(order, keys);
@@ -395,11 +377,15 @@ TEST_F(RevertTest, TheViewAnswersWithTheSavedStateWhileAnUndoRuns) {
   EXPECT_EQ(after["active"], 0);
   EXPECT_EQ(after["reverting"], false);
 
-  // The change backup is held as long while a full undo puts it back.
+  // The change backup is held as long while a full undo puts it back, or while a fix records into
+  // it: the view then says it is changing instead of guessing what it holds, which would offer to
+  // undo what the fix records.
   auto held = context().backup.lock();
   std::future<Json> legacy = std::async(std::launch::async, [&] { return history_view(context()); });
   ASSERT_EQ(legacy.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-  EXPECT_EQ(legacy.get()["legacy"], true);
+  const Json busy = legacy.get();
+  EXPECT_EQ(busy["legacy"], false);
+  EXPECT_EQ(busy["changing"], true);
 }
 
 }  // namespace
