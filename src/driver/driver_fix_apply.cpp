@@ -30,18 +30,17 @@ std::optional<std::uint32_t> member_bits(const Json& record, const char* key) {
   return found == record.end() ? std::nullopt : low_bits(*found);
 }
 
-// Writes one setting and saves it; the undo record is taken before.
-std::optional<DriverWriteError> write_one(sys::DriverSession& session, const DriverSettingValue& pair) {
-  if (auto error = session.set_dword(sys::DriverProfile::global, pair.setting_id, pair.value)) return error;
-  return session.save();
-}
-
-// Newest first; each result is ignored, since the fix has already failed.
-void roll_back(sys::DriverSession& session, const Json& undo) {
+// Puts the written settings back, newest first. The records of those the driver would not take back
+// are returned in their order: the driver may still hold them changed.
+Json roll_back(sys::DriverSession& session, const Json& undo) {
+  Json kept = Json::array();
   for (auto record = undo.rbegin(); record != undo.rend(); ++record) {
-    (void)session.restore_setting(*low_bits((*record)["sid"]), low_bits((*record)["value"]),
-                                  (*record)["global_set"].get<bool>(), std::nullopt);
+    if (session.restore_setting(*low_bits((*record)["sid"]), low_bits((*record)["value"]),
+                                (*record)["global_set"].get<bool>(), std::nullopt)) {
+      kept.insert(kept.begin(), *record);
+    }
   }
+  return kept;
 }
 
 std::optional<DriverWriteError> revert_one(sys::DriverSession& session, const Json& record) {
@@ -69,18 +68,23 @@ DriverFixOutcome apply_driver_fix_on(sys::DriverSession& session, std::string_vi
                                      const std::filesystem::path& blocked_file,
                                      const BeforeDriverWrite& before_write) {
   const DriverFix* fix = find_driver_fix(key);
-  if (fix == nullptr) return failed(std::string(kUnknownFix));
+  if (fix == nullptr) return DriverFixFailed{failed(std::string(kUnknownFix))};
   DriverFixApplied applied;
+  const auto stop = [&](DriverWriteError error) -> DriverFixOutcome {
+    if (error.kind == DriverWriteError::Kind::refused)
+      update_blocked_driver_settings(key, true, blocked_file);
+    return DriverFixFailed{std::move(error), roll_back(session, applied.undo)};
+  };
   for (const DriverSettingValue& pair : fix->settings) {
     applied.undo.push_back(driver_undo_record(pair.setting_id, session.read_setting_source(pair.setting_id)));
     if (before_write) before_write(applied.undo.back());
-    if (std::optional<DriverWriteError> error = write_one(session, pair)) {
-      if (error->kind == DriverWriteError::Kind::refused)
-        update_blocked_driver_settings(key, true, blocked_file);
-      // The failing pair goes back too: a failed save leaves its write in the session.
-      roll_back(session, applied.undo);
-      return *error;
+    if (auto error = session.set_dword(sys::DriverProfile::global, pair.setting_id, pair.value)) {
+      // The driver did not take this one: only those before it go back.
+      applied.undo.erase(applied.undo.size() - 1);
+      return stop(std::move(*error));
     }
+    // A failed save leaves its write in the session, so this one goes back with the others.
+    if (auto error = session.save()) return stop(std::move(*error));
   }
   update_blocked_driver_settings(key, false, blocked_file);
   applied.message = "Aplicado en la configuración global: " + std::string(fix->label) + ".";
@@ -89,9 +93,9 @@ DriverFixOutcome apply_driver_fix_on(sys::DriverSession& session, std::string_vi
 
 DriverFixOutcome apply_driver_fix(std::string_view key, const std::filesystem::path& blocked_file,
                                   const BeforeDriverWrite& before_write) {
-  if (find_driver_fix(key) == nullptr) return failed(std::string(kUnknownFix));
+  if (find_driver_fix(key) == nullptr) return DriverFixFailed{failed(std::string(kUnknownFix))};
   base::Result<sys::DriverSession> session = open_driver_session();
-  if (!session.ok()) return failed(session.error());
+  if (!session.ok()) return DriverFixFailed{failed(session.error())};
   return apply_driver_fix_on(*session, key, blocked_file, before_write);
 }
 

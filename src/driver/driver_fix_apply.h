@@ -22,7 +22,14 @@ struct DriverFixApplied {
   base::Json undo = base::Json::array();
 };
 
-using DriverFixOutcome = std::variant<DriverFixApplied, sys::DriverWriteError>;
+struct DriverFixFailed {
+  sys::DriverWriteError error;
+  // The undo records of the settings written before the failure that could not be put back: the
+  // driver may still hold them changed, so their way back must be kept.
+  base::Json still_changed = base::Json::array();
+};
+
+using DriverFixOutcome = std::variant<DriverFixApplied, DriverFixFailed>;
 
 // The undo record of one setting as it stands before a change.
 base::Json driver_undo_record(std::uint32_t setting_id, const sys::SettingSource& before);
@@ -31,9 +38,9 @@ base::Json driver_undo_record(std::uint32_t setting_id, const sys::SettingSource
 // disk before the change.
 using BeforeDriverWrite = std::function<void(const base::Json& undo)>;
 
-// Writes and saves the fix's settings one by one. When one fails, every setting written so far, the
-// failing one included, is put back; a refusal also puts the key on the refused list, and a fix that
-// goes through takes it off.
+// Writes and saves the fix's settings one by one. When one fails, every setting written so far is put
+// back (the failing one too when only its save failed); what could not be put back is named in the
+// failure. A refusal also puts the key on the refused list, and a fix that goes through takes it off.
 DriverFixOutcome apply_driver_fix(std::string_view key,
                                   const std::filesystem::path& blocked_file = blocked_settings_file(),
                                   const BeforeDriverWrite& before_write = {});

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -172,6 +173,18 @@ base::Json press_hot_keys(const HotKeyFix& fix) {
   return fix_reply(true, fix.msg);
 }
 
+// Said after a failed driver fix when some of its settings could not be put back.
+std::string still_changed_text(std::size_t count) {
+  if (count == 0) return {};
+  if (count == 1)
+    return " 1 ajuste del driver no se pudo devolver a como estaba: queda en el historial de cambios para "
+           "deshacerlo.";
+  return fmt::format(
+      " {} ajustes del driver no se pudieron devolver a como estaban: quedan en el historial de cambios para "
+      "deshacerlos.",
+      count);
+}
+
 constexpr std::string_view kDlssPresetPrefix = "nv_dlss_sr_";
 constexpr std::string_view kDlssPresetFix = "nv_dlss_sr";
 
@@ -188,8 +201,8 @@ FixOutcome run_driver_fix(FixContext& context, std::string_view requested) {
   }
   if (driver::find_driver_fix(id) == nullptr) return fix_reply(false, kUnknownFix);
   // Each setting is recorded before it is written, so that a program ended between the two leaves its
-  // way back; a fix that fails puts its settings back itself, and its records are taken back from the
-  // history and the backup alike.
+  // way back; a fix that fails puts its settings back itself, and the records of those it put back are
+  // taken back from the history and the backup alike.
   base::Json recorded = base::Json::array();
   const driver::DriverFixOutcome outcome =
       driver::apply_driver_fix(id, context.services.driver_blocked_file, [&](const base::Json& undo) {
@@ -199,17 +212,24 @@ FixOutcome run_driver_fix(FixContext& context, std::string_view requested) {
   if (const auto* applied = std::get_if<driver::DriverFixApplied>(&outcome)) {
     return fix_reply(true, applied->message + " Reinicia el juego si está abierto.");
   }
-  // The driver has its settings as they were: neither the history nor the backup may keep them.
-  context.history.retract_nvdrs_change(recorded);
-  const auto& error = std::get<sys::DriverWriteError>(outcome);
-  if (error.kind == sys::DriverWriteError::Kind::refused) {
+  const auto& failure = std::get<driver::DriverFixFailed>(outcome);
+  // A setting the driver would not take back stays changed: its record is its only way back.
+  base::Json put_back = base::Json::array();
+  for (const base::Json& record : recorded) {
+    if (std::find(failure.still_changed.begin(), failure.still_changed.end(), record) ==
+        failure.still_changed.end())
+      put_back.push_back(record);
+  }
+  context.history.retract_nvdrs_change(put_back);
+  const std::string left = still_changed_text(failure.still_changed.size());
+  if (failure.error.kind == sys::DriverWriteError::Kind::refused) {
     base::Json reply = base::Json::object();
     reply["ok"] = false;
     reply["manual"] = true;
-    reply["msg"] = std::string(driver::driver_manual_text(id));
+    reply["msg"] = std::string(driver::driver_manual_text(id)) + left;
     return reply;
   }
-  return base::failure(error.message);
+  return base::failure(failure.error.message + left);
 }
 
 base::Json backup_records(const std::vector<gamesettings::Bf6Backup>& backups) {

@@ -32,6 +32,9 @@ base::Json point_summary(const base::Json& point) {
   summary["n"] = std::max(labels.size(), items.size());
   summary["reverted"] = copy_or_null(point, "reverted");
   summary["game"] = has_game_file_item(point);
+  // An undo that could not put every value back still marks the point: the page must not call it
+  // wholly undone.
+  summary["revert_errors"] = base::json_bool(base::json_member(point, "revert_errors")).value_or(false);
   return summary;
 }
 
@@ -68,7 +71,11 @@ base::Json history_view(FixContext& context) {
     return history_summary(context.history.last_saved());
   }();
   view["game_running"] = context.services.is_game_running ? context.services.is_game_running() : false;
-  view["legacy"] = history::has_pending_changes_now(context.backup).value_or(true);
+  // While a fix or an undo holds the backup, what it holds is about to change: the view says so
+  // instead of guessing, and the page reads again once the work ends.
+  const std::optional<bool> pending = history::has_pending_changes_now(context.backup);
+  view["legacy"] = pending.value_or(false);
+  view["changing"] = !pending.has_value();
   // The backup still holds the game's settings files, which an undo leaves alone while the game runs.
   view["game_file_kept"] = [&] {
     auto backup = context.backup.try_lock();

@@ -1,5 +1,6 @@
 #include "fixes/program_services.h"
 
+#include "base/json_lookup.h"
 #include "checks/check_facts.h"
 #include "checks/device_queries.h"
 #include "checks/power_plans.h"
@@ -37,9 +38,12 @@ FixServices program_fix_services() {
     return changes;
   };
   services.amd_adapter_key = [] { return driver::find_amd_adapter_key(); };
-  // A status being built is waited for: an item is never skipped for want of it.
+  // A status being built is waited for: an item is never skipped for want of it. A kept status that
+  // could not read the services is read again, since an undo cannot go on without them.
   services.tweaks.status = []() -> std::optional<base::Json> {
     base::Json status = tweaks::slim_status_waiting(tweaks::slim_state(), false, false);
+    if (base::json_bool(base::json_member(status, "services_read")) == false)
+      status = tweaks::slim_status_waiting(tweaks::slim_state(), true, false);
     if (!status.is_object() || !status.contains("items")) return std::nullopt;
     return status;
   };

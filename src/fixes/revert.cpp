@@ -38,6 +38,9 @@ constexpr std::size_t kOutputCharacters = 160;
 constexpr std::uint64_t kQosRemoveSecs = 15;
 constexpr std::uint64_t kDefenderRemoveSecs = 10;
 
+constexpr std::string_view kTweaksUnread = "no se pudo leer el estado de Windows ligero";
+constexpr std::string_view kServicesUnread = "no se pudo leer el estado de los servicios y tareas de Windows";
+
 // What undoing one item gave: values restored, or the reason it failed.
 struct ItemUndo {
   std::size_t restored = 0;
@@ -90,6 +93,23 @@ class Reverter {
  public:
   explicit Reverter(FixContext& context) : context_(context) {}
 
+  // Why the tweaks a point changed cannot be put back now: their state could not be read, so they
+  // would be passed over as missing while the point counted as undone.
+  std::optional<std::string_view> unreadable_tweaks(const Json& items) {
+    bool tweaks = false;
+    bool services = false;
+    for (const Json& item : items) {
+      if (base::json_text(base::json_member(item, "k")) != "slim") continue;
+      tweaks = true;
+      const std::string id = field_text(item, "id");
+      services = services || id.starts_with("svc:") || id.starts_with("svc3:") || id.starts_with("task:");
+    }
+    if (!tweaks) return std::nullopt;
+    if (!read_tweak_status()) return kTweaksUnread;
+    if (services && !services_read_) return kServicesUnread;
+    return std::nullopt;
+  }
+
   ItemUndo undo(const Json& item) {
     const auto kind = base::json_text(base::json_member(item, "k"));
     if (!kind) return restored(0);
@@ -128,14 +148,21 @@ class Reverter {
     return error ? failed(std::move(*error)) : restored();
   }
 
+  // The tweaks' status, read once for the whole revert; false when it could not be read.
+  bool read_tweak_status() {
+    if (tweak_items_) return true;
+    const TweakUndo& tweaks = context_.services.tweaks;
+    std::optional<Json> status = tweaks.status ? tweaks.status() : std::nullopt;
+    const Json* items = status ? base::json_array(base::json_member(*status, "items")) : nullptr;
+    if (items == nullptr) return false;
+    tweak_items_ = *items;
+    services_read_ = base::json_bool(base::json_member(*status, "services_read")) != false;
+    return true;
+  }
+
   ItemUndo undo_slim(const Json& item) {
     const TweakUndo& tweaks = context_.services.tweaks;
-    if (!tweak_items_) {
-      std::optional<Json> status = tweaks.status ? tweaks.status() : std::nullopt;
-      const Json* items = status ? base::json_array(base::json_member(*status, "items")) : nullptr;
-      if (items == nullptr) return failed("no se pudo leer el estado de Windows ligero");
-      tweak_items_ = *items;
-    }
+    if (!read_tweak_status()) return failed(std::string(kTweaksUnread));
     const std::string id = field_text(item, "id");
     const Json* before = base::json_member(item, "before");
     const std::string target = before && before->is_string() ? before->get<std::string>() : std::string();
@@ -237,6 +264,7 @@ class Reverter {
 
   FixContext& context_;
   std::optional<Json> tweak_items_;
+  bool services_read_ = true;
 };
 
 bool has_game_file_item(const Json& items) {
@@ -250,6 +278,8 @@ struct WalkResult {
   std::size_t undone = 0;
   std::size_t restored = 0;
   bool stopped_by_game = false;
+  // Stopped at a point whose tweaks could not be read: it and every older point stay active.
+  bool stopped_unread = false;
   std::vector<std::string> errors;
 };
 
@@ -266,6 +296,13 @@ WalkResult walk_points(Reverter& reverter, Json& document, std::uint64_t point, 
       break;
     }
     const std::string title = field_text(*event, "title");
+    if (items != nullptr && items->is_array()) {
+      if (const auto unread = reverter.unreadable_tweaks(*items)) {
+        result.stopped_unread = true;
+        result.errors.push_back(fmt::format("{}: {}, así que el punto sigue activo", title, *unread));
+        break;
+      }
+    }
     bool item_failed = false;
     if (items != nullptr && items->is_array()) {
       for (auto item = items->rbegin(); item != items->rend(); ++item) {
@@ -378,6 +415,15 @@ std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_
                                 "No se deshizo nada: el juego está abierto y el punto más nuevo cambió el "
                                 "archivo de configuración de VQ.");
     msg += " Cierra el juego y vuelve a pulsar para seguir.";
+  } else if (walk.stopped_unread) {
+    msg = walk.undone > 0 ? fmt::format(
+                                "Se deshizo solo una parte ({}, {}): no se pudo leer el estado de Windows "
+                                "ligero, así que el punto que lo cambió y los más viejos siguen activos.",
+                                undone, restored)
+                          : std::string(
+                                "No se deshizo nada: no se pudo leer el estado de Windows ligero, que el "
+                                "punto más nuevo cambió.");
+    msg += " Vuelve a intentarlo en un rato.";
   } else if (kept_game_files) {
     // Everything else went back; the game's settings file waits for the game to close.
     msg = walk.undone > 0 ? fmt::format(
@@ -389,8 +435,10 @@ std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_
                                 "abierto.");
     msg += " Cierra el juego y vuelve a pulsar «Deshacer todo» para restaurarlo.";
   } else if (walk.undone > 0) {
-    msg = fmt::format("Listo: volviste {} ({}, {}).", point == 0 ? "al estado inicial" : "al punto elegido",
-                      undone, restored);
+    // A value that could not be put back stays as the change left it: the undo is not done.
+    const char* whither = point == 0 ? "al estado inicial" : "al punto elegido";
+    msg = error_count == 0 ? fmt::format("Listo: volviste {} ({}, {}).", whither, undone, restored)
+                           : fmt::format("Volviste {} solo en parte ({}, {}).", whither, undone, restored);
   } else {
     msg = "No había nada que deshacer después de ese punto.";
   }
@@ -477,7 +525,7 @@ Json revert_change_point(FixContext& context, const Json& body) {
     }
     context.history.save();
 
-    if (*point == 0 && !walk.stopped_by_game) {
+    if (*point == 0 && !walk.stopped_by_game && !walk.stopped_unread) {
       if (history::has_pending_changes(context.backup)) {
         if (auto error = revert_change_backup(context, reverter, game_running, kept_game_files)) {
           walk.errors.push_back(fmt::format("Error al revertir: {}", *error));
@@ -490,7 +538,7 @@ Json revert_change_point(FixContext& context, const Json& body) {
     analysing = !context.services.start_analysis || context.services.start_analysis();
   }
 
-  const bool ok = !walk.stopped_by_game && !kept_game_files && walk.errors.empty();
+  const bool ok = !walk.stopped_by_game && !walk.stopped_unread && !kept_game_files && walk.errors.empty();
   const std::string msg = summary_text(walk, *point, walk.errors.size(), kept_game_files);
   Json reply = with_outcome(history_view(context), ok, msg, walk.errors);
   if (!analysing) reply["analysis_msg"] = std::string(kAnalysisNotStarted);

@@ -36,8 +36,8 @@ std::error_code save_change_backup(const ChangeBackupFile& backup);
 
 // Whether the backup holds anything a full revert would put back.
 bool has_pending_changes(ChangeBackup& backup);
-// The same without waiting: nothing while another holds the backup. Only a fix recording into it or
-// a full revert putting it back holds it, so the backup then holds, or is about to hold, changes.
+// The same without waiting: nothing while another holds the backup (a fix recording into it, or a full
+// revert putting it back), when what it holds is about to change.
 std::optional<bool> has_pending_changes_now(ChangeBackup& backup);
 
 }  // namespace vq::history

@@ -25,6 +25,11 @@ constexpr std::size_t kRunIdParts = 4;
 
 constexpr std::string_view kInfoOnly = "Solo informativo: hazlo a mano en Configuración de Windows.";
 constexpr std::string_view kServiceRefused = "Windows no permitió cambiar el inicio del servicio.";
+constexpr std::string_view kServicesUnread =
+    "No se pudieron leer los servicios ni las tareas de Windows, así que no se tocaron: vuelve a leer "
+    "Windows ligero e inténtalo de nuevo.";
+constexpr std::string_view kNotListed =
+    "Windows no mostró este elemento esta vez, así que no se cambió: vuelve a leer Windows ligero.";
 constexpr std::string_view kWayBackNotSaved = "No se pudo guardar cómo deshacerlo, así que no se cambió.";
 
 // The tweak state's two lists as one item's work sees them.
@@ -366,6 +371,12 @@ base::Json api_slim_apply(SlimState& state, const base::Json& body, bool game_ru
       if (value == "on" || value == "off") pairs.emplace_back(id, value.get<std::string>());
     }
   }
+  // A switch the status does not list (Windows did not list it this time) cannot be made: said, so
+  // that the reply does not read as done.
+  std::size_t not_listed = 0;
+  if (preset.empty()) {
+    for (const ApplyPair& pair : pairs) not_listed += items_by_id.contains(pair.first) ? 0 : 1;
+  }
 
   ApplyOutcome outcome;
   {
@@ -377,6 +388,7 @@ base::Json api_slim_apply(SlimState& state, const base::Json& body, bool game_ru
     forget_slim_status(state);
   }
 
+  for (std::size_t i = 0; i < not_listed; ++i) outcome.errors.emplace_back(kNotListed);
   base::Json reply = slim_status_waiting(state, true, game_running);
   reply["ok"] = outcome.errors.empty();
   reply["done"] = outcome.done;
@@ -386,6 +398,11 @@ base::Json api_slim_apply(SlimState& state, const base::Json& body, bool game_ru
   if (outcome.errors.size() == 1) msg += " 1 no se pudo.";
   if (outcome.errors.size() > 1) msg += fmt::format(" {} no se pudieron.", outcome.errors.size());
   if (outcome.left_running) msg += " Algunos servicios terminan de detenerse al reiniciar.";
+  // Without the snapshot a preset reaches no service or task: the reply must not read as all done.
+  if (!preset.empty() && base::json_bool(base::json_member(status, "services_read")) == false) {
+    reply["ok"] = false;
+    msg += std::string(" ") + std::string(kServicesUnread);
+  }
   reply["msg"] = msg;
   return reply;
 }

@@ -228,7 +228,9 @@ base::Json build_winslim_state(const base::Json& doc) {
 
   std::optional<base::Json> snapshot =
       core::run_powershell_json(service_snapshot_script(), kSnapshotLimitSecs);
-  if (!snapshot || !snapshot->is_object()) snapshot = base::Json::object();
+  // Without the snapshot no service or task is listed, which must not read as none being on.
+  const bool services_read = snapshot && snapshot->is_object() && snapshot->contains("svc");
+  if (!services_read) snapshot = base::Json::object();
 
   base::Json items = snapshot_items(*snapshot, backups);
   append_all(items, privacy_items(doc, backups));
@@ -237,6 +239,7 @@ base::Json build_winslim_state(const base::Json& doc) {
 
   base::Json status = base::Json::object();
   status["items"] = std::move(items);
+  status["services_read"] = services_read;
   status["clean"] = clean_list();
   status["pausable"] = pausable_list(*snapshot);
   status["uses"] = uses;

@@ -13,6 +13,8 @@
 namespace vq::tweaks {
 
 // The status object of a copy of the state document (only `backup`, `denied` and `uses` are read).
+// `services_read` is false when the snapshot of services and tasks gave nothing: the items then hold
+// none of them, whatever Windows runs.
 base::Json build_winslim_state(const base::Json& doc);
 
 // The snapshot script with the catalogue's task paths put in.

@@ -43,7 +43,7 @@ TEST_F(DriverFixApplyTest, AppliedFixRecordsWhatWasThere) {
   store("global 0x007BA09E 0\nbase 0x10835000 1\n");
   const DriverFixOutcome outcome = apply_driver_fix("nv_lowlat", blocked());
   ASSERT_TRUE(std::holds_alternative<DriverFixApplied>(outcome))
-      << std::get<sys::DriverWriteError>(outcome).message;
+      << std::get<DriverFixFailed>(outcome).error.message;
   const DriverFixApplied& applied = std::get<DriverFixApplied>(outcome);
   EXPECT_EQ(applied.message, "Aplicado en la configuración global: Modo de baja latencia → Activado.");
   EXPECT_EQ(applied.undo, json(R"([
@@ -65,9 +65,10 @@ TEST_F(DriverFixApplyTest, RefusalPutsBackWhatWasWrittenAndIsRemembered) {
   store("global 0x007BA09E 0\n");
   tell("refuse=0x10835000");
   DriverFixOutcome outcome = apply_driver_fix("nv_lowlat", blocked());
-  ASSERT_TRUE(std::holds_alternative<sys::DriverWriteError>(outcome));
-  EXPECT_EQ(std::get<sys::DriverWriteError>(outcome).kind, Kind::refused);
+  ASSERT_TRUE(std::holds_alternative<DriverFixFailed>(outcome));
+  EXPECT_EQ(std::get<DriverFixFailed>(outcome).error.kind, Kind::refused);
   EXPECT_EQ(stored(), "global 0x007BA09E 0 0\n");
+  EXPECT_EQ(std::get<DriverFixFailed>(outcome).still_changed, Json::array());
   tell("refuse=0x1074C972");
   (void)apply_driver_fix("nv_fxaa", blocked());
   EXPECT_EQ(read(blocked()), R"(["nv_fxaa", "nv_lowlat"])");
@@ -77,6 +78,23 @@ TEST_F(DriverFixApplyTest, RefusalPutsBackWhatWasWrittenAndIsRemembered) {
   EXPECT_EQ(load_blocked_driver_settings(blocked()), std::set<std::string>{"nv_fxaa"});
 }
 
+TEST_F(DriverFixApplyTest, SettingsThatCouldNotBePutBackKeepTheirRecords) {
+  // The first setting was not in the global profile, so going back deletes it; the driver refuses that.
+  store("global 0x10835000 1\n");
+  tell("refuse=0x10835000,fail_delete");
+  const DriverFixOutcome outcome = apply_driver_fix("nv_lowlat", blocked());
+  ASSERT_TRUE(std::holds_alternative<DriverFixFailed>(outcome));
+  const DriverFixFailed& failure = std::get<DriverFixFailed>(outcome);
+  EXPECT_EQ(failure.error.kind, Kind::refused);
+  EXPECT_EQ(stored(), "global 0x007BA09E 1 0\nglobal 0x10835000 1 0\n");
+  // The refused setting never changed, so only the first one's record is left.
+  EXPECT_EQ(failure.still_changed,
+            json(R"([{"sid": 8102046, "value": 0, "global_set": false, "app": null}])"));
+  tell("");
+  ASSERT_TRUE(std::holds_alternative<std::size_t>(revert_driver_setting(failure.still_changed)));
+  EXPECT_EQ(stored(), "global 0x10835000 1 0\n");
+}
+
 TEST_F(DriverFixApplyTest, FailedSaveAlsoPutsBackTheFailingSetting) {
   store("global 0x1057EB71 5\n");
   tell("fail_save");
@@ -84,8 +102,8 @@ TEST_F(DriverFixApplyTest, FailedSaveAlsoPutsBackTheFailingSetting) {
     base::Result<sys::DriverSession> session = open_driver_session();
     ASSERT_TRUE(session.ok());
     const DriverFixOutcome outcome = apply_driver_fix_on(*session, "nv_power", blocked());
-    ASSERT_TRUE(std::holds_alternative<sys::DriverWriteError>(outcome));
-    EXPECT_EQ(std::get<sys::DriverWriteError>(outcome).message, "NvAPI_DRS_SaveSettings devolvió -1");
+    ASSERT_TRUE(std::holds_alternative<DriverFixFailed>(outcome));
+    EXPECT_EQ(std::get<DriverFixFailed>(outcome).error.message, "NvAPI_DRS_SaveSettings devolvió -1");
     // The session's own copy holds the old value again, so a later save cannot commit the change.
     EXPECT_EQ(session->get_setting(sys::DriverProfile::global, 0x1057EB71)->value, 5u);
   }
@@ -96,11 +114,11 @@ TEST_F(DriverFixApplyTest, UnknownKeyAndClosedDriverFail) {
   tell("fail=load");
   for (const char* key : {"nv_nada", "NV_FXAA"}) {
     const DriverFixOutcome outcome = apply_driver_fix(key, blocked());
-    ASSERT_TRUE(std::holds_alternative<sys::DriverWriteError>(outcome));
-    EXPECT_EQ(std::get<sys::DriverWriteError>(outcome).message, "Corrección desconocida.");
+    ASSERT_TRUE(std::holds_alternative<DriverFixFailed>(outcome));
+    EXPECT_EQ(std::get<DriverFixFailed>(outcome).error.message, "Corrección desconocida.");
   }
   const DriverFixOutcome outcome = apply_driver_fix("nv_fxaa", blocked());
-  EXPECT_EQ(std::get<sys::DriverWriteError>(outcome).message,
+  EXPECT_EQ(std::get<DriverFixFailed>(outcome).error.message,
             "No se pudieron cargar los perfiles del driver");
 }
 

@@ -229,10 +229,15 @@ test("the history tells what the open game holds back, what is left to restore a
       left: "No hay puntos activos, pero quedan valores por restaurar",
       undoing: "Deshaciendo los cambios…",
       undo: "Deshacer todo",
-      asked: "El juego está abierto: se deshace solo 1 punto, el más nuevo que el que cambió su archivo de configuración.",
+      asked:
+        "El juego está abierto: se deshace solo 1 punto, el más nuevo que el que cambió su archivo de configuración.",
       restored: "Se restauran los valores que quedan de antes del primer cambio.",
       back: "Volver a un punto deshace",
       cancel: "Cancelar",
+      changing: "El historial está cambiando ahora",
+      empty: "Aún no hay cambios",
+      goBack: "Volver a este punto",
+      kept: "Se deshace 1 punto más nuevo que «Corrección: dpi». El juego está abierto: el punto que cambió su archivo de configuración se queda hasta que lo cierres.",
     },
     en: {
       held: "The game is open: the points that changed its settings file, and the ones before them, can only be undone with the game closed.",
@@ -243,6 +248,10 @@ test("the history tells what the open game holds back, what is left to restore a
       restored: "The values left from before the first change are restored.",
       back: "Going back to a point",
       cancel: "Cancel",
+      changing: "The history is changing right now",
+      empty: "No changes yet",
+      goBack: "Go back to this point",
+      kept: "1 point newer than “Corrección: dpi” is undone. The game is open: the point that changed its settings file stays until you close it.",
     },
   };
   const browser = await launchChromium();
@@ -285,6 +294,37 @@ test("the history tells what the open game holds back, what is left to restore a
       shown = { ...left, game_running: false };
       await page.getByRole("heading", { name: words[lang].left }).waitFor();
       assert.equal(await page.getByText(words[lang].undoing).count(), 0);
+
+      // A fix recording while the panel opens: nothing is guessed or offered until it ends.
+      shown = { ...left, events: [], legacy: false, changing: true, game_running: false };
+      await page.reload();
+      await page.getByRole("heading", { name: words[lang].changing }).waitFor();
+      assert.equal(await page.getByRole("button", { name: words[lang].undo }).isDisabled(), true);
+      shown = { ...shown, changing: false };
+      await page.getByText(words[lang].empty).waitFor();
+
+      // The game holds the middle point: going back past it tells what stays; when it holds the newest,
+      // neither way back is offered.
+      const card = (title) => page.locator("li.history-point", { hasText: title });
+      shown = {
+        ...held,
+        events: [
+          point(3, "Corrección: hags", false),
+          point(2, "Hilos de render → 6", true),
+          point(1, "Corrección: dpi", false),
+        ],
+        active: 3,
+        current: 3,
+      };
+      await page.reload();
+      await card("Corrección: dpi").getByRole("button", { name: words[lang].goBack }).click();
+      await page.getByRole("dialog").getByText(words[lang].kept).waitFor();
+      await page.getByRole("dialog").getByRole("button", { name: words[lang].cancel }).click();
+      shown = { ...shown, events: shown.events.slice(1), active: 2, current: 2 };
+      await page.reload();
+      await card("Corrección: dpi").waitFor();
+      assert.equal(await card("Corrección: dpi").getByRole("button", { name: words[lang].goBack }).isDisabled(), true);
+      assert.equal(await page.getByRole("button", { name: words[lang].undo }).isDisabled(), true);
     }
     await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
   } finally {
@@ -301,7 +341,14 @@ test("the terms dialog tells each action's own way back", async () => {
   try {
     const page = await watchedPage(browser, errors);
     for (const [lang, clean, confirm, cancel, forGood, history] of [
-      ["es", "Limpiar", "Limpiar", "Cancelar", "La limpieza borra los archivos elegidos para siempre", "guarda cada cambio"],
+      [
+        "es",
+        "Limpiar",
+        "Limpiar",
+        "Cancelar",
+        "La limpieza borra los archivos elegidos para siempre",
+        "guarda cada cambio",
+      ],
       ["en", "Clean", "Clean", "Cancel", "The clean-up deletes the chosen files for good", "keeps every change"],
     ]) {
       await page.goto(`${serving.url}#optimizar/ligero`);

@@ -24,7 +24,11 @@ const errors = [];
 
 const store = () => path.join(pc.prefix, "drive_c/ProgramData/VQStandIns/services");
 const storeFile = (name) => readFileSync(path.join(store(), name), "utf8");
-const serviceState = (name) => storeFile("services.txt").split("\n").find((line) => line.startsWith(`${name}\t`))?.split("\t")[3];
+const serviceState = (name) =>
+  storeFile("services.txt")
+    .split("\n")
+    .find((line) => line.startsWith(`${name}\t`))
+    ?.split("\t")[3];
 
 async function api(pathname, body) {
   const init = { signal: AbortSignal.timeout(120000) };
@@ -66,7 +70,10 @@ const itemStates = (reply) => Object.fromEntries(reply.items.map((item) => [item
 // The user's folder in the prefix: Wine keeps TEMP in it, and the shader caches under AppData\Local.
 function userFolder() {
   const users = path.join(pc.prefix, "drive_c/users");
-  return path.join(users, readdirSync(users).find((name) => name !== "Public"));
+  return path.join(
+    users,
+    readdirSync(users).find((name) => name !== "Public"),
+  );
 }
 const localAppData = () => path.join(userFolder(), "AppData/Local");
 
@@ -119,7 +126,14 @@ test("the first views of the restore point answer at once while one read runs", 
 test("a preset followed by restaurar leaves services, tasks and start-up entries as they were", async () => {
   const first = await status();
   const ids = first.items.map((item) => item.id);
-  for (const id of ["svc:DiagTrack", "svc:SysMain", "svc3:ZoomCptService", "svc3:PrinterHelperSvc", "run:HKCU:Run:Spotify", "reg:adid"]) {
+  for (const id of [
+    "svc:DiagTrack",
+    "svc:SysMain",
+    "svc3:ZoomCptService",
+    "svc3:PrinterHelperSvc",
+    "run:HKCU:Run:Spotify",
+    "reg:adid",
+  ]) {
     assert.ok(ids.includes(id), `${id} is not listed`);
   }
   assert.ok(!ids.includes("svc3:SteamClientService"), "a game launcher's service is offered");
@@ -155,12 +169,18 @@ test("a preset followed by restaurar leaves services, tasks and start-up entries
 test("services paused while the game runs come back when it closes", async () => {
   assert.equal(serviceState("WSearch"), "RUNNING");
   const game = pc.startStandInGame();
-  await waitFor(async () => serviceState("WSearch") === "STOPPED" && serviceState("wuauserv") === "STOPPED", "services paused");
+  await waitFor(
+    async () => serviceState("WSearch") === "STOPPED" && serviceState("wuauserv") === "STOPPED",
+    "services paused",
+  );
   const paused = await status();
   assert.ok(paused.paused_now.includes("WSearch"));
   game.child.kill("SIGKILL");
   pc.killWindowsProgram("cod25-cod.exe");
-  await waitFor(async () => serviceState("WSearch") === "RUNNING" && serviceState("wuauserv") === "RUNNING", "services back");
+  await waitFor(
+    async () => serviceState("WSearch") === "RUNNING" && serviceState("wuauserv") === "RUNNING",
+    "services back",
+  );
   await waitFor(async () => (await status()).paused_now.length === 0, "the record of paused services emptied");
 });
 
@@ -182,7 +202,10 @@ test("the page shows the presets, the items by section with a search, the clean-
   await page.getByRole("button", { name: /Funciones de Windows que no usas/ }).click();
   const features = page.locator(".slim-group", { hasText: "Funciones de Windows que no usas" });
   await features.getByRole("region", { name: "Xbox" }).getByText("Xbox Accessory Management Service").waitFor();
-  await features.getByRole("region", { name: "Impresión y escaneo" }).getByText("Cola de impresión", { exact: true }).waitFor();
+  await features
+    .getByRole("region", { name: "Impresión y escaneo" })
+    .getByText("Cola de impresión", { exact: true })
+    .waitFor();
   assert.deepEqual(await features.locator(".slim-sub-head").allInnerTexts(), ["Xbox", "Impresión y escaneo"]);
   await shootBothSizes(page, "tweaks-features", { focus: features.getByRole("region", { name: "Xbox" }) });
   // A search shows part of the section; what is off is still counted out of the whole section.
@@ -207,7 +230,10 @@ test("the page shows the presets, the items by section with a search, the clean-
   await page.getByText("NVIDIA (DirectX)").waitFor();
   await page.getByRole("button", { name: "Limpiar caché" }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Limpiar caché" }).click();
-  await page.getByText(/Caché de sombreadores limpiada: 5 MB liberados/).first().waitFor();
+  await page
+    .getByText(/Caché de sombreadores limpiada: 5 MB liberados/)
+    .first()
+    .waitFor();
   await page.getByText("En total 0 MB").waitFor();
   assert.equal(existsSync(path.join(localAppData(), "NVIDIA", "DXCache")), true, "the cache folder itself went");
   await page.locator(".slim-clean", { hasText: "Temporales de tu usuario" }).scrollIntoViewIfNeeded();
@@ -215,7 +241,10 @@ test("the page shows the presets, the items by section with a search, the clean-
   await page.getByRole("button", { name: "Limpiar", exact: true }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Limpiar", exact: true }).click();
   await page.getByRole("button", { name: "Acepto y aplico" }).click();
-  await page.getByText(/Se liberaron 1[23] MB \(Temporales de tu usuario, /).first().waitFor();
+  await page
+    .getByText(/Se liberaron 1[23] MB \(Temporales de tu usuario, /)
+    .first()
+    .waitFor();
   assert.equal(existsSync(path.join(userFolder(), "Temp", "instalador")), false);
   assert.equal(existsSync(path.join(userFolder(), "Temp")), true, "the temporary folder itself went");
 
@@ -224,7 +253,10 @@ test("the page shows the presets, the items by section with a search, the clean-
   await page.getByRole("dialog").getByRole("button", { name: "Aplicar" }).click();
   // The terms were accepted by the requests above, but not by this page: it asks for them once.
   await page.getByRole("button", { name: "Acepto y aplico" }).click();
-  await page.getByText(/(1 cambio aplicado|\d+ cambios aplicados)\./).first().waitFor({ timeout: 90000 });
+  await page
+    .getByText(/(1 cambio aplicado|\d+ cambios aplicados)\./)
+    .first()
+    .waitFor({ timeout: 90000 });
   assert.equal(serviceState("DiagTrack"), "STOPPED");
   await shoot("applied");
 
@@ -255,14 +287,19 @@ test("a use marked while Windows is being read stays marked", async () => {
     const reading = api("/api/slim/clean", { ids: [], accept: termsDate });
     await waitFor(async () => snapshots() > before, "a status build running");
     assert.deepEqual(await api("/api/slim?refresh=1"), { pending: true });
-    const uses = page.locator("section.panel", { has: page.getByRole("heading", { name: "What do you use in Windows?" }) });
+    const uses = page.locator("section.panel", {
+      has: page.getByRole("heading", { name: "What do you use in Windows?" }),
+    });
     const hello = uses.getByRole("switch", { name: /Windows Hello/ });
     assert.equal(await hello.isChecked(), false);
     const answered = page.waitForResponse((response) => response.url().endsWith("/api/slim/uses"));
     await hello.click();
     assert.equal((await (await answered).json()).pending, true, "the answer met the build");
     await reading;
-    await waitFor(async () => (await hello.isChecked()) && (await status()).uses.hello === true, "the answer shown and kept");
+    await waitFor(
+      async () => (await hello.isChecked()) && (await status()).uses.hello === true,
+      "the answer shown and kept",
+    );
     // The next answer is sent beside it, not in its place.
     const printer = uses.getByRole("switch", { name: "Printer", exact: true });
     const next = page.waitForResponse((response) => response.url().endsWith("/api/slim/uses"));
@@ -312,7 +349,10 @@ test("a change under way is shown running after leaving and coming back, in both
   writeFileSync(path.join(store(), "hold.txt"), "SysMain\n");
   let applying;
   try {
-    applying = api("/api/slim/apply", { set: { "svc:SysMain": sysmain.state === "off" ? "on" : "off" }, accept: termsDate });
+    applying = api("/api/slim/apply", {
+      set: { "svc:SysMain": sysmain.state === "off" ? "on" : "off" },
+      accept: termsDate,
+    });
     await waitFor(async () => (await api("/api/slim")).working === "apply", "the change under way");
     for (const [lang, words] of [
       ["es", "Aplicando el cambio…"],
@@ -343,7 +383,9 @@ test("a restore point that could not be made is told as failed beside a recent o
     ]) {
       await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
       await page.reload();
-      const panel = page.locator("section.panel", { has: page.getByRole("heading", { name: /^(Punto de restauración|Restore point)$/ }) });
+      const panel = page.locator("section.panel", {
+        has: page.getByRole("heading", { name: /^(Punto de restauración|Restore point)$/ }),
+      });
       await panel.getByRole("button", { name: create }).click();
       await page.locator(".toast.lv-bad", { hasText: failed }).waitFor({ timeout: 60000 });
       assert.equal(await page.locator(".toast.lv-good", { hasText: failed }).count(), 0);
@@ -368,9 +410,14 @@ test("after restoring everything nothing is offered to restore, in both language
   await tile.locator(".tile-value").waitFor();
   const offered = Number(await tile.locator(".tile-value").innerText());
   assert.ok(offered > 0, "the preset applied on the page left nothing to restore");
-  await page.getByText(/^Esta limpieza no borra las cachés de sombreadores .*Vacíalas en «Caché de sombreadores»/).waitFor();
+  await page
+    .getByText(/^Esta limpieza no borra las cachés de sombreadores .*Vacíalas en «Caché de sombreadores»/)
+    .waitFor();
   await tile.getByRole("button", { name: "Restaurar" }).click();
-  await page.getByRole("dialog").getByText(offered === 1 ? "Se cambiará 1 elemento." : `Se cambiarán ${offered} elementos.`).waitFor();
+  await page
+    .getByRole("dialog")
+    .getByText(offered === 1 ? "Se cambiará 1 elemento." : `Se cambiarán ${offered} elementos.`)
+    .waitFor();
   await page.getByRole("dialog").getByRole("button", { name: "Restaurar" }).click();
   // A page opened afresh asks for the terms once more.
   const consent = page.getByRole("button", { name: "Acepto y aplico" });
@@ -399,18 +446,37 @@ test("after restoring everything nothing is offered to restore, in both language
 // A first read that gets no answer is told with a way to read again, not left as a wait that never ends.
 test("a restore point or shader-cache read without an answer says so and reads again, in both languages", async () => {
   for (const [lang, restoreFailed, cacheFailed, retry, latest, total] of [
-    ["es", "No se pudo leer el punto de restauración.", "No se pudieron medir las cachés de sombreadores.", "Reintentar", /El último es del/, /En total \d+ MB/],
-    ["en", "The restore point could not be read.", "The shader caches could not be measured.", "Try again", /The latest is from/, /\d+ MB in all/],
+    [
+      "es",
+      "No se pudo leer el punto de restauración.",
+      "No se pudieron medir las cachés de sombreadores.",
+      "Reintentar",
+      /El último es del/,
+      /En total \d+ MB/,
+    ],
+    [
+      "en",
+      "The restore point could not be read.",
+      "The shader caches could not be measured.",
+      "Try again",
+      /The latest is from/,
+      /\d+ MB in all/,
+    ],
   ]) {
     let answering = false;
-    const unanswered = (route) => (answering ? route.continue() : route.fulfill({ status: 200, contentType: "text/plain", body: "" }));
+    const unanswered = (route) =>
+      answering ? route.continue() : route.fulfill({ status: 200, contentType: "text/plain", body: "" });
     await page.route("**/api/restorepoint", unanswered);
     await page.route("**/api/shadercache", unanswered);
     try {
       await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
       await page.reload();
-      const restore = page.locator("section.panel", { has: page.getByRole("heading", { name: /^(Punto de restauración|Restore point)$/ }) });
-      const caches = page.locator("section.panel", { has: page.getByRole("heading", { name: /^(Caché de sombreadores|Shader cache)$/ }) });
+      const restore = page.locator("section.panel", {
+        has: page.getByRole("heading", { name: /^(Punto de restauración|Restore point)$/ }),
+      });
+      const caches = page.locator("section.panel", {
+        has: page.getByRole("heading", { name: /^(Caché de sombreadores|Shader cache)$/ }),
+      });
       await restore.getByText(restoreFailed).waitFor();
       await caches.getByText(cacheFailed).waitFor();
       assert.equal(await restore.locator(".progress").count(), 0, "the restore point still shows a wait");
@@ -431,6 +497,48 @@ test("a restore point or shader-cache read without an answer says so and reads a
   assert.deepEqual(errors, []);
 });
 
+// Windows that did not list its services and tasks: the headline says so instead of calling the safe
+// things off, no preset is offered over what could not be read, and reading again brings them back.
+test("services and tasks Windows did not list are told as unread, not as off, in both languages", async () => {
+  for (const [lang, unread, allOff, again] of [
+    [
+      "es",
+      /^No se pudieron leer los servicios ni las tareas programadas de Windows/,
+      /^Lo seguro ya está apagado/,
+      "Leer de nuevo",
+    ],
+    ["en", /^Windows' services and scheduled tasks could not be read/, /^What is safe is already off/, "Read again"],
+  ]) {
+    await page.route("**/api/slim*", async (route) => {
+      if (route.request().url().includes("refresh=1")) return route.continue();
+      const reply = await (await route.fetch()).json();
+      const items = reply.items.filter((item) => !["svc", "svc3", "task"].includes(item.kind));
+      await route.fulfill({
+        json: { ...reply, items, services_read: false, presets: { recomendado: 0, maximo: 0, restaurar: 0 } },
+      });
+    });
+    try {
+      await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);
+      await page.reload();
+      await page.locator(".headline-text", { hasText: unread }).waitFor();
+      assert.equal(await page.locator(".headline-text", { hasText: allOff }).count(), 0);
+      for (const button of await page.locator(".slim-presets .tile button").all())
+        assert.equal(await button.isDisabled(), true);
+      await page.screenshot({ path: path.join(shots, `tweaks-services-unread-${lang}.png`) });
+      await page.getByRole("button", { name: again }).click();
+      await page.locator(".slim-presets .tile button").first().waitFor();
+      await waitFor(
+        async () => (await page.locator(".headline-text", { hasText: unread }).count()) === 0,
+        "read again",
+      );
+    } finally {
+      await page.unrouteAll();
+    }
+  }
+  await page.evaluate(() => localStorage.setItem("vq-lang", "es"));
+  assert.deepEqual(errors, []);
+});
+
 // Quitting while a restore point is being made puts Windows' one-point-a-day setting back as the
 // player had it, and forgets the record of it.
 test("quitting leaves nothing paused and no restore setting changed", async () => {
@@ -438,7 +546,10 @@ test("quitting leaves nothing paused and no restore setting changed", async () =
   writeFileSync(path.join(store(), "checkpoint.txt"), "wait 60\n");
   try {
     assert.equal((await api("/api/restorepoint", {})).running, true);
-    await waitFor(async () => (await regQuery(SYSTEM_RESTORE, FREQUENCY)) === "0x0", "the setting lifted for the creation");
+    await waitFor(
+      async () => (await regQuery(SYSTEM_RESTORE, FREQUENCY)) === "0x0",
+      "the setting lifted for the creation",
+    );
     assert.ok(existsSync(frequencyRecord()), "the setting changed without its old value recorded");
     await pc.quit(serving.port);
     assert.equal(await pc.exited(program), 0);
@@ -470,7 +581,11 @@ test("restore points Windows would not list are told as unknown, not as none, in
     assert.deepEqual([view.last, view.recent, view.read_error], [null, false, "Acceso denegado."]);
     for (const [lang, unknown, none] of [
       ["es", "Windows no dijo qué puntos de restauración tiene esta PC (Acceso denegado.).", "Esta PC no tiene puntos"],
-      ["en", "Windows did not say which restore points this PC has (Acceso denegado.).", "This PC has no restore points"],
+      [
+        "en",
+        "Windows did not say which restore points this PC has (Acceso denegado.).",
+        "This PC has no restore points",
+      ],
     ]) {
       await page.goto(`${serving.url}#optimizar/ligero`);
       await page.evaluate((chosen) => localStorage.setItem("vq-lang", chosen), lang);

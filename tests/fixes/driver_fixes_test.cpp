@@ -108,6 +108,28 @@ TEST_F(DriverFixTest, ARefusedDriverFixLeavesNothingToUndo) {
   EXPECT_EQ(stored(), before);
 }
 
+// A setting the driver would not take back after a refusal is still changed: its record stays in the
+// point and in the backup, the reply says so, and the revert later puts it back.
+TEST_F(DriverFixTest, ASettingThatCouldNotBePutBackKeepsItsWayBack) {
+  store("global 0x10835000 1 0\n");
+  const std::string before = stored();
+  _putenv_s("VQ_NVAPI_STANDIN", "refuse=0x10835000,fail_delete");
+  const Json reply = fix_point("nv_lowlat");
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_NE(reply["msg"].get<std::string>().find(
+                "1 ajuste del driver no se pudo devolver a como estaba: queda en el historial"),
+            std::string::npos)
+      << reply;
+  const Json items = history_->document().snapshot()["events"][0]["items"];
+  ASSERT_EQ(items.size(), 1u) << items;
+  EXPECT_EQ(items[0]["sid"], 0x007BA09E);
+  EXPECT_EQ(backup_->lock()->document["nvdrs"].size(), 1u);
+
+  _putenv_s("VQ_NVAPI_STANDIN", "");
+  EXPECT_EQ(revert_to(0)["ok"], true);
+  EXPECT_EQ(stored(), before);
+}
+
 // The player's pick stands whether or not the driver takes it: one it refuses is set by hand.
 TEST_F(DriverFixTest, APresetThePlayerPicksIsTheirChoiceEvenWhenTheDriverRefusesIt) {
   store("global 0x007BA09E 0 0\n");

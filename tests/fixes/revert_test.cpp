@@ -110,12 +110,12 @@ TEST_F(RevertTest, FailingItemsAreCountedAndTheirPointIsStillMarked) {
   EXPECT_EQ(reply["errors"].size(), 10u);
   EXPECT_EQ(reply["errors"][0], "Roto: falta el respaldo de App");
   EXPECT_EQ(reply["msg"],
-            "Listo: volviste al estado inicial (1 punto deshecho, 0 valores restaurados). 12 no se "
-            "pudieron "
-            "restaurar.");
+            "Volviste al estado inicial solo en parte (1 punto deshecho, 0 valores restaurados). 12 no "
+            "se pudieron restaurar.");
   const Json point = history_->document().snapshot()["events"][0];
   EXPECT_EQ(point["revert_errors"], true);
   EXPECT_TRUE(point["reverted"].is_number());
+  EXPECT_EQ(reply["events"][0]["revert_errors"], true);
 }
 
 TEST_F(RevertTest, TheRunningGameStopsTheWalkAtAPointWithGameFiles) {
@@ -212,12 +212,55 @@ TEST_F(RevertTest, TweakItemsSeeTheStateTheNewerPointsLeft) {
   EXPECT_EQ(revert_to(0)["ok"], true);
   EXPECT_EQ(state, "on");
   EXPECT_EQ(status_reads, 1);
+}
 
+// A point whose tweaks cannot be read is not undone: it and the older points stay active, newer ones
+// are undone, and nothing counts as done until a revert that can read them.
+TEST_F(RevertTest, TweaksWhoseStateCannotBeReadKeepTheirPointActive) {
+  bool services_read = false;
+  std::vector<std::string> applied;
+  context().services.tweaks.status = [&]() -> std::optional<Json> {
+    Json items = Json::array({{{"id", "reg:ads"}, {"kind", "reg"}, {"state", "off"}}});
+    if (services_read) items.push_back({{"id", "svc:DiagTrack"}, {"kind", "svc"}, {"state", "off"}});
+    return Json{{"items", items}, {"services_read", services_read}};
+  };
+  context().services.tweaks.apply = [&](const Json& item,
+                                        std::string_view target) -> std::optional<std::string> {
+    applied.push_back(item["id"].get<std::string>() + "=" + std::string(target));
+    return std::nullopt;
+  };
+  set_point("viejo", "a", 2);
+  point_with("preset", {{{"k", "slim"}, {"id", "svc:DiagTrack"}, {"name", "Telemetría"}, {"before", "on"}},
+                        {{"k", "slim"}, {"id", "reg:ads"}, {"name", "Anuncios"}, {"before", "on"}}});
+  set_point("nuevo", "b", 5);
+
+  const Json held = revert_to(0);
+  EXPECT_EQ(held["ok"], false);
+  EXPECT_EQ(held["active"], 2);
+  EXPECT_EQ(held["errors"], Json::array({"preset: no se pudo leer el estado de los servicios y tareas de "
+                                         "Windows, así que el punto sigue activo"}));
+  EXPECT_NE(held["msg"].get<std::string>().find("Se deshizo solo una parte (1 punto deshecho"),
+            std::string::npos)
+      << held["msg"];
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(value("b"), nullptr);
+  EXPECT_EQ(value("a"), 2) << "the older point is left as it is";
+
+  // With no status at all, the same.
   context().services.tweaks.status = [] { return std::optional<Json>(); };
-  point_with("sin estado", {{{"k", "slim"}, {"id", "svc"}, {"before", "off"}}});
-  const Json reply = revert_to(0);
-  EXPECT_EQ(reply["ok"], false);
-  EXPECT_EQ(reply["errors"][0], "sin estado: no se pudo leer el estado de Windows ligero");
+  EXPECT_NE(revert_to(0)["msg"].get<std::string>().find("No se deshizo nada"), std::string::npos);
+
+  services_read = true;
+  context().services.tweaks.status = [&]() -> std::optional<Json> {
+    return Json{{"items", Json::array({{{"id", "reg:ads"}, {"kind", "reg"}, {"state", "off"}},
+                                       {{"id", "svc:DiagTrack"}, {"kind", "svc"}, {"state", "off"}}})},
+                {"services_read", true}};
+  };
+  const Json done = revert_to(0);
+  EXPECT_EQ(done["ok"], true) << done;
+  EXPECT_EQ(done["active"], 0);
+  EXPECT_EQ(applied, (std::vector<std::string>{"reg:ads=on", "svc:DiagTrack=on"}));
+  EXPECT_EQ(value("a"), 1);
 }
 
 // A revert cut off after a service's start type was back but before it ran again: the next revert
@@ -294,8 +337,10 @@ TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
   EXPECT_EQ(view["legacy"], false);
   EXPECT_EQ(view["reverting"], false);
   EXPECT_EQ(view["game_file_kept"], false);
-  const std::vector<std::string> keys{"initial",      "events", "active",         "current",
-                                      "game_running", "legacy", "game_file_kept", "reverting"};
+  EXPECT_EQ(view["changing"], false);
+  EXPECT_EQ(view["events"][0]["revert_errors"], false);
+  const std::vector<std::string> keys{"initial", "events",   "active",         "current",  "game_running",
+                                      "legacy",  "changing", "game_file_kept", "reverting"};
   std::vector<std::string> order;
   for (const auto& [key, ignored] : view.items()) order.push_back(key);
   EXPECT_EQ(order, keys);
@@ -332,11 +377,15 @@ TEST_F(RevertTest, TheViewAnswersWithTheSavedStateWhileAnUndoRuns) {
   EXPECT_EQ(after["active"], 0);
   EXPECT_EQ(after["reverting"], false);
 
-  // The change backup is held as long while a full undo puts it back.
+  // The change backup is held as long while a full undo puts it back, or while a fix records into
+  // it: the view then says it is changing instead of guessing what it holds, which would offer to
+  // undo what the fix records.
   auto held = context().backup.lock();
   std::future<Json> legacy = std::async(std::launch::async, [&] { return history_view(context()); });
   ASSERT_EQ(legacy.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-  EXPECT_EQ(legacy.get()["legacy"], true);
+  const Json busy = legacy.get();
+  EXPECT_EQ(busy["legacy"], false);
+  EXPECT_EQ(busy["changing"], true);
 }
 
 }  // namespace

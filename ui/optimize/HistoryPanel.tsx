@@ -11,12 +11,14 @@ import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import {
   canGoBack,
+  canUndoAll,
   gameFileKept,
   type HistoryPoint,
   type HistoryReply,
   type HistoryView,
   hasBackButton,
   heldByGame,
+  keptByGame,
   readHistory,
   undoneBy,
 } from "./history_points";
@@ -45,11 +47,14 @@ type Asked = { kind: "point"; point: HistoryPoint } | { kind: "all" } | null;
 function PointCard({
   point,
   current,
+  undoes,
   locked,
   onBack,
 }: {
   point: HistoryPoint;
   current: number;
+  // How many points going back to this one undoes now; none while the open game holds them all.
+  undoes: number;
   // An undo is running: no other may start.
   locked: boolean;
   onBack: () => void;
@@ -73,12 +78,26 @@ function PointCard({
             <LevelBadge level="good" label={point.id === current ? t("Estado actual") : t("Activo")} />
           ) : (
             <LevelBadge
-              level="off"
-              label={point.reverted ? t("Deshecho el {0}", dateTime(point.reverted)) : t("Deshecho")}
+              level={point.partly ? "warn" : "off"}
+              label={
+                point.partly
+                  ? point.reverted
+                    ? t("Deshecho en parte el {0}", dateTime(point.reverted))
+                    : t("Deshecho en parte")
+                  : point.reverted
+                    ? t("Deshecho el {0}", dateTime(point.reverted))
+                    : t("Deshecho")
+              }
             />
           )}
           {hasBackButton(point, current) && (
-            <button type="button" class="btn btn-small" disabled={locked} onClick={onBack}>
+            <button
+              type="button"
+              class="btn btn-small"
+              disabled={locked || undoes === 0}
+              title={undoes === 0 ? t("Cierra el juego para volver a este punto.") : undefined}
+              onClick={onBack}
+            >
               <Icon name="back" size={16} />
               {t("Volver a este punto")}
             </button>
@@ -97,11 +116,10 @@ function PointCard({
   );
 }
 
-// What the confirmation promises: what the undo will do now, the open game's hold included.
+// What the confirmation promises: what the undo will do now, the open game's hold included. It is only
+// asked when the undo does something.
 function confirmText(view: HistoryView, asked: NonNullable<Asked>): string {
   const count = undoneBy(view, asked.kind === "all" ? 0 : asked.point.id);
-  if (heldByGame(view) && count === 0)
-    return t("El juego está abierto y el punto más nuevo cambió su archivo de configuración: no se deshace nada.");
   if (asked.kind === "all") {
     // No point left active: only the values kept from before the first change are put back.
     if (gameFileKept(view))
@@ -122,9 +140,21 @@ function confirmText(view: HistoryView, asked: NonNullable<Asked>): string {
           count,
         );
   }
-  return count === 1
-    ? t("Se deshace 1 punto más nuevo que «{0}».", asked.point.title)
-    : t("Se deshacen {0} puntos más nuevos que «{1}».", count, asked.point.title);
+  const undone =
+    count === 1
+      ? t("Se deshace 1 punto más nuevo que «{0}».", asked.point.title)
+      : t("Se deshacen {0} puntos más nuevos que «{1}».", count, asked.point.title);
+  const kept = keptByGame(view, asked.point.id);
+  if (kept === 0) return undone;
+  return `${undone} ${
+    kept === 1
+      ? t("El juego está abierto: el punto que cambió su archivo de configuración se queda hasta que lo cierres.")
+      : t(
+          "El juego está abierto: {0} puntos más nuevos que «{1}», desde el que cambió su archivo de configuración, se quedan hasta que lo cierres.",
+          kept,
+          asked.point.title,
+        )
+  }`;
 }
 
 // Every lasting change the program made, newest first, and the way back: to any earlier point, or to
@@ -153,7 +183,8 @@ export function HistoryPanel() {
   }, []);
   // An undo still running when the panel opened (left while it ran, or started in another window):
   // the panel shows it and reads the history again until it ends.
-  const othersUndo = view?.reverting === true && !busy;
+  // A fix recording meanwhile is waited for the same way: until it ends, what is left to undo is not known.
+  const othersUndo = (view?.reverting === true || view?.changing === true) && !busy;
   useEffect(() => {
     if (!othersUndo) return;
     const timer = setTimeout(() => void load(), undoPollMs);
@@ -202,7 +233,7 @@ export function HistoryPanel() {
       </div>
     );
   }
-  if (view.points.length === 0 && !view.legacy) {
+  if (view.points.length === 0 && !view.legacy && !view.changing) {
     return (
       <div class="panel">
         <EmptyState icon="shield" title={t("Aún no hay cambios")}>
@@ -215,18 +246,20 @@ export function HistoryPanel() {
       </div>
     );
   }
-  const canUndo = view.active > 0 || view.legacy;
+  const canUndo = canUndoAll(view);
   const undoing = busy || view.reverting;
   // With no point active the backup may still hold values from before the first change (a full undo
   // that could not put them all back, or game-file values kept while the game ran): "Deshacer todo"
   // restores them.
   const heading =
     view.active === 0
-      ? view.legacy
-        ? gameFileKept(view)
-          ? t("No hay puntos activos; el archivo de configuración del juego se restaura con el juego cerrado")
-          : t("No hay puntos activos, pero quedan valores por restaurar")
-        : t("No hay cambios activos")
+      ? view.changing
+        ? t("El historial está cambiando ahora")
+        : view.legacy
+          ? gameFileKept(view)
+            ? t("No hay puntos activos; el archivo de configuración del juego se restaura con el juego cerrado")
+            : t("No hay puntos activos, pero quedan valores por restaurar")
+          : t("No hay cambios activos")
       : view.active === 1
         ? t("1 punto de cambios activo")
         : t("{0} puntos de cambios activos", view.active);
@@ -258,6 +291,12 @@ export function HistoryPanel() {
         </p>
       )}
       {undoing && <Progress label={t("Deshaciendo los cambios…")} />}
+      {view.changing && !undoing && (
+        <p class="notice">
+          <LevelBadge level="info" />{" "}
+          {t("Se está guardando un cambio en el historial. Deshacer se activa cuando termine.")}
+        </p>
+      )}
       {errors.length > 0 && (
         <div class="history-errors" role="alert">
           <h3>{t("Lo que no se pudo restaurar")}</h3>
@@ -274,7 +313,8 @@ export function HistoryPanel() {
             key={point.id}
             point={point}
             current={view.current}
-            locked={undoing}
+            undoes={undoneBy(view, point.id)}
+            locked={undoing || view.changing}
             onBack={() => setAsked({ kind: "point", point })}
           />
         ))}

@@ -12,7 +12,7 @@ import { SlimPause } from "./SlimPause";
 import { SlimRestorePoint } from "./SlimRestorePoint";
 import { SlimShaderCache } from "./SlimShaderCache";
 import { SlimUses } from "./SlimUses";
-import { applyNotes, type SlimStatus } from "./slim_view";
+import { applyNotes, type SlimStatus, slimHeadline } from "./slim_view";
 import "./slim.css";
 
 type Preset = "recomendado" | "maximo" | "restaurar";
@@ -44,9 +44,9 @@ export function SlimPanel() {
   const shown = useRef(true);
   const retry = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   // The status as the program holds it; while another request builds it, asked again until it is built.
-  const follow = async () => {
+  const follow = async (refresh = false) => {
     clearTimeout(retry.current);
-    const reply = await get<SlimStatus>("/api/slim");
+    const reply = await get<SlimStatus>(refresh ? "/api/slim?refresh=1" : "/api/slim");
     if (!shown.current) return;
     if (reply.kind === "ok" && reply.data.pending) {
       retry.current = setTimeout(() => void follow(), pendingRetryMs);
@@ -126,19 +126,28 @@ export function SlimPanel() {
   const shownWork = working ?? elsewhere;
   const presets = status.presets ?? { recomendado: 0, maximo: 0, restaurar: 0 };
   const offNow = (status.items ?? []).filter((item) => item.state === "off").length;
+  // A preset over a status without the services and tasks would leave them as they are.
+  const unread = status.services_read === false;
   return (
     <div class="slim">
       <section class="panel">
         <header>
           <h2>{t("Windows ligero")}</h2>
         </header>
-        <p class="headline-text">
-          {presets.recomendado === 1
-            ? t("Se puede apagar 1 cosa de Windows sin perder nada que uses.")
-            : presets.recomendado > 0
-              ? t("Se pueden apagar {0} cosas de Windows sin perder nada que uses.", presets.recomendado)
-              : t("Lo seguro ya está apagado: Windows no hace trabajo que no necesitas.")}
-        </p>
+        <p class="headline-text">{slimHeadline(status)}</p>
+        {unread && (
+          <button
+            type="button"
+            class="btn"
+            disabled={shownWork !== null}
+            onClick={() => {
+              setStatus(null);
+              void follow(true);
+            }}
+          >
+            {t("Leer de nuevo")}
+          </button>
+        )}
         <p class="muted">
           {offNow === 1
             ? t("1 de {0} elementos está apagado ahora. Todo se puede restaurar.", status.items?.length ?? 0)
@@ -157,7 +166,7 @@ export function SlimPanel() {
               <button
                 type="button"
                 class={`btn ${preset === "restaurar" ? "" : "btn-primary"}`}
-                disabled={shownWork !== null || presets[preset] === 0}
+                disabled={shownWork !== null || unread || presets[preset] === 0}
                 onClick={() => setAsked(preset)}
               >
                 {preset === "restaurar" ? t("Restaurar") : t("Aplicar")}

@@ -1,12 +1,12 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { canGoBack, gameFileKept, heldByGame, readHistory, undoneBy } from "./history_points";
+import { canGoBack, canUndoAll, gameFileKept, heldByGame, keptByGame, readHistory, undoneBy } from "./history_points";
 
 test("the history keeps the program's order and reads odd fields leniently", () => {
   const view = readHistory({
     events: [
       { id: 3, time: 10.5, title: "Corrección: HAGS", source: "correccion", labels: ["HAGS", 4], n: 1, reverted: null },
-      { id: 2, title: 7, labels: "x", reverted: true, game: true },
+      { id: 2, title: 7, labels: "x", reverted: true, game: true, revert_errors: true },
       { title: "sin id" },
     ],
     active: 1,
@@ -25,8 +25,9 @@ test("the history keeps the program's order and reads odd fields leniently", () 
       n: view?.points[1]?.n,
       reverted: view?.points[1]?.reverted,
       game: view?.points[1]?.game,
+      partly: view?.points[1]?.partly,
     },
-    { title: "", labels: [], n: 0, reverted: 0, game: true },
+    { title: "", labels: [], n: 0, reverted: 0, game: true, partly: true },
   );
   assert.equal(view?.gameRunning, true);
   assert.equal(view?.legacy, false);
@@ -123,5 +124,41 @@ test("the way back to a point is offered only where a point other than the curre
     const view = readHistory({ events, current });
     assert.ok(view);
     assert.equal(canGoBack(view), offered, JSON.stringify(events));
+  }
+});
+
+test("what the open game keeps is told, and an undo that would do nothing is not offered", () => {
+  const held = readHistory({
+    events: [
+      { id: 4, reverted: null },
+      { id: 3, reverted: null, game: true },
+      { id: 2, reverted: null },
+      { id: 1, reverted: null },
+    ],
+    active: 4,
+    game_running: true,
+  });
+  assert.ok(held);
+  // Going back to 1 undoes 4 and keeps 3 and 2.
+  assert.deepEqual([undoneBy(held, 1), keptByGame(held, 1)], [1, 2]);
+  assert.deepEqual([undoneBy(held, 3), keptByGame(held, 3)], [1, 0]);
+  assert.equal(canUndoAll(held), true);
+  const newestHeld = { ...held, points: held.points.slice(1), active: 3 };
+  assert.deepEqual([undoneBy(newestHeld, 1), keptByGame(newestHeld, 1)], [0, 2]);
+  assert.equal(canUndoAll(newestHeld), false);
+  assert.equal(canUndoAll({ ...newestHeld, gameRunning: false }), true);
+});
+
+test("while the backup is being changed nothing is undone, even with values left", () => {
+  const cases: [string, Record<string, unknown>, boolean][] = [
+    ["values left", { events: [], legacy: true }, true],
+    ["being changed", { events: [], legacy: false, changing: true }, false],
+    ["active points being changed", { events: [{ id: 1, reverted: null }], active: 1, changing: true }, false],
+    ["nothing at all", { events: [], legacy: false }, false],
+  ];
+  for (const [name, raw, offered] of cases) {
+    const view = readHistory(raw);
+    assert.ok(view, name);
+    assert.equal(canUndoAll(view), offered, name);
   }
 });

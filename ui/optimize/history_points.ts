@@ -11,6 +11,8 @@ export interface HistoryReply {
     // The time it was reverted; an older file may hold true.
     reverted?: number | boolean | null;
     game?: boolean;
+    // The undo of this point could not put every value back.
+    revert_errors?: boolean;
   }[];
   active?: number;
   current?: number;
@@ -20,6 +22,8 @@ export interface HistoryReply {
   game_file_kept?: boolean;
   // An undo is running now (one this page started before it was left, or another window's).
   reverting?: boolean;
+  // A fix or an undo is changing the backup now: what it holds is not known until it ends.
+  changing?: boolean;
 }
 
 export interface HistoryPoint {
@@ -31,6 +35,7 @@ export interface HistoryPoint {
   n: number;
   reverted: number | null;
   game: boolean;
+  partly: boolean;
 }
 
 export interface HistoryView {
@@ -41,6 +46,7 @@ export interface HistoryView {
   legacy: boolean;
   gameFileKept: boolean;
   reverting: boolean;
+  changing: boolean;
 }
 
 const number = (value: unknown): number | null => (typeof value === "number" && Number.isFinite(value) ? value : null);
@@ -61,6 +67,7 @@ function point(raw: unknown): HistoryPoint | null {
     // The program marks a reverted point with its time; an older file may hold true.
     reverted: p.reverted === true ? 0 : number(p.reverted),
     game: p.game === true,
+    partly: p.revert_errors === true,
   };
 }
 
@@ -76,6 +83,7 @@ export function readHistory(raw: unknown): HistoryView | null {
     legacy: body.legacy === true,
     gameFileKept: body.game_file_kept === true,
     reverting: body.reverting === true,
+    changing: body.changing === true,
   };
 }
 
@@ -103,6 +111,20 @@ export function undoneBy(view: HistoryView, id: number): number {
     count += 1;
   }
   return count;
+}
+
+// How many active points newer than `id` the open game keeps: the first that changed its file, and
+// every older one down to `id`.
+export function keptByGame(view: HistoryView, id: number): number {
+  const newer = view.points.filter((p) => p.reverted === null && p.id > id).length;
+  return newer - undoneBy(view, id);
+}
+
+// Whether "Deshacer todo" would do anything now: something is left to undo, the backup is not being
+// changed, and the open game does not hold back the newest point.
+export function canUndoAll(view: HistoryView): boolean {
+  if (view.changing || (view.active === 0 && !view.legacy)) return false;
+  return !(heldByGame(view) && undoneBy(view, 0) === 0);
 }
 
 // A point the player can go back to: active, and not the current state itself.

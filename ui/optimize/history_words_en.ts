@@ -12,6 +12,8 @@ export const historyWords: Record<string, string> = {
   Activo: "Active",
   "Deshecho el {0}": "Undone on {0}",
   Deshecho: "Undone",
+  "Deshecho en parte el {0}": "Partly undone on {0}",
+  "Deshecho en parte": "Partly undone",
   "Volver a este punto": "Go back to this point",
   "y {0} más": "and {0} more",
   "No se pudo leer el historial de cambios.": "The change history could not be read.",
@@ -43,8 +45,14 @@ export const historyWords: Record<string, string> = {
   "Se deshacen todos los puntos activos y se restauran los valores que había antes del primer cambio.":
     "Every active point is undone and the values from before the first change are put back.",
   "Se deshace 1 punto más nuevo que «{0}».": "1 point newer than “{0}” is undone.",
-  "El juego está abierto y el punto más nuevo cambió su archivo de configuración: no se deshace nada.":
-    "The game is open and the newest point changed its settings file: nothing is undone.",
+  "El juego está abierto: el punto que cambió su archivo de configuración se queda hasta que lo cierres.":
+    "The game is open: the point that changed its settings file stays until you close it.",
+  "El juego está abierto: {0} puntos más nuevos que «{1}», desde el que cambió su archivo de configuración, se quedan hasta que lo cierres.":
+    "The game is open: {0} points newer than “{1}”, from the one that changed its settings file on, stay until you close it.",
+  "Cierra el juego para volver a este punto.": "Close the game to go back to this point.",
+  "El historial está cambiando ahora": "The history is changing right now",
+  "Se está guardando un cambio en el historial. Deshacer se activa cuando termine.":
+    "A change is being saved to the history. Undo becomes available when it ends.",
   "El juego está abierto: se deshace solo 1 punto, el más nuevo que el que cambió su archivo de configuración.":
     "The game is open: only 1 point is undone, the one newer than the point that changed its settings file.",
   "El juego está abierto: se deshacen solo {0} puntos, los más nuevos que el que cambió su archivo de configuración.":

@@ -9,6 +9,7 @@ import {
   megabytes,
   type SlimItem,
   type SlimStatus,
+  slimHeadline,
 } from "./slim_view";
 
 function item(over: Partial<SlimItem>): SlimItem {
@@ -135,4 +136,17 @@ test("a change of Windows ligero that failed is never told in green", () => {
       notes,
       JSON.stringify(reply),
     );
+});
+
+test("the headline never says the safe things are off when the services could not be read", () => {
+  const cases: [SlimStatus, RegExp][] = [
+    [{ presets: { recomendado: 0, maximo: 0, restaurar: 0 } }, /^Lo seguro ya está apagado/],
+    [{ presets: { recomendado: 1, maximo: 1, restaurar: 0 } }, /^Se puede apagar 1 cosa/],
+    [{ presets: { recomendado: 3, maximo: 5, restaurar: 0 } }, /^Se pueden apagar 3 cosas/],
+    [
+      { services_read: false, presets: { recomendado: 0, maximo: 0, restaurar: 0 } },
+      /^No se pudieron leer los servicios ni las tareas/,
+    ],
+  ];
+  for (const [status, expected] of cases) assert.match(slimHeadline(status), expected);
 });

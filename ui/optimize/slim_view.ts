@@ -49,6 +49,8 @@ export interface SlimStatus {
   pending?: boolean;
   error?: string;
   items?: SlimItem[];
+  // False when Windows did not list its services and tasks: `items` then holds none of them.
+  services_read?: boolean;
   clean?: CleanTarget[];
   pausable?: PausableService[];
   uses?: Record<string, boolean>;
@@ -161,6 +163,19 @@ export function canSwitch(item: SlimItem): boolean {
   if (item.level === "info") return false;
   if (item.level === "vital" && item.state === "on") return false;
   return true;
+}
+
+// The panel's first line: what is left to switch off safely. Without the services and tasks nothing can
+// be said about them, and that is said instead.
+export function slimHeadline(status: SlimStatus): string {
+  if (status.services_read === false)
+    return t(
+      "No se pudieron leer los servicios ni las tareas programadas de Windows, así que no se sabe cuáles siguen encendidos.",
+    );
+  const safe = status.presets?.recomendado ?? 0;
+  if (safe === 1) return t("Se puede apagar 1 cosa de Windows sin perder nada que uses.");
+  if (safe > 0) return t("Se pueden apagar {0} cosas de Windows sin perder nada que uses.", safe);
+  return t("Lo seguro ya está apagado: Windows no hace trabajo que no necesitas.");
 }
 
 // What the player is told after a change of Windows ligero: the program's summary, then the first

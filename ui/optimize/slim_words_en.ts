@@ -22,6 +22,9 @@ export const slimEnglish: Record<string, string> = {
     "{0} things in Windows can be turned off without losing anything you use.",
   "Se puede apagar 1 cosa de Windows sin perder nada que uses.":
     "1 thing in Windows can be turned off without losing anything you use.",
+  "No se pudieron leer los servicios ni las tareas programadas de Windows, así que no se sabe cuáles siguen encendidos.":
+    "Windows' services and scheduled tasks could not be read, so it is not known which are still on.",
+  "Leer de nuevo": "Read again",
   "Lo seguro ya está apagado: Windows no hace trabajo que no necesitas.":
     "What is safe is already off: Windows does no work you do not need.",
   "{0} de {1} elementos están apagados ahora. Todo se puede restaurar.":

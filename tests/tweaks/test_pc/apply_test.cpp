@@ -148,13 +148,43 @@ TEST_F(SlimApplyOnPc, EveryPresetThenRestaurarLeavesThePcAsItWas) {
   }
 }
 
+// Windows that did not list its services gives a status without them: a preset then tells that it
+// left them as they are, instead of reading as done.
+TEST_F(SlimApplyOnPc, APresetWithoutTheServicesSaysItLeftThem) {
+  state().build_status = [](const Json& doc) {
+    Json status = build_winslim_state(doc);
+    Json kept = Json::array();
+    for (const Json& item : status["items"]) {
+      if (item["kind"] != "svc" && item["kind"] != "svc3" && item["kind"] != "task") kept.push_back(item);
+    }
+    status["items"] = kept;
+    status["services_read"] = false;
+    return status;
+  };
+  const Json before = test::read_pc(kServices);
+  const Json reply = api_slim_apply(state(), Json{{"preset", "recomendado"}}, false);
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_NE(
+      reply["msg"].get<std::string>().find("No se pudieron leer los servicios ni las tareas de Windows"),
+      std::string::npos)
+      << reply["msg"];
+  const std::string key = std::string(kServicesKey);
+  EXPECT_EQ(test::read_pc(kServices)[key + "DiagTrack\\Start"], before[key + "DiagTrack\\Start"]);
+  EXPECT_EQ(test::read_pc(kServices)["tasks.txt"], before["tasks.txt"]);
+  (void)api_slim_apply(state(), Json{{"preset", "restaurar"}}, false);
+}
+
 TEST_F(SlimApplyOnPc, ASecondSwitchOffKeepsTheFirstBackupAndSetIgnoresOtherValues) {
   (void)slim_status(state(), true, false);
   const Json set =
       Json{{"set", Json{{"svc:SysMain", "off"}, {"svc:WerSvc", "apagado"}, {"svc:Nadie", "off"}}}};
   const Json first = api_slim_apply(state(), set, false);
   EXPECT_EQ(first["done"], Json::array({"SysMain"}));
-  EXPECT_EQ(first["msg"], "1 cambio aplicado.");  // SysMain stopped at once
+  // SysMain stopped at once; a service this PC does not list is told as not changed.
+  EXPECT_EQ(first["msg"], "1 cambio aplicado. 1 no se pudo.");
+  EXPECT_EQ(first["errors"],
+            Json::array({"Windows no mostró este elemento esta vez, así que no se cambió: vuelve a leer "
+                         "Windows ligero."}));
   const Json again = api_slim_apply(state(), set, false);
   EXPECT_EQ(again["done"], Json::array({"SysMain"}));  // applied again, and counted
   EXPECT_EQ(state().doc.snapshot()["backup"]["svc:SysMain"],
