@@ -211,8 +211,8 @@ TEST(TrafficCapture, AFailedOpenSaysWhyAndRetriesLater) {
   state.watch.lock()->game_pid = 42;
   packet_sniffer_pass(state, io, buffer);
   probe_flags().net_probe_pause = false;
-  EXPECT_EQ(io.sleeps, (std::vector<double>{10, 10, 2, 0.5}));
-  EXPECT_EQ(io.opens, 1);
+  EXPECT_EQ(io.sleeps, (std::vector<double>{10, 10, 10, 2, 0.5}));
+  EXPECT_EQ(io.opens, 2);
 }
 
 }  // namespace
