@@ -241,7 +241,7 @@ test("a PC that cannot ping says so on each line, a server nothing answers is na
     await routePanel.getByText(words).waitFor();
   }
   // Nor does the connection's line promise a ping and a route on a PC that cannot ping.
-  shape = cases[0][0];
+  shape = (s) => ({ ...s, server: { ...s.server, server: null, error: null, route: { busy: false, level: null, unavailable: true } } });
   await connection.getByText(/pero no su ping ni su ruta: Windows no deja a VQ Control enviar pings/).waitFor();
 
   // A server just found: its first trace is still to come, so none is said to run and one can be asked.

@@ -50,9 +50,9 @@ test("before a server is found, the promise of a ping and a route is made only w
 });
 
 test("a ping taken on the way is said to be a router's only when the server itself was not the one that answered", () => {
-  const router = { ip: "198.51.100.1", n: 6, rtt: 20, total_hops: 7, reached: false };
+  const router = { ip: "198.51.100.1", n: 6, reached: false };
   assert.match(hopNote({ mode: "hop", hop: router }) ?? "", /no contesta al ping: .*\(198\.51\.100\.1\)/);
-  assert.equal(hopNote({ mode: "hop", hop: { ip: "203.0.113.7", n: 9, total_hops: 9, reached: true } }), undefined);
+  assert.equal(hopNote({ mode: "hop", hop: { ip: "203.0.113.7", n: 9, reached: true } }), undefined);
   assert.equal(hopNote({ mode: "direct", hop: null }), undefined);
 });
 
