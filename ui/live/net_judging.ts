@@ -153,7 +153,6 @@ export function hopKindWord(kind: unknown): string {
   return typeof kind === "string" && kindWords[kind] ? t(kindWords[kind]) : t("Sin identificar");
 }
 
-// The jump that begins at this hop, when the delay rises there.
 // The note under the ping figures when they are not the server's own: in "hop" mode the ping goes to
 // the farthest router that answers, unless the search met the server itself answering.
 export function hopNote(ping: ServerPing): string | undefined {
@@ -161,6 +160,7 @@ export function hopNote(ping: ServerPing): string | undefined {
   return t("El servidor no contesta al ping: se mide el último router que responde ({0}).", ping.hop.ip);
 }
 
+// The jump that begins at this hop, when the delay rises there.
 export function jumpAt(jumps: readonly RouteJump[] | undefined, n: unknown): RouteJump | undefined {
   return isNumber(n) ? jumps?.find((jump) => jump.n === n) : undefined;
 }
