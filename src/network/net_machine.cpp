@@ -8,6 +8,7 @@
 #include "common/needed_thread.h"
 #include "core/http_client.h"
 #include "core/local_time.h"
+#include "core/own_process.h"
 #include "core/state_files.h"
 #include "core/thread.h"
 #include "network/download_tracking.h"
@@ -95,6 +96,7 @@ class MachineCaptureIo final : public CaptureIo {
   void close() override { capture_.close(); }
   double monotonic_secs() override { return base::monotonic_secs(); }
   void sleep_secs(double secs) override { network::sleep_secs(secs); }
+  bool elevated() override { return core::has_admin_rights(); }
 
  private:
   sys::RawCapture capture_;

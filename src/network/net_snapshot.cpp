@@ -168,7 +168,8 @@ base::Json route_object(const NetWatchState& state, const WatchData& watch) {
   if (!watch.route && watch.icmp_unavailable) {
     return base::Json{{"busy", false}, {"level", nullptr}, {"unavailable", true}};
   }
-  if (!watch.route) return base::Json{{"busy", true}, {"level", nullptr}};
+  // Before the first trace of a server the block says whether one runs: the first waits a few seconds.
+  if (!watch.route) return base::Json{{"busy", watch.route_busy}, {"level", nullptr}};
   const base::Json& result = *watch.route;
   const auto copy = [&result](std::string_view key) {
     const base::Json* value = base::json_member(result, key);
@@ -237,7 +238,11 @@ base::Json netgame_snapshot(NetWatchState& state, bool with_route, double now) {
   snapshot["history"] = history_head(history);
   snapshot["traffic"] = traffic_object(*watch);
   if (!watch->dl_samples.empty()) snapshot["dl"] = download_object(*watch);
-  if (!watch->server) return snapshot;
+  if (!watch->server) {
+    // A PC that cannot ping will have no route for any server: the page says so before one is found.
+    if (with_route && watch->icmp_unavailable) snapshot["route"] = route_object(state, *watch);
+    return snapshot;
+  }
   snapshot["server"] = server_object(*watch, now);
   if (with_route) snapshot["route"] = route_object(state, *watch);
   return snapshot;

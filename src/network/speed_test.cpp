@@ -198,7 +198,7 @@ base::Json start_nettest(NettestState& state, const NettestIo& io) {
   {
     const auto current = state.lock();
     if (base::json_bool(base::json_member(*current, "running")) == true)
-      return base::Json{{"ok", false}, {"msg", std::string(kBusy)}};
+      return base::Json{{"ok", false}, {"msg", std::string(kBusy)}, {"running", true}};
     *current = base::Json{{"running", true}, {"phase", std::string(kRestText)}, {"progress", 0}};
   }
   if (!io.start_thread([&state, io] { nettest_thread(state, io); })) {

@@ -41,7 +41,11 @@ void capture_run(NetWatchState& state, CaptureIo& io, std::uint32_t local, std::
 
 }  // namespace
 
-std::string capture_error_text(std::string_view inner) {
+std::string capture_error_text(std::string_view inner, bool elevated) {
+  if (elevated)
+    return fmt::format(
+        "No se pudo observar el tráfico de red ({}), aunque VQ Control tiene permisos de administrador.",
+        inner);
   return fmt::format("No se pudo observar el tráfico de red ({}). Requiere administrador.", inner);
 }
 
@@ -56,7 +60,7 @@ void packet_sniffer_pass(NetWatchState& state, CaptureIo& io, std::span<std::uin
   if (!local_value) {
     failure = std::string(kNoNetwork);
   } else if (const std::optional<std::string> open_failure = io.open(*local)) {
-    failure = capture_error_text(*open_failure);
+    failure = capture_error_text(*open_failure, io.elevated());
   }
   if (failure) {
     {

@@ -23,6 +23,8 @@ class CaptureIo {
   virtual void close() = 0;
   virtual double monotonic_secs() = 0;
   virtual void sleep_secs(double secs) = 0;
+  // The program runs with administrator rights, so a failed open is not for the want of them.
+  virtual bool elevated() = 0;
 };
 
 inline constexpr std::size_t kCaptureBuffer = 65535;
@@ -30,8 +32,9 @@ inline constexpr std::size_t kCaptureBuffer = 65535;
 // One pass of the capture loop: a wait without a game, a failed open, or one capture run of up to 15 s.
 void packet_sniffer_pass(NetWatchState& state, CaptureIo& io, std::span<std::uint8_t> buffer);
 
-// "No se pudo observar el tráfico de red (…). Requiere administrador."
-std::string capture_error_text(std::string_view inner);
+// "No se pudo observar el tráfico de red (…). Requiere administrador.", or with administrator rights
+// already held, a text that says so instead of asking for them.
+std::string capture_error_text(std::string_view inner, bool elevated = false);
 
 // One pass of the port loop, given the UDP table's owner look-up; returns the seconds to sleep.
 double udp_ports_pass(NetWatchState& state,

@@ -87,12 +87,21 @@ test("the connection test shows its phases and its grade, and a failing one says
   services.setMode("speed", "answer");
   services.setMode("speedFallback", "answer");
 
-  // A test begun elsewhere (another window): the press is refused, and the panel follows that test.
+  // A test begun elsewhere (another window) is followed while the panel stays open, without a press.
+  assert.deepEqual(await pc.postJson(serving.port, "/api/nettest/start"), { ok: true });
+  await progress.waitFor();
+  assert.equal(await box.locator("header button").isDisabled(), true);
+  await grade.waitFor({ timeout: 60000 });
+
+  // One begun between two reads: the press is refused because it runs, and the panel follows it
+  // instead of telling a failure.
+  const lastTest = await (await page.request.get(`${serving.url}/api/nettest`)).json();
+  await page.route("**/api/nettest", (route) => route.fulfill({ json: lastTest }));
   assert.deepEqual(await pc.postJson(serving.port, "/api/nettest/start"), { ok: true });
   await box.getByRole("button", { name: "Probar otra vez" }).click();
-  await page.getByText("Ya hay una prueba en curso.").waitFor();
+  await page.unroute("**/api/nettest");
   await progress.waitFor();
-  assert.equal(await box.getByRole("button", { name: "Probar otra vez" }).isDisabled(), true);
+  assert.equal(await page.getByText("Ya hay una prueba en curso.").count(), 0, "a test that runs is no failure");
   await grade.waitFor({ timeout: 60000 });
 });
 
@@ -153,7 +162,7 @@ test("while the game runs, En vivo shows the connection's figures, the recent se
   const history = panel("Servidores recientes");
   await history.getByText("Santiago · Chile · Servidores de Juego").waitFor();
   await history.getByText("São Paulo · Brasil · Red Lejana").waitFor();
-  await history.getByText(/Medido hasta el último router/).waitFor();
+  await history.getByText(/^\* El servidor no contestó a los primeros pings/).waitFor();
   await shoot("envivo-game", connection);
 
   await page.route("**/api/metrics*", async (route) => {
@@ -223,13 +232,31 @@ test("a PC that cannot ping says so on each line, a server nothing answers is na
   const cases = [
     [(s) => ({ ...s, server: { ...s.server, server: null, route: { busy: false, level: null, unavailable: true } } }), "Windows no deja a VQ Control enviar los pings (ICMP) con los que se mide la ruta."],
     [(s) => ({ ...s, server: null }), "La vigilancia del servidor está apagada en la configuración de VQ Control (server_watch): la ruta no se mide."],
-    [(s) => ({ ...s, admin: false, server: { ...s.server, server: null, route: { busy: true, level: null } } }), /^Sin permisos de administrador VQ Control no ve el tráfico del juego/],
-    [(s) => ({ ...s, admin: true, server: { ...s.server, server: null, route: { busy: true, level: null } } }), "La ruta se mide sola unos segundos después de entrar a una partida."],
+    [(s) => ({ ...s, admin: false, server: { ...s.server, server: null } }), /^Sin permisos de administrador VQ Control no ve el tráfico del juego/],
+    [(s) => ({ ...s, admin: true, server: { ...s.server, server: null, error: "No se pudo observar el tráfico de red (10013). Requiere administrador." } }), /^VQ Control no logra ver el tráfico del juego/],
+    [(s) => ({ ...s, admin: true, server: { ...s.server, server: null, error: null } }), "La ruta se mide sola unos segundos después de entrar a una partida."],
   ];
   for (const [change, words] of cases) {
     shape = change;
     await routePanel.getByText(words).waitFor();
   }
+  // Nor does the connection's line promise a ping and a route on a PC that cannot ping.
+  shape = (s) => ({ ...s, server: { ...s.server, server: null, error: null, route: { busy: false, level: null, unavailable: true } } });
+  await connection.getByText(/pero no su ping ni su ruta: Windows no deja a VQ Control enviar pings/).waitFor();
+
+  // A server just found: its first trace is still to come, so none is said to run and one can be asked.
+  shape = (s) => ({ ...s, server: { ...s.server, server: gameServer, error: null, route: { busy: false, level: null } } });
+  await routePanel.getByText(/^La ruta se mide sola a los pocos segundos de encontrar el servidor/).waitFor();
+  assert.equal(await routePanel.getByRole("progressbar").count(), 0);
+  assert.equal(await routePanel.getByRole("button", { name: "Medir de nuevo" }).isDisabled(), false);
+  // A ping whose search for a router met the server itself is the server's own ping.
+  const reached = { ...gameServer.ping, mode: "hop", hop: { ip: gameServer.ip, n: 9, total_hops: 9, reached: true } };
+  shape = (s) => ({ ...s, server: { ...s.server, server: { ...gameServer, ping: reached }, error: null } });
+  await connection.getByText("Conexión estable, ping de 31 ms").waitFor();
+  assert.equal(await connection.getByText(/no contesta al ping/).count(), 0);
+  const router = { ...reached, hop: { ip: "198.51.100.9", n: 3, rtt: 9.5, total_hops: 6, reached: false } };
+  shape = (s) => ({ ...s, server: { ...s.server, server: { ...gameServer, ping: router }, error: null } });
+  await connection.getByText("El servidor no contesta al ping: se mide el último router que responde (198.51.100.9).").waitFor();
   await shoot("envivo-route-unwatched", routePanel);
   await page.unroute("**/api/metrics*");
 });

@@ -79,7 +79,7 @@ test("a connection test whose download is refused measures through the fallback 
   services.setMode("speed", 403);
   const start = post("/api/nettest/start");
   assert.deepEqual(await start, { ok: true });
-  assert.deepEqual(await post("/api/nettest/start"), { ok: false, msg: "Ya hay una prueba en curso." });
+  assert.deepEqual(await post("/api/nettest/start"), { ok: false, msg: "Ya hay una prueba en curso.", running: true });
   // The upload is measured by the same service, answering again once the download phase began.
   let released = false;
   const release = (async () => {

@@ -32,6 +32,10 @@ TEST_F(NetSnapshot, WithoutAServerOrTraffic) {
       base::json_compact(shown["traffic"]),
       R"({"down_kbps":null,"up_kbps":null,"up_src":"captura","pps_in":null,"pps_out":null,"down":[],"up":[],)"
       R"("total_mb":0.0})");
+  // A PC that cannot ping is told before any server is found, so the page promises no route.
+  state.watch.lock()->icmp_unavailable = true;
+  EXPECT_EQ(snapshot()["route"], (Json{{"busy", false}, {"level", nullptr}, {"unavailable", true}}));
+  EXPECT_FALSE(snapshot(false).contains("route"));
 }
 
 TEST_F(NetSnapshot, TrafficAndDownloads) {
@@ -100,7 +104,11 @@ TEST_F(NetSnapshot, TheServerItsPlaceAndItsRoute) {
   EXPECT_EQ(shown["server"]["since"], 100.0);
   EXPECT_EQ(shown["server"]["kbps"], 24.0);
   EXPECT_EQ(shown["server"]["distance_km"], 0.0);
-  EXPECT_EQ(shown["route"], (Json{{"busy", true}, {"level", nullptr}}));
+  // The first trace of a server waits a few seconds: until it begins, none is said to run.
+  EXPECT_EQ(shown["route"], (Json{{"busy", false}, {"level", nullptr}}));
+  state.watch.lock()->route_busy = true;
+  EXPECT_EQ(snapshot()["route"], (Json{{"busy", true}, {"level", nullptr}}));
+  state.watch.lock()->route_busy = false;
   // Without an ICMP handle no route will come: the block says so instead of being busy for ever.
   state.watch.lock()->icmp_unavailable = true;
   EXPECT_EQ(snapshot()["route"], (Json{{"busy", false}, {"level", nullptr}, {"unavailable", true}}));

@@ -144,7 +144,8 @@ TEST(SpeedTestRun, ARefusedDownloadMovesToTheFallback) {
   io.start_joined = [](std::function<void()> body) { return std::thread(std::move(body)); };
 
   EXPECT_EQ(start_nettest(state, io), (Json{{"ok", true}}));
-  EXPECT_EQ(start_nettest(state, io), (Json{{"ok", false}, {"msg", "Ya hay una prueba en curso."}}));
+  EXPECT_EQ(start_nettest(state, io),
+            (Json{{"ok", false}, {"msg", "Ya hay una prueba en curso."}, {"running", true}}));
   EXPECT_EQ(nettest_state(state)["running"], true);
   test_thread.join();
 

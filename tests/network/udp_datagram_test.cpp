@@ -133,6 +133,8 @@ struct ScriptedCapture final : CaptureIo {
   void close() override { ++closes; }
   double monotonic_secs() override { return clock; }
   void sleep_secs(double secs) override { sleeps.push_back(secs); }
+  bool elevated() override { return admin; }
+  bool admin = false;
 };
 
 TEST(TrafficCapture, ARunCountsForFifteenSecondsThenEnds) {
@@ -187,6 +189,14 @@ TEST(TrafficCapture, AFailedOpenSaysWhyAndRetriesLater) {
             "administrador.");
   EXPECT_FALSE(state.watch.lock()->capturing);
   EXPECT_EQ(io.sleeps, std::vector<double>{10});
+  // With the rights already held, the text does not ask for them.
+  io.admin = true;
+  packet_sniffer_pass(state, io, buffer);
+  EXPECT_EQ(
+      state.watch.lock()->error,
+      "No se pudo observar el tráfico de red (SIO_RCVALL 10013 (requiere administrador)), aunque VQ Control "
+      "tiene permisos de administrador.");
+  io.admin = false;
 
   io.local.reset();
   packet_sniffer_pass(state, io, buffer);
@@ -201,8 +211,8 @@ TEST(TrafficCapture, AFailedOpenSaysWhyAndRetriesLater) {
   state.watch.lock()->game_pid = 42;
   packet_sniffer_pass(state, io, buffer);
   probe_flags().net_probe_pause = false;
-  EXPECT_EQ(io.sleeps, (std::vector<double>{10, 10, 2, 0.5}));
-  EXPECT_EQ(io.opens, 1);
+  EXPECT_EQ(io.sleeps, (std::vector<double>{10, 10, 10, 2, 0.5}));
+  EXPECT_EQ(io.opens, 2);
 }
 
 }  // namespace

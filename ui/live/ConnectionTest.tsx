@@ -5,12 +5,17 @@ import { isNumber, num } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import { Progress } from "../shared/Progress";
 import { StatTile } from "../shared/StatTile";
+import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
 import { gradeLevel, gradeMeaning } from "./net_judging";
 import type { NettestResult, NettestState } from "./net_types";
 import "./network.css";
 
-const pollMs = 1000;
+// What a start answers; `running` true marks a refusal because a test already runs.
+type Started = { ok?: boolean; msg?: string; running?: boolean };
+
+const runningPollMs = 1000;
+const idlePollMs = 4000;
 const megabitsPerGigabit = 1000;
 
 // A rate in the unit that keeps it short: 95,3 Mbit/s, 1,2 Gbit/s.
@@ -58,27 +63,30 @@ function Result({ result }: { result: NettestResult }) {
 }
 
 // The connection test: the ping at rest, then while downloading and while uploading, with the grade
-// of how much the ping rises when the line is full. It asks for its state only while a test runs.
+// of how much the ping rises when the line is full. The test runs in the program, so one begun in
+// another window is followed too: the panel reads the state every second while a test runs and every
+// few seconds otherwise.
 export function ConnectionTest({ gameRunning }: { gameRunning: boolean }) {
   const [state, setState] = useState<NettestState | null>(null);
   const [missing, setMissing] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout>>();
   const shown = useRef(true);
   const running = useRef(false);
-  const known = useRef(false);
 
   const read = async () => {
+    clearTimeout(timer.current);
     const reply = await get<NettestState>("/api/nettest");
     if (!shown.current) return;
-    if (reply.kind === "pending") setMissing(true);
+    if (reply.kind === "pending") {
+      setMissing(true);
+      return;
+    }
     if (reply.kind === "ok" && reply.data && typeof reply.data === "object") {
       setState(reply.data);
       running.current = reply.data.running === true;
     }
-    if (reply.kind === "ok") known.current = true;
-    // A read that got no answer is tried again while a test runs, which goes on in the program, and
-    // until the last test has been read once.
-    if (running.current || (!known.current && reply.kind !== "pending")) timer.current = setTimeout(read, pollMs);
+    clearTimeout(timer.current);
+    timer.current = setTimeout(read, running.current ? runningPollMs : idlePollMs);
   };
   useEffect(() => {
     shown.current = true;
@@ -90,12 +98,12 @@ export function ConnectionTest({ gameRunning }: { gameRunning: boolean }) {
   }, []);
 
   const start = async () => {
-    const reply = await post<{ ok?: boolean; msg?: string }>("/api/nettest/start");
-    // A refused start is most often a test begun elsewhere (another window): the panel follows the
-    // test that runs instead of keeping its old result.
-    if (reply.kind !== "ok" && reply.kind !== "failed") return;
-    clearTimeout(timer.current);
-    running.current = reply.kind === "ok";
+    const started = await post<Started>("/api/nettest/start", {}, { ownFailure: true });
+    // Refused because a test already runs (begun in another window since the last read): the panel
+    // follows that test; it is no failure.
+    if (started.kind === "failed" && started.data?.running !== true)
+      toast(started.msg || t("VQ Control no pudo hacerlo."), "bad");
+    if (started.kind !== "ok" && started.kind !== "failed") return;
     await read();
   };
 

@@ -6,7 +6,7 @@ import { LevelBadge } from "../shared/LevelBadge";
 import { StatTile } from "../shared/StatTile";
 import { t } from "../shared/words";
 import { GameTraffic } from "./GameTraffic";
-import { connectionVerdict, jitterLevel, lossLevel } from "./net_judging";
+import { connectionVerdict, hopNote, jitterLevel, lossLevel } from "./net_judging";
 import type { NetSnapshot, PingMonitors, PingStats } from "./net_types";
 import "./network.css";
 
@@ -84,11 +84,7 @@ export function GameServerPanel({ net, pings }: { net: NetSnapshot | null | unde
               hint={isNumber(server.min_ping) ? t("la distancia explica {0} ms", num(server.min_ping)) : undefined}
             />
           </div>
-          {ping.mode === "hop" && ping.hop?.ip && (
-            <p class="muted">
-              {t("El servidor no contesta al ping: se mide el último router que responde ({0}).", ping.hop.ip)}
-            </p>
-          )}
+          {hopNote(ping) && <p class="muted">{hopNote(ping)}</p>}
           {series.length > 1 && (
             <Chart
               x={x}

@@ -19,7 +19,13 @@ export function LiveNetwork({ s, running }: { s: Snapshot; running: boolean }) {
       {running && (
         <div class="grid cols-2">
           <GameServerPanel net={net} pings={live.net} />
-          <RoutePanel route={net?.route} hasServer={Boolean(net?.server)} watched={net !== null} admin={s.admin} />
+          <RoutePanel
+            route={net?.route}
+            hasServer={Boolean(net?.server)}
+            watched={net !== null}
+            admin={s.admin}
+            trafficUnseen={Boolean(net?.error)}
+          />
         </div>
       )}
       {history.length > 0 ? (

@@ -34,8 +34,9 @@ function HopRow({ hop, route }: { hop: RouteHop; route: RouteBlock }) {
 // The road to the game server, router by router: its rating in words, where the delay begins and
 // what can be done about it, then every hop.
 // Why no route is shown before a server is found: what keeps the route from being measured, when
-// something does.
-function noServerText(watched: boolean, unmeasurable: boolean, admin: boolean | undefined): string {
+// something does. The capture's failure is checked after the pings: without them no server would
+// give a route either.
+function noServerText(watched: boolean, unmeasurable: boolean, admin: boolean | undefined, unseen: boolean): string {
   if (!watched)
     return t(
       "La vigilancia del servidor está apagada en la configuración de VQ Control (server_watch): la ruta no se mide.",
@@ -45,6 +46,10 @@ function noServerText(watched: boolean, unmeasurable: boolean, admin: boolean | 
     return t(
       "Sin permisos de administrador VQ Control no ve el tráfico del juego ni su servidor, así que la ruta no se mide. Cierra VQ Control con «Salir de VQ Control» y ábrelo de nuevo aceptando el aviso de Windows.",
     );
+  if (unseen)
+    return t(
+      "VQ Control no logra ver el tráfico del juego, así que no sabe cuál es su servidor y la ruta no se mide. Lo vuelve a intentar cada pocos segundos.",
+    );
   return t("La ruta se mide sola unos segundos después de entrar a una partida.");
 }
 
@@ -53,11 +58,14 @@ export function RoutePanel({
   hasServer,
   watched = true,
   admin,
+  trafficUnseen = false,
 }: {
   route: RouteBlock | undefined;
   hasServer: boolean;
   watched?: boolean;
   admin?: boolean;
+  // The game's traffic cannot be observed (the snapshot's `error`), so no server can be found.
+  trafficUnseen?: boolean;
 }) {
   const [asked, setAsked] = useState(false);
   const unmeasurable = route?.unavailable === true;
@@ -88,7 +96,7 @@ export function RoutePanel({
       </header>
       {!hasServer && (
         <EmptyState icon="plug" title={t("Sin servidor, sin ruta")}>
-          <p>{noServerText(watched, unmeasurable, admin)}</p>
+          <p>{noServerText(watched, unmeasurable, admin, trafficUnseen)}</p>
         </EmptyState>
       )}
       {hasServer && !rated && route?.unavailable === true && (
@@ -96,8 +104,14 @@ export function RoutePanel({
           <p>{t("Windows no deja a VQ Control enviar los pings (ICMP) con los que se mide la ruta.")}</p>
         </EmptyState>
       )}
-      {hasServer && !rated && route?.unavailable !== true && (
+      {hasServer && !rated && route?.unavailable !== true && route?.busy === true && (
         <Progress label={t("Midiendo la ruta, router por router…")} />
+      )}
+      {/* The first trace waits until the server has been chosen for a few seconds. */}
+      {hasServer && !rated && route?.unavailable !== true && route?.busy !== true && (
+        <p class="muted">
+          {t("La ruta se mide sola a los pocos segundos de encontrar el servidor, o ahora con «Medir de nuevo».")}
+        </p>
       )}
       {rated && (
         <>

@@ -48,7 +48,11 @@ export function ServerHistory({ visits }: { visits: readonly ServerVisit[] }) {
         </tbody>
       </table>
       {visits.some((visit) => visit.mode === "hop") && (
-        <p class="muted">{t("* Medido hasta el último router que responde: el servidor no contesta al ping.")}</p>
+        <p class="muted">
+          {t(
+            "* El servidor no contestó a los primeros pings: se midió el punto más lejano del camino que responde (un router, o el propio servidor si contestó después).",
+          )}
+        </p>
       )}
     </section>
   );

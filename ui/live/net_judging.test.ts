@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { connectionVerdict, gradeLevel, gradeMeaning, jumpAt, placeText } from "./net_judging";
+import { connectionVerdict, gradeLevel, gradeMeaning, hopNote, jumpAt, placeText } from "./net_judging";
 import type { NetSnapshot, ServerPing } from "./net_types";
 
 const withPing = (ping: ServerPing): NetSnapshot => ({
@@ -34,6 +34,26 @@ test("the connection is judged by its loss first, then its jitter, in the words 
     connectionVerdict(withPing({ avg: 20, jitter: 0, loss: 0 })).detail,
     "Servidor en Madrid · ES · Red Ejemplo",
   );
+});
+
+test("before a server is found, the promise of a ping and a route is made only where they can be measured", () => {
+  const waiting = { status: "Esperando al juego…", server: null };
+  const cases: [NetSnapshot, RegExp][] = [
+    [waiting, /con su ping y su ruta\.$/],
+    [
+      { ...waiting, route: { busy: false, level: null, unavailable: true } },
+      /pero no su ping ni su ruta: Windows no deja/,
+    ],
+    [{ ...waiting, error: "No se pudo observar el tráfico de red (10013)." }, /^No se pudo observar el tráfico/],
+  ];
+  for (const [net, detail] of cases) assert.match(connectionVerdict(net).detail ?? "", detail, JSON.stringify(net));
+});
+
+test("a ping taken on the way is said to be a router's only when the server itself was not the one that answered", () => {
+  const router = { ip: "198.51.100.1", n: 6, reached: false };
+  assert.match(hopNote({ mode: "hop", hop: router }) ?? "", /no contesta al ping: .*\(198\.51\.100\.1\)/);
+  assert.equal(hopNote({ mode: "hop", hop: { ip: "203.0.113.7", n: 9, reached: true } }), undefined);
+  assert.equal(hopNote({ mode: "direct", hop: null }), undefined);
 });
 
 test("grades and places read as the page shows them", () => {

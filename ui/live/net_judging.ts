@@ -3,7 +3,7 @@
 import { isNumber, num } from "../shared/format";
 import type { Level } from "../shared/level";
 import { t } from "../shared/words";
-import type { GameServer, GeoPlace, NetSnapshot, NettestResult, RouteHop, RouteJump } from "./net_types";
+import type { GameServer, GeoPlace, NetSnapshot, NettestResult, RouteHop, RouteJump, ServerPing } from "./net_types";
 
 // The same limits the route rating uses: from these on the player feels it.
 const lossBadPct = 3;
@@ -63,7 +63,13 @@ export function connectionVerdict(net: NetSnapshot | null | undefined): Verdict 
     return {
       level: "off",
       title: net.status || t("Esperando al juego…"),
-      detail: net.error ?? t("Cuando entres a una partida aparece aquí su servidor, con su ping y su ruta."),
+      detail:
+        net.error ??
+        (net.route?.unavailable === true
+          ? t(
+              "Cuando entres a una partida aparece aquí su servidor, pero no su ping ni su ruta: Windows no deja a VQ Control enviar pings (ICMP).",
+            )
+          : t("Cuando entres a una partida aparece aquí su servidor, con su ping y su ruta.")),
     };
   }
   return serverVerdict(server);
@@ -145,6 +151,13 @@ const kindWords: Record<string, string> = {
 
 export function hopKindWord(kind: unknown): string {
   return typeof kind === "string" && kindWords[kind] ? t(kindWords[kind]) : t("Sin identificar");
+}
+
+// The note under the ping figures when they are not the server's own: in "hop" mode the ping goes to
+// the farthest router that answers, unless the search met the server itself answering.
+export function hopNote(ping: ServerPing): string | undefined {
+  if (ping.mode !== "hop" || !ping.hop?.ip || ping.hop.reached === true) return undefined;
+  return t("El servidor no contesta al ping: se mide el último router que responde ({0}).", ping.hop.ip);
 }
 
 // The jump that begins at this hop, when the delay rises there.

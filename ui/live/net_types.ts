@@ -17,7 +17,8 @@ export interface GeoPlace {
 export interface ServerPing {
   unavailable?: boolean; // Windows gave no ICMP handle: the server is never pinged
   mode?: string | null;
-  hop?: { ip?: string; n?: Num } | null;
+  // `reached` true: the search for a router to ping met the server itself, which is then pinged.
+  hop?: { ip?: string; n?: Num; reached?: boolean } | null;
   last?: Num;
   avg?: Num;
   min?: Num;

@@ -54,6 +54,10 @@ export const networkEnglish: Record<string, string> = {
   "La ruta se mide sola unos segundos después de entrar a una partida.":
     "The route is measured by itself a few seconds after you join a match.",
   "Midiendo la ruta, router por router…": "Measuring the route, router by router…",
+  "La ruta se mide sola a los pocos segundos de encontrar el servidor, o ahora con «Medir de nuevo».":
+    "The route is measured by itself a few seconds after the server is found, or now with «Measure again».",
+  "VQ Control no logra ver el tráfico del juego, así que no sabe cuál es su servidor y la ruta no se mide. Lo vuelve a intentar cada pocos segundos.":
+    "VQ Control cannot see the game's traffic, so it does not know its server and the route is not measured. It tries again every few seconds.",
   "Midiendo el ping al servidor…": "Measuring the ping to the server…",
   "Ruta {0}": "Route: {0}",
   "Ping base {0} ms; por la distancia se esperan {1} ms ({2} ms de más).":
@@ -85,8 +89,8 @@ export const networkEnglish: Record<string, string> = {
   Minutos: "Minutes",
   Servidor: "Server",
   "Lugar desconocido": "Unknown place",
-  "* Medido hasta el último router que responde: el servidor no contesta al ping.":
-    "* Measured to the last router that answers: the server does not answer pings.",
+  "* El servidor no contestó a los primeros pings: se midió el punto más lejano del camino que responde (un router, o el propio servidor si contestó después).":
+    "* The server did not answer the first pings: the farthest point on the way that answers was measured (a router, or the server itself when it answered later).",
   "Nota bajo carga: {0}": "Grade under load: {0}",
   "Sin nota bajo carga": "No grade under load",
   "En reposo {0} ms; bajando {1} ms; subiendo {2} ms: sube {3} ms con la línea llena.":
@@ -110,6 +114,8 @@ export const networkEnglish: Record<string, string> = {
   "Esperando al juego…": "Waiting for the game…",
   "Cuando entres a una partida aparece aquí su servidor, con su ping y su ruta.":
     "When you join a match, its server shows here with its ping and its route.",
+  "Cuando entres a una partida aparece aquí su servidor, pero no su ping ni su ruta: Windows no deja a VQ Control enviar pings (ICMP).":
+    "When you join a match, its server shows here, but not its ping or its route: Windows does not let VQ Control send pings (ICMP).",
   "Servidor en {0}": "Server in {0}",
   "Servidor {0}": "Server {0}",
   "El servidor no responde al ping": "The server does not answer pings",

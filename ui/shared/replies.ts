@@ -100,7 +100,8 @@ export interface Replies {
   "POST /api/open": CheckReply;
   "POST /api/pm/free": { msg?: string; done?: string[]; failed?: string[] };
   "POST /api/spiketest": Done;
-  "POST /api/nettest/start": Done;
+  // `running` marks a refusal because a test already runs, which the panel then follows.
+  "POST /api/nettest/start": Done & { running?: boolean };
   "POST /api/route/refresh": Done;
   "POST /api/record/start": RecordReply;
   "POST /api/record/stop": RecordReply;
