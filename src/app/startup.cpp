@@ -132,11 +132,14 @@ bool hand_over_to_running_copy(const LaunchOptions& options) {
 
 struct ExitCommands {
   std::shared_ptr<ExitRoutine> routine;
+  // The backend once start-up made it, so that the exit can save a running recording.
+  std::shared_ptr<common::SetOnce<common::Backend>> backend;
   std::function<void()> quit_from_page;
   std::function<void()> quit_from_tray;
 };
 
 ExitCommands make_exit_commands() {
+  auto backend = std::make_shared<common::SetOnce<common::Backend>>();
   ExitSteps steps;
   steps.data_dir = core::data_dir();
   steps.own_pid = own_pid();
@@ -161,6 +164,11 @@ ExitCommands make_exit_commands() {
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
   steps.stop_net_trace_session = [] { sys::net_trace_stop(); };
   steps.restore_timer_and_affinities = [] { restore_timer_and_affinities_at_exit(); };
+  steps.save_running_recording = [backend] {
+    const common::SharedBackend made = backend->get();
+    const std::shared_ptr<recorder::Recorder> held = made ? made->recorder.get() : nullptr;
+    if (held) (void)recorder::handle_record_stop(*held, recorder::StopChoice::keep);
+  };
   steps.release_game_mode = [] { release_game_mode_at_exit(); };
   steps.repair_leftover_changes = [] {
     tweaks::repair_leftover_changes();
@@ -172,7 +180,7 @@ ExitCommands make_exit_commands() {
   steps.close_overlay_window = [] { core::close_overlay_window(); };
   steps.close_tray = [] { core::close_tray(); };
   auto routine = std::make_shared<ExitRoutine>(std::move(steps));
-  return {routine, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
+  return {routine, backend, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
 }
 
 std::shared_ptr<const ServerContext> make_route_context(const base::Json& config,
@@ -412,6 +420,7 @@ int run_program(const std::vector<std::string>& args) {
   // Until a page polls, the texts made outside the pages speak the language the player last chose.
   set_ui_english(english_kept(view->preferences.snapshot()));
   const common::SharedBackend backend = common::backend_new(config, view);
+  exits.backend->publish(backend);
   restore_ngx(*view);
   wire_play_hooks();
   tweaks::repair_leftover_changes();

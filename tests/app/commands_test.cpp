@@ -122,6 +122,7 @@ struct ExitLog {
 };
 
 ExitSteps recording_steps(const fs::path& data, ExitLog& log) {
+  app_exiting.store(false);  // as in a program that has not begun its exit
   ExitSteps steps;
   steps.data_dir = data;
   steps.own_pid = 500;
@@ -148,6 +149,10 @@ ExitSteps recording_steps(const fs::path& data, ExitLog& log) {
   steps.close_overlay_window = [&log] { log.steps.push_back("overlay"); };
   steps.close_tray = [&log] { log.steps.push_back("tray"); };
   steps.restore_timer_and_affinities = [&log] { log.steps.push_back("timer"); };
+  // The recording ends while PresentMon still delivers frames.
+  steps.save_running_recording = [&log] {
+    log.steps.push_back(app_exiting.load() ? "recording, frames already stopped" : "recording");
+  };
   // Putting back the game mode may take seconds; by then the copy no longer claims to be the one that runs.
   steps.release_game_mode = [&log, data] {
     log.steps.push_back(fs::exists(data / "instancia.json") ? "game mode, a record there" : "game mode");
@@ -165,7 +170,7 @@ TEST(Commands, TrayExitRunsTheStepsInOrder) {
   routine.run_steps(true);
   EXPECT_FALSE(fs::exists(folder.path() / "instancia.json"));
   EXPECT_TRUE(app_exiting.load());
-  EXPECT_EQ(log.steps, (std::vector<std::string>{"timer", "game mode", "repair", "list",
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"timer", "recording", "game mode", "repair", "list",
                                                  "sessions", "kill 10", "kill 12", "close 14", "cpu trace",
                                                  "net trace", "app window", "overlay", "tray"}));
 }
@@ -177,7 +182,7 @@ TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
   ExitRoutine routine(recording_steps(folder.path(), log));
   routine.run_steps(false);
   EXPECT_TRUE(fs::exists(folder.path() / "instancia.json"));
-  EXPECT_EQ(log.steps, (std::vector<std::string>{"timer", "game mode, a record there", "repair",
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"timer", "recording", "game mode, a record there", "repair",
                                                  "list", "sessions", "kill 10", "kill 12", "close 14",
                                                  "cpu trace", "net trace", "overlay", "tray"}));
 }
@@ -244,7 +249,7 @@ TEST(Commands, AStopDuringTheExitRunsItOnceAndNeverWaitsForItself) {
   ASSERT_EQ(shared->ended.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready)
       << "the exit waited for itself";
   EXPECT_EQ(shared->ends.load(), 1);
-  EXPECT_EQ(shared->log.steps, (std::vector<std::string>{"timer", "game mode"}));
+  EXPECT_EQ(shared->log.steps, (std::vector<std::string>{"timer", "recording", "game mode"}));
 }
 
 }  // namespace
