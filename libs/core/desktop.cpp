@@ -53,10 +53,10 @@ void message_box(std::string_view text, std::string_view caption) {
   MessageBoxW(nullptr, to_wide(text).c_str(), to_wide(caption).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
-int ask_uninstall(std::string_view question, bool with_cancel) {
+int ask_uninstall(std::string_view caption, std::string_view question, bool with_cancel) {
   const UINT flags =
       MB_TOPMOST | MB_SETFOREGROUND | MB_ICONQUESTION | (with_cancel ? MB_YESNOCANCEL : MB_YESNO);
-  return MessageBoxW(nullptr, to_wide(question).c_str(), L"Desinstalar VQ Control", flags);
+  return MessageBoxW(nullptr, to_wide(question).c_str(), to_wide(caption).c_str(), flags);
 }
 
 void publish_tray_window(WindowHandle window) { tray_window.store(static_cast<HWND>(window)); }

@@ -25,7 +25,7 @@ std::set<std::uint32_t> titled_window_pids();
 void message_box(std::string_view text, std::string_view caption);
 
 // The uninstaller's question, topmost, Yes/No or Yes/No/Cancel; the id of the button (6 yes, 7 no, 2 cancel).
-int ask_uninstall(std::string_view question, bool with_cancel);
+int ask_uninstall(std::string_view caption, std::string_view question, bool with_cancel);
 
 // The tray publishes its hidden window here when it starts and clears it when it ends.
 void publish_tray_window(WindowHandle window);

@@ -97,7 +97,7 @@ void add_icon(HWND window, const TrayConfig& config) {
   Shell_NotifyIconW(NIM_ADD, &data);  // fails before the taskbar exists; "TaskbarCreated" adds it then
 }
 
-void show_pending_balloon(HWND window) {
+void show_pending_balloon(HWND window, const TrayConfig& config) {
   std::optional<Balloon> balloon;
   {
     const std::lock_guard lock(tray().balloon_lock);
@@ -109,8 +109,8 @@ void show_pending_balloon(HWND window) {
   data.hWnd = window;
   data.uID = kIconId;
   data.uFlags = NIF_INFO;
-  copy_field(data.szInfoTitle, balloon->title);
-  copy_field(data.szInfo, balloon->text);
+  copy_field(data.szInfoTitle, tray_words(config, balloon->title));
+  copy_field(data.szInfo, tray_words(config, balloon->text));
   data.dwInfoFlags = NIIF_INFO;
   Shell_NotifyIconW(NIM_MODIFY, &data);
 }
@@ -147,7 +147,7 @@ LRESULT CALLBACK tray_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
   const auto config = stored_config();
   if (message == WM_NULL || config == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   if (message == kShowBalloon) {
-    show_pending_balloon(window);
+    show_pending_balloon(window, *config);
     return 0;
   }
   if (message == kIconCallback) {
@@ -223,15 +223,20 @@ void watcher_thread(std::string app_name, std::function<bool()> window_open) {
     const bool open = window_open ? window_open() : false;
     tray().window_shown.store(open);
     if (watcher.step(open, exists)) {
-      tray_balloon(
-          fmt::format("{} sigue funcionando", app_name),
-          "Cerraste la ventana, pero la app sigue en la bandeja. Doble clic en el ícono para volver a "
-          "abrirla o clic derecho → Salir para terminar.");
+      tray_balloon(still_running_title(app_name), std::string(kStillRunningText));
     }
   }
 }
 
 }  // namespace
+
+std::string tray_words(const TrayConfig& config, std::string_view spanish) {
+  return config.words ? config.words(spanish) : std::string(spanish);
+}
+
+std::string still_running_title(std::string_view app_name) {
+  return fmt::format("{} sigue funcionando", app_name);
+}
 
 std::wstring tray_field_text(std::string_view text, std::size_t units) {
   std::wstring wide = to_wide(text);
@@ -255,23 +260,24 @@ bool TrayWatcher::step(bool window_open, const std::function<bool()>& app_window
 
 std::vector<TrayMenuEntry> tray_menu_entries(const TrayConfig& config, bool window_shown,
                                              const std::vector<std::string>& extra_labels) {
+  const auto words = [&config](std::string_view spanish) { return tray_words(config, spanish); };
   std::vector<TrayMenuEntry> entries;
   entries.push_back({kTitle, config.tooltip, true, false, false});
   entries.push_back({0, {}, false, false, true});
   if (window_shown) {
-    entries.push_back({kHide, "Ocultar la ventana"});
+    entries.push_back({kHide, words("Ocultar la ventana")});
   } else {
-    entries.push_back({kShow, fmt::format("Mostrar {}", config.app_name)});
+    entries.push_back({kShow, words(fmt::format("Mostrar {}", config.app_name))});
   }
   if (config.overlay_enabled)
-    entries.push_back({kOverlay, "Overlay en el juego", false, config.overlay_enabled()});
+    entries.push_back({kOverlay, words("Overlay en el juego"), false, config.overlay_enabled()});
   for (std::size_t i = 0; i < extra_labels.size(); ++i) {
-    entries.push_back({kExtraBase + static_cast<std::uint32_t>(i), extra_labels[i]});
+    entries.push_back({kExtraBase + static_cast<std::uint32_t>(i), words(extra_labels[i])});
   }
-  entries.push_back({kAutostart, "Abrir al iniciar Windows", false,
+  entries.push_back({kAutostart, words("Abrir al iniciar Windows"), false,
                      config.autostart_enabled ? config.autostart_enabled() : false});
   entries.push_back({0, {}, false, false, true});
-  entries.push_back({kQuit, fmt::format("Salir de {}", config.app_name)});
+  entries.push_back({kQuit, words(fmt::format("Salir de {}", config.app_name))});
   return entries;
 }
 

@@ -24,6 +24,9 @@ struct TrayConfig {
   std::function<void()> on_quit;
   std::function<bool()> overlay_enabled;    // optional: without it there is no overlay entry
   std::function<void()> on_toggle_overlay;  // optional
+  // Optional: a Spanish text of the menu or of a balloon in the player's language, asked each time the
+  // menu opens or a balloon shows, so both follow a change of language. Without it they stay Spanish.
+  std::function<std::string(std::string_view spanish)> words;
 };
 
 // Appends an entry to the menu (ids 100, 101, … in the order added), before or after `start_tray`.
@@ -33,13 +36,23 @@ void tray_add_item(std::string label, std::function<void()> action);
 // false for a later one, which starts nothing.
 bool start_tray(TrayConfig config);
 
-// Replaces the pending balloon and asks the tray window to show it (when the window exists).
+// Replaces the pending balloon and asks the tray window to show it (when the window exists). The texts
+// are Spanish; the balloon shows them through the configuration's `words`.
 void tray_balloon(std::string title, std::string text);
 
 // Whether the tray window exists (after `start_tray`, until `close_tray`).
 bool tray_running();
 
-// The menu, as built each time it opens.
+// A text of the menu or of a balloon as the player reads it: through `words` when given.
+std::string tray_words(const TrayConfig& config, std::string_view spanish);
+
+// The balloon the watcher shows once the app window was closed: title and text, in Spanish.
+std::string still_running_title(std::string_view app_name);
+inline constexpr std::string_view kStillRunningText =
+    "Cerraste la ventana, pero la app sigue en la bandeja. Doble clic en el ícono para volver a abrirla o "
+    "clic derecho → Salir para terminar.";
+
+// The menu, as built each time it opens, in the player's language.
 struct TrayMenuEntry {
   std::uint32_t id = 0;  // 0 for a separator
   std::string text;

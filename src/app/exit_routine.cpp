@@ -68,6 +68,9 @@ void ExitRoutine::run_steps(bool close_app_window) {
   // before the slow part of that: a start made meanwhile must not hand over to a copy that is ending.
   if (steps_.restore_timer_and_affinities) steps_.restore_timer_and_affinities();
   remove_own_instance_record();
+  // A recording is written only when it ends: it ends here, while PresentMon still delivers its frames
+  // and before anything slow, so that the capture stops where the player quit.
+  if (steps_.save_running_recording) steps_.save_running_recording();
   if (steps_.release_game_mode) steps_.release_game_mode();
   if (steps_.repair_leftover_changes) steps_.repair_leftover_changes();
   app_exiting.store(true);

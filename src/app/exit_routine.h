@@ -45,6 +45,8 @@ struct ExitSteps {
   // event for every packet with nobody reading them.
   std::function<void()> stop_net_trace_session;
   std::function<void()> restore_timer_and_affinities;  // both quick, so they come before the record goes
+  // A running recording saved as the player's stop saves it; one still in its countdown keeps nothing.
+  std::function<void()> save_running_recording;
   // Braked apps put back, the session's file removed, closed apps reopened: may take seconds.
   std::function<void()> release_game_mode;
   std::function<void()> close_app_window;  // posts WM_CLOSE to the browser app window when found

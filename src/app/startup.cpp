@@ -31,11 +31,13 @@
 #include "app/ngx_restore.h"
 #include "app/overlay_routes.h"
 #include "app/pad_routes.h"
+#include "app/player_language.h"
 #include "app/prefs_api.h"
 #include "app/record_start.h"
 #include "app/recording_latency.h"
 #include "app/report_routes.h"
 #include "app/route_context.h"
+#include "app/route_tables.h"
 #include "app/route_wiring.h"
 #include "app/router.h"
 #include "app/side_tasks.h"
@@ -104,15 +106,20 @@ void log(std::string_view line) { core::log_line(line); }
 // Another copy answers on the port of instancia.json: it is asked to show its window and this one
 // ends. True when this process is to end.
 bool hand_over_to_running_copy(const LaunchOptions& options) {
-  const auto recorded = recorded_instance(core::read_json_file(core::data_dir() / kInstanceFile));
+  const fs::path data = core::data_dir();
+  const auto recorded = recorded_instance(core::read_json_file(data / kInstanceFile));
   if (!recorded) return false;
   const auto answer = ask_running_instance(recorded->port, "/");
   if (!answer || !answer_is_ours(*answer)) return false;
   if (options.startup) return true;
   if (recorded->version && *recorded->version != kVersion) {
     const auto told = ask_running_instance(recorded->port, "/api/version");
-    core::message_box(version_clash_text(*recorded->version, !told || !answer_says_no_tray(*told)),
-                      kDisplayName);
+    // This copy has no page: the box speaks the language the running copy's pages last showed.
+    const bool english = english_kept(core::read_json_file(data / kPreferencesFile));
+    core::message_box(
+        in_player_language(version_clash_text(*recorded->version, !told || !answer_says_no_tray(*told)),
+                           english),
+        kDisplayName);
   }
   // A copy that could not show its window is treated as one that did not answer.
   const auto shown = ask_running_instance(recorded->port, "/api/show");
@@ -125,11 +132,14 @@ bool hand_over_to_running_copy(const LaunchOptions& options) {
 
 struct ExitCommands {
   std::shared_ptr<ExitRoutine> routine;
+  // The backend once start-up made it, so that the exit can save a running recording.
+  std::shared_ptr<common::SetOnce<common::Backend>> backend;
   std::function<void()> quit_from_page;
   std::function<void()> quit_from_tray;
 };
 
 ExitCommands make_exit_commands() {
+  auto backend = std::make_shared<common::SetOnce<common::Backend>>();
   ExitSteps steps;
   steps.data_dir = core::data_dir();
   steps.own_pid = own_pid();
@@ -154,6 +164,11 @@ ExitCommands make_exit_commands() {
   steps.stop_cpu_trace_session = [] { sys::stop_cpu_trace_session(); };
   steps.stop_net_trace_session = [] { sys::net_trace_stop(); };
   steps.restore_timer_and_affinities = [] { restore_timer_and_affinities_at_exit(); };
+  steps.save_running_recording = [backend] {
+    const common::SharedBackend made = backend->get();
+    const std::shared_ptr<recorder::Recorder> held = made ? made->recorder.get() : nullptr;
+    if (held) (void)recorder::handle_record_stop(*held, recorder::StopChoice::keep);
+  };
   steps.release_game_mode = [] { release_game_mode_at_exit(); };
   steps.repair_leftover_changes = [] {
     tweaks::repair_leftover_changes();
@@ -165,7 +180,7 @@ ExitCommands make_exit_commands() {
   steps.close_overlay_window = [] { core::close_overlay_window(); };
   steps.close_tray = [] { core::close_tray(); };
   auto routine = std::make_shared<ExitRoutine>(std::move(steps));
-  return {routine, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
+  return {routine, backend, [routine] { routine->run(false); }, [routine] { routine->run(true); }};
 }
 
 std::shared_ptr<const ServerContext> make_route_context(const base::Json& config,
@@ -198,6 +213,8 @@ std::shared_ptr<const ServerContext> make_route_context(const base::Json& config
   actions.startup_status = [] { return core::startup_status(); };
   actions.set_startup_enabled = [](bool on) { return core::set_startup_enabled(on); };
   actions.poll_live_snapshot = [view](const std::optional<std::string>& tab) {
+    // The poll has just set the pages' language from its header; it is kept for the next start.
+    if (keep_page_language(*view, ui_english())) (void)common::save_settings(*view);
     return common::poll_live_snapshot(*view, tab);
   };
   actions.is_game_running = [view] { return common::is_game_running(*view); };
@@ -300,6 +317,7 @@ void start_tray_icon(const LaunchOptions& options, const base::Json& config, con
     return state && overlay::overlay_on(*state);
   };
   tray.on_toggle_overlay = overlay::toggle_shared_overlay;
+  tray.words = [](std::string_view spanish) { return in_player_language(spanish, ui_english()); };
   core::start_tray(std::move(tray));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const BalloonText balloon = start_balloon(options.startup);
@@ -399,7 +417,10 @@ int run_program(const std::vector<std::string>& args) {
   const common::SharedLiveView view =
       make_live_view(data / kPreferencesFile, config, core::read_json_file(data / kPreferencesFile));
   gamesettings::load_dlss_state_file(data);
+  // Until a page polls, the texts made outside the pages speak the language the player last chose.
+  set_ui_english(english_kept(view->preferences.snapshot()));
   const common::SharedBackend backend = common::backend_new(config, view);
+  exits.backend->publish(backend);
   restore_ngx(*view);
   wire_play_hooks();
   tweaks::repair_leftover_changes();
@@ -431,7 +452,7 @@ int run_program(const std::vector<std::string>& args) {
 
   std::unique_ptr<LocalServer> server = LocalServer::bind_first_free(first);
   if (!server) {
-    core::message_box(kPortFailure, kDisplayName);
+    core::message_box(in_player_language(kPortFailure, ui_english()), kDisplayName);
     // The engine, the overlay, the hotkeys and the update check already run: the end is the one of
     // every exit, which puts back what they changed and never runs the destructors under them.
     exits.routine->run(false);
@@ -439,7 +460,7 @@ int run_program(const std::vector<std::string>& args) {
   const std::uint16_t port = server->port();
   if (!server->start(
           make_route_context(config, backend, spike_test, exits, port, core::session_token(), pads))) {
-    core::message_box(kServerFailure, kDisplayName);
+    core::message_box(in_player_language(kServerFailure, ui_english()), kDisplayName);
     exits.routine->run(false);
   }
   core::set_app_url(base_url(port));

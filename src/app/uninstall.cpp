@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/backend_start.h"
+#include "app/player_language.h"
 #include "base/file_path.h"
 #include "base/json_lookup.h"
 #include "base/unicode.h"
@@ -79,6 +80,19 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 
 enum class Outcome { go_on, stop };
 
+std::string words(const UninstallSteps& steps, std::string_view spanish) {
+  return in_player_language(spanish, steps.english);
+}
+
+// The texts come already as the player reads them; so does the caption.
+void tell(const UninstallSteps& steps, std::string_view text) {
+  steps.show_message(words(steps, kUninstallCaption), text);
+}
+
+int ask(const UninstallSteps& steps, std::string_view spanish, bool with_cancel) {
+  return steps.ask(words(steps, kUninstallCaption), words(steps, spanish), with_cancel);
+}
+
 Outcome make_sure_of_rights(const UninstallSteps& steps) {
   if (steps.no_elevate || steps.has_admin_rights()) return Outcome::go_on;
   // A copy with rights does the work; without them (the prompt declined) this one goes on.
@@ -144,13 +158,14 @@ std::string text_or_empty(const base::Json* value) {
 
 void undo_recorded_changes(const UninstallSteps& steps, std::vector<std::string>& notes) {
   if (!steps.revert_all_changes) {
-    notes.emplace_back(kNoRevert);
+    notes.push_back(words(steps, kNoRevert));
     return;
   }
   const base::Json reply = steps.revert_all_changes();
-  notes.push_back(text_or_empty(base::json_member(reply, "msg")));
+  notes.push_back(words(steps, text_or_empty(base::json_member(reply, "msg"))));
   if (const base::Json* errors = base::json_member(reply, "errors"); errors && errors->is_array()) {
-    for (const base::Json& error : *errors) notes.push_back(fmt::format("  · {}", text_or_empty(&error)));
+    for (const base::Json& error : *errors)
+      notes.push_back(fmt::format("  · {}", words(steps, text_or_empty(&error))));
   }
 }
 
@@ -158,7 +173,7 @@ void turn_off_start_with_windows(const UninstallSteps& steps, std::vector<std::s
   const base::Json reply = steps.set_startup_enabled(false);
   const base::Json* ok = base::json_member(reply, "ok");
   if (!ok || !ok->is_boolean() || !ok->get<bool>())
-    notes.push_back(text_or_empty(base::json_member(reply, "msg")));
+    notes.push_back(words(steps, text_or_empty(base::json_member(reply, "msg"))));
 }
 
 void stop_trace_sessions(const UninstallSteps& steps) {
@@ -174,7 +189,8 @@ void stop_trace_sessions(const UninstallSteps& steps) {
 
 void remove_pawnio(const UninstallSteps& steps, std::vector<std::string>& notes) {
   const int code = steps.run_powershell_script(std::string{kPawnIoRemoval});
-  notes.emplace_back(code == kRemoved || code == kRemovedAfterRestart ? kPawnIoRemoved : kPawnIoFailed);
+  notes.push_back(
+      words(steps, code == kRemoved || code == kRemovedAfterRestart ? kPawnIoRemoved : kPawnIoFailed));
 }
 
 std::optional<fs::path> leave_deletion_script(const UninstallSteps& steps) {
@@ -228,28 +244,30 @@ std::string shortcut_removal_script(const fs::path& program_dir) {
 }
 
 std::string final_uninstall_message(const std::vector<std::string>& notes, bool script_written,
-                                    const fs::path& program_dir) {
-  std::string message = "VQ Control se desinstaló.";
+                                    const fs::path& program_dir, bool english) {
+  const auto words = [english](std::string_view spanish) { return in_player_language(spanish, english); };
+  std::string message = words("VQ Control se desinstaló.");
   if (!notes.empty()) {
     message += "\n\n";
     for (std::size_t i = 0; i < notes.size(); ++i) message += (i ? "\n" : "") + notes[i];
   }
-  message += "\n\nNo se quitó .NET (es de Microsoft y lo usan otras apps). Gracias por usar VQ Control.";
+  message +=
+      "\n\n" + words("No se quitó .NET (es de Microsoft y lo usan otras apps). Gracias por usar VQ Control.");
   if (!script_written)
-    message += fmt::format("\n\nBorra a mano la carpeta {}.", base::path_to_utf8(program_dir));
+    message += "\n\n" + words(fmt::format("Borra a mano la carpeta {}.", base::path_to_utf8(program_dir)));
   return message;
 }
 
 void run_uninstall(const UninstallSteps& steps) {
   if (make_sure_of_rights(steps) == Outcome::stop) return;
-  if (!steps.is_file(steps.program_dir / kProgramFile)) return steps.show_message(kMissingProgram);
+  if (!steps.is_file(steps.program_dir / kProgramFile)) return tell(steps, words(steps, kMissingProgram));
   const int answer =
-      steps.ask(fmt::format(fmt::runtime(kMainQuestion), base::path_to_utf8(steps.program_dir)), true);
+      ask(steps, fmt::format(fmt::runtime(kMainQuestion), base::path_to_utf8(steps.program_dir)), true);
   if (answer != kAnswerYes && answer != kAnswerNo) return;
   if (const std::optional<std::string> game = running_game(steps)) {
-    return steps.show_message(fmt::format(fmt::runtime(kGameRunning), *game));
+    return tell(steps, words(steps, fmt::format(fmt::runtime(kGameRunning), *game)));
   }
-  const bool remove_pawnio_too = pawnio_present(steps) && steps.ask(kPawnIoQuestion, false) == kAnswerYes;
+  const bool remove_pawnio_too = pawnio_present(steps) && ask(steps, kPawnIoQuestion, false) == kAnswerYes;
 
   // From here on other processes are ended and the machine is changed.
   end_recorded_instance(steps);
@@ -267,7 +285,7 @@ void run_uninstall(const UninstallSteps& steps) {
 
   const std::optional<fs::path> script = leave_deletion_script(steps);
   steps.log(kDone);
-  steps.show_message(final_uninstall_message(notes, script.has_value(), steps.program_dir));
+  tell(steps, final_uninstall_message(notes, script.has_value(), steps.program_dir, steps.english));
   if (script) (void)steps.start_deletion_script(*script, steps.temp_dir);
 }
 

@@ -37,6 +37,8 @@ struct UninstallSteps {
   std::filesystem::path temp_dir;
   std::uint32_t own_pid = 0;
   bool no_elevate = false;
+  // The language the player last chose on the pages: every box, its caption included, speaks it.
+  bool english = false;
   // Folders that hold more than the program (the user's own, the system's): never deleted whole,
   // even when the program was unpacked straight into one of them.
   std::vector<std::filesystem::path> shared_folders;
@@ -48,9 +50,9 @@ struct UninstallSteps {
   std::function<bool(const std::vector<std::string>& args)> relaunch_elevated;
   std::function<bool(const std::filesystem::path& path)> is_file;
   std::function<bool(const std::filesystem::path& path)> is_folder;
-  std::function<void(std::string_view text)> show_message;
+  std::function<void(std::string_view caption, std::string_view text)> show_message;
   // The id of the button the player chose (kAnswerYes, kAnswerNo, kAnswerCancel).
-  std::function<int(std::string_view question, bool with_cancel)> ask;
+  std::function<int(std::string_view caption, std::string_view question, bool with_cancel)> ask;
   std::function<std::vector<RunningProcess>()> list_processes;
   std::function<std::optional<std::string>(std::uint32_t pid)> process_image_path;
   std::function<void(std::uint32_t pid)> kill_process;
@@ -103,8 +105,8 @@ bool folder_is_deletable(const std::filesystem::path& program_dir,
 // Whether a process's image lies inside the program folder (letter case ignored).
 bool lies_in_program_folder(std::string_view image_path, const std::filesystem::path& program_dir);
 
-// The box shown at the end.
+// The box shown at the end, in the player's language; the notes come already in it.
 std::string final_uninstall_message(const std::vector<std::string>& notes, bool script_written,
-                                    const std::filesystem::path& program_dir);
+                                    const std::filesystem::path& program_dir, bool english);
 
 }  // namespace vq::app

@@ -8,6 +8,7 @@
 #include "app/fix_routes.h"
 #include "app/gamemode_routes.h"
 #include "app/match_host.h"
+#include "app/player_language.h"
 #include "app/start_settings.h"
 #include "app/uninstall.h"
 #include "base/file_path.h"
@@ -118,6 +119,7 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
   steps.temp_dir = fs::temp_directory_path(error);
   steps.own_pid = core::current_process_id();
   steps.no_elevate = options.no_elevate;
+  steps.english = english_kept(view->preferences.snapshot());
   steps.shared_folders = shared_folders();
   steps.games = common::games_table(config);
   steps.list_trace_sessions = [] { return sys::list_trace_sessions(); };
@@ -130,9 +132,11 @@ void run_uninstall_mode(const LaunchOptions& options, const base::Json& config) 
     return fs::is_regular_file(path, ignored);
   };
   steps.is_folder = [](const fs::path& path) { return core::is_real_folder(path); };
-  steps.show_message = [](std::string_view text) { core::message_box(text, kUninstallCaption); };
-  steps.ask = [](std::string_view question, bool with_cancel) {
-    return core::ask_uninstall(question, with_cancel);
+  steps.show_message = [](std::string_view caption, std::string_view text) {
+    core::message_box(text, caption);
+  };
+  steps.ask = [](std::string_view caption, std::string_view question, bool with_cancel) {
+    return core::ask_uninstall(caption, question, with_cancel);
   };
   steps.list_processes = [] {
     std::vector<RunningProcess> rows;

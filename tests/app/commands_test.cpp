@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,9 +8,13 @@
 #include <memory>
 #include <thread>
 
+#include "app/app_info.h"
 #include "app/exit_routine.h"
 #include "app/instance_record.h"
+#include "app/player_language.h"
 #include "app/tray_commands.h"
+#include "common/live_view.h"
+#include "core/tray.h"
 #include "file_helpers.h"
 #include "router_test_context.h"
 
@@ -54,11 +59,70 @@ TEST(Commands, StartBalloons) {
   EXPECT_EQ(start_balloon(false).title, "VQ Control está en la bandeja");
 }
 
+// The tray as start-up configures it, with the player's language English: every entry and balloon
+// through the program's own table, the tooltip (name and version) as it is.
+TEST(Commands, AnEnglishPlayerGetsAnEnglishTrayAndBoxes) {
+  core::TrayConfig tray;
+  tray.app_name = std::string(kDisplayName);
+  tray.tooltip = tray_tooltip();
+  tray.overlay_enabled = [] { return false; };
+  tray.words = [](std::string_view spanish) { return in_player_language(spanish, true); };
+  std::vector<std::string> shown;
+  for (const bool window_shown : {false, true}) {
+    for (const auto& entry : core::tray_menu_entries(tray, window_shown, {std::string(kOverlayWindowEntry)}))
+      if (!entry.separator && !(window_shown && entry.id == 1)) shown.push_back(entry.text);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       tray_tooltip(), "Show VQ Control", "In-game overlay", "Show the overlay in a window",
+                       "Open when Windows starts", "Quit VQ Control", "Hide the window", "In-game overlay",
+                       "Show the overlay in a window", "Open when Windows starts", "Quit VQ Control"}));
+
+  const auto english = [&tray](std::string_view spanish) { return core::tray_words(tray, spanish); };
+  EXPECT_EQ(english(core::still_running_title(kDisplayName)), "VQ Control is still running");
+  EXPECT_EQ(english(core::kStillRunningText),
+            "You closed the window, but the app is still in the tray. Double-click the icon to open it "
+            "again, or right-click → Quit to end it.");
+  EXPECT_EQ(english(start_balloon(true).title), "VQ Control is ready");
+  EXPECT_EQ(english(start_balloon(false).text),
+            "Double-click the icon to open the window. Right-click for the menu and to quit.");
+  EXPECT_EQ(english(kOverlayWindowFailed), "The overlay window could not be opened.");
+  EXPECT_EQ(in_player_language(version_clash_text("2.3.100", true), true),
+            fmt::format("A VQ Control is already open (v2.3.100) and this one is v{}.\n\nClose it from its "
+                        "icon in the system tray (right-click → Quit) and open VQ Control again to use the "
+                        "new version.",
+                        kVersion));
+  EXPECT_TRUE(in_player_language(version_clash_text("2.3.100", false), true)
+                  .ends_with("Close it with «Quit VQ Control», at the bottom left of its window, and open VQ "
+                             "Control again to "
+                             "use the new version."));
+  EXPECT_EQ(in_player_language(kPortFailure, true),
+            "VQ Control's local server could not be opened (ports in use).");
+  // Spanish stays Spanish.
+  EXPECT_EQ(in_player_language(kOverlayWindowFailed, false), kOverlayWindowFailed);
+}
+
+// The pages' language is kept in the preferences only when it changes, and a player who never chose
+// English writes nothing.
+TEST(Commands, ThePagesLanguageIsKeptForTheNextStart) {
+  common::LiveView view("ajustes.json", Json{{"alert_beep", false}});
+  EXPECT_FALSE(keep_page_language(view, false));
+  EXPECT_FALSE(view.preferences.snapshot().contains("lang"));
+  EXPECT_FALSE(english_kept(view.preferences.snapshot()));
+  EXPECT_TRUE(keep_page_language(view, true));
+  EXPECT_FALSE(keep_page_language(view, true));
+  EXPECT_TRUE(english_kept(view.preferences.snapshot()));
+  EXPECT_TRUE(keep_page_language(view, false));
+  EXPECT_EQ(view.preferences.snapshot(), (Json{{"alert_beep", false}, {"lang", "es"}}));
+  EXPECT_FALSE(english_kept(Json{{"lang", "EN"}}));
+  EXPECT_FALSE(english_kept(std::nullopt));
+}
+
 struct ExitLog {
   std::vector<std::string> steps;
 };
 
 ExitSteps recording_steps(const fs::path& data, ExitLog& log) {
+  app_exiting.store(false);  // as in a program that has not begun its exit
   ExitSteps steps;
   steps.data_dir = data;
   steps.own_pid = 500;
@@ -85,6 +149,10 @@ ExitSteps recording_steps(const fs::path& data, ExitLog& log) {
   steps.close_overlay_window = [&log] { log.steps.push_back("overlay"); };
   steps.close_tray = [&log] { log.steps.push_back("tray"); };
   steps.restore_timer_and_affinities = [&log] { log.steps.push_back("timer"); };
+  // The recording ends while PresentMon still delivers frames.
+  steps.save_running_recording = [&log] {
+    log.steps.push_back(app_exiting.load() ? "recording, frames already stopped" : "recording");
+  };
   // Putting back the game mode may take seconds; by then the copy no longer claims to be the one that runs.
   steps.release_game_mode = [&log, data] {
     log.steps.push_back(fs::exists(data / "instancia.json") ? "game mode, a record there" : "game mode");
@@ -102,9 +170,9 @@ TEST(Commands, TrayExitRunsTheStepsInOrder) {
   routine.run_steps(true);
   EXPECT_FALSE(fs::exists(folder.path() / "instancia.json"));
   EXPECT_TRUE(app_exiting.load());
-  EXPECT_EQ(log.steps, (std::vector<std::string>{"timer", "game mode", "repair", "list", "sessions",
-                                                 "kill 10", "kill 12", "close 14", "cpu trace", "net trace",
-                                                 "app window", "overlay", "tray"}));
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"timer", "recording", "game mode", "repair", "list",
+                                                 "sessions", "kill 10", "kill 12", "close 14", "cpu trace",
+                                                 "net trace", "app window", "overlay", "tray"}));
 }
 
 TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
@@ -114,9 +182,9 @@ TEST(Commands, PageExitLeavesTheBrowserWindowAndOthersRecords) {
   ExitRoutine routine(recording_steps(folder.path(), log));
   routine.run_steps(false);
   EXPECT_TRUE(fs::exists(folder.path() / "instancia.json"));
-  EXPECT_EQ(log.steps, (std::vector<std::string>{"timer", "game mode, a record there", "repair", "list",
-                                                 "sessions", "kill 10", "kill 12", "close 14", "cpu trace",
-                                                 "net trace", "overlay", "tray"}));
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"timer", "recording", "game mode, a record there", "repair",
+                                                 "list", "sessions", "kill 10", "kill 12", "close 14",
+                                                 "cpu trace", "net trace", "overlay", "tray"}));
 }
 
 TEST(Commands, ExitLeavesAHardwareMonitorItDidNotStart) {
@@ -181,7 +249,7 @@ TEST(Commands, AStopDuringTheExitRunsItOnceAndNeverWaitsForItself) {
   ASSERT_EQ(shared->ended.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready)
       << "the exit waited for itself";
   EXPECT_EQ(shared->ends.load(), 1);
-  EXPECT_EQ(shared->log.steps, (std::vector<std::string>{"timer", "game mode"}));
+  EXPECT_EQ(shared->log.steps, (std::vector<std::string>{"timer", "recording", "game mode"}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ constexpr std::uint32_t kOwnPid = 100;
 struct FakeMachine {
   std::vector<std::string> calls;
   std::vector<std::string> messages;
+  std::vector<std::string> captions;
   std::map<std::string, std::string> written;
   std::vector<int> answers{kAnswerNo};  // the main question's, then PawnIO's
   std::vector<RunningProcess> processes{{kOwnPid, "vqcontrol.exe"},
@@ -61,9 +62,13 @@ struct FakeMachine {
     };
     s.is_file = [this](const fs::path& path) { return has_program && path.filename() == "vqcontrol.exe"; };
     s.is_folder = [](const fs::path&) { return false; };
-    s.show_message = [this](std::string_view text) { messages.emplace_back(text); };
-    s.ask = [this](std::string_view question, bool with_cancel) {
+    s.show_message = [this](std::string_view caption, std::string_view text) {
+      captions.emplace_back(caption);
+      messages.emplace_back(text);
+    };
+    s.ask = [this](std::string_view caption, std::string_view question, bool with_cancel) {
       calls.push_back(with_cancel ? "ask main" : "ask pawnio");
+      captions.emplace_back(caption);
       messages.emplace_back(question);
       const int answer = answers.empty() ? kAnswerCancel : answers.front();
       if (!answers.empty()) answers.erase(answers.begin());
@@ -235,6 +240,49 @@ TEST(Uninstall, EarlyEndsChangeNothing) {
       EXPECT_EQ(machine.final_message(), c.message) << c.what;
     }
     EXPECT_TRUE(machine.written.empty()) << c.what;
+  }
+}
+
+// A player whose pages speak English meets every box in English, captions included; what the program
+// itself puts in them (the folder, the game's executable) stays as it is.
+TEST(Uninstall, AnEnglishPlayerIsAskedAndToldInEnglish) {
+  FakeMachine machine;
+  machine.answers = {kAnswerYes, kAnswerYes};
+  machine.sc_query_code = 0;
+  machine.pawnio_code = 3;
+  machine.write_works = false;
+  machine.revert_reply = {{"ok", true}, {"msg", "No había nada que deshacer después de ese punto."}};
+  machine.startup_reply = {{"ok", false}, {"msg", "No se pudo quitar el inicio con Windows: 0x5"}};
+  UninstallSteps steps = machine.steps();
+  steps.english = true;
+  run_uninstall(steps);
+  ASSERT_EQ(machine.messages.size(), 3u);
+  EXPECT_TRUE(machine.messages[0].starts_with(
+      "Uninstall VQ Control from this PC?\n\nFolder: C:\\Apps\\VQ Control\\\n\nDo you want your PC back"))
+      << machine.messages[0];
+  EXPECT_TRUE(machine.messages[1].starts_with("Remove PawnIO too?")) << machine.messages[1];
+  EXPECT_EQ(machine.final_message(),
+            "VQ Control was uninstalled.\n\nThere was nothing to undo after that point.\nCould not stop VQ "
+            "Control from opening when Windows starts: 0x5\nPawnIO could not be removed: remove it from "
+            "Settings → Apps.\n\n.NET was not removed (it is Microsoft's and other apps use it). Thank you "
+            "for using VQ Control.\n\nDelete the folder C:\\Apps\\VQ Control\\ by hand.");
+  EXPECT_EQ(machine.captions, std::vector<std::string>(3, "Uninstall VQ Control"));
+
+  for (const auto& [arrange, told] :
+       {std::pair<void (*)(FakeMachine&), const char*>{
+            [](FakeMachine& m) { m.has_program = false; },
+            "vqcontrol.exe is not in this folder. Open the uninstaller from the VQ Control folder."},
+        {[](FakeMachine& m) {
+           m.processes.push_back({900, "cod25-cod.exe"});
+         },
+         "The game is open (cod25-cod.exe). Close it completely and open the uninstaller again."}}) {
+    FakeMachine early;
+    arrange(early);
+    UninstallSteps early_steps = early.steps();
+    early_steps.english = true;
+    run_uninstall(early_steps);
+    EXPECT_EQ(early.final_message(), told);
+    EXPECT_EQ(early.captions.back(), "Uninstall VQ Control");
   }
 }
 

@@ -1,7 +1,10 @@
 // A recording on the test PC, started by its route and by the recording hotkey pressed in the game:
 // saved, listed, opened, renamed, exported as CSV and deleted; a capture saved by the hotkey shows in
-// the list on screen by itself; and the program still ends cleanly.
+// the list on screen by itself; and a recording still running at the quit is saved before the program
+// ends cleanly.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { launchChromium, TestPc, watchedPage } from "./lib/test_pc.mjs";
@@ -136,9 +139,14 @@ test("the recording hotkey pressed in the game starts a recording and pressed ag
   assert.equal(program.code, undefined, "the program ended");
 });
 
-test("the program exits with code 0 after recording", async () => {
+// A capture is written when its recording ends: the quit ends it as a stop would.
+test("a recording running at the quit is saved, and the program exits with code 0", async () => {
+  const started = await post("/api/record/start", { name: "Al salir", duration: 0, delay: 0 });
+  assert.equal(started.ok, true, started.msg);
+  await sleep(1500);
   await pc.quit(serving.port);
   assert.equal(await pc.exited(program), 0);
   assert.equal(pc.instanceRecord(), null);
+  const index = JSON.parse(readFileSync(path.join(pc.folder, "data", "capturas", "indice.json"), "utf8"));
+  assert.ok(JSON.stringify(index).includes('"name":"Al salir"'), JSON.stringify(index));
 });
-

@@ -4,7 +4,7 @@
 // the uninstaller has ended; Yes first undoes the change history.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { cpSync, existsSync, readFileSync } from "node:fs";
+import { cpSync, existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -32,7 +32,12 @@ before(async () => {
 
 async function transparency() {
   const { stdout } = await run("wine", ["reg", "query", PERSONALIZE, "/v", "EnableTransparency"], { env: pc.env });
-  return stdout.split(/\r?\n/).find((line) => line.includes("EnableTransparency"))?.trim().split(/\s+/).at(-1);
+  return stdout
+    .split(/\r?\n/)
+    .find((line) => line.includes("EnableTransparency"))
+    ?.trim()
+    .split(/\s+/)
+    .at(-1);
 }
 
 // A fix through the running program: a change point in its history.
@@ -76,6 +81,27 @@ test("Cancel leaves the program, its folder and its running copy as they were", 
   assert.equal(program.code, undefined, "the running program was ended");
   assert.ok(existsSync(path.join(pc.folder, "vqcontrol.exe")));
   assert.equal(readLog("logman"), "", "trace sessions were stopped");
+});
+
+// The uninstaller has no page: it speaks the language the pages last showed, which the program keeps.
+test("a player whose pages spoke English is asked in English", async () => {
+  const prefs = path.join(pc.folder, "data", "ajustes.json");
+  const before = existsSync(prefs) ? readFileSync(prefs, "utf8") : null;
+  writeFileSync(prefs, JSON.stringify({ ...(before ? JSON.parse(before) : {}), lang: "en" }));
+  try {
+    const uninstaller = pc.start(["--uninstall", "--no-elevate"]);
+    const english = "Uninstall VQ Control";
+    await pc.waitWindow((w) => w.visible && w.title === english, "English uninstall box", SAFETY_NET_MS, uninstaller);
+    const id = (await pc.xdotool("search", "--name", english)).split("\n")[0];
+    await pc.xdotool("windowactivate", "--sync", id).catch(() => pc.xdotool("windowfocus", "--sync", id));
+    await sleep(300);
+    await pc.key("Escape");
+    assert.equal(await pc.exited(uninstaller), 0);
+  } finally {
+    if (before === null) rmSync(prefs, { force: true });
+    else writeFileSync(prefs, before);
+  }
+  assert.ok(existsSync(path.join(pc.folder, "vqcontrol.exe")));
 });
 
 test("No ends what runs from the folder, keeps the changes, stops the trace sessions and deletes the folder", async () => {

@@ -2,6 +2,7 @@ import { signal } from "@preact/signals";
 import { useEffect, useState } from "preact/hooks";
 import { get, post } from "../shared/api";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
+import { isNumber } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import type { Snapshot } from "../shared/snapshot";
 import { toast } from "../shared/Toast";
@@ -28,6 +29,13 @@ function quitSentence(tray: boolean, s: Snapshot): string {
   return t("Se cierra del todo y deja de medir el juego.");
 }
 
+// A recording that runs is saved as its stop would save it; one still counting down keeps nothing.
+function recordingSentence(s: Snapshot): string | null {
+  if (s.rec?.recording !== true) return null;
+  if (isNumber(s.rec.waiting) && s.rec.waiting > 0) return t("La grabación que espera para empezar se cancela.");
+  return t("La grabación en curso se guarda antes de cerrar.");
+}
+
 // Ends the whole program, tray icon and overlay included, after asking. What the exit puts back is
 // only what was changed for the time of play; the tray is named only while there is one.
 export function QuitButton() {
@@ -44,6 +52,7 @@ export function QuitButton() {
     };
   }, [asking]);
   const s = snapshot.value;
+  const recording = recordingSentence(s);
   const quit = async () => {
     const reply = await post<{ ok?: boolean }>("/api/quit");
     if (reply.kind === "ok") programEnded.value = true;
@@ -64,6 +73,7 @@ export function QuitButton() {
           }}
         >
           {tray !== null && <p>{quitSentence(tray, s)}</p>}
+          {recording && <p>{recording}</p>}
           <p>
             {t(
               "Lo que se cambia solo mientras juegas vuelve a como estaba: el reloj de Windows, las afinidades del streaming, las apps frenadas o cerradas, las notificaciones silenciadas y los servicios en pausa. Lo demás que cambiaste en Optimizar se queda como está.",

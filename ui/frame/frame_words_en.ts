@@ -10,6 +10,8 @@ export const frameEnglish: Record<string, string> = {
   "Se cierra del todo, también el icono de la bandeja, y deja de medir el juego.":
     "It closes completely, the tray icon too, and stops measuring the game.",
   "Se cierra del todo y deja de medir el juego.": "It closes completely and stops measuring the game.",
+  "La grabación en curso se guarda antes de cerrar.": "The recording in progress is saved before it closes.",
+  "La grabación que espera para empezar se cancela.": "The recording waiting to start is cancelled.",
   "Lo que se cambia solo mientras juegas vuelve a como estaba: el reloj de Windows, las afinidades del streaming, las apps frenadas o cerradas, las notificaciones silenciadas y los servicios en pausa. Lo demás que cambiaste en Optimizar se queda como está.":
     "What is changed only while you play goes back as it was: the Windows timer, the streaming affinities, the slowed-down or closed apps, the silenced notifications and the paused services. Everything else you changed in Optimize stays as it is.",
   "VQ Control se cerró": "VQ Control has closed",

@@ -41,8 +41,6 @@ const names = [
   /https?:\/\/\S+/g,
   // The program's own files and folders, as they are called on disk.
   /aceptaciones\.log|data\\capturas|Instalar\.bat/g,
-  // The tray menu's entries, which the program shows in Spanish only; the manual names them as shown.
-  /^(Mostrar VQ Control \/ Ocultar la ventana|Overlay en el juego|Mostrar el overlay en ventana|Abrir al iniciar Windows|Salir de VQ Control)\b/,
 ];
 export const withoutNames = (text) => names.reduce((rest, pattern) => rest.replace(pattern, ""), text);
 
