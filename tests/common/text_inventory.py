@@ -377,9 +377,10 @@ def spanish_vocabulary(table, root=None):
     Spanish manual and the page's Spanish (three letters or more) that no English of theirs uses. The
     English manual names the tray's Spanish entries, so it takes no word from the table's side."""
     spanish, english = set(), set()
+    # A letter alone ("u otras", "\\u0000") tells no language: the Spanish ones are in _SPANISH_WORDS.
     for row in table["entries"]:
-        spanish.update(_words(row[0]))
-        english.update(_words(row[1]))
+        spanish.update(_words(row[0], 2))
+        english.update(_words(row[1], 2))
     words = spanish - english
     if root is not None:
         spanish = _words((root / MANUALS[0]).read_text(encoding="utf-8"), 3)

@@ -69,21 +69,22 @@ test("the home page is refused to a request for another host name", async () => 
   assert.equal(await status(`127.0.0.1:${serving.port}`), 200);
 });
 
-// The quit dialog names the tray icon only while there is one, and says what the exit puts back: only
-// what was changed for the time of play. Each state in both languages.
+// The quit dialog names the tray icon only while there is one, and the overlay only while it shows (it
+// does not on this PC), and says what the exit puts back: only what was changed for the time of play.
+// Each state in both languages.
 const quitWords = {
   es: {
     button: "Salir de VQ Control",
     cancel: "Cancelar",
-    tray: "Se cierra del todo, también el icono de la bandeja y el overlay, y deja de medir el juego.",
-    noTray: "Se cierra del todo, también el overlay, y deja de medir el juego.",
+    tray: "Se cierra del todo, también el icono de la bandeja, y deja de medir el juego.",
+    noTray: "Se cierra del todo y deja de medir el juego.",
     back: "Lo que se cambia solo mientras juegas vuelve a como estaba",
   },
   en: {
     button: "Quit VQ Control",
     cancel: "Cancel",
-    tray: "It closes completely, the tray icon and the overlay too, and stops measuring the game.",
-    noTray: "It closes completely, the overlay too, and stops measuring the game.",
+    tray: "It closes completely, the tray icon too, and stops measuring the game.",
+    noTray: "It closes completely and stops measuring the game.",
     back: "What is changed only while you play goes back as it was",
   },
 };
