@@ -30,7 +30,12 @@ export function HardwarePanel({ s }: { s: Snapshot }) {
           <h3 title={cpu.name}>{cpu.name || t("Procesador")}</h3>
           <div class="grid cols-2">
             <StatTile label={t("Uso")} value={num(cpu.util)} unit="%" />
-            <StatTile label={t("Temperatura")} value={num(cpu.temp)} unit="°C" />
+            <StatTile
+              label={t("Temperatura")}
+              value={num(cpu.temp)}
+              unit="°C"
+              hint={cpu.temp_src && cpu.temp_src !== "LibreHardwareMonitor" ? cpu.temp_src : undefined}
+            />
             <StatTile label={t("Reloj")} value={num(cpu.clock)} unit="MHz" />
             <StatTile label={t("Consumo")} value={num(cpu.power)} unit="W" />
           </div>

@@ -153,7 +153,17 @@ export interface Snapshot {
     uptime?: Num;
   };
   admin?: boolean;
-  cpu?: { name?: string; util?: Num; temp?: Num; clock?: Num; power?: Num; per_core?: number[] | null };
+  // `temp_src`: where the temperature comes from, in the player's language ("ACPI (aproximado)", or
+  // what to open when no sensor gives one); "LibreHardwareMonitor" for the hardware monitor.
+  cpu?: {
+    name?: string;
+    util?: Num;
+    temp?: Num;
+    temp_src?: string;
+    clock?: Num;
+    power?: Num;
+    per_core?: number[] | null;
+  };
   gpu?: {
     available?: boolean;
     name?: string;
