@@ -52,7 +52,8 @@ std::optional<std::string> RawCapture::open(std::string_view local_address) {
     const int code = WSAGetLastError();
     switch_receive_all(raw, kReceiveAllOff);
     closesocket(raw);
-    return fmt::format("SIO_RCVALL {} (requiere administrador)", code);
+    // Whether the rights are what is missing is the caller's to say: it knows whether they are held.
+    return fmt::format("SIO_RCVALL {}", code);
   }
   socket_ = static_cast<std::uintptr_t>(raw);
   return std::nullopt;

@@ -162,12 +162,15 @@ base::Json api_record_start(common::Backend& backend, const base::Json& body, Re
   const bool running = common::is_game_running(*backend.live);
   const RecordRequest request = read_record_request(body);
   base::Json reply = install_recording(recorder, request, std::move(context));
-  if (reply["ok"] == true && !running) {
-    const base::Json snapshot = backend.live->snapshot.snapshot();
-    // A tick that nobody asked for in full carries no `fps`: then the start's own finding counts.
-    const std::optional<bool> presentmon =
-        base::json_bool(base::json_member(base::json_member(snapshot, "fps"), "presentmon"));
-    const bool no_frames = presentmon ? !*presentmon : !started_presentmon_path();
+  if (reply["ok"] != true) return reply;
+  const base::Json snapshot = backend.live->snapshot.snapshot();
+  // A tick that nobody asked for in full carries no `fps`: then the start's own finding counts.
+  const std::optional<bool> presentmon =
+      base::json_bool(base::json_member(base::json_member(snapshot, "fps"), "presentmon"));
+  const bool no_frames = presentmon ? !*presentmon : !started_presentmon_path();
+  if (running && no_frames) {
+    reply["msg"] = reply["msg"].get<std::string>() + std::string(kGameWithoutFramesSuffix);
+  } else if (!running) {
     const std::optional<std::string> app = measured_app(snapshot);
     const std::string suffix = no_frames ? std::string(kSensorsOnlySuffix)
                                : app     ? fmt::format(fmt::runtime(kAppMeasuredSuffix), *app)

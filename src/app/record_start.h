@@ -20,9 +20,11 @@ inline constexpr std::string_view kNotRunningSuffix =
     "los da.)";
 inline constexpr std::string_view kAppMeasuredSuffix =
     " (el juego no está abierto: se grabarán los FPS de {} y los sensores.)";
-// Without PresentMon no frames come from anything: only the sensors are recorded.
+// Without PresentMon no frames come from anything: only the sensors are recorded, also of the game.
 inline constexpr std::string_view kSensorsOnlySuffix =
-    " (el juego no está abierto y no se pueden leer los FPS: solo se grabarán los sensores.)";
+    " (el juego no está abierto: solo se grabarán sensores, sin FPS.)";
+inline constexpr std::string_view kGameWithoutFramesSuffix =
+    " (no se pueden leer los FPS: solo se grabarán sensores.)";
 
 // What a start request asks for, read leniently from its body.
 struct RecordRequest {

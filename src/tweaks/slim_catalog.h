@@ -123,11 +123,9 @@ inline constexpr std::string_view kUpdaterDesc =
 inline constexpr std::string_view kThirdPartyDesc =
     "Servicio de un programa instalado que arranca con Windows. Pásalo a Manual solo si sabes de qué "
     "programa es y no lo necesitas siempre activo.";
-// The shader caches have a panel of their own that empties them when asked; this clean-up leaves them.
+// What the clean-up leaves on purpose; the shader caches have a panel of their own that empties them.
 inline constexpr std::string_view kNotCleaned =
-    "Esta limpieza no borra las cachés de sombreadores (NVIDIA DXCache, AMD, DirectX): el juego y el "
-    "driver tendrían que recompilarlas y tendrías tirones. Vacíalas en «Caché de sombreadores» solo tras "
-    "actualizar el driver o si un juego da tirones raros. Tampoco borra Prefetch, que acelera la apertura "
-    "de programas.";
+    "No se borran a propósito: las cachés de sombreadores (NVIDIA DXCache, AMD, DirectX), porque VQ "
+    "tendría que recompilarlas y tendrías tirones; ni Prefetch, que acelera la apertura de programas.";
 
 }  // namespace vq::tweaks

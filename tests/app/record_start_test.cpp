@@ -55,7 +55,7 @@ class RecordStartTest : public ::testing::Test {
 };
 
 TEST_F(RecordStartTest, AnEmptyBodyRecordsAtOnceUntilStopped) {
-  fixture.set_game_running(true);
+  *fixture.view->snapshot.lock() = Json{{"game", {{"running", true}}}, {"fps", {{"presentmon", true}}}};
   EXPECT_EQ(api_record_start(*fixture.backend, Json::object()), (Json{{"ok", true}, {"msg", "Grabando…"}}));
   EXPECT_EQ(fixture.backend->last_record_request.snapshot(),
             (Json{{"duration", nullptr}, {"delay", 0}, {"name", ""}}));
@@ -65,6 +65,15 @@ TEST_F(RecordStartTest, AnEmptyBodyRecordsAtOnceUntilStopped) {
   EXPECT_EQ(state->recording->start_time, *fixture.clock);
   EXPECT_EQ(state->recording->context["game_running"], true);
   EXPECT_TRUE(state->recording->context.contains("start_ts"));
+}
+
+// Without PresentMon the game's frames cannot be read either: its start says only sensors are kept.
+TEST_F(RecordStartTest, WithoutPresentMonTheGamesRecordingKeepsSensors) {
+  *fixture.view->snapshot.lock() = Json{{"game", {{"running", true}}}, {"fps", {{"presentmon", false}}}};
+  const Json reply = api_record_start(*fixture.backend, Json::object());
+  EXPECT_EQ(reply["msg"], std::string("Grabando…") + std::string(kGameWithoutFramesSuffix));
+  EXPECT_EQ(common::translate_text(reply["msg"].get<std::string>()),
+            "Recording… (the FPS cannot be read: only the sensors will be recorded.)");
 }
 
 TEST_F(RecordStartTest, ADelayIsScheduledAndAClosedGameIsSaid) {
@@ -96,9 +105,8 @@ TEST_F(RecordStartTest, WithoutTheGameTheAppMeasuredInFrontIsNamed) {
                                 {"app", {{"running", true}, {"name", "notepad.exe"}, {"pid", 7}}}});
   const Json sensors = api_record_start(*fixture.backend, Json::object());
   EXPECT_EQ(sensors["msg"], std::string("Grabando…") + std::string(kSensorsOnlySuffix));
-  EXPECT_EQ(
-      common::translate_text(sensors["msg"].get<std::string>()),
-      "Recording… (the game is not open and the FPS cannot be read: only the sensors will be recorded.)");
+  EXPECT_EQ(common::translate_text(sensors["msg"].get<std::string>()),
+            "Recording… (the game is not open: only the sensors will be recorded, without FPS.)");
 }
 
 TEST_F(RecordStartTest, ASecondRequestIsRefusedButStillRemembered) {

@@ -83,7 +83,7 @@ test("a recording stopped in its countdown keeps nothing and says it was cancell
   const scheduled = await post("/api/record/start", { duration: 30, delay: 10 });
   assert.equal(
     scheduled.msg,
-    "Grabación programada. (el juego no está abierto y no se pueden leer los FPS: solo se grabarán los sensores.)",
+    "Grabación programada. (el juego no está abierto: solo se grabarán sensores, sin FPS.)",
   );
   await waitFor(async () => (await metrics()).rec?.waiting > 0, "the countdown");
   assert.deepEqual(await post("/api/record/stop"), { ok: true, msg: "Grabación cancelada: no se guardó nada." });
@@ -105,7 +105,7 @@ test("an English page gets the recording's answers in English", async () => {
   const scheduled = await postEnglish("/api/record/start", { delay: 10 });
   assert.equal(
     scheduled.msg,
-    "Recording scheduled. (the game is not open and the FPS cannot be read: only the sensors will be recorded.)",
+    "Recording scheduled. (the game is not open: only the sensors will be recorded, without FPS.)",
   );
   assert.deepEqual(await postEnglish("/api/record/stop"), { ok: true, msg: "Recording cancelled: nothing was kept." });
 });

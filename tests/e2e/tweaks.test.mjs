@@ -411,7 +411,7 @@ test("after restoring everything nothing is offered to restore, in both language
   const offered = Number(await tile.locator(".tile-value").innerText());
   assert.ok(offered > 0, "the preset applied on the page left nothing to restore");
   await page
-    .getByText(/^Esta limpieza no borra las cachés de sombreadores .*Vacíalas en «Caché de sombreadores»/)
+    .getByText(/^No se borran a propósito: las cachés de sombreadores .*ni Prefetch/)
     .waitFor();
   await tile.getByRole("button", { name: "Restaurar" }).click();
   await page
@@ -438,7 +438,7 @@ test("after restoring everything nothing is offered to restore, in both language
   await english.getByRole("button", { name: "Restore" }).waitFor();
   assert.equal(await english.locator(".tile-value").innerText(), "0");
   assert.equal(await english.getByRole("button", { name: "Restore" }).isDisabled(), true);
-  await page.getByText(/^This clean-up leaves the shader caches alone .*Empty them under "Shader cache"/).waitFor();
+  await page.getByText(/^Left out on purpose: the shader caches .*and Prefetch/).waitFor();
   await page.screenshot({ path: path.join(shots, "tweaks-restored-en.png") });
   assert.deepEqual(errors, []);
 });

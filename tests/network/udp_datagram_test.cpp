@@ -181,21 +181,20 @@ TEST(TrafficCapture, AFailedOpenSaysWhyAndRetriesLater) {
   NetWatchState& state = *fixture.state;
   state.watch.lock()->game_pid = 42;
   ScriptedCapture io;
-  io.open_failure = "SIO_RCVALL 10013 (requiere administrador)";
+  io.open_failure = "SIO_RCVALL 10013";
   std::vector<std::uint8_t> buffer(kCaptureBuffer);
   packet_sniffer_pass(state, io, buffer);
   EXPECT_EQ(state.watch.lock()->error,
-            "No se pudo observar el tráfico de red (SIO_RCVALL 10013 (requiere administrador)). Requiere "
+            "No se pudo observar el tráfico de red (SIO_RCVALL 10013). Requiere "
             "administrador.");
   EXPECT_FALSE(state.watch.lock()->capturing);
   EXPECT_EQ(io.sleeps, std::vector<double>{10});
   // With the rights already held, the text does not ask for them.
   io.admin = true;
   packet_sniffer_pass(state, io, buffer);
-  EXPECT_EQ(
-      state.watch.lock()->error,
-      "No se pudo observar el tráfico de red (SIO_RCVALL 10013 (requiere administrador)), aunque VQ Control "
-      "tiene permisos de administrador.");
+  EXPECT_EQ(state.watch.lock()->error,
+            "No se pudo observar el tráfico de red (SIO_RCVALL 10013), aunque VQ Control "
+            "tiene permisos de administrador.");
   io.admin = false;
 
   io.local.reset();

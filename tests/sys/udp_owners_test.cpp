@@ -52,7 +52,7 @@ TEST(RawCapture, AFailedOpenSaysWhichStep) {
   const std::optional<std::string> failure = capture.open("127.0.0.1");
   if (!failure) GTEST_SKIP() << "this machine captures";
   EXPECT_TRUE(failure->starts_with("socket ") || failure->starts_with("bind ") ||
-              (failure->starts_with("SIO_RCVALL ") && failure->ends_with(" (requiere administrador)")))
+              failure->starts_with("SIO_RCVALL "))
       << *failure;
   std::array<std::uint8_t, 64> buffer{};
   EXPECT_LT(capture.receive(buffer), 0);

@@ -11,15 +11,13 @@ interface Props {
 
 // What sets the frame rate now, and the ceiling the monitor puts on it. How the frames reach the
 // screen is the measured path's own panel.
-// Until the verdict names who limits, it says why: too few frames yet, or a game whose frames never
-// carry the graphics card's busy time, which more seconds of play will not bring.
+// Until the verdict names who limits, it says why: too few frames yet, or frames that never carry the
+// graphics card's busy time (of a game or of the app measured in its place), which more will not bring.
 function unknownText(fps: FpsBlock): string {
   const timed = [fps.cpu_busy_ms, fps.cpu_wait_ms, fps.gpu_queue_ms].some((value) => typeof value === "number");
   return typeof fps.gpu_busy_ms !== "number" && timed
-    ? t(
-        "Este juego no da el tiempo de trabajo de la tarjeta gráfica en sus cuadros: no se puede saber qué limita los FPS.",
-      )
-    : t("Hace falta unos segundos de juego para saberlo.");
+    ? t("Estos cuadros no traen el tiempo de trabajo de la tarjeta gráfica: no se puede saber qué limita los FPS.")
+    : t("Hacen falta unos segundos de medición para saberlo.");
 }
 
 export function LimiterPanel({ fps, maxHz }: Props) {

@@ -85,7 +85,7 @@ export function RecordPanel({ s }: { s: Snapshot }) {
                 {Math.ceil(rec.waiting as number)}
               </div>
               <p>
-                {s.game?.running === false && s.fps?.presentmon === false
+                {s.fps?.presentmon === false
                   ? t(
                       "La grabación empieza en {0} s: solo se grabarán los sensores, porque no se pueden leer los FPS.",
                       Math.ceil(rec.waiting as number),

@@ -116,9 +116,9 @@ export const english: Record<string, string> = {
   "Gráfica del tiempo por cuadro de la captura": "Frame-time chart of the capture",
   "Gráfica del tiempo por cuadro de {0}": "Frame-time chart of {0}",
   Guardar: "Save",
-  "Hace falta unos segundos de juego para saberlo.": "It takes a few seconds of play to tell.",
-  "Este juego no da el tiempo de trabajo de la tarjeta gráfica en sus cuadros: no se puede saber qué limita los FPS.":
-    "This game's frames do not carry the graphics card's busy time: what limits the FPS cannot be told.",
+  "Hacen falta unos segundos de medición para saberlo.": "It takes a few seconds of measuring to tell.",
+  "Estos cuadros no traen el tiempo de trabajo de la tarjeta gráfica: no se puede saber qué limita los FPS.":
+    "These frames do not carry the graphics card's busy time: what limits the FPS cannot be told.",
   "Hasta que la detenga": "Until I stop it",
   Idioma: "Language",
   Igual: "Same",
