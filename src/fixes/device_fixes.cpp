@@ -92,6 +92,12 @@ base::Json qos_item(const std::vector<std::string>& names) {
   return item;
 }
 
+// Exclusions stopped part way keep those made before: the player learns that the change point is real.
+constexpr std::string_view kSomeExcludedOne =
+    "1 carpeta sí quedó excluida y está en el historial de cambios para deshacerlo.";
+constexpr std::string_view kSomeExcludedMany =
+    "{} carpetas sí quedaron excluidas y están en el historial de cambios para deshacerlo.";
+
 // A script that stopped part way left what it made: the player learns that the change point is real.
 constexpr std::string_view kSomeQosPoliciesMade =
     " Algunas políticas sí se crearon y quedan en el historial de cambios para deshacerlas.";
@@ -104,9 +110,9 @@ FixOutcome run_qos_dscp(FixContext& context) {
   context.history.add_item(ahead);
   const QosApplyOutcome outcome = qos_policies_apply(context);
   if (outcome.error) {
-    // Without the rights the script stops at its first command, before any policy is made; and with
-    // no policy left in Windows the revert would have nothing to remove. Either way nothing changed.
-    if (*outcome.error == kPermissionRefused || !any_qos_policy_exists(context)) {
+    // With no policy left in Windows the revert would have nothing to remove: nothing changed. A refusal
+    // of the rights is looked at the same way, since a later command may be the one refused.
+    if (!any_qos_policy_exists(context)) {
       context.history.retract_item(ahead);
       return base::failure(*outcome.error);
     }
@@ -178,6 +184,10 @@ FixOutcome run_defender_exclusions(FixContext& context) {
     context.history.retract_item(ahead);
   } else if (added.added != plan->missing) {
     context.history.replace_item(ahead, exclusions_item(added.added));
+  }
+  if (added.error && !added.added.empty()) {
+    return base::failure(*added.error + " " +
+                         base::counted_text(added.added.size(), kSomeExcludedOne, kSomeExcludedMany));
   }
   if (added.error) return base::failure(*added.error);
   return fix_reply(true, excluded_now_text(added.added, plan->game_folders));

@@ -237,10 +237,14 @@ test("a start after a crash ends the trace sessions the crashed run left", async
       .split(/\r?\n/)
       .filter((line) => line.startsWith("--terminate_existing_session"))
       .map((line) => line.replace("--terminate_existing_session --session_name ", ""));
+  // The sessions end one after another on a thread of their own: each is waited for.
   await waitFor(async () => ended().includes("VQControlPM_arena"), "the crashed run's arena session ended");
+  await waitFor(
+    async () => ended().includes("VQControlPM_fortniteclientwin64shipping"),
+    "a served game's session ended",
+  );
   const atStart = ended();
   assert.equal(atStart[0], "VQControlPM");
-  assert.ok(atStart.includes("VQControlPM_fortniteclientwin64shipping"), "a served game's session was left running");
   assert.ok(atStart.every((name) => /^VQControlPM(_\w*)?$|^VQPrueba3?$/.test(name)), `another tool's session: ${atStart}`);
   await pc.quit(serving.port);
   assert.equal(await pc.exited(program), 0);

@@ -244,6 +244,9 @@ TEST_F(DefenderFixTest, ExclusionsMadeBeforeARefusalAreRecordedAndReverted) {
   const Json reply = fix_point("defender_excl");
   EXPECT_EQ(reply["ok"], false);
   EXPECT_NE(reply["msg"].get<std::string>().find("No se pudo excluir"), std::string::npos);
+  EXPECT_TRUE(reply["msg"].get<std::string>().ends_with(
+      " 1 carpeta sí quedó excluida y está en el historial de cambios para deshacerlo."))
+      << reply["msg"];
   ASSERT_EQ(machine_.exclusions.size(), 1u);
   revert_to(0);
   EXPECT_TRUE(machine_.exclusions.empty());
