@@ -109,7 +109,7 @@ test("the saved profile shows at once, then the parts that changed since and eac
   // The newest release the maker lists, with its date, beside the link to the board's support page.
   const board = panel("Placa base y BIOS");
   await board.getByText("BIOS más reciente: 7C91v1D (2024-11-05)").waitFor();
-  await board.getByRole("link", { name: "Página de soporte de tu placa" }).waitFor();
+  await board.getByRole("link", { name: "La BIOS de tu placa en la web" }).waitFor();
   await shoot("board", board);
   await page.getByText(/^(Lo que más frena a tu PC: |Tu PC está bien equipada para jugar)/).waitFor();
   await shoot("profile");

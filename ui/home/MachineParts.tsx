@@ -58,7 +58,8 @@ function Board({ machine }: { machine: MachineProfile }) {
           <LevelBadge level={level} label={biosBadgeLabel(check)} />
           {check.url && (
             <a href={check.url} target="_blank" rel="noopener noreferrer">
-              {t("Página de soporte de tu placa")}
+              {/* The maker's support page where it is known, a web search for the board's BIOS otherwise. */}
+              {t("La BIOS de tu placa en la web")}
             </a>
           )}
         </div>
@@ -115,11 +116,13 @@ export function MachineParts({ machine }: { machine: MachineProfile }) {
           { name: t("Velocidad"), value: isNumber(ram.speed) ? `${num(ram.speed)} MT/s` : "" },
           {
             name: t("Módulos"),
-            value: isNumber(ram.modules)
-              ? isNumber(ram.slots)
-                ? t("{0} de {1} ranuras", num(ram.modules), num(ram.slots))
-                : num(ram.modules)
-              : "",
+            // Unread memory has no modules to count: "0 de 4 ranuras" would say none is fitted.
+            value:
+              ramRead && isNumber(ram.modules)
+                ? isNumber(ram.slots)
+                  ? t("{0} de {1} ranuras", num(ram.modules), num(ram.slots))
+                  : num(ram.modules)
+                : "",
           },
         ]}
       >

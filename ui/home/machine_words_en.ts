@@ -87,7 +87,7 @@ export const machineEnglish: Record<string, string> = {
   "Probablemente hay una BIOS más nueva": "There is probably a newer BIOS",
   "Actualiza la BIOS": "Update the BIOS",
   "No se pudo leer la fecha de tu BIOS": "Your BIOS date could not be read",
-  "Página de soporte de tu placa": "Your board's support page",
+  "La BIOS de tu placa en la web": "Your board's BIOS on the web",
   "Núcleos / hilos": "Cores / threads",
   "Frecuencia base": "Base clock",
   "Caché L3": "L3 cache",
