@@ -87,6 +87,9 @@ base::Json tracker_state(const MainState& state, double now) {
     current["state"] = "starting";
     current["in_s"] =
         std::max<std::int64_t>(0, whole_toward_zero(state.server->first_seen + kSecondsBeforeMatch - now));
+    // A countdown at 0 waits for the game's next traffic to that server: the page tells a game that left
+    // it from one whose match opens with the next tick.
+    current["idle_s"] = std::max<std::int64_t>(0, whole_toward_zero(now - state.server->last_seen));
   }
   return current;
 }

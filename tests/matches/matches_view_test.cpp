@@ -106,9 +106,10 @@ TEST_F(MatchesView, ConfigurationNumbersComeFromTheUnfilteredComparison) {
 
 TEST_F(MatchesView, TrackerStateAndPreferences) {
   store().main.lock()->server = TrackedServer{"1.2.3.4", now_ - 50, now_};
-  EXPECT_EQ(view()["current"], (Json{{"state", "starting"}, {"in_s", 0}}));
-  store().main.lock()->server = TrackedServer{"1.2.3.4", now_ - 10.5, now_};
+  EXPECT_EQ(view()["current"], (Json{{"state", "starting"}, {"in_s", 0}, {"idle_s", 0}}));
+  store().main.lock()->server = TrackedServer{"1.2.3.4", now_ - 10.5, now_ - 7.2};
   EXPECT_EQ(view()["current"]["in_s"], 34);
+  EXPECT_EQ(view()["current"]["idle_s"], 7);
   OpenMatch match;
   match.start = now_ - 61.7;
   match.rwc = 6;

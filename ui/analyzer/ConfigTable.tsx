@@ -53,6 +53,8 @@ function GroupHead({ group, winner }: { group: ConfigGroup; winner: boolean }) {
 export function ConfigTable({ comparison, onFilter }: Props) {
   const groups = comparison.groups ?? [];
   const metrics = comparison.metrics ?? [];
+  // The legend explains the green marks only where some figure carries one.
+  const marked = groups.some((group) => metrics.some((metric) => isBest(comparison, metric.k, group)));
   const lines = comparison.lines ?? [];
   const legacy = isNumber(comparison.legacy) ? comparison.legacy : 0;
   const anyMaps = groups.some((group) => mapMix(group) !== "");
@@ -164,7 +166,7 @@ export function ConfigTable({ comparison, onFilter }: Props) {
               </tbody>
             </table>
           </div>
-          {groups.length > 1 && (
+          {marked && (
             <p class="muted">
               {t(
                 "Marcada en verde, la mejor cifra de cada fila entre las configuraciones que se comparan. La puntuación 0 es la de la mejor en todo.",

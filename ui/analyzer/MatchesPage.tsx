@@ -34,9 +34,20 @@ function query(choice: Choice): string {
   return parts.join("&");
 }
 
-function AnalysisSwitch({ view, onChange }: { view: MatchesView; onChange: (next: MatchesView) => void }) {
+// The switch's reply brings the whole view of the first match; a pick made while it was on its way
+// (counted by `picks`) asks for its own view instead.
+function AnalysisSwitch({
+  view,
+  onChange,
+  picks,
+}: {
+  view: MatchesView;
+  onChange: (next: MatchesView, picksBefore: number) => void;
+  picks: { current: number };
+}) {
   const [busy, setBusy] = useState(false);
   const toggle = async (on: boolean) => {
+    const picksBefore = picks.current;
     setBusy(true);
     const reply = await post<{ ok?: boolean; msg?: string; state?: MatchesView }>("/api/matches", {
       action: "enable",
@@ -46,7 +57,7 @@ function AnalysisSwitch({ view, onChange }: { view: MatchesView; onChange: (next
     // A switch that could not be saved is told by the client, and still comes with the view in force.
     if (reply.kind !== "ok" && reply.kind !== "failed") return;
     if (reply.kind === "ok" && reply.data.msg) toast(reply.data.msg, on ? "good" : "info");
-    if (reply.data.state) onChange(reply.data.state);
+    if (reply.data.state) onChange(reply.data.state, picksBefore);
   };
   return (
     <Switch
@@ -179,7 +190,13 @@ export function MatchesPage() {
             {currentText({ ...view, current: currentAfter(view, (now - shownAt.current) / 1000) }, view.current)}
           </span>
         </header>
-        <AnalysisSwitch view={view} onChange={(state) => showReplyView(state, { sel: null, vs: null, cmap: "all" })} />
+        <AnalysisSwitch
+          view={view}
+          onChange={(state, picksBefore) =>
+            picks.current === picksBefore ? showReplyView(state, { sel: null, vs: null, cmap: "all" }) : void load()
+          }
+          picks={picks}
+        />
         {view.enabled && <p class="muted">{overlayLineText(view.overlay_item === true)}</p>}
         {discardedLines(view, snapshot.value.admin).map((line) => (
           <p key={line} class="muted">

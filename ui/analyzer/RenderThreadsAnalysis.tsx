@@ -8,6 +8,16 @@ import type { RwcAnalysis, RwcManualGame } from "./match_types";
 
 function ManualGame({ game, chosen, analyzed }: { game: RwcManualGame; chosen: boolean; analyzed: boolean }) {
   const name = chosen ? t("{0} (elegido en Optimizar)", game.name) : game.name;
+  // A file that was found but does not set the render threads: the game decides how many it uses.
+  if (!game.has && game.file)
+    return (
+      <CheckRow
+        level="off"
+        badge={t("Sin el ajuste")}
+        name={name}
+        detail={t("El archivo de {0} no fija los hilos de render: el juego decide cuántos usa.", game.name)}
+      />
+    );
   if (!game.has)
     return (
       <CheckRow

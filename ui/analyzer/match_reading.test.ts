@@ -92,8 +92,10 @@ test("map names, verdict levels and table cells read as the page shows them", ()
       at({ state: "starting", in_s: 12 }, 30),
       at({ state: "match", since: 125, rwc: null }, 10),
       at({ state: "waiting", in_s: null }, 10),
-      // Reported at 0 by the program: the game left that server, and the match waits for it again.
-      at({ state: "starting", in_s: 0 }, 0),
+      // Reported at 0 by the program with the server quiet: the game left it, and the match waits for it.
+      at({ state: "starting", in_s: 0, idle_s: 12 }, 0),
+      // Just at 0 with traffic still coming: the match opens on the next tick.
+      at({ state: "starting", in_s: 0, idle_s: 0 }, 0),
     ],
     [
       "Servidor detectado: la partida empieza a contar en 8 s",
@@ -101,6 +103,7 @@ test("map names, verdict levels and table cells read as the page shows them", ()
       "Partida en curso: 2:15",
       "Esperando una partida",
       "Servidor detectado: la partida empieza a contar en cuanto el juego vuelva a conectarse a él.",
+      "Servidor detectado: la partida empieza a contar en 0 s",
     ],
   );
   // The program counts maps by a label it sends as a key: one it does not know, or none, reads as words.

@@ -148,6 +148,9 @@ export function currentAfter(view: MatchesView, elapsedS: number): MatchesView["
   return current;
 }
 
+// The seconds without traffic after which the counted server is taken as left by the game.
+const serverLeftS = 5;
+
 // `reported` is the state as the program sent it, before the page counted on from it.
 export function currentText(view: MatchesView, reported: MatchesView["current"] = view.current): string {
   const current = view.current ?? {};
@@ -159,8 +162,16 @@ export function currentText(view: MatchesView, reported: MatchesView["current"] 
       ? t("Partida en curso: {0} · {1} hilos de render en el archivo del juego", since, threads)
       : t("Partida en curso: {0}", since);
   }
-  // Reported at 0, the match opens with the next traffic to that server: the game has left it for now.
-  if (current.state === "starting" && view.enabled && isNumber(reported?.in_s) && reported.in_s <= 0)
+  // Reported at 0 with the server quiet for a while, the match opens with the next traffic to it: the
+  // game has left it for now. Just at 0 the match opens on the program's next tick.
+  if (
+    current.state === "starting" &&
+    view.enabled &&
+    isNumber(reported?.in_s) &&
+    reported.in_s <= 0 &&
+    isNumber(reported.idle_s) &&
+    reported.idle_s >= serverLeftS
+  )
     return t("Servidor detectado: la partida empieza a contar en cuanto el juego vuelva a conectarse a él.");
   if (current.state === "starting" && view.enabled)
     return t("Servidor detectado: la partida empieza a contar en {0} s", num(current.in_s));

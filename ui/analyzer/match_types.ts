@@ -146,7 +146,14 @@ export interface MatchesView {
   enabled?: boolean;
   // The match under way with the render threads of its settings file, a server counting towards
   // one, or neither.
-  current?: { state?: "waiting" | "starting" | "match"; since?: Num; in_s?: Num; rwc?: string | number | null };
+  // `idle_s`: seconds since the game last sent traffic to the counted server.
+  current?: {
+    state?: "waiting" | "starting" | "match";
+    since?: Num;
+    in_s?: Num;
+    idle_s?: Num;
+    rwc?: string | number | null;
+  };
   discarded?: Num;
   // The matches not kept, each counted under the first condition it missed: too short, too few
   // frames read, too few samples.

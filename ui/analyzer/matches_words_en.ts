@@ -175,4 +175,5 @@ export const matchesEnglish: Record<string, string> = {
     "Marked in green, the best figure of each row among the configurations compared. A score of 0 is the best at everything.",
   "No se pudo actualizar la lista: se muestra la última que se leyó.":
     "The list could not be refreshed: the last one read is shown.",
+  "Sin el ajuste": "Without the setting",
 };
