@@ -15,6 +15,7 @@
 #include "base/json_tree.h"
 #include "common/cfg_values.h"
 #include "gamesettings/dlss_state.h"
+#include "overlay/notice_windows.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_lifecycle.h"
 
@@ -184,7 +185,11 @@ void record_toggle() {
   common::Backend& backend = common::backend();
   recorder::Recorder& recorder = common::backend_recorder(backend);
   if (recorder::is_recording(recorder)) {
-    (void)recorder::handle_record_stop(recorder);
+    const base::Json reply = recorder::handle_record_stop(recorder);
+    // Nobody reads the hotkey's reply, and a recording stopped in its countdown has no stop beep: the
+    // player in the game is told on screen that nothing was kept.
+    if (base::json_text(base::json_member(reply, "msg")) == recorder::kRecordingCancelled)
+      overlay::push_notice(overlay::Notice{"GRABACIÓN CANCELADA", {"No se guardó nada."}});
     return;
   }
   base::Json request = backend.last_record_request.snapshot();

@@ -110,9 +110,10 @@ FixOutcome run_qos_dscp(FixContext& context) {
   context.history.add_item(ahead);
   const QosApplyOutcome outcome = qos_policies_apply(context);
   if (outcome.error) {
-    // With no policy left in Windows the revert would have nothing to remove: nothing changed. A refusal
-    // of the rights is looked at the same way, since a later command may be the one refused.
-    if (!any_qos_policy_exists(context)) {
+    // Without the rights the script stops at its first command, before any policy is made (policies
+    // still there are an earlier point's); and with no policy left in Windows the revert would have
+    // nothing to remove. Either way nothing changed.
+    if (*outcome.error == kPermissionRefused || !any_qos_policy_exists(context)) {
       context.history.retract_item(ahead);
       return base::failure(*outcome.error);
     }

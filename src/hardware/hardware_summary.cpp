@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
@@ -132,6 +133,44 @@ void add_list_rows(std::vector<SummaryRow>& rows, const Json& profile) {
   }
 }
 
+// The rows of one part of the PC, and whether a reading got that part at all.
+struct ReadPart {
+  std::vector<std::string_view> labels;  // a label ending in a blank names every row it starts
+  bool (*read)(const Json& profile);
+};
+
+bool has_text(const Json& profile, std::string_view part, std::string_view key) {
+  return base::json_truthy(member(member(profile, part), key));
+}
+
+bool has_rows(const Json& profile, std::string_view list) {
+  const Json rows = member(profile, list);
+  return rows.is_array() && !rows.empty();
+}
+
+// A PC always has a processor, memory, a graphics card, a disk, a screen and a network adapter: a
+// reading without one is one in which Windows did not answer for it.
+const std::array<ReadPart, 6> kReadParts{{
+    {{"Procesador", "Núcleos / hilos"}, [](const Json& p) { return has_text(p, "cpu", "name"); }},
+    {{"Memoria RAM", "Módulos de RAM", "RAM "}, [](const Json& p) { return has_text(p, "ram", "gb"); }},
+    {{"Tarjeta gráfica", "Driver de video", "VRAM", "Enlace PCIe de la GPU"},
+     [](const Json& p) { return has_text(p, "gpu", "name"); }},
+    {{"Disco "}, [](const Json& p) { return has_rows(p, "disks"); }},
+    {{"Monitor "}, [](const Json& p) { return has_rows(p, "monitors"); }},
+    {{"Red "}, [](const Json& p) { return has_rows(p, "net"); }},
+}};
+
+// Whether the newer reading did not get the part a row belongs to: Windows not saying is no change.
+bool unread_now(const Json& current, const std::string& label) {
+  for (const ReadPart& part : kReadParts) {
+    const bool names = std::any_of(part.labels.begin(), part.labels.end(), [&](std::string_view name) {
+      return name.ends_with(' ') ? label.starts_with(name) : label == name;
+    });
+    if (names) return !part.read(current);
+  }
+  return false;
+}
+
 const SummaryRow* find_row(const std::vector<SummaryRow>& rows, const std::string& label) {
   const auto found =
       std::find_if(rows.begin(), rows.end(), [&](const SummaryRow& row) { return row.label == label; });
@@ -189,6 +228,7 @@ Json hardware_changes(const Json& previous, const Json& current) {
     const SummaryRow* old_row = find_row(old_rows, label);
     const SummaryRow* new_row = find_row(new_rows, label);
     if (old_row && new_row && old_row->text == new_row->text) continue;
+    if (!new_row && unread_now(current, label)) continue;
     Json change = Json::object();
     change["what"] = label;
     change["old"] = old_row ? old_row->text : Json(std::string(kNoOldRow));

@@ -99,7 +99,8 @@ void merge_entries(base::Json& merged, const base::Json& entries, const std::str
 
 }  // namespace
 
-void annotate_game_change(base::Json& change, const base::Json& checks, const base::Json& ctx) {
+void annotate_game_change(base::Json& change, const base::Json& checks, const base::Json& ctx,
+                          const base::Json& review_rows) {
   const std::string candidate = "cfg_" + base::json_get_text(change, "uid");
   if (checks.is_array()) {
     for (const base::Json& row : checks) {
@@ -111,7 +112,16 @@ void annotate_game_change(base::Json& change, const base::Json& checks, const ba
   }
   const auto label = base::json_text(base::json_member(change, "label"));
   if (label && label->size() >= kWorkerLabelMinBytes && label->starts_with(kWorkerLabel)) {
-    change["detail"] = member_or_null(member_or_null(ctx, "worker"), "detail");
+    // The review's row already names the count Optimizar writes, the player's choice included; the
+    // check's own detail names only its recommendation.
+    const base::Json* row = nullptr;
+    if (review_rows.is_array()) {
+      for (const base::Json& review_row : review_rows) {
+        if (has_text(review_row, "id", "render_workers")) row = &review_row;
+      }
+    }
+    change["detail"] =
+        row ? member_or_null(*row, "detail") : member_or_null(member_or_null(ctx, "worker"), "detail");
     change["check_id"] = "render_workers";
   }
 }
@@ -185,7 +195,7 @@ GamePlan plan_game_changes(const GamePlanSources& sources, const base::Json& ctx
     merge_entries(merged, sources.build_game_config_plan(analysis, options), name);
   }
   const base::Json& checks = base::json_get_array(ctx, "checks");
-  for (base::Json& change : merged) annotate_game_change(change, checks, ctx);
+  for (base::Json& change : merged) annotate_game_change(change, checks, ctx, rows);
 
   const base::Json worker_key = member_or_null(member_or_null(ctx, "worker"), "key");
   const bool skip_fps = skip_fps_changes(rows, sources.ignored_ids);

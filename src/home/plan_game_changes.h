@@ -32,8 +32,10 @@ struct GamePlan {
 // `ctx` is the chosen file's analysis (with a non-empty `path`), `rows` the plan's check rows.
 GamePlan plan_game_changes(const GamePlanSources& sources, const base::Json& ctx, const base::Json& rows);
 
-// Adds `detail` and `check_id` when the change answers a row of `checks` or is the render-thread one.
-void annotate_game_change(base::Json& change, const base::Json& checks, const base::Json& ctx);
+// Adds `detail` and `check_id` when the change answers a row of `checks` or is the render-thread one,
+// whose detail is the review's row of `review_rows` when there is one.
+void annotate_game_change(base::Json& change, const base::Json& checks, const base::Json& ctx,
+                          const base::Json& review_rows);
 
 bool keep_game_change(const base::Json& change, const base::Json& ignored_ids, const base::Json& worker_key,
                       bool skip_fps);

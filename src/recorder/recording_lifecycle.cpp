@@ -19,7 +19,6 @@ constexpr int kLatencyDecimals = 2;
 constexpr int kEventDecimals = 1;
 
 constexpr std::string_view kNoRecording = "No hay grabación activa.";
-constexpr std::string_view kCancelled = "Grabación cancelada: no se guardó nada.";
 
 float stored(const std::optional<double>& value) {
   return value ? static_cast<float>(*value) : std::numeric_limits<float>::quiet_NaN();
@@ -101,7 +100,7 @@ Json handle_record_stop(Recorder& recorder, StopChoice choice) {
   // would be an empty row in the list, so nothing is kept.
   if (choice == StopChoice::cancel || now < recording->start_time) {
     reply["ok"] = true;
-    reply["msg"] = std::string(kCancelled);
+    reply["msg"] = std::string(kRecordingCancelled);
     return reply;
   }
   return stop_recording(recorder, std::move(*recording), true);

@@ -21,6 +21,9 @@ base::Json recorder_status(Recorder& recorder);
 // Whether a recording is held, scheduled or running.
 bool is_recording(Recorder& recorder);
 
+// The reply's message of a stop that kept nothing.
+inline constexpr std::string_view kRecordingCancelled = "Grabación cancelada: no se guardó nada.";
+
 // What the player's stop asks: keep what was recorded, or cancel ("Cancelar" in the countdown).
 enum class StopChoice { keep, cancel };
 

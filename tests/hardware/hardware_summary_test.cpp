@@ -121,7 +121,7 @@ TEST(HardwareSummary, ChangesBetweenTwoProfiles) {
 
   Json after = before;
   after["cpu"]["name"] = "Intel(R) Core(TM) i7-14700K";
-  after["disks"] = Json::array();
+  after["disks"] = Json::array({{{"name", "Nuevo"}, {"media", "SSD"}}});
   after["monitors"].push_back({{"name", "B"}, {"res", "2560×1440"}, {"hz", 240}, {"max_hz", 240}});
   EXPECT_EQ(
       hardware_changes(before, after),
@@ -129,7 +129,16 @@ TEST(HardwareSummary, ChangesBetweenTwoProfiles) {
                     {"old", "Intel(R) Core(TM) i5-12400F"},
                     {"new", "Intel(R) Core(TM) i7-14700K"}},
                    {{"what", "Disco Viejo"}, {"old", "HDD"}, {"new", "(ya no está)"}},
+                   {{"what", "Disco Nuevo"}, {"old", "—"}, {"new", "SSD"}},
                    {{"what", "Monitor B"}, {"old", "—"}, {"new", "2560×1440 a 240 Hz (máx. 240 Hz)"}}}));
+
+  // A reading in which Windows gave no memory and no disk while the processor was found: those parts
+  // are not read, not gone.
+  const Json with_memory = {{"cpu", {{"name", "X"}}},
+                            {"ram", {{"gb", 16}, {"modules", 2}}},
+                            {"disks", Json::array({{{"name", "Viejo"}, {"media", "HDD"}}})}};
+  const Json unread = {{"cpu", {{"name", "X"}}}, {"ram", {{"gb", 0}}}, {"disks", Json::array()}};
+  EXPECT_EQ(hardware_changes(with_memory, unread), Json::array());
   EXPECT_EQ(or_empty_object(0), Json::object());
   EXPECT_EQ(or_empty_object(Json::array({1})), Json::array({1}));
 }

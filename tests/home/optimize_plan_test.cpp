@@ -110,6 +110,12 @@ TEST_F(PlanTest, GameChangesMergeOverVariantsAndKeepFgFilters) {
   EXPECT_EQ(changes[1]["files"], json(R"(["settings.txt", "settings.txt0"])"));
   EXPECT_EQ(changes[1]["check_id"], "render_workers");
   EXPECT_EQ(changes[1]["detail"], "threads");
+  // The review's row names the count the plan writes, the player's choice included.
+  Json with_review =
+      Json::array({row("nv_smooth", "Panel de control de NVIDIA (configuración 3D)", "red"),
+                   {{"id", "render_workers"}, {"status", "yellow"}, {"detail", "a 6 (elegido)"}}});
+  set_rows(with_review);
+  EXPECT_EQ(optimize_preview(*fx.backend, sources(), false)["game_changes"][1]["detail"], "a 6 (elegido)");
   EXPECT_EQ(changes[2]["uid"], "only");
   EXPECT_FALSE(changes[2].contains("check_id"));
   EXPECT_EQ(plan["game_file"], "settings.txt y settings.txt0");

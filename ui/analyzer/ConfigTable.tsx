@@ -169,7 +169,7 @@ export function ConfigTable({ comparison, onFilter }: Props) {
           {marked && (
             <p class="muted">
               {t(
-                "Marcada en verde, la mejor cifra de cada fila entre las configuraciones que se comparan. La puntuación 0 es la de la mejor en todo.",
+                "Marcada en verde, la mejor cifra allí donde distingue a una configuración de las demás que se comparan. La puntuación 0 es la de la mejor en todo.",
               )}
             </p>
           )}

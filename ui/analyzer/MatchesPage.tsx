@@ -123,6 +123,8 @@ export function MatchesPage() {
   const choose = (next: Partial<Choice>) => {
     picks.current += 1;
     const merged = { ...latest.current, ...next };
+    // At once: a timed refresh sent before the next render asks for this choice too.
+    latest.current = merged;
     setChoice(merged);
     void load(merged);
   };

@@ -171,8 +171,8 @@ export const matchesEnglish: Record<string, string> = {
     "The file of {0} does not set the render threads: the game decides how many it uses.",
   "Servidor detectado: la partida empieza a contar en cuanto el juego vuelva a conectarse a él.":
     "Server detected: the match starts counting as soon as the game connects to it again.",
-  "Marcada en verde, la mejor cifra de cada fila entre las configuraciones que se comparan. La puntuación 0 es la de la mejor en todo.":
-    "Marked in green, the best figure of each row among the configurations compared. A score of 0 is the best at everything.",
+  "Marcada en verde, la mejor cifra allí donde distingue a una configuración de las demás que se comparan. La puntuación 0 es la de la mejor en todo.":
+    "Marked in green, the best figure wherever it sets one configuration apart from the others compared. A score of 0 is the best at everything.",
   "No se pudo actualizar la lista: se muestra la última que se leyó.":
     "The list could not be refreshed: the last one read is shown.",
   "Sin el ajuste": "Without the setting",

@@ -34,7 +34,9 @@ export function HardwarePanel({ s }: { s: Snapshot }) {
               label={t("Temperatura")}
               value={num(cpu.temp)}
               unit="°C"
-              hint={cpu.temp_src && cpu.temp_src !== "LibreHardwareMonitor" ? cpu.temp_src : undefined}
+              hint={
+                isNumber(cpu.temp) && cpu.temp_src && cpu.temp_src !== "LibreHardwareMonitor" ? cpu.temp_src : undefined
+              }
             />
             <StatTile label={t("Reloj")} value={num(cpu.clock)} unit="MHz" />
             <StatTile label={t("Consumo")} value={num(cpu.power)} unit="W" />
