@@ -138,22 +138,25 @@ std::vector<std::string> folder_kinds(const std::vector<std::string>& folders,
   return kinds;
 }
 
-std::string excluded_now_text(const std::vector<std::string>& folders,
-                              const std::vector<std::string>& game_folders) {
-  const std::vector<std::string> kinds = folder_kinds(folders, game_folders);
-  if (kinds.size() == 2)
-    return fmt::format("Listo: {} y {} excluidas en Windows Defender.", kinds[0], kinds[1]);
-  if (folders.size() == 1) return fmt::format("Listo: {} excluida en Windows Defender.", kinds[0]);
-  return fmt::format("Listo: {} excluidas en Windows Defender.", kinds[0]);
-}
+// The sentence of a set of excluded folders: both kinds named, or one kind in the singular or plural.
+struct ExcludedTexts {
+  std::string_view both;
+  std::string_view one;
+  std::string_view many;
+};
 
-std::string excluded_before_text(const std::vector<std::string>& folders,
-                                 const std::vector<std::string>& game_folders) {
+constexpr ExcludedTexts kExcludedNow{"Listo: {} y {} excluidas en Windows Defender.",
+                                     "Listo: {} excluida en Windows Defender.",
+                                     "Listo: {} excluidas en Windows Defender."};
+constexpr ExcludedTexts kExcludedBefore{"{} y {} ya estaban excluidas en Windows Defender.",
+                                        "{} ya estaba excluida en Windows Defender.",
+                                        "{} ya estaban excluidas en Windows Defender."};
+
+std::string excluded_text(const ExcludedTexts& texts, const std::vector<std::string>& folders,
+                          const std::vector<std::string>& game_folders) {
   const std::vector<std::string> kinds = folder_kinds(folders, game_folders);
-  if (kinds.size() == 2)
-    return fmt::format("{} y {} ya estaban excluidas en Windows Defender.", kinds[0], kinds[1]);
-  if (folders.size() == 1) return fmt::format("{} ya estaba excluida en Windows Defender.", kinds[0]);
-  return fmt::format("{} ya estaban excluidas en Windows Defender.", kinds[0]);
+  if (kinds.size() == 2) return fmt::format(fmt::runtime(texts.both), kinds[0], kinds[1]);
+  return fmt::format(fmt::runtime(folders.size() == 1 ? texts.one : texts.many), kinds[0]);
 }
 
 FixOutcome run_defender_exclusions(FixContext& context) {
@@ -169,7 +172,7 @@ FixOutcome run_defender_exclusions(FixContext& context) {
         "excluir en Windows Defender.");
   }
   if (plan->missing.empty())
-    return fix_reply(true, excluded_before_text(plan->candidates, plan->game_folders));
+    return fix_reply(true, excluded_text(kExcludedBefore, plan->candidates, plan->game_folders));
   // Every folder is recorded before the first is excluded, so that a program ended part way leaves the
   // revert all it may have added; once the outcome is known the record names only those.
   const auto exclusions_item = [](const std::vector<std::string>& paths) {
@@ -191,7 +194,7 @@ FixOutcome run_defender_exclusions(FixContext& context) {
                          base::counted_text(added.added.size(), kSomeExcludedOne, kSomeExcludedMany));
   }
   if (added.error) return base::failure(*added.error);
-  return fix_reply(true, excluded_now_text(added.added, plan->game_folders));
+  return fix_reply(true, excluded_text(kExcludedNow, added.added, plan->game_folders));
 }
 
 struct DeviceFix {

@@ -13,6 +13,15 @@ base::Json slot_json(bool running, std::uint64_t run, const base::Json& result) 
   return slot;
 }
 
+// What both busy answers begin with: nothing done and nothing failed.
+base::Json nothing_done() {
+  base::Json reply = base::Json::object();
+  reply["ok"] = false;
+  reply["done"] = base::Json::array();
+  reply["errors"] = base::Json::array();
+  return reply;
+}
+
 }  // namespace
 
 base::Json PlanChangeRuns::run(PlanChangeKind kind, const std::function<base::Json()>& change,
@@ -56,10 +65,7 @@ std::int64_t PlanChangeRuns::made_at() {
 }
 
 base::Json apply_busy_reply() {
-  base::Json reply = base::Json::object();
-  reply["ok"] = false;
-  reply["done"] = base::Json::array();
-  reply["errors"] = base::Json::array();
+  base::Json reply = nothing_done();
   reply["reboot"] = false;
   reply["manual"] = base::Json::array();
   reply["manual_how"] = base::Json::array();
@@ -69,10 +75,7 @@ base::Json apply_busy_reply() {
 }
 
 base::Json reapply_busy_reply() {
-  base::Json reply = base::Json::object();
-  reply["ok"] = false;
-  reply["done"] = base::Json::array();
-  reply["errors"] = base::Json::array();
+  base::Json reply = nothing_done();
   reply["msg"] = kPlanChangeBusy;
   return reply;
 }

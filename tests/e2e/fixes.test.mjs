@@ -2,15 +2,12 @@
 // without the terms and while the game runs, applied as a change point with its label, and the
 // history goes back to a point and then to the start, the registry ending as it began.
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { promisify } from "node:util";
 import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, shots, TestPc, watchedPage } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
-const run = promisify(execFile);
 const pc = new TestPc("fixes", 14);
 const TERMS = "2026-12-03";
 let serving;
@@ -18,28 +15,14 @@ let serving;
 const GAME_BAR = "HKCU\\Software\\Microsoft\\GameBar";
 const PERSONALIZE = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 
-async function regQuery(key, name) {
-  try {
-    const { stdout } = await run("wine", ["reg", "query", key, "/v", name], { env: pc.env });
-    const line = stdout.split(/\r?\n/).find((l) => l.includes(name));
-    return line ? line.trim().split(/\s+/).slice(-1)[0] : null;
-  } catch {
-    return null;
-  }
-}
-
-async function regAdd(key, name, data) {
-  await run("wine", ["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", String(data), "/f"], { env: pc.env });
-}
-
 const post = async (pathname, body) => (await pc.post(serving.port, pathname, body)).json();
 
 const history = async () => (await pc.fetch(serving.port, "/api/history")).json();
 
 before(async () => {
   await pc.up();
-  await regAdd(GAME_BAR, "AutoGameModeEnabled", 0);
-  await regAdd(PERSONALIZE, "EnableTransparency", 1);
+  await pc.regAdd(GAME_BAR, "AutoGameModeEnabled", 0);
+  await pc.regAdd(PERSONALIZE, "EnableTransparency", 1);
   ({ serving } = await pc.startServing());
 });
 
@@ -60,7 +43,7 @@ test("with no change yet the panel says what it is for", async () => {
 test("a fix needs the terms, and the running game refuses it", async () => {
   const refused = await post("/api/fix", { id: "game_mode" });
   assert.equal(refused.need_accept, true);
-  assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
+  assert.equal(await pc.regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
 
   const game = pc.startStandInGame();
   const gameRunning = async () => (await (await pc.fetch(serving.port, "/api/metrics")).json()).game?.running === true;
@@ -76,10 +59,10 @@ test("a fix needs the terms, and the running game refuses it", async () => {
 test("fixes become change points, and the history goes back to one and then to the start", async () => {
   const first = await post("/api/fix", { id: "game_mode", accept: TERMS });
   assert.equal(first.ok, true, first.msg);
-  assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x1");
+  assert.equal(await pc.regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x1");
   const second = await post("/api/fix", { id: "win_transp", accept: TERMS });
   assert.equal(second.ok, true, second.msg);
-  assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x0");
+  assert.equal(await pc.regQuery(PERSONALIZE, "EnableTransparency"), "0x0");
 
   const view = await history();
   assert.equal(view.active, 2);
@@ -93,8 +76,8 @@ test("fixes become change points, and the history goes back to one and then to t
   const back = await post("/api/history/revert", { point: String(view.events[1].id) });
   assert.equal(back.ok, true, back.msg);
   assert.match(back.msg, /1 punto deshecho/);
-  assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
-  assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x1");
+  assert.equal(await pc.regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
+  assert.equal(await pc.regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x1");
 
   const malformed = await post("/api/history/revert", { point: "uno" });
   assert.equal(malformed.ok, false);
@@ -104,8 +87,8 @@ test("fixes become change points, and the history goes back to one and then to t
   assert.equal(all.ok, true, all.msg);
   assert.equal(all.active, 0);
   assert.equal(all.legacy, false);
-  assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
-  assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
+  assert.equal(await pc.regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
+  assert.equal(await pc.regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
 });
 
 test("the history panel shows the points and goes back through its confirmation", async () => {
@@ -136,13 +119,13 @@ test("the history panel shows the points and goes back through its confirmation"
     await page.getByText("Se deshacen 2 puntos más nuevos").waitFor();
     await page.locator("dialog .btn-danger").click();
     await page.getByText("1 punto de cambios activo").waitFor();
-    assert.equal(await regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
+    assert.equal(await pc.regQuery(PERSONALIZE, "EnableTransparency"), "0x1");
 
     await page.getByRole("button", { name: "Deshacer todo" }).click();
     await page.locator("dialog .btn-danger").click();
     await page.getByText("No hay cambios activos").waitFor();
     await page.screenshot({ path: path.join(shots, "fixes-history-after-1920.png"), fullPage: true });
-    assert.equal(await regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
+    assert.equal(await pc.regQuery(GAME_BAR, "AutoGameModeEnabled"), "0x0");
   } finally {
     await browser.close();
   }

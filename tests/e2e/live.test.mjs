@@ -191,19 +191,25 @@ test("quitting leaves no child of the program behind", async () => {
   }
 });
 
+// The stand-in game arena.exe started and measured by PresentMon under its name; `log` reads the
+// stand-in PresentMon's calls. The polls of the live snapshot keep the engine measuring.
+async function measureArena() {
+  const arena = pc.startStandInGame("arena.exe");
+  const calls = path.join(pc.folder, "tools", "presentmon_calls.log");
+  const log = () => (existsSync(calls) ? readFileSync(calls, "utf8") : "");
+  await waitFor(async () => {
+    await metrics();
+    return /--process_name arena\.exe .*--session_name VQControlPM_arena\b/.test(log());
+  }, "PresentMon measuring arena.exe by its name");
+  return { arena, log };
+}
+
 // A served game outside the Call of Duty family is measured by its executable name, in a trace session
 // of its own that outlives PresentMon: the exit ends it beside the program's default session.
 test("quitting while a game followed by its name runs ends that game's trace session too", async () => {
   pc.writeConfig({ games: [{ exe: "arena.exe", name: "Arena", cod: false }] });
   ({ program, serving } = await pc.startServing());
-  const arena = pc.startStandInGame("arena.exe");
-  const calls = path.join(pc.folder, "tools", "presentmon_calls.log");
-  const log = () => (existsSync(calls) ? readFileSync(calls, "utf8") : "");
-  // The live page's polls keep the engine measuring.
-  await waitFor(async () => {
-    await metrics();
-    return /--process_name arena\.exe .*--session_name VQControlPM_arena\b/.test(log());
-  }, "PresentMon measuring arena.exe by its name");
+  const { arena, log } = await measureArena();
   const before = log().length;
   await pc.quit(serving.port);
   assert.equal(await pc.exited(program), 0);
@@ -218,13 +224,7 @@ test("quitting while a game followed by its name runs ends that game's trace ses
 // next start ends every one of the program's own naming, and no other tool's.
 test("a start after a crash ends the trace sessions the crashed run left", async () => {
   ({ program, serving } = await pc.startServing());
-  const arena = pc.startStandInGame("arena.exe");
-  const calls = path.join(pc.folder, "tools", "presentmon_calls.log");
-  const log = () => (existsSync(calls) ? readFileSync(calls, "utf8") : "");
-  await waitFor(async () => {
-    await metrics();
-    return /--process_name arena\.exe .*--session_name VQControlPM_arena\b/.test(log());
-  }, "PresentMon measuring arena.exe by its name");
+  const { arena, log } = await measureArena();
   pc.killWindowsProgram("vqcontrol.exe");
   await pc.exited(program);
   arena.child.kill("SIGKILL");

@@ -190,6 +190,16 @@ test("the manual's PDF export goes through the PC's browser into Downloads", asy
 	rmSync(path.join(edgeFolder(), "msedge.mode"));
 });
 
+// A window of the app at `section`, with its errors watched and the tabs it opens collected.
+async function appWindow(browser, section) {
+	const window = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+	const errors = watch(window);
+	const opened = [];
+	window.context().on("page", (tab) => opened.push(tab));
+	await window.goto(`${serving.url}#${section}`);
+	return { window, errors, opened };
+}
+
 // The program's answer may come a minute after the click, when the browser no longer lets the page open
 // a window: the printable page opens only while the click still counts, and is offered as a link after.
 test("a failed PDF opens the printable page, or offers it when the browser would block it", {
@@ -197,13 +207,7 @@ test("a failed PDF opens the printable page, or offers it when the browser would
 }, async () => {
 	const browser = await launchChromium({ popupBlocking: true });
 	try {
-		const window = await browser.newPage({
-			viewport: { width: 1280, height: 720 },
-		});
-		const errors = watch(window);
-		const opened = [];
-		window.context().on("page", (tab) => opened.push(tab));
-		await window.goto(`${serving.url}#ayuda/manual`);
+		const { window, errors, opened } = await appWindow(browser, "ayuda/manual");
 		const panel = window.locator(".manual-panel");
 		await panel.getByRole("button", { name: "Guardar PDF en Descargas" }).waitFor();
 
@@ -275,13 +279,7 @@ test("the report's failed PDF promises the printable page only when it opens it"
 }, async () => {
 	const browser = await launchChromium({ popupBlocking: true });
 	try {
-		const window = await browser.newPage({
-			viewport: { width: 1280, height: 720 },
-		});
-		const errors = watch(window);
-		const opened = [];
-		window.context().on("page", (tab) => opened.push(tab));
-		await window.goto(`${serving.url}#ayuda/reporte`);
+		const { window, errors, opened } = await appWindow(browser, "ayuda/reporte");
 		const panel = window.locator(".report-panel");
 		writeFileSync(path.join(edgeFolder(), "msedge.mode"), "small");
 		for (const [lang, button, reason, link, promise] of [

@@ -4,16 +4,13 @@
 // the items by section with a search, the clean-up with sizes, the restore point being made and the
 // shader caches, in both languages and without a console error. Screenshots at 1280x720 and 1920x1080.
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { promisify } from "node:util";
 import { shootBothSizes } from "./lib/page_shots.mjs";
 import { launchChromium, shots, TestPc, watchedPage } from "./lib/test_pc.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
-const run = promisify(execFile);
 const pc = new TestPc("tweaks", 17);
 const termsDate = "2026-12-03";
 let program;
@@ -50,20 +47,6 @@ const status = (refresh = false) =>
 const SYSTEM_RESTORE = "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore";
 const FREQUENCY = "SystemRestorePointCreationFrequency";
 const frequencyRecord = () => path.join(pc.folder, "data", "punto_restauracion_frecuencia.json");
-
-async function regQuery(key, name) {
-  try {
-    const { stdout } = await run("wine", ["reg", "query", key, "/v", name], { env: pc.env });
-    const line = stdout.split(/\r?\n/).find((l) => l.includes(name));
-    return line ? line.trim().split(/\s+/).slice(-1)[0] : null;
-  } catch {
-    return null;
-  }
-}
-
-async function regAdd(key, name, data) {
-  await run("wine", ["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", String(data), "/f"], { env: pc.env });
-}
 
 const itemStates = (reply) => Object.fromEntries(reply.items.map((item) => [item.id, item.state]));
 
@@ -542,12 +525,12 @@ test("services and tasks Windows did not list are told as unread, not as off, in
 // Quitting while a restore point is being made puts Windows' one-point-a-day setting back as the
 // player had it, and forgets the record of it.
 test("quitting leaves nothing paused and no restore setting changed", async () => {
-  await regAdd(SYSTEM_RESTORE, FREQUENCY, 1440);
+  await pc.regAdd(SYSTEM_RESTORE, FREQUENCY, 1440);
   writeFileSync(path.join(store(), "checkpoint.txt"), "wait 60\n");
   try {
     assert.equal((await api("/api/restorepoint", {})).running, true);
     await waitFor(
-      async () => (await regQuery(SYSTEM_RESTORE, FREQUENCY)) === "0x0",
+      async () => (await pc.regQuery(SYSTEM_RESTORE, FREQUENCY)) === "0x0",
       "the setting lifted for the creation",
     );
     assert.ok(existsSync(frequencyRecord()), "the setting changed without its old value recorded");
@@ -557,7 +540,7 @@ test("quitting leaves nothing paused and no restore setting changed", async () =
     writeFileSync(path.join(store(), "checkpoint.txt"), "");
   }
   assert.equal(serviceState("WSearch"), "RUNNING");
-  assert.equal(await regQuery(SYSTEM_RESTORE, FREQUENCY), "0x5a0");
+  assert.equal(await pc.regQuery(SYSTEM_RESTORE, FREQUENCY), "0x5a0");
   assert.equal(existsSync(frequencyRecord()), false);
 });
 
@@ -565,11 +548,11 @@ test("quitting leaves nothing paused and no restore setting changed", async () =
 test("restore points Windows would not list are told as unknown, not as none, in both languages", async () => {
   writeFileSync(path.join(store(), "restorepoint.txt"), "fail Acceso denegado.\n");
   // A run that ended mid-creation without putting the setting back: the next start does.
-  await regAdd(SYSTEM_RESTORE, FREQUENCY, 0);
+  await pc.regAdd(SYSTEM_RESTORE, FREQUENCY, 0);
   writeFileSync(frequencyRecord(), JSON.stringify({ old: [720, 4] }));
   await page.goto("about:blank");
   ({ program, serving } = await pc.startServing());
-  assert.equal(await regQuery(SYSTEM_RESTORE, FREQUENCY), "0x2d0");
+  assert.equal(await pc.regQuery(SYSTEM_RESTORE, FREQUENCY), "0x2d0");
   assert.equal(existsSync(frequencyRecord()), false);
   // What the page met while the program was closed is no error of this run.
   errors.length = 0;

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { shown } from "../optimize/checks_view";
-import { markShown, planRunOver, unseenResult } from "../optimize/plan_view";
+import { settledRun } from "../optimize/plan_view";
 import { post } from "../shared/api";
 import { FindingCard } from "../shared/FindingCard";
 import type { Scalar } from "../shared/format";
@@ -67,20 +67,13 @@ export function HomeChanged({ changed, gameRunning, asked = false, rechecking = 
   // The program's record of the re-apply: one under way keeps the button off until it ends, and one
   // that ended while the player was elsewhere shows what it wrote again and what failed.
   const settle = async (): Promise<boolean> => {
-    let waited = false;
-    const run = await planRunOver(
+    const { waited, ended } = await settledRun(
       "reapply",
       () => alive.current,
-      () => {
-        waited = true;
-        setBusy(true);
-      },
+      () => setBusy(true),
     );
     if (!alive.current) return false;
     if (waited) setBusy(false);
-    if (!run) return false;
-    const ended = unseenResult("reapply", run);
-    markShown("reapply", run);
     if (!ended) return false;
     setResult(ended);
     if (waited) afterChange();

@@ -16,12 +16,10 @@ import {
   chosenCount,
   driverResetId,
   gameFiles,
-  markShown,
   type Plan,
-  planRunOver,
+  settledRun,
   shownValue,
   type Unticked,
-  unseenResult,
 } from "./plan_view";
 import { RenderThreadsCard } from "./RenderThreadsCard";
 import "./plan.css";
@@ -127,20 +125,13 @@ export function PlanPanel() {
   // The program's record of the optimisation: one that runs keeps the buttons off and its progress
   // shown until it ends, and one that ended while the player was elsewhere shows its result.
   const settleApply = async (): Promise<boolean> => {
-    let waited = false;
-    const run = await planRunOver(
+    const { waited, ended } = await settledRun(
       "apply",
       () => alive.current,
-      () => {
-        waited = true;
-        setWorking(true);
-      },
+      () => setWorking(true),
     );
     if (waited && alive.current) setWorking(false);
-    if (!run || !alive.current) return waited;
-    const ended = unseenResult("apply", run);
     if (ended) setResult(ended);
-    markShown("apply", run);
     return waited;
   };
   // Coming back while an optimisation, or the analysis after it, still runs: the plan follows them

@@ -4,6 +4,7 @@ import { LevelBadge } from "../shared/LevelBadge";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
+import { SlimReadFailed } from "./SlimReadFailed";
 
 export interface RestorePointView {
   running: boolean;
@@ -71,19 +72,13 @@ export function SlimRestorePoint() {
         <h2>{t("Punto de restauración")}</h2>
       </header>
       {failed && (
-        <div class="slim-read-failed">
-          <p class="restore-failed">{t("No se pudo leer el punto de restauración.")}</p>
-          <button
-            type="button"
-            class="btn"
-            onClick={() => {
-              setFailed(false);
-              setRound((n) => n + 1);
-            }}
-          >
-            {t("Reintentar")}
-          </button>
-        </div>
+        <SlimReadFailed
+          text={t("No se pudo leer el punto de restauración.")}
+          onRetry={() => {
+            setFailed(false);
+            setRound((n) => n + 1);
+          }}
+        />
       )}
       {!view && !failed && <Progress label={t("Buscando el último punto de restauración…")} />}
       {view && (

@@ -5,6 +5,7 @@ import { num } from "../shared/format";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
+import { SlimReadFailed } from "./SlimReadFailed";
 
 export interface ShaderCacheView {
   dirs: { name: string; mb: number }[];
@@ -42,19 +43,13 @@ export function SlimShaderCache({ gameRunning }: { gameRunning: boolean }) {
         <h2>{t("Caché de sombreadores")}</h2>
       </header>
       {failed && (
-        <div class="slim-read-failed">
-          <p class="restore-failed">{t("No se pudieron medir las cachés de sombreadores.")}</p>
-          <button
-            type="button"
-            class="btn"
-            onClick={() => {
-              setFailed(false);
-              void load();
-            }}
-          >
-            {t("Reintentar")}
-          </button>
-        </div>
+        <SlimReadFailed
+          text={t("No se pudieron medir las cachés de sombreadores.")}
+          onRetry={() => {
+            setFailed(false);
+            void load();
+          }}
+        />
       )}
       {!view && !failed && <Progress label={t("Midiendo las cachés…")} />}
       {view && view.dirs.length === 0 && <p class="muted">{t("No hay cachés de sombreadores en esta PC.")}</p>}

@@ -278,3 +278,22 @@ export async function planRunOver<K extends PlanChangeKind>(
   }
   return null;
 }
+
+// A change of that kind as the page meets it: waited for while it runs (`onRunning` once it is seen
+// running), then its result when the player has not seen it yet, marked seen. `waited` tells whether
+// it was running; `run` is null when the page went away or the program stopped answering.
+export async function settledRun<K extends PlanChangeKind>(
+  kind: K,
+  alive: () => boolean,
+  onRunning: () => void,
+): Promise<{ waited: boolean; run: PlanStatus[K] | null; ended: PlanStatus[K]["result"] }> {
+  let waited = false;
+  const run = await planRunOver(kind, alive, () => {
+    waited = true;
+    onRunning();
+  });
+  if (!run || !alive()) return { waited, run: null, ended: null };
+  const ended = unseenResult(kind, run);
+  markShown(kind, run);
+  return { waited, run, ended };
+}

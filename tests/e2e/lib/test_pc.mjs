@@ -241,6 +241,23 @@ export class TestPc {
     }
   }
 
+  // A DWORD value of the PC's registry as `reg query` prints it, or null when there is none.
+  async regQuery(key, name) {
+    try {
+      const { stdout } = await run("wine", ["reg", "query", key, "/v", name], { env: this.env });
+      const line = stdout.split(/\r?\n/).find((l) => l.includes(name));
+      return line ? line.trim().split(/\s+/).slice(-1)[0] : null;
+    } catch {
+      return null;
+    }
+  }
+
+  async regAdd(key, name, data) {
+    await run("wine", ["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", String(data), "/f"], {
+      env: this.env,
+    });
+  }
+
   // Writes settings into the program's config.json, over what it holds.
   writeConfig(values) {
     const file = path.join(this.folder, "config.json");
