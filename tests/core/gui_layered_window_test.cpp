@@ -297,10 +297,23 @@ TEST(GuiLayeredWindow, DraggingWithClickThroughOffMovesAndDropsOnce) {
     const std::lock_guard lock(shared->mutex);
     return shared->placed;
   }));
+  // The window reads the cursor itself, from its own thread, and a busy display may take a moment
+  // to give it the new place: the mouse moves on until the window has followed.
+  const auto window_at = [&](ScreenPoint point) {
+    RECT rect{};
+    return GetWindowRect(window, &rect) && rect.left == point.x && rect.top == point.y;
+  };
   SetCursorPos(500, 500);
+  ASSERT_TRUE(test::eventually([] {
+    POINT cursor{};
+    return GetCursorPos(&cursor) && cursor.x == 500 && cursor.y == 500;
+  }));
   SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
   SetCursorPos(530, 550);
-  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, 0);
+  ASSERT_TRUE(test::eventually([&] {
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, 0);
+    return window_at({330, 350});
+  }));
   SendMessageW(window, WM_LBUTTONUP, 0, 0);
   SendMessageW(window, WM_LBUTTONUP, 0, 0);  // a second release drops nothing
   const auto drop_count = [&] {
