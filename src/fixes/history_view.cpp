@@ -73,14 +73,13 @@ base::Json history_view(FixContext& context) {
   view["game_running"] = context.services.is_game_running ? context.services.is_game_running() : false;
   // While a fix or an undo holds the backup, what it holds is about to change: the view says so
   // instead of guessing, and the page reads again once the work ends.
-  const std::optional<bool> pending = history::has_pending_changes_now(context.backup);
-  view["legacy"] = pending.value_or(false);
+  const std::optional<history::PendingChanges> pending = history::pending_changes_now(context.backup);
+  view["legacy"] = pending && pending->any();
   view["changing"] = !pending.has_value();
-  // The backup still holds the game's settings files, which an undo leaves alone while the game runs.
-  view["game_file_kept"] = [&] {
-    auto backup = context.backup.try_lock();
-    return backup && base::json_truthy(base::member_or_null((*backup)->document, "gamecfg"));
-  }();
+  // The backup still holds the game's settings files, which an undo leaves alone while the game runs,
+  // and whether it holds anything else that an undo would put back meanwhile.
+  view["game_file_kept"] = pending && pending->game_files;
+  view["others_kept"] = pending && pending->others;
   view["reverting"] = context.history.reverting();
   return view;
 }

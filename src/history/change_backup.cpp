@@ -17,12 +17,20 @@ using base::Json;
 constexpr std::array<std::string_view, 6> kRevertedKeys = {"reg",          "nvdrs",        "gamecfg",
                                                            "power_values", "power_scheme", "cpu_max"};
 
-bool holds_changes(const Json& document) {
+constexpr std::string_view kGameFilesKey = "gamecfg";
+
+bool holds(const Json& document, std::string_view key) {
+  auto found = document.find(key);
+  return found != document.end() && base::json_truthy(*found);
+}
+
+PendingChanges pending_in(const Json& document) {
+  PendingChanges pending;
   for (std::string_view key : kRevertedKeys) {
-    auto found = document.find(key);
-    if (found != document.end() && base::json_truthy(*found)) return true;
+    if (!holds(document, key)) continue;
+    (key == kGameFilesKey ? pending.game_files : pending.others) = true;
   }
-  return false;
+  return pending;
 }
 
 }  // namespace
@@ -50,12 +58,12 @@ std::error_code save_change_backup(const ChangeBackupFile& backup) {
   return core::write_file_atomic(backup.path, base::json_indented(backup.document, 2));
 }
 
-bool has_pending_changes(ChangeBackup& backup) { return holds_changes(backup.lock()->document); }
+bool has_pending_changes(ChangeBackup& backup) { return pending_in(backup.lock()->document).any(); }
 
-std::optional<bool> has_pending_changes_now(ChangeBackup& backup) {
+std::optional<PendingChanges> pending_changes_now(ChangeBackup& backup) {
   auto locked = backup.try_lock();
   if (!locked) return std::nullopt;
-  return holds_changes((*locked)->document);
+  return pending_in((*locked)->document);
 }
 
 }  // namespace vq::history

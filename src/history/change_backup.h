@@ -36,8 +36,16 @@ std::error_code save_change_backup(const ChangeBackupFile& backup);
 
 // Whether the backup holds anything a full revert would put back.
 bool has_pending_changes(ChangeBackup& backup);
-// The same without waiting: nothing while another holds the backup (a fix recording into it, or a full
-// revert putting it back), when what it holds is about to change.
-std::optional<bool> has_pending_changes_now(ChangeBackup& backup);
+
+// What a full revert would put back, told apart: the game's settings files, which wait while the game
+// runs, and every other value.
+struct PendingChanges {
+  bool game_files = false;
+  bool others = false;
+  bool any() const { return game_files || others; }
+};
+// Without waiting: nothing while another holds the backup (a fix recording into it, or a full revert
+// putting it back), when what it holds is about to change.
+std::optional<PendingChanges> pending_changes_now(ChangeBackup& backup);
 
 }  // namespace vq::history

@@ -176,6 +176,7 @@ TEST_F(RevertTest, UndoingEverythingWithTheGameOpenKeepsItsFileAndSaysSo) {
   EXPECT_EQ(partly["active"], 0);
   EXPECT_EQ(partly["legacy"], true);
   EXPECT_EQ(partly["game_file_kept"], true);
+  EXPECT_EQ(partly["others_kept"], false);
   EXPECT_EQ(value("a"), 1);
   const Json again = revert_to(0);
   EXPECT_EQ(again["ok"], false);
@@ -339,8 +340,8 @@ TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
   EXPECT_EQ(view["game_file_kept"], false);
   EXPECT_EQ(view["changing"], false);
   EXPECT_EQ(view["events"][0]["revert_errors"], false);
-  const std::vector<std::string> keys{"initial", "events",   "active",         "current",  "game_running",
-                                      "legacy",  "changing", "game_file_kept", "reverting"};
+  const std::vector<std::string> keys{"initial", "events",   "active",         "current",     "game_running",
+                                      "legacy",  "changing", "game_file_kept", "others_kept", "reverting"};
   std::vector<std::string> order;
   for (const auto& [key, ignored] : view.items()) order.push_back(key);
   EXPECT_EQ(order, keys);

@@ -149,12 +149,20 @@ test("what the open game keeps is told, and an undo that would do nothing is not
   assert.equal(canUndoAll({ ...newestHeld, gameRunning: false }), true);
 });
 
-test("while the backup is being changed nothing is undone, even with values left", () => {
+test("«Deshacer todo» is offered only when it would put something back now", () => {
   const cases: [string, Record<string, unknown>, boolean][] = [
     ["values left", { events: [], legacy: true }, true],
     ["being changed", { events: [], legacy: false, changing: true }, false],
     ["active points being changed", { events: [{ id: 1, reverted: null }], active: 1, changing: true }, false],
     ["nothing at all", { events: [], legacy: false }, false],
+    // With the game open only what is not its file can be put back.
+    ["only the open game's file", { events: [], legacy: true, game_file_kept: true, game_running: true }, false],
+    [
+      "the open game's file and more",
+      { events: [], legacy: true, game_file_kept: true, others_kept: true, game_running: true },
+      true,
+    ],
+    ["the game's file, game closed", { events: [], legacy: true, game_file_kept: true }, true],
   ];
   for (const [name, raw, offered] of cases) {
     const view = readHistory(raw);

@@ -20,6 +20,8 @@ export interface HistoryReply {
   legacy?: boolean;
   // The backup still holds the game's settings files from before the first change.
   game_file_kept?: boolean;
+  // The backup holds values besides the game's files, which an undo puts back with the game open.
+  others_kept?: boolean;
   // An undo is running now (one this page started before it was left, or another window's).
   reverting?: boolean;
   // A fix or an undo is changing the backup now: what it holds is not known until it ends.
@@ -45,6 +47,7 @@ export interface HistoryView {
   gameRunning: boolean;
   legacy: boolean;
   gameFileKept: boolean;
+  othersKept: boolean;
   reverting: boolean;
   changing: boolean;
 }
@@ -82,6 +85,7 @@ export function readHistory(raw: unknown): HistoryView | null {
     gameRunning: body.game_running === true,
     legacy: body.legacy === true,
     gameFileKept: body.game_file_kept === true,
+    othersKept: body.others_kept === true,
     reverting: body.reverting === true,
     changing: body.changing === true,
   };
@@ -121,9 +125,11 @@ export function keptByGame(view: HistoryView, id: number): number {
 }
 
 // Whether "Deshacer todo" would do anything now: something is left to undo, the backup is not being
-// changed, and the open game does not hold back the newest point.
+// changed, the open game does not hold back the newest point, and with no point active the values left
+// are not only the open game's file.
 export function canUndoAll(view: HistoryView): boolean {
   if (view.changing || (view.active === 0 && !view.legacy)) return false;
+  if (view.active === 0 && gameFileKept(view) && !view.othersKept) return false;
   return !(heldByGame(view) && undoneBy(view, 0) === 0);
 }
 
