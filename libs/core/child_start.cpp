@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/child_process.h"
 #include "core/system_error.h"
 #include "core/wide.h"
@@ -28,11 +31,15 @@ bool passing_refusal(DWORD error) {
 }  // namespace
 
 // The child inherits its three standard handles and nothing else, so two children started at the same
-// time never hold each other's pipes.
+// time never hold each other's pipes. A handle given for two streams (output and errors to one place)
+// is listed once: Windows refuses a list that names a handle twice.
 std::optional<std::string> start_child_process(std::string_view program, const std::vector<std::string>& args,
                                                const ChildStreams& streams, ChildLife life,
                                                StartedChild& started) {
-  HANDLE inherited[] = {streams.input, streams.output, streams.error};
+  std::vector<HANDLE> inherited;
+  for (HANDLE handle : {streams.input, streams.output, streams.error}) {
+    if (std::find(inherited.begin(), inherited.end(), handle) == inherited.end()) inherited.push_back(handle);
+  }
   SIZE_T list_size = 0;
   InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
   std::vector<unsigned char> list_storage(list_size);
@@ -42,8 +49,8 @@ std::optional<std::string> start_child_process(std::string_view program, const s
     LPPROC_THREAD_ATTRIBUTE_LIST list;
     ~ListOwner() { DeleteProcThreadAttributeList(list); }
   } owner{attributes};
-  if (!UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                 sizeof inherited, nullptr, nullptr)) {
+  if (!UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
+                                 inherited.size() * sizeof(HANDLE), nullptr, nullptr)) {
     return last_error_text();
   }
 

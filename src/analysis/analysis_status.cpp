@@ -97,6 +97,12 @@ base::Json from_saved_file(const common::SharedBackend& backend, const AnalysisS
   std::optional<base::Json> saved = core::read_json_file(setup.saved_file());
   if (!saved || !saved->is_object() || !has_checks(*saved)) return base::Json{{"never", true}};
   *backend->saved_analysis.lock() = *saved;
+  // Until this run's own analysis ends, what reads the live copy of its facts (the engine's monitor
+  // for the input-lag chain, the processor's name) takes them from the saved one, as `cached_info` does.
+  if (const base::Json* info = base::json_member(*saved, "info"); info != nullptr && info->is_object()) {
+    auto live_info = backend->live->analysis_info.lock();
+    if (live_info->empty()) *live_info = *info;
+  }
   const bool refreshing = start_worker(backend, setup);
   base::Json& checks = (*saved)["checks"];
   if (!checks.is_array()) checks = base::Json::array();

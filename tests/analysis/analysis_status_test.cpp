@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "analysis/analysis_changes.h"
@@ -201,6 +202,30 @@ TEST(AnalysisStatus, AFailedPassKeepsTheSavedResultForLater) {
   *fixture.backend->analysis.lock() = failed;
   EXPECT_FALSE(analysis_status(fixture.backend, fixture.setup, false).contains("changes"));
   EXPECT_EQ(fixture.backend->saved_analysis.snapshot(), saved);
+}
+
+// The engine and the plan read the facts of the last analysis from the live view: before this run's
+// own pass ends they are the saved result's, then the fresh pass's.
+TEST(AnalysisStatus, TheSavedFactsServeTheLiveViewUntilTheFreshPassEnds) {
+  AnalysisFixture fixture;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  fixture.checks_result =
+      Json{{"checks", Json::array({row("hags", "green")})}, {"info", Json{{"cpu", "nuevo"}}}};
+  fixture.setup.run_system_checks = [&fixture, released](const Json&, const std::optional<std::string>&,
+                                                         std::function<void(std::string_view)>) {
+    released.wait();
+    return fixture.checks_result;
+  };
+  const Json saved_info{{"cpu", "AMD Ryzen 7 7800X3D"}, {"game_monitor", Json{{"name", "\\\\.\\DISPLAY2"}}}};
+  testing::write_file(
+      fixture.setup.saved_file(),
+      base::json_compact(Json{{"checks", Json::array({row("hags", "yellow")})}, {"info", saved_info}}));
+  EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, false)["cached"], true);
+  EXPECT_EQ(fixture.view->analysis_info.snapshot(), saved_info);
+  release.set_value();
+  wait_until_idle(*fixture.backend);
+  EXPECT_EQ(fixture.view->analysis_info.snapshot()["cpu"], "nuevo");
 }
 
 TEST(AnalysisChanges, OnlyRealChangesAreListed) {

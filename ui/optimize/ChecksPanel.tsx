@@ -43,7 +43,9 @@ function RowView({
   const rec = shown(row.rec);
   const pros = Array.isArray(row.pros) ? row.pros : [];
   const cons = Array.isArray(row.cons) ? row.cons : [];
-  const showRec = rec !== "—" && row.status !== "green";
+  // A green row is as recommended, except a row that offers a choice: it is green because choosing
+  // is optional, and its recommendation says which to pick.
+  const showRec = rec !== "—" && (row.status !== "green" || row.action?.type === "select");
   return (
     <div class="check-block" data-check={row.id}>
       <CheckRow
