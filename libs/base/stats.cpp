@@ -6,26 +6,21 @@
 
 namespace vq::base {
 
+void NeumaierSum::add(double x) {
+  const double t = sum_ + x;
+  if (std::fabs(sum_) >= std::fabs(x)) {
+    compensation_ += (sum_ - t) + x;
+  } else {
+    compensation_ += (x - t) + sum_;
+  }
+  sum_ = t;
+}
+
+double NeumaierSum::result() const {
+  return std::isfinite(compensation_) && compensation_ != 0.0 ? sum_ + compensation_ : sum_;
+}
+
 namespace {
-
-struct NeumaierSum {
-  double sum = 0.0;
-  double compensation = 0.0;
-
-  void add(double x) {
-    const double t = sum + x;
-    if (std::fabs(sum) >= std::fabs(x)) {
-      compensation += (sum - t) + x;
-    } else {
-      compensation += (x - t) + sum;
-    }
-    sum = t;
-  }
-
-  double result() const {
-    return std::isfinite(compensation) && compensation != 0.0 ? sum + compensation : sum;
-  }
-};
 
 double numeric_value(const Json& value) { return value.is_number() ? value.get<double>() : 0.0; }
 

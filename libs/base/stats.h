@@ -9,6 +9,16 @@ namespace vq::base {
 
 // Neumaier's compensated sum: exact where a plain sum loses small terms beside large ones
 // ([1e16, 1, -1e16] sums to 1). A compensation that overflowed is dropped.
+class NeumaierSum {
+ public:
+  void add(double x);
+  double result() const;
+
+ private:
+  double sum_ = 0.0;
+  double compensation_ = 0.0;
+};
+// The same over a whole list.
 double compensated_sum(std::span<const double> values);
 
 // The population standard deviation (divisor n) by the corrected two-pass formula, each of its

@@ -9,9 +9,6 @@ namespace vq::engine {
 namespace {
 
 constexpr double kPresenceCheckSecs = 120.0;
-// The game's process follows its anti-cheat within seconds; an anti-cheat with no game after this
-// long was not a launch, and the trace held for it ends.
-constexpr double kLaunchHoldSecs = 180.0;
 
 }  // namespace
 
@@ -27,18 +24,9 @@ void bf6_step(EngineState& state, const Tick& tick) {
   // ends once the game has gone.
   if (targets.bf6_present && targets.game && is_bf6_image_path(targets.game->exe)) return;
   const std::optional<Bf6Idle> idle = bf6_idle(targets.bf6_present, targets.game, state.processes.list);
-  const AheadTrace ahead = idle ? idle->trace : AheadTrace::end;
-  if (idle) targets.ea_anticheat_running = idle->anticheat_running;
-  if (ahead != AheadTrace::hold) {
-    targets.ahead_hold_since = -1;
-  } else if (targets.ahead_hold_since < 0) {
-    targets.ahead_hold_since = tick.now;
-  }
-  if (ahead == AheadTrace::start) {
-    network::start_trace_ahead_of_game();
-  } else if (ahead == AheadTrace::end || tick.now - targets.ahead_hold_since > kLaunchHoldSecs) {
-    network::end_trace_ahead_of_game();
-  }
+  if (!idle) return;
+  targets.ea_anticheat_running = idle->anticheat_running;
+  if (idle->trace_ahead) network::start_trace_ahead_of_game();
 }
 
 }  // namespace vq::engine

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::string_view kEaAntiCheatService = "EAAntiCheat.GameService.exe";
 constexpr std::string_view kBf6ImageSuffix = "bf6.exe";
-constexpr std::string_view kEaApp = "EADesktop.exe";
 
 struct GameProcess {
   const core::ProcInfo* process;
@@ -111,14 +110,9 @@ std::optional<Bf6Idle> bf6_idle(bool installed, const std::optional<CaptureTarge
   if (game && base::ascii_iequals(game->exe, kBf6ImageSuffix)) return std::nullopt;
   Bf6Idle idle;
   idle.anticheat_running = ea_anticheat_running(processes);
-  if (game) return idle;
-  if (idle.anticheat_running) {
-    idle.trace = AheadTrace::hold;
-  } else if (std::any_of(processes.begin(), processes.end(), [](const core::ProcInfo& process) {
-               return base::ascii_iequals(process.name, kEaApp);
-             })) {
-    idle.trace = AheadTrace::start;
-  }
+  // Also beside another game: the watcher keeps that game's own trace, and the idle one is ready the
+  // moment it stops following it.
+  idle.trace_ahead = !idle.anticheat_running;
   return idle;
 }
 

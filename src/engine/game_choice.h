@@ -63,15 +63,11 @@ bool ea_anticheat_running(std::span<const core::ProcInfo> processes);
 // the data folder), else its settings profile is found.
 bool bf6_installed(const std::filesystem::path& data_dir, const std::function<bool()>& profile_found);
 
-// Battlefield 6 installed and not the game followed: whether its anti-cheat service runs, and what
-// becomes of the network trace that runs ahead of the game. The game starts from EA app, and its
-// anti-cheat comes up seconds before its process: the trace runs ahead only while EA app is open and
-// no game is followed, is held (never started) while the anti-cheat comes up with no game yet, and
-// ends in every other case.
-enum class AheadTrace { start, hold, end };
+// Battlefield 6 installed and not the game followed: whether its anti-cheat service runs, and
+// whether the network trace is to run ahead of the game, which it never does beside that service.
 struct Bf6Idle {
   bool anticheat_running = false;
-  AheadTrace trace = AheadTrace::end;
+  bool trace_ahead = false;
   bool operator==(const Bf6Idle&) const = default;
 };
 // Nothing while the game is not installed or is the one followed.

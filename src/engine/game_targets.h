@@ -34,7 +34,6 @@ struct TargetState {
   bool bf6_present = false;
   double last_bf6_check = -1e9;
   bool ea_anticheat_running = false;
-  double ahead_hold_since = -1;  // when the anti-cheat came up with no game yet; -1 when not
 };
 
 // The pid the tick measures: the game's, else the foreground application's, else 0.

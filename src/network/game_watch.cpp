@@ -88,13 +88,4 @@ void netgame_watch_pid(NetWatchState& state, std::optional<std::uint32_t> game) 
   if (!game) record_server_history(state, std::nullopt, base::now_unix_secs());
 }
 
-void netgame_release_idle_trace(NetWatchState& state) {
-  {
-    const auto watch = state.watch.lock();
-    if (watch->game_pid) return;
-    release_trace(state);
-  }
-  probe_flags().changed();
-}
-
 }  // namespace vq::network

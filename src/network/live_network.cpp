@@ -42,11 +42,6 @@ void start_trace_ahead_of_game() {
   probe_flags().changed();
 }
 
-void end_trace_ahead_of_game() {
-  if (!probe_flags().keep_trace.exchange(false)) return;
-  if (const SharedNetWatch state = net_watch()) netgame_release_idle_trace(*state);
-}
-
 base::Json live_server_block() {
   const SharedNetWatch state = net_watch();
   if (!state || !state->server_watch) return base::Json();

@@ -22,9 +22,6 @@ void network_capture_stopped();
 // Battlefield 6 opens its connections before its window: the trace runs ahead of it, counting
 // nothing until the game is watched. While another game is followed, that game's trace is left alone.
 void start_trace_ahead_of_game();
-// The launch it ran ahead of did not come (or the game is now followed): with no game followed the
-// trace stops, and a game's own trace stops when that game goes away.
-void end_trace_ahead_of_game();
 
 // The snapshot's `server`: the watcher's read-out with its route, or null without a running watcher.
 base::Json live_server_block();

@@ -166,7 +166,4 @@ ProbeFlags& probe_flags();
 // The engine's call on every tick with the game's pid, or none without a game.
 void netgame_watch_pid(NetWatchState& state, std::optional<std::uint32_t> game);
 
-// Stops a trace that runs while no game is followed (and `keep_trace` no longer holds it).
-void netgame_release_idle_trace(NetWatchState& state);
-
 }  // namespace vq::network

@@ -41,14 +41,14 @@ double low_rank_value(std::span<const double> sorted, double factor) {
 // FPS over each run of frames that fills a second; an unfinished last run gives nothing.
 std::vector<double> per_second_fps(std::span<const double> frame_times) {
   std::vector<double> out;
-  double sum = 0;
+  base::NeumaierSum window;
   std::size_t count = 0;
   for (const double ft : frame_times) {
-    sum += ft;
+    window.add(ft);
     ++count;
-    if (sum >= 1000.0) {
+    if (const double sum = window.result(); sum >= 1000.0) {
       out.push_back(static_cast<double>(count) / (sum / 1000.0));
-      sum = 0;
+      window = base::NeumaierSum{};
       count = 0;
     }
   }

@@ -151,32 +151,21 @@ TEST(GameChoice, BattlefieldIsInstalledByItsRememberedPathElseByItsProfile) {
   EXPECT_EQ(searches, 2) << "a remembered path needs no search";
 }
 
-// The idle trace starts only while EA app is open with no game followed, is held while the anti-cheat
-// comes up ahead of the game, and ends beside any other game.
-TEST(GameChoice, BattlefieldsIdleTraceRunsOnlyAheadOfALaunch) {
-  const core::ProcInfo anticheat = process("EAAntiCheat.GameService.exe", 3);
-  const core::ProcInfo ea_app = process("EADesktop.exe", 4);
-  const core::ProcInfo shell = process("explorer.exe", 2);
+// The anti-cheat service is looked for first; the idle trace never starts beside it, and starts
+// beside any other game.
+TEST(GameChoice, BattlefieldsIdleTraceWaitsForItsAntiCheatToBeGone) {
+  const std::vector<core::ProcInfo> anticheat{process("explorer.exe", 2),
+                                              process("EAAntiCheat.GameService.exe", 3)};
+  const std::vector<core::ProcInfo> quiet{process("explorer.exe", 2)};
   const std::optional<CaptureTarget> none;
-  const std::optional<CaptureTarget> other = target("cod.exe", 7);
-  EXPECT_EQ(bf6_idle(false, none, std::vector{shell, ea_app}), std::nullopt);
-  EXPECT_EQ(bf6_idle(true, target("BF6.exe", 9), std::vector{anticheat}), std::nullopt);
-  struct Case {
-    std::optional<CaptureTarget> game;
-    std::vector<core::ProcInfo> processes;
-    Bf6Idle idle;
-  };
-  const std::vector<Case> cases{
-      {none, {shell}, {.anticheat_running = false, .trace = AheadTrace::end}},
-      {none, {shell, ea_app}, {.anticheat_running = false, .trace = AheadTrace::start}},
-      {none, {ea_app, anticheat}, {.anticheat_running = true, .trace = AheadTrace::hold}},
-      {other, {shell, ea_app}, {.anticheat_running = false, .trace = AheadTrace::end}},
-      {other, {ea_app, anticheat}, {.anticheat_running = true, .trace = AheadTrace::end}},
-  };
-  for (const Case& item : cases) {
-    EXPECT_EQ(bf6_idle(true, item.game, item.processes), item.idle)
-        << (item.game ? item.game->exe : "no game") << ", " << item.processes.size() << " processes";
-  }
+  EXPECT_EQ(bf6_idle(false, none, quiet), std::nullopt);
+  EXPECT_EQ(bf6_idle(true, target("BF6.exe", 9), anticheat), std::nullopt);
+  EXPECT_EQ(bf6_idle(true, none, anticheat), (Bf6Idle{.anticheat_running = true, .trace_ahead = false}));
+  EXPECT_EQ(bf6_idle(true, none, quiet), (Bf6Idle{.anticheat_running = false, .trace_ahead = true}));
+  EXPECT_EQ(bf6_idle(true, target("cod.exe", 7), quiet),
+            (Bf6Idle{.anticheat_running = false, .trace_ahead = true}));
+  EXPECT_EQ(bf6_idle(true, target("cod.exe", 7), anticheat),
+            (Bf6Idle{.anticheat_running = true, .trace_ahead = false}));
 }
 
 }  // namespace

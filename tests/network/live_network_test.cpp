@@ -81,20 +81,7 @@ TEST(LiveNetwork, TheEnginesTickDrivesTheWatcherAndTheMonitors) {
   start_trace_ahead_of_game();
   EXPECT_EQ(fixture.trace->starts, 3);
   EXPECT_EQ(fixture.trace->started_pids.back(), 0u);
-  // Once the launch it ran ahead of has passed, the idle trace stops, and only once.
-  fixture.trace->running->store(true);
-  end_trace_ahead_of_game();
-  EXPECT_FALSE(probe_flags().keep_trace.load());
-  EXPECT_EQ(fixture.trace->stops, 2);
-  end_trace_ahead_of_game();
-  EXPECT_EQ(fixture.trace->stops, 2);
-  // Ended while a game is followed, the game keeps its trace until it goes away, which then stops it.
-  start_trace_ahead_of_game();
-  follow_game_traffic(60);
-  end_trace_ahead_of_game();
-  EXPECT_EQ(fixture.trace->stops, 2);
-  follow_game_traffic(std::nullopt);
-  EXPECT_EQ(fixture.trace->stops, 3);
+  probe_flags().keep_trace = false;
 
   // The watcher's threads are off: nobody would measure the route.
   EXPECT_EQ(request_route_refresh(), not_measured);

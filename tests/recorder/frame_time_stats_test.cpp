@@ -103,6 +103,14 @@ TEST(FrameTimeStats, PerSecondValuesGiveTheExtremes) {
   const Json s = stats_of(ft);
   EXPECT_DOUBLE_EQ(s["fps_max"].get<double>(), 100);
   EXPECT_DOUBLE_EQ(s["fps_min"].get<double>(), 50);
+
+  // Nine frames of a ninth of a second fill one exactly, though a plain running sum of them falls
+  // short of 1000 ms and would run on into the next frames.
+  std::vector<double> ninths(9, 1000.0 / 9);
+  ninths.insert(ninths.end(), 10, 10);
+  const Json exact = stats_of(ninths);
+  EXPECT_DOUBLE_EQ(exact["fps_max"].get<double>(), 9);
+  EXPECT_DOUBLE_EQ(exact["fps_min"].get<double>(), 9);
 }
 
 TEST(FrameTimeStats, GpuBusyNeedsMoreThanHalfTheFrames) {
