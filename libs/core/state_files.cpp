@@ -110,8 +110,12 @@ std::error_code write_file_staged(const std::filesystem::path& target, const std
     }
     done += written;
   }
-  if (!CloseHandle(handle)) return last_error();
-  if (!MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return last_error();
+  // A staged copy that could not be closed or put in place is left to nobody: it goes.
+  if (!CloseHandle(handle) || !MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    error = last_error();
+    DeleteFileW(staged.c_str());
+    return error;
+  }
   return {};
 }
 

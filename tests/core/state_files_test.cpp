@@ -91,6 +91,13 @@ TEST_F(StateFilesTest, AFailedWriteLeavesTheTargetAlone) {
   std::filesystem::create_directories(staging_path(file));
   EXPECT_TRUE(write_file_atomic(file, "new"));
   EXPECT_EQ(read_file_bytes(file), "old");
+
+  // A staged copy that cannot take the target's place (a folder stands there) is not left behind.
+  const auto blocked = folder_ / "blocked.json";
+  std::filesystem::create_directories(blocked / "inside");
+  EXPECT_TRUE(write_file_atomic(blocked, "new"));
+  EXPECT_FALSE(std::filesystem::exists(staging_path(blocked)));
+  EXPECT_TRUE(std::filesystem::is_directory(blocked));
 }
 
 }  // namespace
