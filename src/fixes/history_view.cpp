@@ -81,6 +81,7 @@ base::Json history_view(FixContext& context) {
   view["game_file_kept"] = pending && pending->game_files;
   view["others_kept"] = pending && pending->others;
   view["reverting"] = context.history.reverting();
+  view["undo_errors"] = context.history.undo_errors();
   return view;
 }
 

@@ -447,12 +447,16 @@ std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_
   return msg;
 }
 
+Json shown_errors(const std::vector<std::string>& errors) {
+  Json shown = Json::array();
+  for (std::size_t i = 0; i < errors.size() && i < kReportedErrors; ++i) shown.push_back(errors[i]);
+  return shown;
+}
+
 Json with_outcome(Json view, bool ok, std::string msg, const std::vector<std::string>& errors) {
   view["ok"] = ok;
   view["msg"] = std::move(msg);
-  Json shown = Json::array();
-  for (std::size_t i = 0; i < errors.size() && i < kReportedErrors; ++i) shown.push_back(errors[i]);
-  view["errors"] = std::move(shown);
+  view["errors"] = shown_errors(errors);
   return view;
 }
 
@@ -538,6 +542,7 @@ Json revert_change_point(FixContext& context, const Json& body) {
     analysing = !context.services.start_analysis || context.services.start_analysis();
   }
 
+  context.history.keep_undo_errors(shown_errors(walk.errors));
   const bool ok = !walk.stopped_by_game && !walk.stopped_unread && !kept_game_files && walk.errors.empty();
   const std::string msg = summary_text(walk, *point, walk.errors.size(), kept_game_files);
   Json reply = with_outcome(history_view(context), ok, msg, walk.errors);

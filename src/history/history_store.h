@@ -95,6 +95,11 @@ class HistoryStore {
   };
   bool reverting() const { return reverts_.load() > 0; }
 
+  // What the last undo of this run could not put back, kept for the history view: a player who left
+  // the panel while it ran still finds the list when coming back. The next undo replaces it.
+  void keep_undo_errors(base::Json errors) { *undo_errors_.lock() = std::move(errors); }
+  base::Json undo_errors() const { return undo_errors_.snapshot(); }
+
  private:
   struct Entry {
     std::optional<base::Json> open_point;
@@ -112,6 +117,7 @@ class HistoryStore {
   base::Guarded<base::Json> saved_;  // taken alone, never with another lock
   std::mutex save_mutex_;            // taken before the document lock
   std::atomic<int> reverts_{0};
+  base::Guarded<base::Json> undo_errors_{base::Json::array()};  // taken alone
 };
 
 // The document of a history that has nothing yet.

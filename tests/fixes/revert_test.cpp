@@ -116,6 +116,10 @@ TEST_F(RevertTest, FailingItemsAreCountedAndTheirPointIsStillMarked) {
   EXPECT_EQ(point["revert_errors"], true);
   EXPECT_TRUE(point["reverted"].is_number());
   EXPECT_EQ(reply["events"][0]["revert_errors"], true);
+  // The list stays with the history for a panel opened again later, until the next undo.
+  EXPECT_EQ(history_view(context())["undo_errors"], reply["errors"]);
+  (void)revert_to(0);
+  EXPECT_EQ(history_view(context())["undo_errors"], Json::array());
 }
 
 TEST_F(RevertTest, TheRunningGameStopsTheWalkAtAPointWithGameFiles) {
@@ -340,8 +344,9 @@ TEST_F(RevertTest, TheViewListsPointsNewestFirstWithTheirLabels) {
   EXPECT_EQ(view["game_file_kept"], false);
   EXPECT_EQ(view["changing"], false);
   EXPECT_EQ(view["events"][0]["revert_errors"], false);
-  const std::vector<std::string> keys{"initial", "events",   "active",         "current",     "game_running",
-                                      "legacy",  "changing", "game_file_kept", "others_kept", "reverting"};
+  const std::vector<std::string> keys{"initial",      "events",    "active",     "current",
+                                      "game_running", "legacy",    "changing",   "game_file_kept",
+                                      "others_kept",  "reverting", "undo_errors"};
   std::vector<std::string> order;
   for (const auto& [key, ignored] : view.items()) order.push_back(key);
   EXPECT_EQ(order, keys);

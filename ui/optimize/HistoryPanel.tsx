@@ -33,7 +33,6 @@ const sources: Record<string, string> = {
 export interface RevertReply {
   ok?: boolean;
   msg?: string;
-  errors?: string[];
   // An undo whose new analysis could not start: the check list still shows the PC as it was before it.
   analysis_msg?: string;
 }
@@ -164,7 +163,6 @@ export function HistoryPanel() {
   const [failed, setFailed] = useState(false);
   const [asked, setAsked] = useState<Asked>(null);
   const [busy, setBusy] = useState(false);
-  const [errors, setErrors] = useState<string[]>([]);
 
   const load = async () => {
     const reply = await get<HistoryReply>("/api/history");
@@ -206,12 +204,11 @@ export function HistoryPanel() {
         ? await post<RevertReply>("/api/revert", {}, { ownFailure: true })
         : await post<RevertReply>("/api/history/revert", { point: question.point.id }, { ownFailure: true });
     setBusy(false);
-    // An undo that left some changes in place lists them under the history.
+    // An undo that left some changes in place lists them under the history; the program keeps the
+    // list, so it is still there when the panel is opened again.
     if (reply.kind === "ok" || reply.kind === "failed") {
       toast(reply.data.msg ?? "", reply.kind === "failed" ? "warn" : "good");
       if (reply.data.analysis_msg) toast(reply.data.analysis_msg, "warn");
-      const list = Array.isArray(reply.data.errors) ? reply.data.errors : [];
-      setErrors(list.filter((e): e is string => typeof e === "string"));
       const read = readHistory(reply.data);
       if (read) setView(read);
     }
@@ -297,11 +294,11 @@ export function HistoryPanel() {
           {t("Se está guardando un cambio en el historial. Deshacer se activa cuando termine.")}
         </p>
       )}
-      {errors.length > 0 && (
+      {view.undoErrors.length > 0 && !undoing && (
         <div class="history-errors" role="alert">
           <h3>{t("Lo que no se pudo restaurar")}</h3>
           <ul>
-            {errors.map((error) => (
+            {view.undoErrors.map((error) => (
               <li key={error}>{error}</li>
             ))}
           </ul>

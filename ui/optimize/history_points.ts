@@ -26,6 +26,8 @@ export interface HistoryReply {
   reverting?: boolean;
   // A fix or an undo is changing the backup now: what it holds is not known until it ends.
   changing?: boolean;
+  // What the last undo of this run could not put back.
+  undo_errors?: unknown[];
 }
 
 export interface HistoryPoint {
@@ -50,6 +52,7 @@ export interface HistoryView {
   othersKept: boolean;
   reverting: boolean;
   changing: boolean;
+  undoErrors: string[];
 }
 
 const number = (value: unknown): number | null => (typeof value === "number" && Number.isFinite(value) ? value : null);
@@ -88,6 +91,9 @@ export function readHistory(raw: unknown): HistoryView | null {
     othersKept: body.others_kept === true,
     reverting: body.reverting === true,
     changing: body.changing === true,
+    undoErrors: Array.isArray(body.undo_errors)
+      ? body.undo_errors.filter((e): e is string => typeof e === "string")
+      : [],
   };
 }
 

@@ -271,7 +271,7 @@ export async function planRunOver<K extends PlanChangeKind>(
   let told = false;
   while (alive()) {
     const run = await planRun(kind);
-    if (!run || !run.running) return alive() ? run : null;
+    if (!run?.running) return alive() ? run : null;
     if (!told) onRunning();
     told = true;
     await new Promise((resolve) => setTimeout(resolve, runPollMs));
