@@ -27,7 +27,7 @@ export interface HistoryReply {
   // A fix or an undo is changing the backup now: what it holds is not known until it ends.
   changing?: boolean;
   // What the last undo of this run could not put back.
-  undo_errors?: unknown[];
+  undo_errors?: string[];
 }
 
 export interface HistoryPoint {
