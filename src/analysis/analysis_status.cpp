@@ -92,24 +92,33 @@ base::Json while_running(Backend& backend, const AnalysisSetup& setup, Reader re
   return base::Json{{"pending", true}, {"bg", saved}, {"step", analysis_step()}};
 }
 
+// The saved result as the page shows it, or "never" without one.
+base::Json saved_shown(Backend& backend, const AnalysisSetup& setup, bool refreshing) {
+  std::optional<base::Json> saved = backend.saved_analysis.snapshot();
+  if (!saved) return base::Json{{"never", true}};
+  base::Json& checks = (*saved)["checks"];
+  if (!checks.is_array()) checks = base::Json::array();
+  apply_ignore_marks(checks, ignored_ids(backend, setup));
+  (*saved)["cached"] = true;
+  (*saved)["bg"] = refreshing;
+  return std::move(*saved);
+}
+
+// Read once a run. A pass of this run that ended without a result (it failed) leaves the saved one
+// on the page, not "never reviewed".
 base::Json from_saved_file(const common::SharedBackend& backend, const AnalysisSetup& setup) {
-  if (backend->saved_tried.exchange(true)) return base::Json{{"never", true}};
+  if (backend->saved_tried.exchange(true)) return saved_shown(*backend, setup, false);
   std::optional<base::Json> saved = core::read_json_file(setup.saved_file());
   if (!saved || !saved->is_object() || !has_checks(*saved)) return base::Json{{"never", true}};
-  *backend->saved_analysis.lock() = *saved;
   // Until this run's own analysis ends, what reads the live copy of its facts (the engine's monitor
   // for the input-lag chain, the processor's name) takes them from the saved one, as `cached_info` does.
   if (const base::Json* info = base::json_member(*saved, "info"); info != nullptr && info->is_object()) {
     auto live_info = backend->live->analysis_info.lock();
     if (live_info->empty()) *live_info = *info;
   }
+  *backend->saved_analysis.lock() = std::move(*saved);
   const bool refreshing = start_worker(backend, setup);
-  base::Json& checks = (*saved)["checks"];
-  if (!checks.is_array()) checks = base::Json::array();
-  apply_ignore_marks(checks, ignored_ids(*backend, setup));
-  (*saved)["cached"] = true;
-  (*saved)["bg"] = refreshing;
-  return std::move(*saved);
+  return saved_shown(*backend, setup, refreshing);
 }
 
 bool has_error(const base::Json& analysis) {

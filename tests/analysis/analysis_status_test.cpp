@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "analysis/analysis_changes.h"
@@ -226,6 +227,24 @@ TEST(AnalysisStatus, TheSavedFactsServeTheLiveViewUntilTheFreshPassEnds) {
   release.set_value();
   wait_until_idle(*fixture.backend);
   EXPECT_EQ(fixture.view->analysis_info.snapshot()["cpu"], "nuevo");
+}
+
+// A pass that fails before this run has a result of its own leaves the saved review on the page.
+TEST(AnalysisStatus, AFailedFirstPassKeepsTheSavedReviewShown) {
+  AnalysisFixture fixture;
+  fixture.setup.run_system_checks = [](const Json&, const std::optional<std::string>&,
+                                       std::function<void(std::string_view)>) -> Json {
+    throw std::runtime_error("sin WMI");
+  };
+  testing::write_file(fixture.setup.saved_file(),
+                      base::json_compact(analysis_with(Json::array({row("hags", "red")}))));
+  EXPECT_EQ(analysis_status(fixture.backend, fixture.setup, false)["cached"], true);
+  wait_until_idle(*fixture.backend);
+  const Json after = analysis_status(fixture.backend, fixture.setup, false);
+  EXPECT_EQ(after["cached"], true) << base::json_compact(after);
+  EXPECT_EQ(after["bg"], false);
+  EXPECT_EQ(after["checks"][0]["status"], "red");
+  EXPECT_NE(fixture.revision_log().find("revisión interrumpida: sin WMI"), std::string::npos);
 }
 
 TEST(AnalysisChanges, OnlyRealChangesAreListed) {
