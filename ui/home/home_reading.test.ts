@@ -61,6 +61,11 @@ test("the settings-file choice offers the versions with a file, and the chosen o
     { id: "mw4", label: "Modern Warfare 4 · guardado el 2026-12-28 21:04" },
   ]);
   assert.deepEqual(configOptions(undefined), []);
+  // No game has a settings file: the page says so instead of offering the chosen one alone.
+  assert.deepEqual(
+    configOptions({ sel: "bo7", options: [{ id: "bo7", name: "Black Ops 7", file: null, mtime: null }] }),
+    [],
+  );
 });
 
 test("a session's figures leave out what it lacks", () => {

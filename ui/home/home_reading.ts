@@ -98,9 +98,11 @@ export function sessionFigures(session: PlaySession): string {
   return parts.join(" · ");
 }
 
-// The options of the game-file choice that have a file, the chosen one always kept.
+// The options of the game-file choice that have a file, the chosen one kept beside them; with no file
+// at all there is nothing to choose.
 export function configOptions(choice: ConfigChoice | undefined): { id: string; label: string }[] {
   const options = Array.isArray(choice?.options) ? choice.options : [];
+  if (!options.some((option) => option.file)) return [];
   return options
     .filter((option) => typeof option.id === "string" && (option.file || option.id === choice?.sel))
     .map((option) => ({
