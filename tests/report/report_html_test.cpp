@@ -159,6 +159,29 @@ TEST(ReportPage, ReadyFallsBackToCountedRows) {
   EXPECT_TRUE(has(page, ">1 conservados<"));
 }
 
+// The matches table names each map as the matches page does, in the page's language where the
+// name has one.
+TEST(ReportPage, MatchesShowTheMapName) {
+  const Json names{{"havens_hollow", "Haven's Hollow"}, {"otro_chico", "Otro mapa chico (Resurgence)"}};
+  const struct {
+    Json map;
+    std::string spanish, english;
+  } cases[] = {
+      {"havens_hollow", "Haven's Hollow", "Haven's Hollow"},
+      {"otro_chico", "Otro mapa chico (Resurgence)", "Other small map (Resurgence)"},
+      {"grande", "Mapa grande", "Large map"},
+      {"sin_tabla", "sin_tabla", "sin_tabla"},
+      {nullptr, "", ""},
+  };
+  for (const auto& c : cases) {
+    const Json report{
+        {"matches", {{"map_names", names}, {"list", Json::array({{{"game", "VQ"}, {"map", c.map}}})}}}};
+    const std::string map_cell = "<b>VQ</b> · ";
+    EXPECT_TRUE(has(render_report_html(report, "", false), map_cell + c.spanish + "</td>")) << c.spanish;
+    EXPECT_TRUE(has(render_report_html(report, "en", false), map_cell + c.english + "</td>")) << c.english;
+  }
+}
+
 // Names from the machine and its programs may carry mark-up; each shows as text, escaped once.
 TEST(ReportPage, OutsideNamesAreEscapedOnceEverywhere) {
   const std::string evil = "<b>\"R&D\"</b>";
