@@ -119,6 +119,8 @@ void append_audit_section(std::string& out, const Json& report, const PageFacts&
     }
     append_domain(domains, domain, std::move(members), en);
   }
+  // An audit without rows is one whose review has not ended, not a PC with nothing to check.
+  if (rows.empty()) domains = report_piece("audit_not_ready", {{"note", report_word("s2_not_ready", en)}});
   out += fill_slots(report_pieces().piece("audit_section"), {{"title", report_word("s2_title", en)},
                                                              {"sub", report_word("s2_sub", en)},
                                                              {"rows", std::to_string(rows.size())},

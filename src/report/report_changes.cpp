@@ -1,6 +1,7 @@
 // Sections 4 to 6 of the report: the permanent Windows tweaks, the advice, the change history, the
 // recorded play and the game's settings file as the last analysis read it.
 #include "base/json_lookup.h"
+#include "common/translation.h"
 #include "core/local_time.h"
 #include "report/report_pieces.h"
 #include "report/report_sections.h"
@@ -127,15 +128,29 @@ void append_history(std::string& out, const Json& report) {
 
 std::string cell(const Json& object, std::string_view key) { return html_escape(vt(object, key)); }
 
+// A match stores its map as an id of the map table ("havens_hollow"), or as the size alone when the
+// player marked only that; the view names each id under `map_names`. The generic names ("Otro mapa
+// grande") are Spanish and have an English row; the proper names stay as they are.
+std::string map_name(const Json& match, const Json& names, bool en) {
+  const std::string map = text_of(match, "map");
+  if (map == "chico") return std::string(report_word("c5_map_small", en));
+  if (map == "grande") return std::string(report_word("c5_map_large", en));
+  const std::string name = map.empty() ? std::string() : text_of(names, map);
+  if (name.empty()) return map;
+  return en ? common::translate_text(name) : name;
+}
+
 // The stored matches name their figures `map`, `fps_avg`, `e2e` and `ping`; they hold no fluidity or
 // PC latency, which therefore read "–".
-void append_matches(std::string& out, const Json& matches) {
+void append_matches(std::string& out, const Json& view, bool en) {
+  const Json& matches = report_list(view, {"list"});
+  const Json& names = base::json_get_object(view, "map_names");
   std::string rows;
   for (std::size_t i = 0; i < matches.size() && i < kMatchRows; ++i) {
     const Json& match = matches[i];
     rows += report_piece("match_row", {{"when", html_escape(text_of(match, "when"))},
                                        {"game", html_escape(text_of(match, "game"))},
-                                       {"map", html_escape(text_of(match, "map"))},
+                                       {"map", html_escape(map_name(match, names, en))},
                                        {"fps_avg", cell(match, "fps_avg")},
                                        {"low1", cell(match, "low1")},
                                        {"fluidity", cell(match, "fluidity")},
@@ -218,7 +233,7 @@ void append_history_section(std::string& out, const Json& report, const PageFact
   const Json& matches = report_list(report, {"matches", "list"});
   const Json& sessions = report_list(report, {"sessions"});
   if (!matches.empty())
-    append_matches(out, matches);
+    append_matches(out, base::json_get_object(report, "matches"), en);
   else if (!sessions.empty())
     append_sessions(out, sessions);
   out += report_pieces().piece("section_close");

@@ -120,40 +120,81 @@ std::string summary_rows(const base::Json& report, bool en) {
          report_kv_row(report_word("restore_point", en), restore);
 }
 
+// Whose score the summary shows. Before this run's first review ends, the home reading holds no
+// score of its own, only the last saved review's under `saved` (null when there is none); a report
+// made while the server is busy does not wait for the review, so it may have neither.
+enum class ScoreFrom { current, saved, none };
+
+struct SummaryScore {
+  ScoreFrom from = ScoreFrom::none;
+  const base::Json* box = nullptr;
+};
+
+SummaryScore summary_score(const base::Json& report) {
+  const base::Json& home = base::json_get_object(report, "home");
+  if (const base::Json* box = base::json_object(base::json_member(home, "score")))
+    return {ScoreFrom::current, box};
+  if (const base::Json* box = base::json_object(base::json_member(home, "saved")))
+    return {ScoreFrom::saved, box};
+  return {};
+}
+
 void append_summary(std::string& out, const base::Json& report, const PageFacts& facts) {
   const bool en = facts.english;
   const CheckCounts counts = count_checks(report);
-  const base::Json& score_box = base::json_get_object(base::json_get_object(report, "home"), "score");
-  const std::int64_t score = base::json_int(base::json_member(score_box, "score")).value_or(0);
-  const std::int64_t ready =
-      base::json_int(base::json_member(score_box, "ready")).value_or(counts.ok + counts.kept);
-  const std::int64_t total = base::json_int(base::json_member(score_box, "total")).value_or(counts.rows);
-  std::string label = text_of(score_box, "label");
-  if (label.empty()) label = report_word("default_score_label", en);
-  const std::int64_t clamped = std::clamp<std::int64_t>(score, 0, 100);
-  const int lit =
-      std::min(kSegments, static_cast<int>(base::round_half_away(static_cast<double>(clamped) / 5.0)));
+  const SummaryScore known = summary_score(report);
+  const auto n = [](std::int64_t v) { return std::to_string(v); };
+  std::string score_text, label_text, segbar_class;
+  int lit = 0;
+  if (known.box != nullptr) {
+    const base::Json& box = *known.box;
+    const std::int64_t score = base::json_int(base::json_member(box, "score")).value_or(0);
+    const std::int64_t ready =
+        base::json_int(base::json_member(box, "ready")).value_or(counts.ok + counts.kept);
+    const std::int64_t total = base::json_int(base::json_member(box, "total")).value_or(counts.rows);
+    std::string label = text_of(box, "label");
+    if (label.empty()) label = report_word("default_score_label", en);
+    const std::int64_t clamped = std::clamp<std::int64_t>(score, 0, 100);
+    lit = std::min(kSegments, static_cast<int>(base::round_half_away(static_cast<double>(clamped) / 5.0)));
+    score_text = n(score) + "%";
+    label_text = html_escape(label) + " (" + n(ready) + "/" + n(total) + ")";
+    segbar_class = score < kGreenScore ? "warn" : "";
+  } else {
+    // No review to score: a 0 % here would read as a result.
+    score_text = kPlaceholder;
+    label_text = report_word("review_not_ready", en);
+  }
   std::string segments;
   for (int i = 0; i < kSegments; ++i)
     segments += report_pieces().piece(i < lit ? "segment_on" : "segment_off");
-  const auto n = [](std::int64_t v) { return std::to_string(v); };
+  // Counters of no rows at all would read as a review that found nothing.
+  const std::string pills =
+      known.from == ScoreFrom::current || counts.rows > 0
+          ? fill_slots(report_pieces().piece("summary_pills"), {{"ok", n(counts.ok)},
+                                                                {"optimal", report_word("optimal", en)},
+                                                                {"yellow", n(counts.yellow)},
+                                                                {"improvable", report_word("improvable", en)},
+                                                                {"red", n(counts.red)},
+                                                                {"attention", report_word("attention", en)},
+                                                                {"kept", n(counts.kept)},
+                                                                {"kept_word", report_word("kept", en)},
+                                                                {"info", n(counts.info)},
+                                                                {"info_word", report_word("info", en)}})
+          : std::string();
+  const std::string note =
+      known.from == ScoreFrom::current
+          ? std::string()
+          : fill_slots(
+                report_pieces().piece("summary_note"),
+                {{"note",
+                  report_word(known.from == ScoreFrom::saved ? "note_saved_score" : "note_no_review", en)}});
   out += fill_slots(report_pieces().piece("summary"), {{"summary_kicker", report_word("summary_kicker", en)},
-                                                       {"score", n(score)},
-                                                       {"label", html_escape(label)},
-                                                       {"ready", n(ready)},
-                                                       {"total", n(total)},
-                                                       {"segbar_class", score < kGreenScore ? "warn" : ""},
+                                                       {"score", score_text},
+                                                       {"label", label_text},
+                                                       {"segbar_class", segbar_class},
                                                        {"segments", segments},
-                                                       {"ok", n(counts.ok)},
-                                                       {"optimal", report_word("optimal", en)},
-                                                       {"yellow", n(counts.yellow)},
-                                                       {"improvable", report_word("improvable", en)},
-                                                       {"red", n(counts.red)},
-                                                       {"attention", report_word("attention", en)},
-                                                       {"kept", n(counts.kept)},
-                                                       {"kept_word", report_word("kept", en)},
-                                                       {"info", n(counts.info)},
-                                                       {"info_word", report_word("info", en)},
+                                                       {"pills", pills},
+                                                       {"note", note},
                                                        {"rows", summary_rows(report, en)}});
 }
 

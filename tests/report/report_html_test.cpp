@@ -58,9 +58,6 @@ TEST(ReportPage, EmptyRecordIsACompleteSpanishPage) {
   EXPECT_TRUE(has(page, "<div class=\"hdr-title\">Equipo Windows</div>"));
   EXPECT_TRUE(has(page, "v2.3.107"));
   EXPECT_TRUE(has(page, "Call of Duty / Vequara"));
-  EXPECT_TRUE(has(page, "<span class=\"big mono\">0%</span>"));
-  EXPECT_TRUE(has(page, "Software (0/0)"));
-  EXPECT_TRUE(has(page, "<div class=\"segbar warn\">"));
   EXPECT_EQ(count_of(page, "<i></i>"), 20u);
   EXPECT_TRUE(has(page, "No (arquitectura uniforme)"));
   EXPECT_TRUE(has(page, "(BIOS )"));
@@ -100,6 +97,55 @@ TEST(ReportPage, ScoreSegments) {
   }
 }
 
+// A report made while the server is busy does not wait for the review. Before this run's first one
+// ends, the home reading holds only the saved review's score, or nothing when none was ever saved:
+// the summary then says so, and never shows a 0 % nobody measured.
+TEST(ReportPage, ScoreOfAReviewNotWaitedFor) {
+  const Json saved{{"score", 85}, {"ready", 17}, {"total", 20}, {"label", "Casi lista"}};
+  const Json saved_rows = Json::array({{{"status", "green"}}, {{"status", "red"}}});
+  const struct {
+    const char* name;
+    Json report;
+    std::string score, label;
+    bool pills;
+    std::string note;
+  } cases[] = {
+      {"nothing gathered", Json(42), "–", "Revisión aún no lista", false, "se hizo sin ella"},
+      {"review running, none saved",
+       Json{{"checks", {{"pending", true}}}, {"home", {{"pending", true}, {"saved", nullptr}}}}, "–",
+       "Revisión aún no lista", false, "se hizo sin ella"},
+      {"review running, one saved",
+       Json{{"checks", {{"pending", true}}}, {"home", {{"pending", true}, {"saved", saved}}}}, "85%",
+       "Casi lista (17/20)", false, "última revisión guardada"},
+      {"saved rows shown while it runs",
+       Json{{"checks", {{"checks", saved_rows}, {"cached", true}}},
+            {"home", {{"pending", true}, {"saved", saved}}}},
+       "85%", "Casi lista (17/20)", true, "última revisión guardada"},
+      {"this run's review",
+       Json{{"checks", {{"checks", saved_rows}}}, {"home", {{"score", saved}, {"saved", {{"score", 10}}}}}},
+       "85%", "Casi lista (17/20)", true, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string page = render_report_html(c.report, "", false);
+    EXPECT_TRUE(has(page, "<span class=\"big mono\">" + c.score + "</span>")) << c.name;
+    EXPECT_TRUE(has(page, "<span class=\"lbl\">" + c.label + "</span>")) << c.name;
+    EXPECT_FALSE(has(page, ">0%<")) << c.name;
+    EXPECT_EQ(has(page, "<div class=\"pills\">"), c.pills) << c.name;
+    EXPECT_EQ(has(page, "margin-top:6px"), !c.note.empty()) << c.name;
+    if (!c.note.empty()) {
+      EXPECT_TRUE(has(page, c.note)) << c.name;
+    }
+    // No rows to audit: the section says why instead of standing empty.
+    EXPECT_EQ(has(page, "la revisión de esta PC aún no está lista."), !c.pills) << c.name;
+  }
+  const std::string english =
+      render_report_html(Json{{"home", {{"pending", true}, {"saved", nullptr}}}}, "en", false);
+  EXPECT_TRUE(has(english, "<span class=\"lbl\">Review not ready yet</span>"));
+  EXPECT_TRUE(has(english, "This PC's review is not ready yet"));
+  EXPECT_TRUE(has(english, "No parameters to show"));
+  EXPECT_FALSE(has(english, "segbar warn"));
+}
+
 TEST(ReportPage, ReadyFallsBackToCountedRows) {
   const Json rows = Json::array({{{"status", "green"}},
                                  {{"status", "green"}},
@@ -111,6 +157,29 @@ TEST(ReportPage, ReadyFallsBackToCountedRows) {
   EXPECT_TRUE(has(page, "Software (3/5)"));
   EXPECT_TRUE(has(page, ">2 óptimos<"));
   EXPECT_TRUE(has(page, ">1 conservados<"));
+}
+
+// The matches table names each map as the matches page does, in the page's language where the
+// name has one.
+TEST(ReportPage, MatchesShowTheMapName) {
+  const Json names{{"havens_hollow", "Haven's Hollow"}, {"otro_chico", "Otro mapa chico (Resurgence)"}};
+  const struct {
+    Json map;
+    std::string spanish, english;
+  } cases[] = {
+      {"havens_hollow", "Haven's Hollow", "Haven's Hollow"},
+      {"otro_chico", "Otro mapa chico (Resurgence)", "Other small map (Resurgence)"},
+      {"grande", "Mapa grande", "Large map"},
+      {"sin_tabla", "sin_tabla", "sin_tabla"},
+      {nullptr, "", ""},
+  };
+  for (const auto& c : cases) {
+    const Json report{
+        {"matches", {{"map_names", names}, {"list", Json::array({{{"game", "VQ"}, {"map", c.map}}})}}}};
+    const std::string map_cell = "<b>VQ</b> · ";
+    EXPECT_TRUE(has(render_report_html(report, "", false), map_cell + c.spanish + "</td>")) << c.spanish;
+    EXPECT_TRUE(has(render_report_html(report, "en", false), map_cell + c.english + "</td>")) << c.english;
+  }
 }
 
 // Names from the machine and its programs may carry mark-up; each shows as text, escaped once.

@@ -6,6 +6,7 @@
 
 #include "base/file_path.h"
 #include "base/windows_command_line.h"
+#include "common/translation.h"
 
 namespace vq::report {
 namespace {
@@ -116,6 +117,32 @@ TEST(ReportPdf, FailuresAskForThePrintableView) {
     EXPECT_EQ(reply, (Json{{"ok", false}, {"fallback", true}, {"msg", c.msg}})) << c.name;
     EXPECT_TRUE(pc.gathered) << c.name;
     EXPECT_TRUE(pc.explorer.empty()) << c.name;
+  }
+}
+
+// The browser's failure is told in Spanish and translated with the reply for an English page: the
+// sentence and the program's own detail are English then, and a text Windows or the browser gave
+// passes as it came.
+TEST(ReportPdf, BrowserFailuresReadInEnglishOnceTranslated) {
+  const struct {
+    const char* name;
+    std::string output;
+    std::string msg;
+  } cases[] = {
+      {"timed_out", "", "The PDF could not be created: timed out (90 s)"},
+      {"did_not_start", "Access is denied.", "The PDF could not be created: Access is denied."},
+  };
+  for (const auto& c : cases) {
+    for (const bool manual : {false, true}) {
+      FakeMachine pc(std::string("vq_pdf_en_") + c.name + (manual ? "_manual" : ""));
+      pc.pdf_bytes = std::nullopt;
+      pc.exit_code = -1;
+      pc.output = c.output;
+      if (manual) pc.profile = "vqc_pdf_77_1800000000250";
+      const Json reply = manual ? manual_pdf(pc.io(), "en", "http://127.0.0.1:1")
+                                : report_pdf(pc.io(), "en", "http://127.0.0.1:1");
+      EXPECT_EQ(common::translate_json(reply)["msg"], c.msg) << c.name << manual;
+    }
   }
 }
 
