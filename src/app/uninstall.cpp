@@ -243,7 +243,7 @@ std::string shortcut_removal_script(const fs::path& program_dir) {
          folder + "' + '\\').ToLower())) { Remove-Item $l -Force } } }";
 }
 
-std::string final_uninstall_message(const std::vector<std::string>& notes, bool script_written,
+std::string final_uninstall_message(const std::vector<std::string>& notes, FolderLeft folder,
                                     const fs::path& program_dir, bool english) {
   const auto words = [english](std::string_view spanish) { return in_player_language(spanish, english); };
   std::string message = words("VQ Control se desinstaló.");
@@ -253,8 +253,14 @@ std::string final_uninstall_message(const std::vector<std::string>& notes, bool 
   }
   message +=
       "\n\n" + words("No se quitó .NET (es de Microsoft y lo usan otras apps). Gracias por usar VQ Control.");
-  if (!script_written)
-    message += "\n\n" + words(fmt::format("Borra a mano la carpeta {}.", base::path_to_utf8(program_dir)));
+  const std::string where = base::path_to_utf8(program_dir);
+  if (folder == FolderLeft::to_player)
+    message += "\n\n" + words(fmt::format("Borra a mano la carpeta {}.", where));
+  if (folder == FolderLeft::shared)
+    message +=
+        "\n\n" + words(fmt::format("Los archivos de VQ Control siguen en {}, que también guarda otros "
+                                   "archivos tuyos: borra a mano solo los de VQ Control, no la carpeta.",
+                                   where));
   return message;
 }
 
@@ -285,7 +291,11 @@ void run_uninstall(const UninstallSteps& steps) {
 
   const std::optional<fs::path> script = leave_deletion_script(steps);
   steps.log(kDone);
-  tell(steps, final_uninstall_message(notes, script.has_value(), steps.program_dir, steps.english));
+  const FolderLeft folder = script ? FolderLeft::deleted
+                            : folder_is_deletable(steps.program_dir, steps.shared_folders)
+                                ? FolderLeft::to_player
+                                : FolderLeft::shared;
+  tell(steps, final_uninstall_message(notes, folder, steps.program_dir, steps.english));
   if (script) (void)steps.start_deletion_script(*script, steps.temp_dir);
 }
 

@@ -105,8 +105,12 @@ bool folder_is_deletable(const std::filesystem::path& program_dir,
 // Whether a process's image lies inside the program folder (letter case ignored).
 bool lies_in_program_folder(std::string_view image_path, const std::filesystem::path& program_dir);
 
+// How the program folder was left: deleted by the script, left to the player, or kept because it
+// also holds the player's own files (Downloads, Desktop…), of which only the program's are to go.
+enum class FolderLeft { deleted, to_player, shared };
+
 // The box shown at the end, in the player's language; the notes come already in it.
-std::string final_uninstall_message(const std::vector<std::string>& notes, bool script_written,
+std::string final_uninstall_message(const std::vector<std::string>& notes, FolderLeft folder,
                                     const std::filesystem::path& program_dir, bool english);
 
 }  // namespace vq::app

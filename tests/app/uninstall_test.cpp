@@ -366,7 +366,11 @@ TEST(Uninstall, AFolderThatHoldsMoreThanTheProgramIsLeftToThePlayer) {
   machine.images[200] = "C:\\Users\\Ana\\Downloads\\tools\\PresentMon.exe";
   run_uninstall(steps);
   EXPECT_FALSE(contains(machine.calls, "write vqcontrol_desinstalar.cmd"));
-  EXPECT_TRUE(has(machine.final_message(), "\n\nBorra a mano la carpeta C:\\Users\\Ana\\Downloads\\."));
+  // The player is never told to delete their Downloads folder: only what is VQ Control's in it.
+  EXPECT_FALSE(has(machine.final_message(), "Borra a mano la carpeta"));
+  EXPECT_TRUE(has(machine.final_message(),
+                  "\n\nLos archivos de VQ Control siguen en C:\\Users\\Ana\\Downloads\\, que también guarda "
+                  "otros archivos tuyos: borra a mano solo los de VQ Control, no la carpeta."));
 
   for (const char* root : {"C:\\", "D:", ""}) EXPECT_FALSE(folder_is_deletable(root, {})) << root;
   EXPECT_TRUE(folder_is_deletable("C:\\Juegos\\VQ Control", {"C:\\Juegos"}));
