@@ -188,12 +188,4 @@ GameConfigChoice choose_game_config_file(const std::optional<std::string>& path,
   return choose_among_config_files(find_game_config_files(), preference);
 }
 
-std::vector<std::string> config_file_variants(std::string_view path) {
-  std::vector<std::string> variants{std::string(path)};
-  for (std::string& sibling : config_sibling_candidates(path)) {
-    if (sibling != path && is_regular_file(sibling)) variants.push_back(std::move(sibling));
-  }
-  return variants;
-}
-
 }  // namespace vq::gamesettings
