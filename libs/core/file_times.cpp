@@ -9,6 +9,9 @@ namespace vq::core {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// FILETIME ticks from 1601-01-01 to 1970-01-01, and ticks in a second.
+constexpr std::uint64_t kUnixEpochTicks = 116444736000000000;
+constexpr std::int64_t kTicksPerSecond = 10000000;
 
 FILETIME filetime_of(std::uint64_t ticks) {
   return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
@@ -34,6 +37,25 @@ base::Result<FileTimes> read_file_times(const std::filesystem::path& file) {
   FILETIME write{};
   if (!GetFileTime(handle.get(), nullptr, &access, &write)) return base::failure(last_error_text());
   return FileTimes{ticks_of(access), ticks_of(write)};
+}
+
+std::optional<std::uint64_t> last_write_ticks(const std::filesystem::path& file) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return ticks_of(data.ftLastWriteTime);
+}
+
+double unix_seconds_of_ticks(std::uint64_t ticks) {
+  // Before 1970 the difference wraps and reads back as a negative count.
+  const auto since_epoch = static_cast<std::int64_t>(ticks - kUnixEpochTicks);
+  return static_cast<double>(since_epoch / kTicksPerSecond) +
+         static_cast<double>(since_epoch % kTicksPerSecond) / static_cast<double>(kTicksPerSecond);
+}
+
+std::optional<double> last_write_unix_seconds(const std::filesystem::path& file) {
+  const std::optional<std::uint64_t> ticks = last_write_ticks(file);
+  if (!ticks) return std::nullopt;
+  return unix_seconds_of_ticks(*ticks);
 }
 
 base::Status set_file_times(const std::filesystem::path& file, const FileTimes& times) {

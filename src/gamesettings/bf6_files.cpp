@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "base/file_path.h"
@@ -9,6 +10,7 @@
 #include "base/unicode.h"
 #include "core/data_folder.h"
 #include "core/environment.h"
+#include "core/file_times.h"
 #include "core/state_files.h"
 #include "gamesettings/config_paths.h"
 #include "gamesettings/settings_file_search.h"
@@ -59,13 +61,6 @@ std::vector<fs::path> settings_folders() {
   return folders;
 }
 
-std::optional<fs::file_time_type> write_time(const std::string& path) {
-  std::error_code error;
-  const auto time = fs::last_write_time(base::path_from_utf8(path), error);
-  if (error) return std::nullopt;
-  return time;
-}
-
 }  // namespace
 
 std::optional<std::string> choose_bf6_user_cfg(const std::vector<std::string>& installs,
@@ -110,8 +105,9 @@ void collect_profsave_files(const fs::path& folder, int depth, std::vector<std::
 
 void sort_newest_first(std::vector<std::string>& paths) {
   if (paths.size() >= 2) {
-    std::vector<std::pair<std::optional<fs::file_time_type>, std::string>> timed;
-    for (std::string& path : paths) timed.emplace_back(write_time(path), std::move(path));
+    std::vector<std::pair<std::optional<std::uint64_t>, std::string>> timed;
+    for (std::string& path : paths)
+      timed.emplace_back(core::last_write_ticks(base::path_from_utf8(path)), std::move(path));
     std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) {
       if (!a.first || !b.first) return a.first.has_value() && !b.first.has_value();
       return *a.first > *b.first;

@@ -132,7 +132,7 @@ void judge_config_entries(std::vector<Json> entries, const Json& check_context,
   analysis["render"] = std::move(render);
   analysis["facts"] = file_facts(cfg);
 
-  const EvalContext evaluation{&context, dlss_mode_advice};
+  EvalContext evaluation{&context, dlss_mode_advice};
   const Json vendor_context = check_context.is_object() ? check_context : Json::object();
   const std::vector<std::vector<std::size_t>> taken = match_rules(entries);
   std::vector<Json> rows;
@@ -149,6 +149,7 @@ void judge_config_entries(std::vector<Json> entries, const Json& check_context,
         snapshot[std::string(rule.label)] = copy_field(entry, "value");
         continue;
       }
+      evaluation.entry = &entry;
       const RuleVerdict verdict =
           softened(rule, rule_evaluator(rule)(text_field(entry, "value"), evaluation));
       Json row = check_row(rule, entry, verdict, shared, cap);

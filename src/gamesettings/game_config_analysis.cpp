@@ -1,12 +1,11 @@
 #include "gamesettings/game_config_analysis.h"
 
-#include <chrono>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "base/file_path.h"
 #include "common/cfg_values.h"
+#include "core/file_times.h"
 #include "core/local_time.h"
 #include "gamesettings/config_judgement.h"
 #include "gamesettings/config_paths.h"
@@ -67,10 +66,7 @@ Json listed_files(const Json& files) {
 }  // namespace
 
 std::optional<double> file_mtime_unix(std::string_view path) {
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(base::path_from_utf8(path), error);
-  if (error) return std::nullopt;
-  return std::chrono::duration<double>(std::chrono::file_clock::to_sys(written).time_since_epoch()).count();
+  return core::last_write_unix_seconds(base::path_from_utf8(path));
 }
 
 Json analyze_game_config(const Json& configuration, const Json& check_context,

@@ -8,11 +8,11 @@
 
 #include "base/file_path.h"
 #include "core/local_time.h"
+#include "gamesettings/config_file_variants.h"
 #include "gamesettings/config_line_edits.h"
 #include "gamesettings/config_paths.h"
 #include "gamesettings/config_text.h"
 #include "gamesettings/game_config_analysis.h"
-#include "gamesettings/settings_file_search.h"
 #include "gamesettings/settings_files.h"
 
 namespace vq::gamesettings {
@@ -42,8 +42,11 @@ fs::path free_backup_name(const fs::path& folder, std::string_view file_name, st
 }
 
 base::Result<std::vector<Variant>> read_variants(const std::string& path) {
+  std::vector<std::string> paths = config_file_variants(path);
+  // An empty path has no variants; reading it gives the reason no edit can be made.
+  if (paths.empty()) paths.push_back(path);
   std::vector<Variant> variants;
-  for (std::string& variant_path : config_file_variants(path)) {
+  for (std::string& variant_path : paths) {
     base::Result<SettingsText> read = read_text_with_encoding(as_path(variant_path));
     if (!read) return file_failure(as_path(variant_path), read.error());
     variants.push_back({std::move(variant_path), std::move(read).value()});

@@ -9,6 +9,7 @@
 #include "base/number_text.h"
 #include "base/unicode.h"
 #include "common/cfg_values.h"
+#include "gamesettings/game_config_plan.h"
 
 namespace vq::gamesettings {
 namespace {
@@ -101,6 +102,16 @@ std::string_view advised_mode_name(std::string_view advice) {
   if (advice == "Maximum Performance") return "Rendimiento";
   if (advice == "Maximum Quality") return "Calidad";
   return "Ultra rendimiento";
+}
+
+// Who changes the mode to the advised one: the optimisation writes it only when the file lists it
+// among the setting's values; otherwise it is the player, in the game's menu.
+std::string_view who_changes_mode(const EvalContext& context, const std::string& advice) {
+  const bool written =
+      context.entry != nullptr && plan_target_value("upmode", *context.entry, Json::object(), advice);
+  return written ? " «Optimizar» lo cambia y la siguiente partida lo comprueba."
+                 : " Cámbialo en el menú del juego: el archivo no ofrece ese modo, así que «Optimizar» no lo "
+                   "toca.";
 }
 
 constexpr double kFpsCapMargin = 8;
@@ -251,9 +262,8 @@ RuleVerdict eval_upscaler_mode(std::string_view value, const EvalContext& contex
     }
     return verdict(
         kYellow, fmt::format("{} Para tu PC conviene {}: según tu última captura da casi los mismos FPS con "
-                             "mejor imagen (nunca baja de ~720 líneas internas). «Optimizar» lo cambia y la "
-                             "siguiente partida lo comprueba.",
-                             q, advised_mode_name(*advice)));
+                             "mejor imagen (nunca baja de ~720 líneas internas).{}",
+                             q, advised_mode_name(*advice), who_changes_mode(context, *advice)));
   }
   if (word(value) == "ultra performance") return verdict(kGreen, q);
   const std::string note = fmt::format(

@@ -18,10 +18,12 @@ struct RuleVerdict {
 
 // What an evaluator may read besides the value: the analysis's evaluation context (`vendor`,
 // `vram_gb`, `max_hz`, `vram_peak_pct`, `win_flip`, `upscaler`, `cfg`; anything but an object reads
-// as empty) and the DLSS mode the last measurement recommends, when there is one.
+// as empty), the DLSS mode the last measurement recommends, when there is one, and the judged
+// setting's entry, whose listed values say what the optimisation can write.
 struct EvalContext {
   const base::Json* facts = nullptr;
   std::optional<std::string> dlss_mode_advice;
+  const base::Json* entry = nullptr;
 };
 
 using RuleEvaluator = RuleVerdict (*)(std::string_view value, const EvalContext& context);

@@ -9,6 +9,7 @@
 #include "base/file_path.h"
 #include "base/unicode.h"
 #include "core/environment.h"
+#include "core/file_times.h"
 #include "core/folder_listing.h"
 #include "core/processes.h"
 #include "core/registry.h"
@@ -33,13 +34,8 @@ bool is_regular_file(std::string_view path) {
   return fs::is_regular_file(base::path_from_utf8(path), error);
 }
 
-// Unix seconds with the fraction; nothing when the time cannot be read.
 std::optional<double> last_write_seconds(std::string_view path) {
-  std::error_code error;
-  const fs::file_time_type written = fs::last_write_time(base::path_from_utf8(path), error);
-  if (error) return std::nullopt;
-  const auto since_epoch = std::chrono::file_clock::to_sys(written).time_since_epoch();
-  return std::chrono::duration<double>(since_epoch).count();
+  return core::last_write_unix_seconds(base::path_from_utf8(path));
 }
 
 Json time_json(std::optional<double> seconds) {
@@ -190,14 +186,6 @@ GameConfigChoice choose_game_config_file(const std::optional<std::string>& path,
     return choice;
   }
   return choose_among_config_files(find_game_config_files(), preference);
-}
-
-std::vector<std::string> config_file_variants(std::string_view path) {
-  std::vector<std::string> variants{std::string(path)};
-  for (std::string& sibling : config_sibling_candidates(path)) {
-    if (sibling != path && is_regular_file(sibling)) variants.push_back(std::move(sibling));
-  }
-  return variants;
 }
 
 }  // namespace vq::gamesettings

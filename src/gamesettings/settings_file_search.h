@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "gamesettings/config_file_variants.h"
 #include "gamesettings/config_paths.h"
 
 namespace vq::gamesettings {
@@ -30,9 +31,5 @@ std::vector<base::Json> find_game_config_files();
 // choice among the found files.
 GameConfigChoice choose_game_config_file(const std::optional<std::string>& path,
                                          const ConfigPreference& preference);
-
-// The variants of a settings file an edit changes together: the path itself, then its ".txt0" and
-// ".txt1" siblings that exist.
-std::vector<std::string> config_file_variants(std::string_view path);
 
 }  // namespace vq::gamesettings

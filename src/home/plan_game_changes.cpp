@@ -130,10 +130,11 @@ bool keep_game_change(const base::Json& change, const base::Json& ignored_ids, c
                       bool skip_fps) {
   if (listed(ignored_ids, base::Json("cfg_" + base::json_get_text(change, "uid")))) return false;
   const std::string label = base::json_get_text(change, "label");
-  if (listed(ignored_ids, base::Json("render_workers")) &&
-      (member_or_null(change, "key") == worker_key || label.starts_with(kWorkerLabel))) {
-    return false;
-  }
+  // Without a worker key no change is the render-thread one by its key: the frame-rate limit has
+  // no key either, and the player never ignored it.
+  const bool worker_change = (!worker_key.is_null() && member_or_null(change, "key") == worker_key) ||
+                             label.starts_with(kWorkerLabel);
+  if (listed(ignored_ids, base::Json("render_workers")) && worker_change) return false;
   if (skip_fps) {
     const auto key = base::json_text(base::json_member(change, "key"));
     if (has_text(change, "rule", "fps") || (key && ascii_equal_ignoring_case(*key, "capfps")) ||

@@ -9,7 +9,7 @@
 #include "base/sha1.h"
 #include "base/unicode.h"
 #include "common/games.h"
-#include "matches/config_file_variants.h"
+#include "gamesettings/config_file_variants.h"
 #include "matches/match_close.h"
 #include "matches/match_numbers.h"
 #include "matches/match_sample.h"
@@ -181,7 +181,8 @@ base::Json match_config_context(MatchStore& store, const base::Json& gid) {
     return base::Json::object();
   if (base::json_truthy(worker_key(analysis))) return analysis;
   const base::Json& path = member_or_null(analysis, "path");
-  for (const std::string& variant : config_file_variants(path.is_string() ? path.get<std::string>() : "")) {
+  for (const std::string& variant :
+       gamesettings::config_file_variants(path.is_string() ? path.get<std::string>() : "")) {
     base::Json chosen = config;
     chosen["game_config_file"] = variant;
     base::Json other = object_or_empty(store.host->analyse_game_config(chosen, context));

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/file_path.h"
+#include "core/file_times.h"
 #include "test_folder.h"
 
 namespace vq::gamesettings {
@@ -51,6 +52,14 @@ TEST_F(Bf6FilesTest, TheProfileWrittenLastComesFirst) {
   sort_newest_first(paths);
   EXPECT_EQ(paths, (std::vector<std::string>{base::path_to_utf8(newer), base::path_to_utf8(older),
                                              base::path_to_utf8(root_ / "gone")}));
+
+  // Within one second too.
+  const std::uint64_t second = 116444736000000000ull + 1767225600ull * 10000000;
+  ASSERT_TRUE(core::set_file_times(older, {second + 1000000, second + 1000000}).ok());
+  ASSERT_TRUE(core::set_file_times(newer, {second + 9000000, second + 9000000}).ok());
+  paths = {base::path_to_utf8(older), base::path_to_utf8(newer)};
+  sort_newest_first(paths);
+  EXPECT_EQ(paths, (std::vector<std::string>{base::path_to_utf8(newer), base::path_to_utf8(older)}));
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "gamesettings/config_text.h"
+#include "gamesettings/game_config_plan.h"
 
 namespace vq::gamesettings {
 namespace {
 
 using base::Json;
 
-Json judged(std::string_view text, const char* context) {
+Json judged(std::string_view text, const char* context,
+            const std::optional<std::string>& advice = std::nullopt) {
   std::vector<Json> entries = parse_game_config_lines(text);
   Json analysis = Json::object({{"entries", Json::array()},
                                 {"checks", Json::array()},
@@ -17,7 +19,7 @@ Json judged(std::string_view text, const char* context) {
                                 {"snapshot", Json::object()},
                                 {"render", nullptr},
                                 {"facts", Json::object()}});
-  judge_config_entries(std::move(entries), *base::parse_json(context), std::nullopt, analysis);
+  judge_config_entries(std::move(entries), *base::parse_json(context), advice, analysis);
   return analysis;
 }
 
@@ -83,6 +85,29 @@ TEST(ConfigJudgement, VendorRulesCountOnlyForTheirVendor) {
   const Json nobody = judged(kFile, R"({"vendor":""})");
   EXPECT_EQ(std::ranges::count(field_of_checks(nobody, "id"), "cfg_NvidiaReflex"), 1);
   EXPECT_EQ(judged(kFile, "[]")["checks"].size(), 9u);
+}
+
+// The advised DLSS mode is written only when the file lists it among the setting's values; the row's
+// note tells the player who changes it, the plan or the player.
+TEST(ConfigJudgement, TheModeNotePromisesOptimizarOnlyWhenThePlanWritesIt) {
+  struct Case {
+    const char* file;
+    bool written;
+  };
+  for (const Case& c :
+       {Case{"DLSSPerfMode = Quality // one of [Quality, Balanced, Ultra_Performance]\n", true},
+        Case{"DLSSPerfMode = Quality\n", false},
+        Case{"DLSSPerfMode = Quality // one of [Quality, Performance]\n", false}}) {
+    const Json analysis = judged(c.file, R"({"vendor":"nvidia"})", "Balanced");
+    ASSERT_EQ(analysis["checks"].size(), 1u) << c.file;
+    const Json& row = analysis["checks"][0];
+    EXPECT_EQ(row["status"], "yellow") << c.file;
+    const std::string detail = row["detail"].get<std::string>();
+    EXPECT_EQ(detail.find("«Optimizar» lo cambia") != std::string::npos, c.written) << detail;
+    EXPECT_EQ(detail.find("Cámbialo en el menú del juego") != std::string::npos, !c.written) << detail;
+    const Json plan = build_game_config_plan(analysis, Json::object(), "Balanced");
+    EXPECT_EQ(plan.size(), c.written ? 1u : 0u) << plan.dump();
+  }
 }
 
 TEST(ConfigJudgement, TheFirstOccurrenceOfAKeyFeedsTheContext) {

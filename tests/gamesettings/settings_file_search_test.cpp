@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "base/file_path.h"
+#include "core/file_times.h"
 
 namespace vq::gamesettings {
 namespace {
@@ -68,6 +69,24 @@ TEST_F(SettingsFileSearchTest, FindsTheSettingsFilesNewestFirst) {
   EXPECT_FALSE(named.files[0].contains("size"));
   // A folder is no file of the caller's: the search chooses.
   EXPECT_TRUE(choose_game_config_file(base::path_to_utf8(players_), {}).path.has_value());
+}
+
+// The game writes its .txt0 and .txt1 files within one second; the one written last is the newer
+// even when it is found after the other.
+TEST_F(SettingsFileSearchTest, FilesWrittenInOneSecondKeepTheirOrder) {
+  const fs::path first = players_ / "s.1.0.cod25.txt0";
+  const fs::path last = players_ / "s.1.0.cod25.txt1";
+  constexpr std::uint64_t kSecond = 10000000;
+  const std::uint64_t second = 116444736000000000ull + 1767225600ull * kSecond;
+  for (const auto& [file, ticks] :
+       {std::pair{first, second + kSecond / 10}, std::pair{last, second + kSecond / 2}}) {
+    std::ofstream(file, std::ios::binary) << "A = 1\n";
+    ASSERT_TRUE(core::set_file_times(file, {ticks, ticks}).ok());
+  }
+  EXPECT_EQ(own_files(), (std::vector<std::string>{"\\s.1.0.cod25.txt1", "\\s.1.0.cod25.txt0"}));
+  const GameConfigChoice named = choose_game_config_file(base::path_to_utf8(last), {});
+  ASSERT_EQ(named.files.size(), 1u);
+  EXPECT_NEAR(named.files[0]["mtime"].get<double>(), 1767225600.5, 1e-6);
 }
 
 }  // namespace

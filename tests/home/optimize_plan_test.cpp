@@ -144,6 +144,19 @@ TEST_F(PlanTest, FpsCapDroppedWhenTheFpsChecksAreFine) {
   EXPECT_TRUE(keep_change_without_fg(json(R"({"key": "XeSSQuality"})")));
 }
 
+// The frame-rate limit and the render-thread change both come without a key: with no worker key in
+// the analysis, ignoring the render-thread check drops only the render-thread change.
+TEST_F(PlanTest, IgnoredRenderThreadsKeepTheFpsCapWithoutAWorkerKey) {
+  const Json ignored = json(R"(["render_workers"])");
+  const Json cap = json(R"j({"uid": "CapFps", "label": "Límite de FPS en partida (CapFps)", "from": "1"})j");
+  const Json threads = json(
+      R"j({"uid": "RendererWorkerCount", "label": "Hilos de render (RendererWorkerCount)", "from": "8"})j");
+  const Json vsync = json(R"({"uid": "VSync", "key": "VSync", "rule": "vsync"})");
+  EXPECT_TRUE(keep_game_change(cap, ignored, Json(), false));
+  EXPECT_FALSE(keep_game_change(threads, ignored, Json(), false));
+  EXPECT_TRUE(keep_game_change(vsync, ignored, Json(), false));
+}
+
 TEST_F(PlanTest, WindowsStepsReadyCountsAndNothing) {
   set_rows(Json::array({row("a", "Windows y modo juego", "ignored"), row("b", "Red", "green"),
                         row("cfg_x", "Configuración gráfica de VQ (archivo)", "green"),
