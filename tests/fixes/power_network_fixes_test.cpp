@@ -112,6 +112,18 @@ TEST_F(PowerFixTest, AFailingPowercfgIsNeverReportedAsDone) {
   EXPECT_FALSE(reverted["errors"].empty());
 }
 
+// A device query Windows did not answer looked at nothing: the fix is not told as already done.
+TEST_F(FixTest, ADeviceQueryWithoutAnswerChangesNothingAndSaysSo) {
+  context().services.msi_devices = [] { return std::optional<std::vector<MsiCandidate>>(); };
+  context().services.nic_changes = [] { return std::optional<std::vector<NicChange>>(); };
+  for (const char* id : {"msi_mode", "nic_tune"}) {
+    const Json reply = fix_point(id);
+    EXPECT_EQ(reply["ok"], false) << id;
+    EXPECT_NE(reply["msg"].get<std::string>().find("no se cambió nada"), std::string::npos) << reply;
+  }
+  EXPECT_TRUE(history_->document().snapshot().value("events", Json::array()).empty());
+}
+
 TEST_F(FixTest, QosPoliciesAreMadeAfreshAndRemovedByTheRevert) {
   fix_point("qos_dscp");
   const Json reply = fix_point("qos_dscp");
