@@ -17,13 +17,6 @@ namespace {
 constexpr std::array kDualCcdX3d{std::string_view("7900X3D"), std::string_view("7950X3D"),
                                  std::string_view("9900X3D"), std::string_view("9950X3D")};
 
-constexpr std::array kNvidiaEncoderUsers{
-    std::string_view("nvidia app.exe"),          std::string_view("nvcontainer.exe"),
-    std::string_view("nvidia share.exe"),        std::string_view("nvsphelper64.exe"),
-    std::string_view("nvidia overlay.exe"),      std::string_view("nvoawrappercache.exe"),
-    std::string_view("nvdisplay.container.exe"),
-};
-
 constexpr std::string_view kOnlyDisplay = "es el único monitor";
 constexpr std::string_view kPrimaryFallback =
     "no se encontró en el archivo de VQ: se toma el monitor principal";
@@ -99,21 +92,6 @@ std::optional<DisplayChoice> game_display_choice(const base::Json& displays,
     }
   }
   return DisplayChoice{primary, std::string(kPrimaryFallback)};
-}
-
-std::vector<std::string> nvidia_encoder_processes(std::span<const std::uint32_t> pids,
-                                                  const std::map<std::uint32_t, std::string>& names) {
-  std::vector<std::string> found;
-  for (const std::uint32_t pid : pids) {
-    const auto entry = names.find(pid);
-    if (entry == names.end()) continue;
-    const std::string lower = base::to_lower_utf8(entry->second);
-    if (std::find(kNvidiaEncoderUsers.begin(), kNvidiaEncoderUsers.end(), lower) !=
-        kNvidiaEncoderUsers.end()) {
-      found.push_back(entry->second);
-    }
-  }
-  return found;
 }
 
 }  // namespace vq::checks

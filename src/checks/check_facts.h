@@ -1,15 +1,10 @@
-// Small facts the checks build on: the Ryzen X3D models with two CCDs, the display the game runs on,
-// and the NVIDIA processes among the users of the card's video encoder.
+// Small facts the checks build on: the Ryzen X3D models with two CCDs and the display the game runs on.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/json.h"
 
@@ -26,9 +21,5 @@ struct DisplayChoice {
 // The display of the game's monitor setting, else the primary one; nothing for an empty list.
 std::optional<DisplayChoice> game_display_choice(const base::Json& displays,
                                                  const std::optional<std::string>& setting);
-
-// The names, as stored, of the encoder users that are NVIDIA's own app, overlay or recording services.
-std::vector<std::string> nvidia_encoder_processes(std::span<const std::uint32_t> pids,
-                                                  const std::map<std::uint32_t, std::string>& names);
 
 }  // namespace vq::checks

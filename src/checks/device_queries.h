@@ -48,8 +48,8 @@ using RegistryReader = std::function<RegRead(const std::string& key, std::string
 NicPowerValues nic_values_of(const std::vector<std::pair<std::string, std::string>>& adapters,
                              const RegistryReader& read);
 
-// Reading this PC.
-NicPowerValues nic_power_values();
-std::vector<MsiDevice> msi_mode_devices();
+// Reading this PC; nothing when PowerShell did not answer.
+std::optional<NicPowerValues> nic_power_values();
+std::optional<std::vector<MsiDevice>> msi_mode_devices();
 
 }  // namespace vq::checks

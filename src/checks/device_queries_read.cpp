@@ -26,19 +26,19 @@ constexpr std::string_view kMsiScript =
 
 }  // namespace
 
-NicPowerValues nic_power_values() {
+std::optional<NicPowerValues> nic_power_values() {
   const core::CmdOutput out =
       core::run_program("powershell", {"-NoProfile", "-Command", std::string(kAdapterScript)}, kAdapterSecs);
-  if (out.code != 0) return {};
+  if (out.code != 0) return std::nullopt;
   return nic_values_of(parse_adapter_lines(out.text), [](const std::string& key, std::string_view value) {
     return core::reg_read_value("HKLM", key, value);
   });
 }
 
-std::vector<MsiDevice> msi_mode_devices() {
+std::optional<std::vector<MsiDevice>> msi_mode_devices() {
   const core::CmdOutput out =
       core::run_program("powershell", {"-NoProfile", "-Command", std::string(kMsiScript)}, kMsiSecs);
-  if (out.code != 0) return {};
+  if (out.code != 0) return std::nullopt;
   return parse_msi_device_lines(out.text);
 }
 

@@ -1,5 +1,6 @@
 // The gathering half of the game-settings section: the processor counts, the DLSS measurement's state,
 // Windows' DirectX settings and the settings analysis itself.
+#include <utility>
 #include <variant>
 
 #include "base/json_lookup.h"
@@ -28,6 +29,12 @@ std::string directx_user_settings() {
   return {};
 }
 
+MeasuredPlay measured_play(const gamesettings::DlssState& state) {
+  const auto in_force = state.last ? state.meas.find(*state.last) : state.meas.end();
+  return in_force != state.meas.end() && in_force->second.from_capture ? MeasuredPlay::capture
+                                                                       : MeasuredPlay::match;
+}
+
 GameConfigFacts gather_facts(const CheckRun& run) {
   GameConfigFacts facts;
   facts.game_display = run.game_display;
@@ -52,7 +59,11 @@ void run_game_config_checks(CheckRun& run) {
   run.stage("archivo de configuración del juego");
   const Json analysis =
       gamesettings::analyze_game_config(run.config, context, gamesettings::dlss_advised_mode());
-  judge_game_config(run, context, analysis, gamesettings::dlss_status());
+  const auto [status, measured] = [] {
+    const auto state = gamesettings::dlss_state().lock();
+    return std::pair{gamesettings::dlss_status_json(*state), measured_play(*state)};
+  }();
+  judge_game_config(run, context, analysis, status, measured);
 }
 
 }  // namespace vq::checks

@@ -64,6 +64,10 @@ constexpr std::string_view kStutterSummary =
     "En tu última captura: {} FPS de promedio, 1 % low {} FPS y {:.1f} tirones por minuto (cuadros de más "
     "del "
     "doble de lo normal). En cada tirón se revisa qué subió: CPU {:.0f} %, GPU {:.0f} %, sistema {:.0f} %.";
+constexpr std::string_view kMatchStutterSummary =
+    "En tu última partida medida: {} FPS de promedio, 1 % low {} FPS y {:.1f} tirones por minuto (cuadros de "
+    "más del doble de lo normal). En cada tirón se revisa qué subió: CPU {:.0f} %, GPU {:.0f} %, sistema "
+    "{:.0f} %.";
 constexpr std::string_view kStutterTail =
     "Con G-Sync: V-Sync activado en el panel de NVIDIA (no en el juego) y Reflex, o un tope 3 FPS por debajo "
     "de "
@@ -101,6 +105,30 @@ constexpr std::string_view kGpuFocus =
     "Tu última captura mostró cuello de botella en la tarjeta gráfica. En Modern Warfare 4 el mayor salto de "
     "FPS "
     "viene del modo/preset de DLSS o FSR, sombras, volumétricos, partículas y reflejos.";
+constexpr std::string_view kMatchCpuFocus =
+    "Tu última partida medida mostró cuello de botella en el procesador. En Modern Warfare 4 conviene "
+    "priorizar hilos de render, bajar streaming del mundo, modelos, sombras, física y límite de cadáveres; "
+    "no "
+    "hace falta sacrificar calidad de GPU que no da más FPS.";
+constexpr std::string_view kMatchGpuFocus =
+    "Tu última partida medida mostró cuello de botella en la tarjeta gráfica. En Modern Warfare 4 el mayor "
+    "salto de FPS viene del modo/preset de DLSS o FSR, sombras, volumétricos, partículas y reflejos.";
+
+// The texts that name where the figures come from.
+struct SourceTexts {
+  std::string_view stutter_summary;
+  std::string_view focus_name;
+  std::string_view cpu_focus;
+  std::string_view gpu_focus;
+};
+constexpr SourceTexts kCaptureTexts{kStutterSummary, "Enfoque de optimización según tu captura", kCpuFocus,
+                                    kGpuFocus};
+constexpr SourceTexts kMatchTexts{kMatchStutterSummary, "Enfoque de optimización según tu partida medida",
+                                  kMatchCpuFocus, kMatchGpuFocus};
+
+const SourceTexts& source_texts(MeasuredPlay measured) {
+  return measured == MeasuredPlay::capture ? kCaptureTexts : kMatchTexts;
+}
 // From this share of the card's memory in use the game stutters while it streams the map.
 constexpr double kVramPeakWarnPct = 92.0;
 
@@ -235,15 +263,15 @@ std::string_view stutter_cause(double cpu, double gpu, double system) {
   return kGpuCause;
 }
 
-Json stutter_row(const Json& status) {
+Json stutter_row(const Json& status, MeasuredPlay measured) {
   const double spm = number_or_zero(base::json_member(status, "spm"));
   const Json& shares = base::json_get_array(status, "sp");
   const double cpu = number_or_zero(base::json_element(shares, 0));
   const double gpu = number_or_zero(base::json_element(shares, 1));
   const double system = number_or_zero(base::json_element(shares, 2));
-  const std::string summary =
-      fmt::format(fmt::runtime(kStutterSummary), whole_or_zero(base::json_member(status, "fps")),
-                  whole_or_zero(base::json_member(status, "low1")), spm, cpu, gpu, system);
+  const std::string summary = fmt::format(
+      fmt::runtime(source_texts(measured).stutter_summary), whole_or_zero(base::json_member(status, "fps")),
+      whole_or_zero(base::json_member(status, "low1")), spm, cpu, gpu, system);
   CheckStatus level = CheckStatus::green;
   std::string detail;
   if (spm < kSmoothSpikesPerMinute) {
@@ -256,11 +284,12 @@ Json stutter_row(const Json& status) {
                                 fmt::format("{:.1f}/min", spm), "< 0.5/min", detail);
 }
 
-std::optional<Json> focus_row(const Json& context) {
+std::optional<Json> focus_row(const Json& context, MeasuredPlay measured) {
   const auto limit = base::json_text(base::json_member(context, "capture_limit"));
   if (limit != "cpu" && limit != "gpu") return std::nullopt;
   const bool cpu = limit == "cpu";
-  std::string detail(cpu ? kCpuFocus : kGpuFocus);
+  const SourceTexts& texts = source_texts(measured);
+  std::string detail(cpu ? texts.cpu_focus : texts.gpu_focus);
   const auto peak = base::json_double(base::json_member(context, "vram_peak_pct"));
   if (peak && *peak >= kVramPeakWarnPct) {
     detail += fmt::format(
@@ -269,7 +298,7 @@ std::optional<Json> focus_row(const Json& context) {
         *peak);
   }
   return common::make_check_row(
-      "mw4_focus", kCatRenderThreads, "Enfoque de optimización según tu captura", CheckStatus::green,
+      "mw4_focus", kCatRenderThreads, texts.focus_name, CheckStatus::green,
       cpu ? "Límite en CPU" : "Límite en GPU",
       cpu ? "Priorizar ajustes de procesador" : "Priorizar resolución interna y efectos de GPU", detail);
 }
@@ -318,7 +347,8 @@ bool game_vsync_on(const Json& analysis) {
   return false;
 }
 
-void judge_game_config(CheckRun& run, const Json& context, const Json& analysis, const Json& dlss_status) {
+void judge_game_config(CheckRun& run, const Json& context, const Json& analysis, const Json& dlss_status,
+                       MeasuredPlay measured) {
   const Json* display = game_display(run.info, run.game_display);
   store_analysis_facts(run.info, context, analysis,
                        display != nullptr ? std::optional<Json>(*display) : std::nullopt);
@@ -344,8 +374,8 @@ void judge_game_config(CheckRun& run, const Json& context, const Json& analysis,
     for (const Json& row : *rows) run.add(row);
   }
   const Json* fps = base::json_member(dlss_status, "fps");
-  if (fps != nullptr && !fps->is_null()) run.add(stutter_row(dlss_status));
-  if (auto row = focus_row(context)) run.add(std::move(*row));
+  if (fps != nullptr && !fps->is_null()) run.add(stutter_row(dlss_status, measured));
+  if (auto row = focus_row(context, measured)) run.add(std::move(*row));
 }
 
 }  // namespace vq::checks

@@ -10,6 +10,10 @@
 
 namespace vq::checks {
 
+// Where the figures of the DLSS measurement in force were taken: a match measured as it was played
+// («Analizar mi partida»), or a saved capture.
+enum class MeasuredPlay { match, capture };
+
 // What the context needs besides the run's `info`.
 struct GameConfigFacts {
   std::optional<std::size_t> game_display;  // the index into `displays` of the game's display, when picked
@@ -31,8 +35,9 @@ base::Json game_config_context(const base::Json& info, const GameConfigFacts& fa
 bool game_vsync_on(const base::Json& analysis);
 
 // Stores gc_ctx, gamecfg, game_snapshot, fps_caps, fps_cap_hints, render and game_display in `info`,
-// then appends the rows of the render-thread category and the analysis's own setting rows.
+// then appends the rows of the render-thread category and the analysis's own setting rows. `measured`
+// says where the status's figures come from, so that the rows name it.
 void judge_game_config(CheckRun& run, const base::Json& context, const base::Json& analysis,
-                       const base::Json& dlss_status);
+                       const base::Json& dlss_status, MeasuredPlay measured);
 
 }  // namespace vq::checks

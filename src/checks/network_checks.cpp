@@ -106,9 +106,16 @@ std::optional<base::Json> net_speed_row(const base::Json& net) {
                  fast ? "" : "Negoció a 100 Mbps: suele ser cable dañado o Cat5. Cambia el cable.");
 }
 
-base::Json nic_tune_row(const NicPowerValues& values) {
+base::Json nic_tune_row(const std::optional<NicPowerValues>& read) {
   constexpr std::string_view kName = "Ahorro de energía y RSS de la tarjeta de red";
   constexpr std::string_view kRec = "Sin ahorro de energía (EEE) + RSS activo";
+  if (!read) {
+    return net_row("nic_tune", kName, CheckStatus::gray, "No se pudo leer",
+                   "Sin ahorro de energía + RSS activo",
+                   "Windows no respondió a la consulta de adaptadores de red (PowerShell); vuelve a analizar "
+                   "para comprobarlo.");
+  }
+  const NicPowerValues& values = *read;
   if (values.adapters.empty()) {
     return net_row("nic_tune", kName, CheckStatus::gray, "No se detectó adaptador físico activo",
                    "Sin ahorro de energía + RSS activo",
@@ -227,13 +234,17 @@ base::Json bloat_row(const std::vector<std::string>& detected) {
                   names));
 }
 
-base::Json wifi_power_row(const std::optional<std::uint32_t>& ac_index) {
+base::Json wifi_power_row(const PlanSetting& setting) {
   constexpr std::string_view kName = "Ahorro de energía del adaptador Wi-Fi";
-  if (!ac_index) {
+  if (setting.read == PlanSetting::Read::failed) {
+    return net_row("wifi_power", kName, CheckStatus::gray, "No se pudo leer", "Rendimiento máximo",
+                   kPlanSettingUnread);
+  }
+  if (setting.read == PlanSetting::Read::not_in_plan) {
     return net_row("wifi_power", kName, CheckStatus::gray, "No disponible en este plan", "Rendimiento máximo",
                    "El plan de energía actual no expone este ajuste.");
   }
-  if (*ac_index == 0) {
+  if (setting.ac == 0) {
     return net_row(
         "wifi_power", kName, CheckStatus::green, "Rendimiento máximo", "Rendimiento máximo",
         "Tu adaptador Wi-Fi no entra en ahorro de energía enchufado: reduce picos de ping cada minuto.");

@@ -13,6 +13,7 @@
 #include "base/json.h"
 #include "checks/check_run.h"
 #include "checks/device_queries.h"
+#include "checks/power_plans.h"
 #include "checks/registry_facts.h"
 
 namespace vq::checks {
@@ -38,7 +39,7 @@ base::Json net_type_row(const base::Json& net);
 // The link speed in Mbps of a text such as "2.5 Gbps"; nothing when it names none.
 std::optional<double> link_speed_mbps(std::string_view speed);
 std::optional<base::Json> net_speed_row(const base::Json& net);
-base::Json nic_tune_row(const NicPowerValues& values);
+base::Json nic_tune_row(const std::optional<NicPowerValues>& values);
 // The QoS query's exit code and output.
 base::Json qos_row(int code, std::string_view output);
 base::Json p2p_row(const RegRead& policy, const RegRead& setting);
@@ -46,6 +47,6 @@ base::Json p2p_row(const RegRead& policy, const RegRead& setting);
 std::vector<std::string> detected_suites(const std::vector<std::string>& running_lower,
                                          const std::function<RegRead(std::string_view service)>& start_type);
 base::Json bloat_row(const std::vector<std::string>& detected);
-base::Json wifi_power_row(const std::optional<std::uint32_t>& ac_index);
+base::Json wifi_power_row(const PlanSetting& setting);
 
 }  // namespace vq::checks

@@ -17,13 +17,12 @@ constexpr std::string_view kQosScript =
     "Get-NetQosPolicy -PolicyStore ActiveStore -ErrorAction SilentlyContinue | Where-Object { $_.Name -like "
     "'VQControl_*' -and ($_.DSCPValue -eq 46 -or $_.DSCPAction -eq 46) } | ForEach-Object { $_.Name }";
 
-std::optional<std::uint32_t> wifi_power_index() {
+PlanSetting wifi_power_setting() {
   const core::CmdOutput out = core::run_program(
       "powercfg",
       {"/query", "SCHEME_CURRENT", std::string(kWirelessSubgroup), std::string(kWirelessPowerSaving)},
       kQuerySecs);
-  if (out.code != 0) return std::nullopt;
-  return powercfg_ac_index(out.text);
+  return plan_setting_of(out.code, out.text);
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ void run_network_checks(CheckRun& run) {
     return core::reg_read_value("HKLM", "SYSTEM\\CurrentControlSet\\Services\\" + std::string(service),
                                 "Start");
   })));
-  if (base::json_truthy(net) && is_wifi(net)) run.add(wifi_power_row(wifi_power_index()));
+  if (base::json_truthy(net) && is_wifi(net)) run.add(wifi_power_row(wifi_power_setting()));
 }
 
 }  // namespace vq::checks

@@ -87,6 +87,16 @@ std::optional<std::uint32_t> powercfg_ac_index(std::string_view text) {
   return std::nullopt;
 }
 
+PlanSetting plan_setting_of(int exit_code, std::string_view text) {
+  // powercfg exits with 1 for a setting the plan does not have; a child that could not start, or was
+  // stopped at its time limit, gives a negative code.
+  if (exit_code > 0) return {PlanSetting::Read::not_in_plan};
+  if (exit_code < 0) return {PlanSetting::Read::failed};
+  const std::optional<std::uint32_t> ac = powercfg_ac_index(text);
+  if (!ac) return {PlanSetting::Read::failed};
+  return {PlanSetting::Read::value, *ac};
+}
+
 bool is_performance_plan(const std::optional<std::string>& guid, const std::optional<std::string>& name) {
   if (guid && guid->size() == kBalancedPlan.size()) {
     if (*guid == kBalancedPlan) return false;

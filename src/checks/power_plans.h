@@ -37,6 +37,25 @@ std::optional<std::pair<std::int64_t, std::int64_t>> powercfg_hex_values(std::st
 // The current AC index of a `powercfg /query` output, in its English or Spanish wording.
 std::optional<std::uint32_t> powercfg_ac_index(std::string_view text);
 
+// One setting of the active plan as `powercfg /query` answered it.
+struct PlanSetting {
+  enum class Read {
+    value,        // `ac` holds the index plugged in
+    not_in_plan,  // powercfg ran and refused the query: the plan has no such setting
+    failed,       // powercfg did not start, ran past its time or printed no index: nothing is known
+  };
+  Read read = Read::failed;
+  std::uint32_t ac = 0;
+};
+
+// The detail of a row whose plan setting could not be read.
+inline constexpr std::string_view kPlanSettingUnread =
+    "powercfg no dio el valor de este ajuste de tu plan de energía; vuelve a analizar para comprobarlo.";
+
+// The answer of a `powercfg /query` of one setting, from its exit code (negative when it did not
+// start or was stopped) and its output.
+PlanSetting plan_setting_of(int exit_code, std::string_view text);
+
 // Balanced is not; High performance and Ultimate Performance are; any other plan by its name.
 bool is_performance_plan(const std::optional<std::string>& guid, const std::optional<std::string>& name);
 

@@ -11,17 +11,17 @@ namespace {
 constexpr std::uint64_t kPowercfgSecs = 30;
 constexpr std::uint64_t kWirelessSecs = 10;
 
-struct PlanSetting {
+struct ReadSetting {
   std::string_view key;
   std::string_view subgroup;
   std::string_view setting;
 };
 
 constexpr std::array kReadSettings{
-    PlanSetting{"PERFBOOSTMODE", "SUB_PROCESSOR", "PERFBOOSTMODE"},
-    PlanSetting{"ASPM", "SUB_PCIEXPRESS", "ASPM"},
-    PlanSetting{kUsbSelectiveSuspend, kUsbSubgroup, kUsbSelectiveSuspend},
-    PlanSetting{"DISKIDLE", "SUB_DISK", "DISKIDLE"},
+    ReadSetting{"PERFBOOSTMODE", "SUB_PROCESSOR", "PERFBOOSTMODE"},
+    ReadSetting{"ASPM", "SUB_PCIEXPRESS", "ASPM"},
+    ReadSetting{kUsbSelectiveSuspend, kUsbSubgroup, kUsbSelectiveSuspend},
+    ReadSetting{"DISKIDLE", "SUB_DISK", "DISKIDLE"},
 };
 
 }  // namespace
@@ -48,7 +48,7 @@ std::optional<std::uint32_t> wireless_power_saving_ac() {
 
 std::vector<PowerValue> current_power_values() {
   std::vector<PowerValue> values;
-  for (const PlanSetting& row : kReadSettings) {
+  for (const ReadSetting& row : kReadSettings) {
     const core::CmdOutput out = core::run_program(
         "powercfg", {"/q", "SCHEME_CURRENT", std::string(row.subgroup), std::string(row.setting)},
         kPowercfgSecs);

@@ -228,13 +228,17 @@ base::Json mmcss_row(const MmcssFacts& facts) {
           "¿Optimizar el perfil «Games» de Windows (MMCSS)? Se guarda respaldo para deshacer.", false));
 }
 
-base::Json usb_suspend_row(const std::optional<std::uint32_t>& ac_index) {
+base::Json usb_suspend_row(const PlanSetting& setting) {
   constexpr std::string_view kName = "Suspensión selectiva de USB";
-  if (!ac_index) {
+  if (setting.read == PlanSetting::Read::failed) {
+    return windows_row("usb_suspend", kName, CheckStatus::gray, "No se pudo leer", "Desactivada",
+                       kPlanSettingUnread);
+  }
+  if (setting.read == PlanSetting::Read::not_in_plan) {
     return windows_row("usb_suspend", kName, CheckStatus::gray, "No disponible en este plan", "Desactivada",
                        "El plan de energía actual no expone este ajuste.");
   }
-  if (*ac_index != 0) {
+  if (setting.ac != 0) {
     return windows_row(
         "usb_suspend", kName, CheckStatus::yellow, "Activada", "Desactivada",
         "Windows puede poner a dormir los puertos USB para ahorrar energía, provocando micro-cortes o lag en "
@@ -325,9 +329,16 @@ base::Json defender_row(const std::optional<DefenderState>& state) {
       "(evita tirones al compilar o cargar texturas).");
 }
 
-base::Json msi_row(const std::vector<MsiDevice>& devices) {
+base::Json msi_row(const std::optional<std::vector<MsiDevice>>& read) {
   constexpr std::string_view kName = "Modo MSI (interrupciones de GPU y red)";
   constexpr std::string_view kRec = "Activado en GPU y red";
+  if (!read) {
+    return common::make_check_row(
+        "msi_mode", kCatGraphics, kName, CheckStatus::gray, "No se pudo leer", kRec,
+        "Windows no respondió a la consulta de dispositivos PCI (PowerShell); vuelve a analizar para "
+        "comprobarlo.");
+  }
+  const std::vector<MsiDevice>& devices = *read;
   if (devices.empty()) {
     return common::make_check_row(
         "msi_mode", kCatGraphics, kName, CheckStatus::gray, "No disponible", kRec,

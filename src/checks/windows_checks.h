@@ -14,6 +14,7 @@
 #include "base/json.h"
 #include "checks/check_run.h"
 #include "checks/device_queries.h"
+#include "checks/power_plans.h"
 #include "checks/registry_facts.h"
 
 namespace vq::checks {
@@ -54,8 +55,7 @@ struct MmcssFacts {
 };
 base::Json mmcss_row(const MmcssFacts& facts);
 
-// The AC index of USB selective suspend; nothing when the plan does not expose it.
-base::Json usb_suspend_row(const std::optional<std::uint32_t>& ac_index);
+base::Json usb_suspend_row(const PlanSetting& setting);
 base::Json mouse_row(const RegRead& speed, const RegRead& threshold1, const RegRead& threshold2);
 base::Json transparency_row(const RegRead& enable_transparency);
 
@@ -66,7 +66,7 @@ struct DefenderState {
 };
 base::Json defender_row(const std::optional<DefenderState>& state);
 
-base::Json msi_row(const std::vector<MsiDevice>& devices);
+base::Json msi_row(const std::optional<std::vector<MsiDevice>>& devices);
 base::Json steam_row();
 base::Json core_isolation_row(const RegRead& hvci_enabled, const base::Json& probe);
 // Nothing when the probe has no VBS status.

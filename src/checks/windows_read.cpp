@@ -28,12 +28,11 @@ constexpr std::string_view kHvciKey =
 RegRead hkcu(std::string_view key, std::string_view name) { return core::reg_read_value("HKCU", key, name); }
 RegRead hklm(std::string_view key, std::string_view name) { return core::reg_read_value("HKLM", key, name); }
 
-std::optional<std::uint32_t> usb_suspend_index() {
+PlanSetting usb_suspend_setting() {
   const core::CmdOutput out = core::run_program(
       "powercfg", {"/query", "SCHEME_CURRENT", std::string(kUsbSubgroup), std::string(kUsbSelectiveSuspend)},
       kUsbQuerySecs);
-  if (out.code != 0) return std::nullopt;
-  return powercfg_ac_index(out.text);
+  return plan_setting_of(out.code, out.text);
 }
 
 bool steam_installed() {
@@ -55,7 +54,7 @@ void run_windows_checks(CheckRun& run) {
       hklm(kSystemProfileKey, "SystemResponsiveness"), hklm(kSystemProfileKey, "NetworkThrottlingIndex"),
       hklm(kGamesTaskKey, "GPU Priority"), hklm(kGamesTaskKey, "Priority"),
       hklm(kGamesTaskKey, "Scheduling Category"), hklm(kGamesTaskKey, "SFIO Priority")}));
-  run.add(usb_suspend_row(usb_suspend_index()));
+  run.add(usb_suspend_row(usb_suspend_setting()));
   run.add(mouse_row(hkcu(kMouseKey, "MouseSpeed"), hkcu(kMouseKey, "MouseThreshold1"),
                     hkcu(kMouseKey, "MouseThreshold2")));
   run.add(transparency_row(

@@ -20,11 +20,17 @@ constexpr std::array<std::string_view, 6> kExcludedMarkers{"interrupt", "itr", "
                                                            "lso",       "rsc", "checksum"};
 
 FixOutcome run_msi_mode(FixContext& context) {
+  std::optional<std::vector<MsiCandidate>> devices =
+      context.services.msi_devices ? context.services.msi_devices() : std::vector<MsiCandidate>{};
+  if (!devices) {
+    return fix_reply(
+        false,
+        "Windows no respondió a la consulta de dispositivos PCI (PowerShell): no se cambió nada. "
+        "Vuelve a intentarlo en un momento.");
+  }
   std::vector<MsiCandidate> pending;
-  if (context.services.msi_devices) {
-    for (MsiCandidate& device : context.services.msi_devices()) {
-      if (!device.enabled) pending.push_back(std::move(device));
-    }
+  for (MsiCandidate& device : *devices) {
+    if (!device.enabled) pending.push_back(std::move(device));
   }
   if (pending.empty()) return fix_reply(true, "MSI Mode ya estaba activado en GPU y red.");
   std::optional<std::string> error;
@@ -54,8 +60,15 @@ core::RegValue nic_value(const NicChange& change) {
 }
 
 FixOutcome run_nic_tune(FixContext& context) {
-  const std::vector<NicChange> changes =
+  const std::optional<std::vector<NicChange>> read =
       context.services.nic_changes ? context.services.nic_changes() : std::vector<NicChange>{};
+  if (!read) {
+    return fix_reply(
+        false,
+        "Windows no respondió a la consulta de adaptadores de red (PowerShell): no se cambió nada. "
+        "Vuelve a intentarlo en un momento.");
+  }
+  const std::vector<NicChange>& changes = *read;
   if (changes.empty()) {
     return fix_reply(true, "Tu tarjeta de red ya tiene apagado el ahorro de energía (EEE) y RSS activo.");
   }

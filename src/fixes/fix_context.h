@@ -69,9 +69,10 @@ struct FixServices {
   std::function<PowerValues()> current_power_values;
   std::function<bool(const std::string& cpu_name)> is_dual_ccd_x3d;
 
-  // The devices and adapters the device fixes look at (empty: none found).
-  std::function<std::vector<MsiCandidate>()> msi_devices;
-  std::function<std::vector<NicChange>()> nic_changes;
+  // The devices and adapters the device fixes look at (nothing: Windows did not answer; empty: none
+  // found).
+  std::function<std::optional<std::vector<MsiCandidate>>()> msi_devices;
+  std::function<std::optional<std::vector<NicChange>>()> nic_changes;
 
   // The latest analysis's info (for the game's install folders); empty: {}.
   std::function<base::Json()> analysis_info;

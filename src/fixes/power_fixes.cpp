@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -29,6 +30,13 @@ bool boost_disabled(std::uint64_t ac) { return ac == 0; }
 bool not_zero(std::uint64_t ac) { return ac != 0; }
 bool disk_idle_too_soon(std::uint64_t ac) { return ac >= 1 && ac < kDiskIdleLongEnough; }
 
+constexpr std::string_view kPlanUnread =
+    "No se pudo leer ninguna opción de turbo, PCI Express ni USB de tu plan de energía (powercfg no dio sus "
+    "valores): no se cambió nada.";
+constexpr std::string_view kPlanAlreadyTuned =
+    "Tu plan ya no ahorra energía en turbo, PCI Express ni USB: no hubo nada que cambiar.";
+
+// The last row, turning the disk off, is optional: the three before it are what the fix is for.
 constexpr std::array kTuningRows{
     PowerTuningRow{"SUB_PROCESSOR", "PERFBOOSTMODE", "PERFBOOSTMODE", boost_disabled, 2},
     PowerTuningRow{"SUB_PCIEXPRESS", "ASPM", "ASPM", not_zero, 0},
@@ -92,6 +100,11 @@ bool should_switch_to_balanced(FixContext& context, const std::optional<PowerSch
                                      scheme ? std::optional(scheme->name) : std::nullopt);
 }
 
+// Whether a tuning row's setting is among the values read.
+bool was_read(const PowerValues& current, std::string_view key) {
+  return std::any_of(current.begin(), current.end(), [&](const auto& value) { return value.first == key; });
+}
+
 base::Json run_power_plan(FixContext& context, const std::string& cpu_name) {
   const std::optional<PowerScheme> before = read_scheme(context);
   auto backup = context.backup.lock();
@@ -99,15 +112,21 @@ base::Json run_power_plan(FixContext& context, const std::string& cpu_name) {
     (void)history::save_change_backup(*backup);
     return reply;
   };
-  if (before) {
+  // The plan in force is recorded ahead of the first change, and only when a change follows: a run
+  // that changes nothing leaves no point in the history.
+  bool scheme_recorded = false;
+  const auto record_scheme = [&] {
+    if (scheme_recorded || !before) return;
+    scheme_recorded = true;
     base::Json item = base::Json::object();
     item["k"] = "power_scheme";
     item["guid"] = before->guid;
     context.history.add_item(std::move(item));
     keep_power_scheme(backup->document, before->guid);
-  }
+  };
   const bool switched = should_switch_to_balanced(context, before, cpu_name);
   if (switched) {
+    record_scheme();
     const core::CmdOutput out = powercfg(context, {"/setactive", std::string(kBalancedPlan)});
     if (out.code != 0) return finish(fix_reply(false, failure_text(out)));
   }
@@ -119,6 +138,7 @@ base::Json run_power_plan(FixContext& context, const std::string& cpu_name) {
   for (const PowerTuningRow& row : kTuningRows) {
     for (const auto& [key, ac] : current) {
       if (key != row.value_key || !row.needs_change(ac)) continue;
+      record_scheme();
       base::Json item = power_value_item(scheme, row.sub, row.key, ac);
       keep_power_value(backup->document, item);
       context.history.add_item(std::move(item));
@@ -129,6 +149,14 @@ base::Json run_power_plan(FixContext& context, const std::string& cpu_name) {
       ++adjusted;
       break;
     }
+  }
+  if (!switched && adjusted == 0) {
+    // Nothing was changed, so nothing is activated either.
+    const bool any_read =
+        std::any_of(kTuningRows.begin(), kTuningRows.end() - 1,
+                    [&](const PowerTuningRow& row) { return was_read(current, row.value_key); });
+    if (!any_read) return finish(fix_reply(false, std::string(kPlanUnread)));
+    return finish(fix_reply(true, std::string(kPlanAlreadyTuned)));
   }
   const core::CmdOutput activated = powercfg(context, {"/setactive", "SCHEME_CURRENT"});
   if (activated.code != 0) return finish(fix_reply(false, failure_text(activated)));

@@ -25,15 +25,19 @@ FixServices program_fix_services() {
     return values;
   };
   services.is_dual_ccd_x3d = [](const std::string& cpu) { return checks::is_dual_ccd_x3d(cpu); };
-  services.msi_devices = [] {
+  services.msi_devices = []() -> std::optional<std::vector<MsiCandidate>> {
+    const auto read = checks::msi_mode_devices();
+    if (!read) return std::nullopt;
     std::vector<MsiCandidate> devices;
-    for (const checks::MsiDevice& device : checks::msi_mode_devices())
+    for (const checks::MsiDevice& device : *read)
       devices.push_back({device.label, device.path, device.enabled});
     return devices;
   };
-  services.nic_changes = [] {
+  services.nic_changes = []() -> std::optional<std::vector<NicChange>> {
+    const auto read = checks::nic_power_values();
+    if (!read) return std::nullopt;
     std::vector<NicChange> changes;
-    for (const checks::NicValueChange& change : checks::nic_power_values().items)
+    for (const checks::NicValueChange& change : read->items)
       changes.push_back({change.adapter, change.key, change.name, change.current, change.want});
     return changes;
   };

@@ -316,6 +316,7 @@ CaptureMeasureResult dlss_measure_capture_locked(DlssState& state, std::span<con
       const auto stored = state.meas.find(letter);
       if (stored == state.meas.end() || stored->second.ts + 1.0 < capture_start) {
         state.meas[letter] = dlss_close_measurement(state, false, capture_start);
+        state.meas[letter].from_capture = true;
         state.last = letter;
         state.umode.reset();
         dlss_revision_requested().store(true);

@@ -37,6 +37,7 @@ struct PresetMeasurement {
   double p99 = 0.0;
   double spm = 0.0;            // spikes per minute of play
   std::array<double, 3> sp{};  // shares of the spikes: CPU, GPU, other
+  bool from_capture = false;   // measured from a saved capture, not from a match as it was played
 };
 
 inline constexpr std::size_t kHistogramBuckets = 5000;

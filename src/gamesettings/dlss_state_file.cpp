@@ -33,6 +33,7 @@ base::Json measurement_json(const PresetMeasurement& m) {
   base::Json sp = base::Json::array();
   for (double share : m.sp) sp.push_back(rounded3(share));
   out["sp"] = std::move(sp);
+  out["capture"] = m.from_capture;
   return out;
 }
 
@@ -53,6 +54,7 @@ std::optional<PresetMeasurement> measurement_from(const base::Json& member) {
   m.frames = base::json_uint(base::json_member(member, "frames")).value_or(0);
   m.ts = number_of(member, "ts").value_or(0.0);
   m.assumed = base::json_bool(base::json_member(member, "assumed")).value_or(false);
+  m.from_capture = base::json_bool(base::json_member(member, "capture")).value_or(false);
   m.gshare = number_of(member, "gshare").value_or(m.ft * 0.9 <= *gpu ? 1.0 : 0.0);
   m.flat = number_of(member, "flat").value_or(0.0);
   m.p99 = number_of(member, "p99").value_or(0.0);

@@ -258,12 +258,13 @@ RuleVerdict eval_upscaler_mode(std::string_view value, const EvalContext& contex
   const std::string q = eval_xess_mode(value, context).note;
   if (const std::optional<std::string>& advice = context.dlss_mode_advice) {
     if (word(value) == word(*advice)) {
-      return verdict(kGreen, fmt::format("{} Es el recomendado para tu PC según tu última captura.", q));
+      return verdict(kGreen,
+                     fmt::format("{} Es el recomendado para tu PC según la última medición de tu juego.", q));
     }
-    return verdict(
-        kYellow, fmt::format("{} Para tu PC conviene {}: según tu última captura da casi los mismos FPS con "
-                             "mejor imagen (nunca baja de ~720 líneas internas).{}",
-                             q, advised_mode_name(*advice), who_changes_mode(context, *advice)));
+    return verdict(kYellow,
+                   fmt::format("{} Para tu PC conviene {}: según la última medición de tu juego da casi los "
+                               "mismos FPS con mejor imagen (nunca baja de ~720 líneas internas).{}",
+                               q, advised_mode_name(*advice), who_changes_mode(context, *advice)));
   }
   if (word(value) == "ultra performance") return verdict(kGreen, q);
   const std::string note = fmt::format(

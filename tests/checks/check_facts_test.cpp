@@ -45,14 +45,6 @@ TEST(CheckFacts, TheGameDisplayFromTheSetting) {
   EXPECT_FALSE(game_display_choice(Json::array(), std::string("1")));
 }
 
-TEST(CheckFacts, NvidiaEncoderUsersAsStored) {
-  const std::map<std::uint32_t, std::string> names{
-      {1, "NVIDIA Share.exe"}, {2, "obs64.exe"}, {3, "nvcontainer.exe"}};
-  const std::vector<std::uint32_t> pids{3, 9, 2, 1};
-  EXPECT_EQ(nvidia_encoder_processes(pids, names),
-            (std::vector<std::string>{"nvcontainer.exe", "NVIDIA Share.exe"}));
-}
-
 TEST(CheckFacts, RamKitSpeedFromPartNumbers) {
   struct Case {
     Json part;

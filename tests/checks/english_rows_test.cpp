@@ -43,9 +43,9 @@ TEST(EnglishRows, GameSettingsRowsReadInEnglish) {
   CheckRun run;
   run.info["gpu_vendor"] = "nvidia";
   run.info["displays"] = Json::array();
-  judge_game_config(run, game_config_context(run.info, {}),
-                    {{"path", "C:\\p\\s.1.0.cod25.txt0"}, {"mtime", "hoy"}},
-                    {{"fps", 143}, {"spm", 4.0}, {"sp", Json::array({60, 20, 10})}, {"low1", 90}});
+  judge_game_config(
+      run, game_config_context(run.info, {}), {{"path", "C:\\p\\s.1.0.cod25.txt0"}, {"mtime", "hoy"}},
+      {{"fps", 143}, {"spm", 4.0}, {"sp", Json::array({60, 20, 10})}, {"low1", 90}}, MeasuredPlay::capture);
   EXPECT_EQ(english(run.rows[0]["rec"]), "16 or 15 (strongest threads)");
   EXPECT_EQ(english(run.rows[1]["rec"]), "The newest of your game");
   EXPECT_EQ(

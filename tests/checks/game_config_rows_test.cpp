@@ -76,7 +76,7 @@ TEST(GameConfig, FoundFileGivesItsRowsAndFacts) {
   facts.vram_peak_pct = 92.0;
   const Json context = game_config_context(run.info, facts);
   const Json status = {{"fps", 143.7}, {"spm", 2.99}, {"sp", Json::array({50, 50, 10})}, {"low1", 98.2}};
-  judge_game_config(run, context, found_analysis(), status);
+  judge_game_config(run, context, found_analysis(), status, MeasuredPlay::capture);
 
   EXPECT_EQ(ids_of(run),
             (std::vector<std::string>{"render_workers", "cfg_file", "cfg_VSync", "stutter", "mw4_focus"}));
@@ -122,6 +122,37 @@ TEST(GameConfig, FoundFileGivesItsRowsAndFacts) {
                                       "render", "game_display"}));
 }
 
+// The figures are those of the DLSS measurement in force: the rows name a capture only when one gave
+// them, and the match measured as it was played otherwise.
+TEST(GameConfig, StutterAndFocusNameWhereTheirFiguresComeFrom) {
+  struct Case {
+    MeasuredPlay measured;
+    const char* summary;
+    const char* focus_name;
+    const char* focus_detail;
+  };
+  const Case cases[] = {
+      {MeasuredPlay::capture, "En tu última captura: 120 FPS", "Enfoque de optimización según tu captura",
+       "Tu última captura mostró cuello de botella en la tarjeta gráfica."},
+      {MeasuredPlay::match, "En tu última partida medida: 120 FPS",
+       "Enfoque de optimización según tu partida medida",
+       "Tu última partida medida mostró cuello de botella en la tarjeta gráfica."},
+  };
+  for (const Case& c : cases) {
+    CheckRun run = run_with("nvidia");
+    GameConfigFacts facts;
+    facts.capture_limit = "gpu";
+    judge_game_config(run, game_config_context(run.info, facts), found_analysis(),
+                      {{"fps", 120}, {"spm", 0.2}, {"low1", 90}}, c.measured);
+    ASSERT_EQ(ids_of(run).back(), "mw4_focus");
+    const Json& stutter = run.rows[run.rows.size() - 2];
+    const Json& focus = run.rows.back();
+    EXPECT_TRUE(stutter["detail"].get<std::string>().starts_with(c.summary)) << stutter["detail"];
+    EXPECT_EQ(focus["name"], c.focus_name);
+    EXPECT_TRUE(focus["detail"].get<std::string>().starts_with(c.focus_detail)) << focus["detail"];
+  }
+}
+
 TEST(GameConfig, MissingFileGivesTheManualRowsOnly) {
   for (const std::string_view vendor : {"nvidia", "amd"}) {
     CheckRun run = run_with(vendor);
@@ -130,7 +161,8 @@ TEST(GameConfig, MissingFileGivesTheManualRowsOnly) {
     const Json analysis = {
         {"worker", {{"status", "yellow"}, {"value", 4}, {"rec", 7}, {"detail", "d"}, {"key", "k"}}},
         {"error", "sin archivo"}};
-    judge_game_config(run, game_config_context(run.info, {}), analysis, {{"fps", 100}, {"spm", 9}});
+    judge_game_config(run, game_config_context(run.info, {}), analysis, {{"fps", 100}, {"spm", 9}},
+                      MeasuredPlay::match);
 
     EXPECT_EQ(ids_of(run), (std::vector<std::string>{"render_workers", "cfg_file", "manual_0", "manual_1",
                                                      "manual_2", "manual_3", "manual_4"}));
@@ -162,7 +194,8 @@ TEST(GameConfig, AFileThatCouldNotBeReadIsToldAsSuch) {
                    {"game", "Black Ops 7"},
                    {"error", "C:\\Users\\p\\s.1.0.cod25.txt0: Permission denied"},
                    {"checks", Json::array()}};
-  judge_game_config(run, game_config_context(run.info, {}), analysis, {{"fps", 100}, {"spm", 9}});
+  judge_game_config(run, game_config_context(run.info, {}), analysis, {{"fps", 100}, {"spm", 9}},
+                    MeasuredPlay::match);
   EXPECT_EQ(ids_of(run), (std::vector<std::string>{"cfg_file", "manual_0", "manual_1", "manual_2", "manual_3",
                                                    "manual_4"}));
   const Json& file = run.rows[0];
@@ -177,7 +210,8 @@ TEST(GameConfig, AFileThatCouldNotBeReadIsToldAsSuch) {
   CheckRun timeless = run_with("nvidia");
   analysis = found_analysis();
   analysis.erase("mtime");
-  judge_game_config(timeless, game_config_context(timeless.info, {}), analysis, {{"fps", nullptr}});
+  judge_game_config(timeless, game_config_context(timeless.info, {}), analysis, {{"fps", nullptr}},
+                    MeasuredPlay::match);
   for (const Json& row : timeless.rows) {
     if (row["id"] != "cfg_file") continue;
     EXPECT_EQ(row["status"], "green");
@@ -201,7 +235,8 @@ TEST(GameConfig, VsyncEntryAndWorkerThreadsAndStutterLevels) {
                                                  {nullptr, "16 o 15 (hilos más potentes)"}}) {
     CheckRun run = run_with("amd");
     run.info["cpu_topology"] = {{"fast_threads", fast}};
-    judge_game_config(run, game_config_context(run.info, {}), {{"path", "s.1.0.cod26.txt"}}, Json::object());
+    judge_game_config(run, game_config_context(run.info, {}), {{"path", "s.1.0.cod26.txt"}}, Json::object(),
+                      MeasuredPlay::match);
     EXPECT_EQ(run.rows[0]["rec"], rec) << fast;
     EXPECT_EQ(run.rows[1]["value"], "s.1.0.cod26.txt");
     EXPECT_EQ(run.rows.size(), 2u);  // no measurement, no limit: no stutter or focus row
@@ -211,7 +246,7 @@ TEST(GameConfig, VsyncEntryAndWorkerThreadsAndStutterLevels) {
            {0.4, "green"}, {0.5, "yellow"}, {2.99, "yellow"}, {3.0, "red"}}) {
     CheckRun run = run_with("nvidia");
     judge_game_config(run, game_config_context(run.info, {}), {{"path", "C:\\p\\"}},
-                      {{"fps", 60}, {"spm", spm}, {"sp", Json::array({10, 10, 10})}});
+                      {{"fps", 60}, {"spm", spm}, {"sp", Json::array({10, 10, 10})}}, MeasuredPlay::match);
     EXPECT_EQ(run.rows[1]["value"], "");
     EXPECT_EQ(run.rows[2]["status"], level) << spm;
     if (level != "green") {

@@ -39,7 +39,10 @@ TEST(NetworkChecks, ConnectionAndLinkSpeed) {
 }
 
 TEST(NetworkChecks, NetworkCardAdjustments) {
-  EXPECT_EQ(nic_tune_row(NicPowerValues{})["status"], "gray");
+  EXPECT_EQ(nic_tune_row(NicPowerValues{})["value"], "No se detectó adaptador físico activo");
+  const Json unread = nic_tune_row(std::nullopt);
+  EXPECT_EQ(unread["status"], "gray");
+  EXPECT_EQ(unread["value"], "No se pudo leer");
   EXPECT_EQ(nic_tune_row(NicPowerValues{{"Ethernet"}, {}})["value"], "Óptimo (Ethernet)");
   const Json row = nic_tune_row(NicPowerValues{
       {"Ethernet", "Wi-Fi"},
@@ -85,9 +88,13 @@ TEST(NetworkChecks, GamerSuitesByProcessOrService) {
 }
 
 TEST(NetworkChecks, WifiPowerSaving) {
-  EXPECT_EQ(wifi_power_row(std::nullopt)["status"], "gray");
-  EXPECT_EQ(wifi_power_row(0u)["status"], "green");
-  EXPECT_EQ(wifi_power_row(3u)["status"], "yellow");
+  using Read = PlanSetting::Read;
+  EXPECT_EQ(wifi_power_row({Read::not_in_plan})["value"], "No disponible en este plan");
+  const Json unread = wifi_power_row({Read::failed});
+  EXPECT_EQ(unread["status"], "gray");
+  EXPECT_EQ(unread["value"], "No se pudo leer");
+  EXPECT_EQ(wifi_power_row({Read::value, 0})["status"], "green");
+  EXPECT_EQ(wifi_power_row({Read::value, 3})["status"], "yellow");
 }
 
 }  // namespace

@@ -44,6 +44,31 @@ TEST(PowerPlans, TheAcIndexLineInBothWordings) {
   for (const Case& c : cases) EXPECT_EQ(powercfg_ac_index(c.text), c.ac) << c.text;
 }
 
+// Only powercfg's own refusal says the plan lacks a setting; a run that did not start, was stopped
+// or printed no index leaves it unknown.
+TEST(PowerPlans, ASettingQueryTellsAMissingSettingFromAFailedRead) {
+  using Read = PlanSetting::Read;
+  struct Case {
+    int code;
+    const char* text;
+    Read read;
+    std::uint32_t ac;
+  };
+  const Case cases[] = {
+      {0, "    Current AC Power Setting Index: 0x00000001\n", Read::value, 1},
+      {1, "No existe ningún plan de energía, subgrupo ni configuración con ese GUID o alias.",
+       Read::not_in_plan, 0},
+      {-1, "", Read::failed, 0},
+      {-1, "    Current AC Power Setting Index: 0x00000001\n", Read::failed, 0},
+      {0, "Acceso denegado.", Read::failed, 0},
+  };
+  for (const Case& c : cases) {
+    const PlanSetting setting = plan_setting_of(c.code, c.text);
+    EXPECT_EQ(setting.read, c.read) << c.code << " " << c.text;
+    EXPECT_EQ(setting.ac, c.ac) << c.code << " " << c.text;
+  }
+}
+
 TEST(PowerPlans, PerformancePlansByGuidThenName) {
   struct Case {
     std::optional<std::string> guid;

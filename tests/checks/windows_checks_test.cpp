@@ -94,9 +94,18 @@ TEST(WindowsChecks, PointerTransparencyAndUsb) {
   EXPECT_EQ(mouse_row(RegDword{0}, std::nullopt, std::nullopt)["status"], "yellow");
   EXPECT_EQ(transparency_row(RegDword{0})["status"], "green");
   EXPECT_EQ(transparency_row(std::nullopt)["status"], "yellow");
-  EXPECT_EQ(usb_suspend_row(std::nullopt)["status"], "gray");
-  EXPECT_EQ(usb_suspend_row(1u)["status"], "yellow");
-  EXPECT_EQ(usb_suspend_row(0u)["status"], "green");
+  using Read = PlanSetting::Read;
+  const Json lacking = usb_suspend_row({Read::not_in_plan});
+  EXPECT_EQ(lacking["status"], "gray");
+  EXPECT_EQ(lacking["value"], "No disponible en este plan");
+  // A plan never read is not said to lack the setting.
+  const Json unread = usb_suspend_row({Read::failed});
+  EXPECT_EQ(unread["status"], "gray");
+  EXPECT_EQ(unread["value"], "No se pudo leer");
+  EXPECT_EQ(unread["detail"].get<std::string>().find("no expone"), std::string::npos);
+  EXPECT_TRUE(unread["action"].is_null());
+  EXPECT_EQ(usb_suspend_row({Read::value, 1})["status"], "yellow");
+  EXPECT_EQ(usb_suspend_row({Read::value, 0})["status"], "green");
 }
 
 TEST(WindowsChecks, DefenderExclusions) {
@@ -150,12 +159,21 @@ TEST(WindowsChecks, AnExclusionCoversItsFolderAndWhatLiesInIt) {
 }
 
 TEST(WindowsChecks, InterruptModeListsLegacyDevices) {
-  EXPECT_EQ(msi_row({})["status"], "gray");
-  const Json legacy = msi_row({MsiDevice{"RTX (GPU)", "k1", true}, MsiDevice{"I226-V (Red)", "k2", false}});
+  const Json none = msi_row(std::vector<MsiDevice>{});
+  EXPECT_EQ(none["status"], "gray");
+  EXPECT_EQ(none["value"], "No disponible");
+  // A query that failed looked at nothing: it is not told as no device found.
+  const Json unread = msi_row(std::nullopt);
+  EXPECT_EQ(unread["status"], "gray");
+  EXPECT_EQ(unread["value"], "No se pudo leer");
+  EXPECT_EQ(unread["detail"].get<std::string>().find("No se encontraron"), std::string::npos);
+  const Json legacy = msi_row(
+      std::vector<MsiDevice>{MsiDevice{"RTX (GPU)", "k1", true}, MsiDevice{"I226-V (Red)", "k2", false}});
   EXPECT_EQ(legacy["cat"], "Gráficos y pantalla");
   EXPECT_EQ(legacy["value"], "Apagado en I226-V (Red)");
   EXPECT_EQ(legacy["action"]["reboot"], true);
-  EXPECT_EQ(msi_row({MsiDevice{"RTX (GPU)", "k1", true}})["value"], "Activado (1 dispositivo)");
+  EXPECT_EQ(msi_row(std::vector<MsiDevice>{MsiDevice{"RTX (GPU)", "k1", true}})["value"],
+            "Activado (1 dispositivo)");
 }
 
 TEST(WindowsChecks, CoreIsolationVbsAndHypervisor) {

@@ -84,9 +84,41 @@ TEST_F(PowerFixTest, PowerPlanLeavesAHighPerformancePlanForBalancedAndTunesIt) {
   EXPECT_EQ(machine_.ac[kBalanced]["SUB_PROCESSOR/PERFBOOSTMODE"], 2u);
   EXPECT_EQ(machine_.ac[kBalanced]["SUB_DISK/DISKIDLE"], 0u);
   const Json again = fix_point("power_plan");
-  EXPECT_EQ(again["msg"], "Plan conservado; 0 opciones de turbo/PCIe/USB ajustadas.");
+  EXPECT_EQ(again["msg"],
+            "Tu plan ya no ahorra energía en turbo, PCI Express ni USB: no hubo nada que cambiar.");
+  // Nothing changed the second time, so nothing was recorded for it.
+  EXPECT_TRUE(history_->document().snapshot()["events"].back().value("items", Json::array()).empty());
   // The backup keeps the plan from before the first change.
   EXPECT_EQ(backup_->lock()->document["power_scheme"], kHigh);
+}
+
+// A plan of the player's own, none of whose settings powercfg gave: the fix can change nothing, and
+// says so rather than reporting the plan as tuned.
+TEST_F(PowerFixTest, APlanWhoseSettingsCannotBeReadIsNotToldAsTuned) {
+  machine_.active = kBalanced;
+  context().services.current_power_values = [] { return PowerValues{}; };
+  const std::string before = machine_.state();
+  const Json backup_before = backup_->lock()->document;
+  const Json reply = fix_point("power_plan");
+  EXPECT_EQ(reply, (Json{{"ok", false},
+                         {"msg",
+                          "No se pudo leer ninguna opción de turbo, PCI Express ni USB de tu plan de energía "
+                          "(powercfg no dio sus valores): no se cambió nada."}}));
+  EXPECT_EQ(machine_.state(), before);
+  EXPECT_TRUE(history_->document().snapshot().value("events", Json::array()).empty());
+  EXPECT_EQ(backup_->lock()->document, backup_before);
+}
+
+// A device query Windows did not answer looked at nothing: the fix is not told as already done.
+TEST_F(FixTest, ADeviceQueryWithoutAnswerChangesNothingAndSaysSo) {
+  context().services.msi_devices = [] { return std::optional<std::vector<MsiCandidate>>(); };
+  context().services.nic_changes = [] { return std::optional<std::vector<NicChange>>(); };
+  for (const char* id : {"msi_mode", "nic_tune"}) {
+    const Json reply = fix_point(id);
+    EXPECT_EQ(reply["ok"], false) << id;
+    EXPECT_NE(reply["msg"].get<std::string>().find("no se cambió nada"), std::string::npos) << reply;
+  }
+  EXPECT_TRUE(history_->document().snapshot().value("events", Json::array()).empty());
 }
 
 // The processor state goes back into the plan it was read from, even when another plan is active

@@ -209,10 +209,13 @@ TEST_F(DlssStateFileTest, SavedStateLoadsBackAndDamagedPartsFallBack) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(base::json_compact((*saved)["meas"]["K"]),
             R"({"cpu":6.01,"gpu":15.01,"ft":16.01,"frames":1500,"ts":1700000000.0,"assumed":false,)"
-            R"("gshare":1.0,"flat":1.0,"p99":16.01,"spm":0.0,"sp":[0.0,0.0,0.0]})");
+            R"("gshare":1.0,"flat":1.0,"p99":16.01,"spm":0.0,"sp":[0.0,0.0,0.0],"capture":true})");
   EXPECT_EQ((*saved)["last"], "K");
   EXPECT_EQ((*saved)["vram_peak"], 87.3);
   EXPECT_EQ((*saved)["done_at"], 1700000000.0);
+  DlssState reloaded;
+  load_dlss_state_json(reloaded, *saved, file());
+  EXPECT_TRUE(reloaded.meas.at('K').from_capture);
 
   // The same capture again does not replace its measurement; a shorter one is not measured.
   EXPECT_TRUE(dlss_measure_capture(times, gpu, cpu, 'K', 1700000001.0).measured);
@@ -228,6 +231,7 @@ TEST_F(DlssStateFileTest, SavedStateLoadsBackAndDamagedPartsFallBack) {
   load_dlss_state_json(loaded, *damaged, file());
   ASSERT_EQ(loaded.meas.size(), 1u);
   EXPECT_DOUBLE_EQ(loaded.meas.at('K').gshare, 1.0);
+  EXPECT_FALSE(loaded.meas.at('K').from_capture);
   EXPECT_FALSE(loaded.last);
   EXPECT_EQ(loaded.fails, 9);
   EXPECT_EQ(loaded.auto_left, 0);

@@ -138,7 +138,7 @@ TEST(RuleEvaluators, UpscalerTechniquesAndModes) {
   EXPECT_EQ(judge("upscaler_mode", "Balanced", "{}", "Balanced"),
             (RuleVerdict{"green",
                          "Modo Equilibrado: renderiza al 58% de la resolución y la reconstruye. Es el "
-                         "recomendado para tu PC según tu última captura."}));
+                         "recomendado para tu PC según la última medición de tu juego."}));
   const RuleVerdict other = judge("upscaler_mode", "Quality", "{}", "Balanced");
   EXPECT_EQ(other.status, "yellow");
   EXPECT_NE(other.note.find("Para tu PC conviene Equilibrado:"), std::string::npos) << other.note;

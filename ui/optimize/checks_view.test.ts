@@ -51,12 +51,15 @@ test("counts and shown values", () => {
   assert.equal(canIgnore({ status: "gray" }), true);
 });
 
-test("a category's header counts what is to improve, then what has no reading, before it says all is well", () => {
+test("a category's header says all is well only when every row was judged good", () => {
+  const manual: CheckData = { status: "manual", value: "Revisa en AMD Software" };
   const cases: [string, CheckData[], string][] = [
     ["to improve, one unread", [{ status: "yellow" }, { status: "red" }, { status: "gray" }], "2 por mejorar"],
     ["its only row could not be read", [{ status: "gray" }], "1 sin dato"],
     ["good, two unread", [{ status: "green" }, { status: "gray" }, { status: "gray" }], "2 sin datos"],
-    ["good and to check by hand", [{ status: "green" }, { status: "manual" }], "Todo bien"],
+    ["good and to check by hand", [{ status: "green" }, { status: "manual" }], "1 por revisar a mano"],
+    ["guidance only, as with no AMD adapter found", [manual, manual, manual], "3 por revisar a mano"],
+    ["all judged good", [{ status: "green" }, { status: "green" }], "Todo bien"],
   ];
   for (const [what, rows, said] of cases) assert.equal(categoryTally(rows), said, what);
 });

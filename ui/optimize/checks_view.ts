@@ -178,7 +178,8 @@ export function countRows(rows: readonly CheckData[]): Counts {
 }
 
 // What a category's header says of its rows: how many are to improve; else how many the analysis
-// could not judge (their badge reads "Sin dato"); only then that all is well.
+// could not judge (their badge reads "Sin dato"); else how many the player checks by hand (guidance the
+// analysis does not judge). All is well only when every row was judged good.
 export function categoryTally(rows: readonly CheckData[]): string {
   const counts = countRows(rows);
   const toImprove = counts.red + counts.yellow;
@@ -186,6 +187,8 @@ export function categoryTally(rows: readonly CheckData[]): string {
   const unjudged = rows.filter((row) => row.status === "gray").length;
   if (unjudged === 1) return t("1 sin dato");
   if (unjudged > 1) return t("{0} sin datos", unjudged);
+  const byHand = rows.length - counts.green;
+  if (byHand > 0) return t("{0} por revisar a mano", byHand);
   return t("Todo bien");
 }
 

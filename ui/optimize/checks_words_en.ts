@@ -69,6 +69,7 @@ export const checksWords: Record<string, string> = {
   "Todo bien": "All good",
   "1 sin dato": "1 with no data",
   "{0} sin datos": "{0} with no data",
+  "{0} por revisar a mano": "{0} to check by hand",
   "Tu PC está bien; quedan {0} cosas por revisar": "Your PC is fine; {0} things are left to review",
   "Tu PC est\u00e1 bien; queda 1 cosa por revisar": "Your PC is fine; 1 thing is left to review",
   "Tu PC está lista para jugar": "Your PC is ready to play",
