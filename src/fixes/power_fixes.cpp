@@ -33,8 +33,6 @@ bool disk_idle_too_soon(std::uint64_t ac) { return ac >= 1 && ac < kDiskIdleLong
 constexpr std::string_view kPlanUnread =
     "No se pudo leer ninguna opción de turbo, PCI Express ni USB de tu plan de energía (powercfg no dio sus "
     "valores): no se cambió nada.";
-constexpr std::string_view kPlanAlreadyTuned =
-    "Tu plan ya no ahorra energía en turbo, PCI Express ni USB: no hubo nada que cambiar.";
 
 // The last row, turning the disk off, is optional: the three before it are what the fix is for.
 constexpr std::array kTuningRows{
@@ -112,12 +110,9 @@ base::Json run_power_plan(FixContext& context, const std::string& cpu_name) {
     (void)history::save_change_backup(*backup);
     return reply;
   };
-  // The plan in force is recorded ahead of the first change, and only when a change follows: a run
-  // that changes nothing leaves no point in the history.
-  bool scheme_recorded = false;
+  // The plan in force is recorded ahead of the first change.
   const auto record_scheme = [&] {
-    if (scheme_recorded || !before) return;
-    scheme_recorded = true;
+    if (!before) return;
     base::Json item = base::Json::object();
     item["k"] = "power_scheme";
     item["guid"] = before->guid;
@@ -133,12 +128,20 @@ base::Json run_power_plan(FixContext& context, const std::string& cpu_name) {
   const base::Json scheme = scheme_json(read_scheme(context));
   const PowerValues current =
       context.services.current_power_values ? context.services.current_power_values() : PowerValues{};
+  if (!switched) {
+    // A kept plan none of whose settings could be read is left as it is, and said so: there is
+    // nothing to judge, and a "0 options adjusted" would read as a plan found in order.
+    const bool any_read =
+        std::any_of(kTuningRows.begin(), kTuningRows.end() - 1,
+                    [&](const PowerTuningRow& row) { return was_read(current, row.value_key); });
+    if (!any_read) return finish(fix_reply(false, std::string(kPlanUnread)));
+    record_scheme();
+  }
   std::size_t adjusted = 0;
   std::optional<core::CmdOutput> failed;
   for (const PowerTuningRow& row : kTuningRows) {
     for (const auto& [key, ac] : current) {
       if (key != row.value_key || !row.needs_change(ac)) continue;
-      record_scheme();
       base::Json item = power_value_item(scheme, row.sub, row.key, ac);
       keep_power_value(backup->document, item);
       context.history.add_item(std::move(item));
@@ -149,14 +152,6 @@ base::Json run_power_plan(FixContext& context, const std::string& cpu_name) {
       ++adjusted;
       break;
     }
-  }
-  if (!switched && adjusted == 0) {
-    // Nothing was changed, so nothing is activated either.
-    const bool any_read =
-        std::any_of(kTuningRows.begin(), kTuningRows.end() - 1,
-                    [&](const PowerTuningRow& row) { return was_read(current, row.value_key); });
-    if (!any_read) return finish(fix_reply(false, std::string(kPlanUnread)));
-    return finish(fix_reply(true, std::string(kPlanAlreadyTuned)));
   }
   const core::CmdOutput activated = powercfg(context, {"/setactive", "SCHEME_CURRENT"});
   if (activated.code != 0) return finish(fix_reply(false, failure_text(activated)));

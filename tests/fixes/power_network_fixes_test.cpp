@@ -84,10 +84,11 @@ TEST_F(PowerFixTest, PowerPlanLeavesAHighPerformancePlanForBalancedAndTunesIt) {
   EXPECT_EQ(machine_.ac[kBalanced]["SUB_PROCESSOR/PERFBOOSTMODE"], 2u);
   EXPECT_EQ(machine_.ac[kBalanced]["SUB_DISK/DISKIDLE"], 0u);
   const Json again = fix_point("power_plan");
-  EXPECT_EQ(again["msg"],
-            "Tu plan ya no ahorra energía en turbo, PCI Express ni USB: no hubo nada que cambiar.");
-  // Nothing changed the second time, so nothing was recorded for it.
-  EXPECT_TRUE(history_->document().snapshot()["events"].back().value("items", Json::array()).empty());
+  EXPECT_EQ(again["msg"], "Plan conservado; 0 opciones de turbo/PCIe/USB ajustadas.");
+  // The plan kept the second time is recorded, as every run of the fix records the plan in force.
+  const Json items = history_->document().snapshot()["events"].back().value("items", Json::array());
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]["k"], "power_scheme");
   // The backup keeps the plan from before the first change.
   EXPECT_EQ(backup_->lock()->document["power_scheme"], kHigh);
 }
