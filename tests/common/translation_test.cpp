@@ -364,6 +364,16 @@ TEST(ShippedTable, ComposedTextsReadWhole) {
        "otro camino.",
        "Released: another PresentMon. Windows would not let us close: CapFrameX. VQ Control will try to read "
        "the FPS another way."},
+      {"La tarjeta gráfica está bajando su velocidad: límite de potencia, freno de potencia (psu).",
+       "The graphics card is lowering its speed: power limit, power brake (PSU)."},
+      {"El procesador es bastante limitado para las capacidades de tu GPU a 1440p. Si quieres aprovecharla "
+       "al "
+       "máximo, la mejora con más impacto sería un CPU con más rendimiento por núcleo (idealmente un Ryzen "
+       "X3D).",
+       "The processor is quite limiting for what your GPU can do at 1440p. To get the most out of it, the "
+       "upgrade with the most impact would be a CPU with more performance per core (ideally a Ryzen X3D)."},
+      {"El retraso aparece al pasar de una red intermedia a otro (saltos 7→8, +15 ms).",
+       "The delay appears when going from an intermediate network to another one (hops 7→8, +15 ms)."},
       {"Estabilidad (1% low ÷ promedio) 61 % contra 58 %: más pareja. Esto depende poco del mapa.",
        "Stability (1% low ÷ average) 61 % against 58 %: more even. This depends little on the map."},
       {"Con DLSS al 67% (render 1281×720) CPU y GPU quedan parejos (≈ 192 FPS): es donde más rinde tu "
