@@ -400,7 +400,7 @@ void mark_every_point_reverted(Json& document) {
 }
 
 std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_t error_count,
-                         bool kept_game_files) {
+                         bool kept_game_files, bool backup_restored) {
   const std::string undone = base::counted_text(walk.undone, "1 punto deshecho", "{} puntos deshechos");
   const std::string restored =
       base::counted_text(walk.restored, "1 valor restaurado", "{} valores restaurados");
@@ -439,6 +439,11 @@ std::string summary_text(const WalkResult& walk, std::uint64_t point, std::size_
     const char* whither = point == 0 ? "al estado inicial" : "al punto elegido";
     msg = error_count == 0 ? fmt::format("Listo: volviste {} ({}, {}).", whither, undone, restored)
                            : fmt::format("Volviste {} solo en parte ({}, {}).", whither, undone, restored);
+  } else if (backup_restored) {
+    // No point was left active: only the values kept from before the first change went back.
+    msg = error_count == 0
+              ? "Listo: se restauraron los valores que quedaban de antes del primer cambio."
+              : "Se restauraron solo en parte los valores que quedaban de antes del primer cambio.";
   } else {
     msg = "No había nada que deshacer después de ese punto.";
   }
@@ -520,6 +525,7 @@ Json revert_change_point(FixContext& context, const Json& body) {
   WalkResult walk;
   bool analysing = true;
   bool kept_game_files = false;
+  bool backup_restored = false;
   {
     // A view read while this runs (the page left and opened again) says an undo is under way.
     const history::HistoryStore::RevertRun running(context.history);
@@ -531,6 +537,7 @@ Json revert_change_point(FixContext& context, const Json& body) {
 
     if (*point == 0 && !walk.stopped_by_game && !walk.stopped_unread) {
       if (history::has_pending_changes(context.backup)) {
+        backup_restored = true;
         if (auto error = revert_change_backup(context, reverter, game_running, kept_game_files)) {
           walk.errors.push_back(fmt::format("Error al revertir: {}", *error));
         }
@@ -544,7 +551,7 @@ Json revert_change_point(FixContext& context, const Json& body) {
 
   context.history.keep_undo_errors(shown_errors(walk.errors));
   const bool ok = !walk.stopped_by_game && !walk.stopped_unread && !kept_game_files && walk.errors.empty();
-  const std::string msg = summary_text(walk, *point, walk.errors.size(), kept_game_files);
+  const std::string msg = summary_text(walk, *point, walk.errors.size(), kept_game_files, backup_restored);
   Json reply = with_outcome(history_view(context), ok, msg, walk.errors);
   if (!analysing) reply["analysis_msg"] = std::string(kAnalysisNotStarted);
   return reply;

@@ -191,6 +191,7 @@ TEST_F(RevertTest, UndoingEverythingWithTheGameOpenKeepsItsFileAndSaysSo) {
   game_running_ = false;
   const Json done = revert_to(0);
   EXPECT_EQ(done["ok"], true) << done.dump();
+  EXPECT_EQ(done["msg"], "Listo: se restauraron los valores que quedaban de antes del primer cambio.");
   EXPECT_EQ(done["game_file_kept"], false);
   std::string text;
   std::ifstream(file) >> text;
