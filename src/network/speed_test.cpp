@@ -9,6 +9,7 @@
 #include "base/clock.h"
 #include "base/json_lookup.h"
 #include "base/rounding.h"
+#include "base/utf8.h"
 #include "common/job_start.h"
 #include "network/local_clock.h"
 
@@ -132,7 +133,7 @@ void nettest_transfer_thread(const NettestIo& io, Direction direction, PhaseShar
       continue;
     }
     shared.fail(status ? fmt::format("HTTP {}", *status)
-                       : std::get<std::string>(outcome).substr(0, kErrorCharacters));
+                       : std::string(base::utf8_prefix(std::get<std::string>(outcome), kErrorCharacters)));
     if (direction == Direction::down && shared.bytes.load() == 0) shared.fallback.store(1);
     std::this_thread::sleep_for(kRetryPause);
   }

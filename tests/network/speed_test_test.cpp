@@ -211,6 +211,22 @@ TEST(SpeedTestRun, AThreadOfAPhaseThatCannotStartEndsTheTest) {
   }
 }
 
+// A transport error is quoted by its first 120 characters, never cut inside one.
+TEST(SpeedTestRun, ALongTransportErrorIsCutAtAWholeCharacter) {
+  NettestState state{Json{{"running", true}}};
+  NettestIo io;
+  io.phase_secs = {0.05, 0.05, 0.05};
+  io.transfer = [](const TransferRequest&) -> TransferOutcome {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return std::string(119, 'a') + "ñandú";
+  };
+  io.open_echo = steady_echo;
+  io.start_joined = [](std::function<void()> body) { return std::thread(std::move(body)); };
+  nettest_thread(state, io);
+  const std::string error = nettest_state(state)["error"].get<std::string>();
+  EXPECT_NE(error.find("(" + std::string(119, 'a') + "ñ)"), std::string::npos) << error;
+}
+
 // Thrown before any thread or with the rest's ping and two transfers running: the threads that run are
 // stopped and joined (a running std::thread left behind ends the process), and the test ends failed.
 TEST(SpeedTestRun, AnExceptionOfTheTestEndsItAndGoesOn) {
