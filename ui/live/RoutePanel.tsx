@@ -8,7 +8,7 @@ import { lightLevel } from "../shared/level";
 import { Progress } from "../shared/Progress";
 import { toast } from "../shared/Toast";
 import { t } from "../shared/words";
-import { hopKindWord, hopPlace, jumpAt } from "./net_judging";
+import { hopKindWord, hopPlace, jumpAt, routeFigures } from "./net_judging";
 import type { RouteBlock, RouteHop } from "./net_types";
 import "./network.css";
 
@@ -118,14 +118,7 @@ export function RoutePanel({
           <FindingCard level={lightLevel(route.level)} title={t("Ruta {0}", route.label ?? "")}>
             {route.advice && <p>{route.advice}</p>}
             <p class="muted">
-              {isNumber(route.expected)
-                ? t(
-                    "Ping base {0} ms; por la distancia se esperan {1} ms ({2} ms de más).",
-                    num(route.base),
-                    num(route.expected),
-                    num(route.excess),
-                  )
-                : t("Ping base {0} ms.", num(route.base))}
+              {routeFigures(route)}
               {route.optimizer === true && ` ${t("Un optimizador de rutas podría ayudar.")}`}
               {route.optimizer === false && ` ${t("Un optimizador de rutas no lo arreglaría.")}`}
             </p>

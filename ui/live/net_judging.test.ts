@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { connectionVerdict, gradeLevel, gradeMeaning, hopNote, jumpAt, placeText } from "./net_judging";
+import { connectionVerdict, gradeLevel, gradeMeaning, hopNote, jumpAt, placeText, routeFigures } from "./net_judging";
 import type { NetSnapshot, ServerPing } from "./net_types";
 
 const withPing = (ping: ServerPing): NetSnapshot => ({
@@ -75,4 +75,15 @@ test("a connection test without a grade names the ping it could not measure", ()
     [{ grade: "A", idle_ms: 14, down_ms: 30, up_ms: null }, "Tu ping casi no sube cuando la conexión se llena."],
   ];
   for (const [result, said] of cases) assert.equal(gradeMeaning(result), said);
+});
+
+test("the route's figures say only what was measured", () => {
+  const cases: [Parameters<typeof routeFigures>[0], string][] = [
+    [{ base: 40, expected: 25, excess: 15 }, "Ping base 40 ms; por la distancia se esperan 25 ms (15 ms de más)."],
+    // Quicker than the distance explains: no "-3 ms more".
+    [{ base: 22, expected: 25, excess: -3 }, "Ping base 22 ms; por la distancia se esperan 25 ms."],
+    [{ base: 40, expected: null, excess: null }, "Ping base 40 ms."],
+    [{ base: null, expected: null, excess: null }, ""],
+  ];
+  for (const [route, want] of cases) assert.equal(routeFigures(route), want);
 });

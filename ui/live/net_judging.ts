@@ -3,7 +3,16 @@
 import { isNumber, num } from "../shared/format";
 import type { Level } from "../shared/level";
 import { t } from "../shared/words";
-import type { GameServer, GeoPlace, NetSnapshot, NettestResult, RouteHop, RouteJump, ServerPing } from "./net_types";
+import type {
+  GameServer,
+  GeoPlace,
+  NetSnapshot,
+  NettestResult,
+  RouteBlock,
+  RouteHop,
+  RouteJump,
+  ServerPing,
+} from "./net_types";
 
 // The same limits the route rating uses: from these on the player feels it.
 const lossBadPct = 3;
@@ -163,4 +172,19 @@ export function hopNote(ping: ServerPing): string | undefined {
 // The jump that begins at this hop, when the delay rises there.
 export function jumpAt(jumps: readonly RouteJump[] | undefined, n: unknown): RouteJump | undefined {
   return isNumber(n) ? jumps?.find((jump) => jump.n === n) : undefined;
+}
+
+// The route's figures in words: the base ping, what the distance explains and how much more it took;
+// nothing when there is no base ping, and no "more" when the ping is within what the distance explains.
+export function routeFigures(route: Pick<RouteBlock, "base" | "expected" | "excess">): string {
+  if (!isNumber(route.base)) return "";
+  if (!isNumber(route.expected)) return t("Ping base {0} ms.", num(route.base));
+  if (isNumber(route.excess) && route.excess > 0)
+    return t(
+      "Ping base {0} ms; por la distancia se esperan {1} ms ({2} ms de más).",
+      num(route.base),
+      num(route.expected),
+      num(route.excess),
+    );
+  return t("Ping base {0} ms; por la distancia se esperan {1} ms.", num(route.base), num(route.expected));
 }

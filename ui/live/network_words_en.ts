@@ -63,6 +63,7 @@ export const networkEnglish: Record<string, string> = {
   "Ping base {0} ms; por la distancia se esperan {1} ms ({2} ms de más).":
     "Base ping {0} ms; the distance explains {1} ms ({2} ms more).",
   "Ping base {0} ms.": "Base ping {0} ms.",
+  "Ping base {0} ms; por la distancia se esperan {1} ms.": "Base ping {0} ms; the distance explains {1} ms.",
   "Un optimizador de rutas podría ayudar.": "A route optimizer could help.",
   "Un optimizador de rutas no lo arreglaría.": "A route optimizer would not fix it.",
   "Midiendo la ruta otra vez…": "Measuring the route again…",
