@@ -110,9 +110,8 @@ std::vector<std::string> micro_causes(const MicroSpikes& micro) {
 
 std::vector<std::string> micro_fixes(const MicroSpikes& micro) {
   std::vector<std::string> fixes{
-      "En «En vivo» usa «Buscar la causa de los picos»: en 1 minuto pausa por partes lo que mide VQ Control "
-      "y "
-      "te dice si alguna es la causa.",
+      "En «En vivo» usa «Buscar la causa de los picos»: en un minuto y medio pausa por partes lo que mide VQ "
+      "Control y te dice si alguna es la causa.",
       "Si no es VQ Control, cierra uno por uno los programas de monitoreo, RGB y periféricos que aparecen en "
       "«En vivo» y vuelve a grabar."};
   if (micro.side == "wait")

@@ -393,8 +393,9 @@ TEST(ShippedTable, ButtonsAreNamedAsTheEnglishPageLabelsThem) {
        "siguen "
        "aunque cierres la app: pulsa «Liberar ahora».",
        "press “Free it now”."},
-      {"En «En vivo» usa «Buscar la causa de los picos»: en 1 minuto pausa por partes lo que mide VQ Control "
-       "y te dice si alguna es la causa.",
+      {"En «En vivo» usa «Buscar la causa de los picos»: en un minuto y medio pausa por partes lo que mide "
+       "VQ "
+       "Control y te dice si alguna es la causa.",
        "«Find the cause of the spikes»"},
   };
   for (const auto& [spanish, button] : cases) {
