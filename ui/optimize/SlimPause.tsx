@@ -34,9 +34,15 @@ export function SlimPause({ status, onChanged }: { status: SlimStatus; onChanged
         checked={status.close_on !== false}
         onChange={(on) => void change({ close_on: on }, { close_on: on })}
       />
+      {/* The mode says what closing apps closes: with that switched off it does nothing. */}
       <Switch
         label={t("Modo agresivo")}
-        hint={t("Cierra todo lo que no sea crítico de Windows, el juego, la Suite VQ ni esté en tus Exclusiones.")}
+        hint={
+          status.close_on === false
+            ? t("Solo actúa con «Cerrar apps mientras juegas» activado.")
+            : t("Cierra todo lo que no sea crítico de Windows, el juego, la Suite VQ ni esté en tus Exclusiones.")
+        }
+        disabled={status.close_on === false}
         checked={status.pause_mode === "aggressive"}
         onChange={(on) =>
           void change({ mode: on ? "aggressive" : "standard" }, { pause_mode: on ? "aggressive" : "standard" })

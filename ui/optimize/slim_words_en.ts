@@ -64,6 +64,7 @@ export const slimEnglish: Record<string, string> = {
   "Cerrar apps mientras juegas": "Close apps while you play",
   "Se vuelven a abrir al cerrar el juego.": "They open again when the game closes.",
   "Modo agresivo": "Aggressive mode",
+  "Solo actúa con «Cerrar apps mientras juegas» activado.": "Works only with “Close apps while you play” on.",
   "Cierra todo lo que no sea crítico de Windows, el juego, la Suite VQ ni esté en tus Exclusiones.":
     "Closes everything that is not critical to Windows, the game, the VQ Suite or in your exclusions.",
   "Servicios que se pausan ({0})": "Services that are paused ({0})",
