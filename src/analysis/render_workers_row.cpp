@@ -14,6 +14,7 @@
 #include "base/json_lookup.h"
 #include "base/json_tree.h"
 #include "common/check_rows.h"
+#include "gamesettings/render_worker_check.h"
 
 namespace vq::analysis {
 namespace {
@@ -44,19 +45,6 @@ std::optional<double> current_value(const base::Json& row) {
   if (value->is_string()) return decimal_text(value->get_ref<const std::string&>());
   if (const std::optional<std::int64_t> whole = base::json_int(value)) return static_cast<double>(*whole);
   return std::nullopt;
-}
-
-// The check ends its verdict with what «Optimizar» writes, which it takes to be its own recommendation.
-constexpr std::string_view kCheckChangeNote = " Optimizar lo cambia a ";
-
-// The detail without that sentence: with a count the player chose, Optimizar writes that one instead.
-std::string without_check_change_note(std::string detail) {
-  const std::size_t at = detail.find(kCheckChangeNote);
-  if (at == std::string::npos) return detail;
-  std::size_t end = at + kCheckChangeNote.size();
-  while (end < detail.size() && detail[end] >= '0' && detail[end] <= '9') ++end;
-  if (end < detail.size() && detail[end] == '.') detail.erase(at, end + 1 - at);
-  return detail;
 }
 
 std::string with_change_to(std::string_view detail, std::int64_t target, bool chosen) {
@@ -104,7 +92,7 @@ void judge_render_workers_row(base::Json& checks, const base::Json& info, const 
   } else if (choice) {
     // A yellow or red row names the check's recommendation as what Optimizar writes, and a row whose
     // value is the choice would still say it is to be changed.
-    const std::string detail = without_check_change_note(base::json_get_text(*row, "detail"));
+    const std::string detail = gamesettings::without_change_sentence(base::json_get_text(*row, "detail"));
     (*row)["detail"] = reached ? detail : with_change_to(detail, *target, true);
   }
   if (reached && status != "red") (*row)["status"] = "green";

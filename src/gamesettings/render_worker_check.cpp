@@ -102,9 +102,12 @@ struct Judgement {
   std::string detail;
 };
 
+// How the detail of a count to be changed ends: this, the recommended count and a full stop.
+constexpr std::string_view kChangeLead = " Optimizar lo cambia a ";
+
 Judgement judge(std::optional<double> current, std::int64_t maximum, const WorkerFacts& facts,
                 const std::string& base, std::string_view excess_reason) {
-  const std::string change = fmt::format(" Optimizar lo cambia a {}.", facts.rec);
+  const std::string change = fmt::format("{}{}.", kChangeLead, facts.rec);
   if (!current) return {"gray", base};
   const double cur = *current;
   const std::string shown = base::format_fixed(cur, 0);
@@ -128,6 +131,15 @@ Judgement judge(std::optional<double> current, std::int64_t maximum, const Worke
 }
 
 }  // namespace
+
+std::string without_change_sentence(std::string detail) {
+  const std::size_t at = detail.find(kChangeLead);
+  if (at == std::string::npos) return detail;
+  std::size_t end = at + kChangeLead.size();
+  while (end < detail.size() && detail[end] >= '0' && detail[end] <= '9') ++end;
+  if (end < detail.size() && detail[end] == '.') detail.erase(at, end + 1 - at);
+  return detail;
+}
 
 std::optional<WorkerFacts> render_worker_facts(const Json& topology, std::int64_t maximum) {
   if (!topology.is_object()) return std::nullopt;

@@ -27,4 +27,8 @@ std::optional<WorkerFacts> render_worker_facts(const base::Json& topology, std::
 // topology gives facts, {ok_lo, ok_hi, why_short}. The context's `topo` is the topology.
 base::Json render_worker_check(const base::Json& entry, const base::Json& context);
 
+// A worker row's detail without its closing "Optimizar lo cambia a N.": with a count the player chose,
+// «Optimizar» writes that count instead of the recommendation.
+std::string without_change_sentence(std::string detail);
+
 }  // namespace vq::gamesettings

@@ -13,6 +13,7 @@
 #include "base/json_tree.h"
 #include "base/saturate.h"
 #include "checks/optimize_state.h"
+#include "gamesettings/render_worker_check.h"
 
 namespace vq::home {
 namespace {
@@ -119,6 +120,18 @@ std::optional<std::int64_t> rwc_recommendation(const base::Json& analysis, const
   return recommended(analysis);
 }
 
+namespace {
+
+// The check's detail ends with what «Optimizar» writes, taken to be the recommendation: with a count
+// the player chose it writes that one, which the card says in its own words.
+base::Json detail_of(const base::Json& worker, bool chosen) {
+  const base::Json detail = member_or_null(worker, "detail");
+  if (!chosen || !detail.is_string()) return detail;
+  return gamesettings::without_change_sentence(detail.get<std::string>());
+}
+
+}  // namespace
+
 base::Json rwc_detail_of(const base::Json& analysis, const base::Json& choices, bool game_running) {
   const base::Json* worker = worker_of(analysis);
   if (!worker) {
@@ -135,7 +148,7 @@ base::Json rwc_detail_of(const base::Json& analysis, const base::Json& choices, 
                     {"value", value},
                     {"rec", optional_number(recommended(analysis))},
                     {"rec_txt", member_or_null(*worker, "rec")},
-                    {"detail", member_or_null(*worker, "detail")},
+                    {"detail", detail_of(*worker, stored_choice(analysis, choices, range).has_value())},
                     {"status", member_or_null(*worker, "status")},
                     {"min", range.low},
                     {"max", range.high},

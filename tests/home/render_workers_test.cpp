@@ -48,6 +48,13 @@ TEST(RenderWorkers, CardOfTheFileAndTheChoice) {
   const Json out = rwc_detail_of(analysis, json(R"({"vq": 13})"), false);
   EXPECT_EQ(out["choice"], Json());
   EXPECT_EQ(out["target"], 8);
+  // The check's own "Optimizar lo cambia a 8." holds only without a choice: with one, the card does
+  // not say a count «Optimizar» will not write.
+  Json told = analysis;
+  told["worker"]["detail"] = "Con 6 sobran núcleos sin usar para el render. Optimizar lo cambia a 8.";
+  EXPECT_EQ(rwc_detail_of(told, Json::object(), false)["detail"], told["worker"]["detail"]);
+  EXPECT_EQ(rwc_detail_of(told, json(R"({"vq": 10})"), false)["detail"],
+            "Con 6 sobran núcleos sin usar para el render.");
   EXPECT_EQ(rwc_detail_of(json(R"({"path": "a/b.txt", "worker": {}})"), Json::object(), false),
             json(R"({"has": false, "file": "b.txt", "game": null})"));
 }
