@@ -114,8 +114,10 @@ home::PlanSources machine_plan_sources(const common::SharedBackend& backend) {
   sources.game_config_context = rwc.game_config_context;
   sources.game_plan_sources = [backend] { return machine_game_plan_sources(backend); };
   sources.is_game_running = rwc.is_game_running;
+  // A status another request is building is waited for, as this one would build it: without it the plan
+  // would list no Windows step and could call the PC optimised.
   sources.slim_status = [](bool game_running) {
-    return tweaks::slim_status(tweaks::slim_state(), false, game_running);
+    return tweaks::slim_status_waiting(tweaks::slim_state(), false, game_running);
   };
   sources.slim_recommended_ids = [](const base::Json& items, const base::Json& uses) {
     std::vector<std::string> ids;
@@ -172,9 +174,6 @@ void follow_upscaler_mode() {
 home::PlanChangeServices machine_change_services(const common::SharedBackend& backend) {
   home::PlanChangeServices services;
   services.plan = machine_plan_sources(backend);
-  services.plan.slim_status = [](bool game_running) {
-    return tweaks::slim_status_waiting(tweaks::slim_state(), false, game_running);
-  };
   services.cpu_name = [backend] {
     const base::Json facts = backend->live->analysis_info.snapshot();
     return std::string(base::json_text(base::json_member(facts, "cpu")).value_or(""));
