@@ -98,13 +98,16 @@ function PadLine({
 // declares, with what to do about a low one; and which controller the input-lag figure uses.
 export function MachinePad() {
   const [status, setStatus] = useState<PadStatus | null>(null);
+  const [readFailed, setReadFailed] = useState(false);
   const [testing, setTesting] = useState(false);
   const elapsed = useElapsed(testing);
   const mounted = useRef(true);
 
   const read = async (scan: boolean) => {
     const reply = await get<PadStatus>(`/api/pad${scan ? "?scan=1" : ""}`);
-    if (reply.kind === "ok" && mounted.current) setStatus(reply.data);
+    if (!mounted.current) return;
+    if (reply.kind === "ok") setStatus(reply.data);
+    setReadFailed(reply.kind !== "ok");
   };
   useEffect(() => {
     void read(true);
@@ -165,7 +168,12 @@ export function MachinePad() {
           detail={t("La prueba dura unos 6 segundos.")}
         />
       )}
-      {!status && <Progress label={t("Buscando controles…")} />}
+      {!status && !readFailed && <Progress label={t("Buscando controles…")} />}
+      {!status && readFailed && (
+        <p class="muted">
+          {t("No se pudieron leer los controles: pulsa «Buscar controles» para intentarlo de nuevo.")}
+        </p>
+      )}
       {status && rows.length === 0 && (
         <EmptyState icon="game" title={t("No se encontró ningún control")}>
           <p>{t("Conecta tu control por cable o por su receptor y pulsa «Buscar controles».")}</p>

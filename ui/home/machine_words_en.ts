@@ -67,6 +67,8 @@ export const machineEnglish: Record<string, string> = {
   "Mueve los dos sticks en círculos sin parar…": "Keep moving both sticks in circles…",
   "La prueba dura unos 6 segundos.": "The test takes about 6 seconds.",
   "Buscando controles…": "Looking for controllers…",
+  "No se pudieron leer los controles: pulsa «Buscar controles» para intentarlo de nuevo.":
+    "The controllers could not be read: press “Look for controllers” to try again.",
   "No se encontró ningún control": "No controller was found",
   "Conecta tu control por cable o por su receptor y pulsa «Buscar controles».":
     "Connect your controller by cable or through its receiver and press “Look for controllers”.",
