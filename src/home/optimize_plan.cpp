@@ -78,10 +78,19 @@ std::string group_name(const base::Json& item) {
   return "";
 }
 
-base::Json windows_steps(const PlanSources& sources) {
+// The recommended Windows ligero steps, and whether Windows could be read at all: a read that failed
+// lists no step, which is not the same as none being left.
+struct WindowsSteps {
   base::Json steps = base::Json::array();
-  if (!sources.slim_status) return steps;
+  bool unread = false;
+};
+
+WindowsSteps windows_steps(const PlanSources& sources) {
+  WindowsSteps found;
+  if (!sources.slim_status) return found;
   const base::Json status = sources.slim_status(sources.is_game_running && sources.is_game_running());
+  found.unread = !member_or_null(status, "error").is_null();
+  base::Json& steps = found.steps;
   const base::Json& items = base::json_get_array(status, "items");
   const base::Json& uses = base::json_get_object(status, "uses");
   const std::vector<std::string> ids =
@@ -97,7 +106,7 @@ base::Json windows_steps(const PlanSources& sources) {
                                {"kind", member_or_null(item, "kind")},
                                {"desc", member_or_null(item, "desc")}});
   }
-  return steps;
+  return found;
 }
 
 template <class Keep>
@@ -200,7 +209,7 @@ base::Json optimize_preview(common::Backend& backend, const PlanSources& sources
              text.find("Smooth Motion") == std::string::npos;
     });
   }
-  base::Json windows = windows_steps(sources);
+  WindowsSteps windows = windows_steps(sources);
   const base::Json catalogue = profiles_catalogue();
 
   base::Json plan = base::Json::object();
@@ -214,8 +223,10 @@ base::Json optimize_preview(common::Backend& backend, const PlanSources& sources
   plan["game_blocked"] = game.running && !game.changes.empty();
   plan["nv"] = nv;
   plan["manual"] = manual;
-  plan["nothing"] = steps.empty() && game.changes.empty() && nv.is_null() && windows.empty();
-  plan["windows"] = std::move(windows);
+  plan["nothing"] =
+      steps.empty() && game.changes.empty() && nv.is_null() && windows.steps.empty() && !windows.unread;
+  plan["windows"] = std::move(windows.steps);
+  plan["windows_unread"] = windows.unread;
   plan["ready_counts"] = ready_counts(rows);
   plan["rwc"] = sources.rwc_detail ? sources.rwc_detail() : base::Json::object();
   base::Json suggestions = base::Json::array();

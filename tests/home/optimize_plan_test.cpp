@@ -166,7 +166,16 @@ TEST_F(PlanTest, WindowsStepsReadyCountsAndNothing) {
   Json plan = optimize_preview(*fx.backend, sources(), false);
   EXPECT_EQ(plan["ready_counts"], json(R"({"game": 2, "drv": 1, "win": 1, "net": 1})"));
   EXPECT_EQ(plan["nothing"], true);
+  EXPECT_EQ(plan["windows_unread"], false);
   EXPECT_EQ(plan["nv"], Json());
+
+  // Windows could not be read: its steps are unknown, so the PC is not called optimised.
+  PlanSources unread = sources();
+  unread.slim_status = [](bool) { return json(R"({"error": "no se pudo leer el estado de Windows"})"); };
+  const Json unknown = optimize_preview(*fx.backend, unread, false);
+  EXPECT_EQ(unknown["nothing"], false);
+  EXPECT_EQ(unknown["windows_unread"], true);
+  EXPECT_EQ(unknown["windows"], Json::array());
 
   slim_ids = {"s1", "s2"};
   plan = optimize_preview(*fx.backend, sources(), false);

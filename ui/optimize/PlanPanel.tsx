@@ -16,6 +16,7 @@ import {
   chosenCount,
   driverResetId,
   gameFiles,
+  onlyWindowsUnknown,
   type Plan,
   settledRun,
   shownValue,
@@ -238,10 +239,20 @@ export function PlanPanel() {
         <p class="headline-text">
           {plan.nothing
             ? t("No queda nada automático por cambiar: esta PC ya está optimizada.")
-            : chosen === 1
-              ? t("Esta optimización haría 1 cambio. Revísalo: desmárcalo si no lo quieres.")
-              : t("Esta optimización haría {0} cambios. Revisa cada uno: desmarca lo que no quieras.", chosen)}
+            : onlyWindowsUnknown(plan)
+              ? t("No queda nada automático por cambiar en el juego ni en el driver.")
+              : chosen === 1
+                ? t("Esta optimización haría 1 cambio. Revísalo: desmárcalo si no lo quieres.")
+                : t("Esta optimización haría {0} cambios. Revisa cada uno: desmarca lo que no quieras.", chosen)}
         </p>
+        {plan.windows_unread === true && (
+          <p class="notice">
+            <LevelBadge level="warn" />{" "}
+            {t(
+              "No se pudo leer el estado de Windows, así que este plan no incluye los pasos de Windows ligero. Vuelve a abrir Optimizar PC en un rato para leerlo de nuevo.",
+            )}
+          </p>
+        )}
         {plan.profile_info && <p class="muted">{plan.profile_info.desc}</p>}
         <p class="muted plan-ready">
           {t(

@@ -8,6 +8,7 @@ import {
   byHandLines,
   gameFiles,
   markShown,
+  onlyWindowsUnknown,
   type Plan,
   renderThreadChoices,
   renderThreadsLine,
@@ -149,4 +150,11 @@ test("a change's result is shown once: when it ends, or on return when it ended 
   markShown("reapply", { running: false, run: 2, result: ended, since: 100 });
   assert.equal(unseenResult("reapply", { running: false, run: 2, result: ended, since: 100 }), null);
   assert.deepEqual(unseenResult("reapply", { running: false, run: 1, result: ended, since: 200 }), ended);
+});
+
+test("a plan that could not read Windows never calls the PC optimised", () => {
+  const empty = { steps: [], game_changes: [], nv: null, windows: [] };
+  assert.equal(onlyWindowsUnknown({ ...empty, windows_unread: true }), true);
+  assert.equal(onlyWindowsUnknown({ ...empty, windows_unread: false }), false);
+  assert.equal(onlyWindowsUnknown({ ...empty, windows_unread: true, steps: [{} as never] }), false);
 });

@@ -70,6 +70,8 @@ export interface Plan {
   manual: string[];
   nothing: boolean;
   windows: WindowsStep[];
+  // Windows ligero could not be read: its steps are unknown, not none.
+  windows_unread?: boolean;
   ready_counts: { game: number; drv: number; win: number; net: number };
   rwc: RenderThreads;
   hw_suggestions: CheckData[];
@@ -144,6 +146,18 @@ export function applyBody(plan: Plan, unticked: Unticked, keepFg: boolean) {
     game_uids: plan.game_changes.map((change) => change.uid).filter((uid) => !unticked.game.has(uid)),
     slim_ids: plan.windows.map((step) => step.id).filter((id) => !unticked.windows.has(id)),
   };
+}
+
+// Whether the plan would change nothing it knows of while Windows could not be read: it cannot call
+// the PC optimised, only its game and driver.
+export function onlyWindowsUnknown(plan: Pick<Plan, "steps" | "game_changes" | "nv" | "windows" | "windows_unread">) {
+  return (
+    plan.windows_unread === true &&
+    plan.steps.length === 0 &&
+    plan.game_changes.length === 0 &&
+    plan.nv === null &&
+    plan.windows.length === 0
+  );
 }
 
 export function chosenCount(body: ReturnType<typeof applyBody>): number {

@@ -11,6 +11,10 @@ export const planWords: Record<string, string> = {
   "1 cambio del plan de optimizaci\u00f3n": "1 change of the optimization plan",
   "No queda nada automático por cambiar: esta PC ya está optimizada.":
     "Nothing automatic is left to change: this PC is already optimized.",
+  "No queda nada automático por cambiar en el juego ni en el driver.":
+    "Nothing automatic is left to change in the game or the driver.",
+  "No se pudo leer el estado de Windows, así que este plan no incluye los pasos de Windows ligero. Vuelve a abrir Optimizar PC en un rato para leerlo de nuevo.":
+    "Windows could not be read, so this plan leaves out the Lightweight Windows steps. Open Optimize PC again in a while to read it again.",
   "Esta optimización haría {0} cambios. Revisa cada uno: desmarca lo que no quieras.":
     "This optimization would make {0} changes. Review each one: untick what you don't want.",
   "Esta optimizaci\u00f3n har\u00eda 1 cambio. Rev\u00edsalo: desm\u00e1rcalo si no lo quieres.":
