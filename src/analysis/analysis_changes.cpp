@@ -24,7 +24,7 @@ struct StatusLabel {
 
 constexpr std::array kStatusLabels{
     StatusLabel{"green", "Bien"},       StatusLabel{"yellow", "Revisar"}, StatusLabel{"red", "Problema"},
-    StatusLabel{"gray", "Informativo"}, StatusLabel{"manual", "A mano"},
+    StatusLabel{"gray", "Informativo"}, StatusLabel{"manual", "A mano"},  StatusLabel{"ignored", "Ignorado"},
 };
 
 // A disk-space figure moves with every download; only its status is worth telling.

@@ -372,6 +372,8 @@ TEST(ShippedTable, ComposedTextsReadWhole) {
        "X3D).",
        "The processor is quite limiting for what your GPU can do at 1440p. To get the most out of it, the "
        "upgrade with the most impact would be a CPU with more performance per core (ideally a Ryzen X3D)."},
+      {"4 (Revisar)", "4 (Review)"},
+      {"6 (Ignorado)", "6 (Ignored)"},
       {"El retraso aparece al pasar de una red intermedia a otro (saltos 7→8, +15 ms).",
        "The delay appears when going from an intermediate network to another one (hops 7→8, +15 ms)."},
       {"Estabilidad (1% low ÷ promedio) 61 % contra 58 %: más pareja. Esto depende poco del mapa.",

@@ -101,7 +101,11 @@ function claimSlot(slot, name) {
     }
     const [pid, holder] = readFileSync(file, "utf8").split(" ");
     if (Number(pid) === process.pid && holder === name) return file;
-    if (processAlive(Number(pid))) throw new Error(`slot ${slot} of ${name} is in use by ${holder} (process ${pid})`);
+    // A claim left empty by a run killed while making it names no process (and pid 0 would be this
+    // process's own group): it is taken over.
+    const owner = Number(pid);
+    if (Number.isInteger(owner) && owner > 0 && processAlive(owner))
+      throw new Error(`slot ${slot} of ${name} is in use by ${holder} (process ${pid})`);
     rmSync(file, { force: true });
   }
   throw new Error(`slot ${slot} of ${name} could not be claimed`);
