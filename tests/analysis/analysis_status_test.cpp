@@ -261,7 +261,8 @@ TEST(AnalysisChanges, OnlyRealChangesAreListed) {
       Json{{"what", "Nombre"}, {"old", "—"}, {"new", "Sí (A mano)"}, {"status", "manual"}},
   });
   EXPECT_EQ(changes, expected) << base::json_compact(changes);
-  EXPECT_EQ(status_label("ignored"), "ignored");
+  EXPECT_EQ(status_label("ignored"), "Ignorado");
+  EXPECT_EQ(status_label("otro"), "otro");
   EXPECT_EQ(status_label(nullptr), "desconocido");
 }
 
