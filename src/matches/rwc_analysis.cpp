@@ -116,6 +116,8 @@ base::Json manual_entry(MatchStore& store, const ManualGame& game) {
   entry["id"] = game.id;
   entry["name"] = game.name;
   entry["has"] = has;
+  // A file that was found but does not set the render threads is not one the game has yet to make.
+  entry["found"] = base::json_truthy(member_or_null(context, "path"));
   entry["file"] =
       has ? base::Json(last_component(member_or_null(context, "path")).value_or("")) : base::Json();
   entry["value"] = member_or_null(worker, "value");

@@ -86,6 +86,20 @@ OverlayRow row_for(const OverlayItem& item, const base::Json& snapshot, std::opt
   return row;
 }
 
+// Under the diagnosis's one line, what gets in the way, each in its own level: a line that says the
+// card is the limit would read green beside a full VRAM or an app eating the processor.
+void add_diagnosis_items(std::vector<OverlayRow>& rows, const base::Json& snapshot) {
+  const base::Json* items =
+      base::json_array(base::json_member(base::json_member(&snapshot, "interf"), "items"));
+  if (!items) return;
+  for (const base::Json& entry : *items) {
+    const auto text = base::json_text(base::json_member(&entry, "short"));
+    if (!text || text->empty()) continue;
+    const auto level = base::json_text(base::json_member(&entry, "level"));
+    rows.push_back(OverlayRow{"diag", "", std::string(*text), "", std::string(level.value_or("yellow"))});
+  }
+}
+
 }  // namespace
 
 const std::vector<OverlayItem>& item_catalogue() {
@@ -138,7 +152,10 @@ std::vector<OverlayRow> overlay_model(const base::Json& snapshot, const base::Js
   for (const base::Json& entry : items) {
     const std::optional<std::string_view> id = base::json_text(&entry);
     if (!id) continue;
-    if (const OverlayItem* item = find_item(*id)) rows.push_back(row_for(*item, snapshot, max_hz));
+    const OverlayItem* item = find_item(*id);
+    if (!item) continue;
+    rows.push_back(row_for(*item, snapshot, max_hz));
+    if (item->id == "diag") add_diagnosis_items(rows, snapshot);
   }
   return rows;
 }

@@ -44,7 +44,8 @@ struct OverlayRow {
 };
 
 // The rows of the configured items, in their order. `max_hz` is the refresh rate of the game's
-// monitor: frame rates at its cap count as green.
+// monitor: frame rates at its cap count as green. The diagnosis's line is followed by a line for each
+// thing it found in the way, with the same id and no label.
 std::vector<OverlayRow> overlay_model(const base::Json& snapshot, const base::Json& items,
                                       std::optional<double> max_hz);
 

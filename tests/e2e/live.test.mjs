@@ -136,11 +136,27 @@ test("a PresentMon that is killed is started again and the frames come back", as
   assert.equal(before.length, 1);
 });
 
-test("the game's end is followed and its PresentMon ends with it", async () => {
+test("the game's end is followed, its PresentMon ends with it, and a spike test under way says it was cut short", async () => {
+  await waitFor(async () => (await metrics()).fps?.active, "frames");
+  const token = await pc.token(serving.port);
+  const started = await pc.fetch(serving.port, "/api/spiketest", {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Token": token },
+    body: JSON.stringify({ action: "start" }),
+  });
+  assert.equal((await started.json()).ok, true);
+  await waitFor(async () => (await metrics()).spiketest?.running, "the spike test under way");
   game.child.kill("SIGKILL");
   pc.killWindowsProgram("cod25-cod.exe");
   await waitFor(async () => (await metrics()).game?.running === false, "game end");
   await waitFor(async () => pc.programsMatching(/PresentMon\.exe/i).length === 0, "PresentMon's end");
+  // The page keeps the test's panel for this result after the game is gone.
+  const { spiketest } = await waitFor(async () => {
+    const snapshot = await metrics();
+    return snapshot.spiketest?.result ? snapshot : null;
+  }, "the spike test's result");
+  assert.equal(spiketest.running, false);
+  assert.equal(spiketest.result.title, "Prueba interrumpida");
 });
 
 // What the live page and Optimizar send from their panels that no other test sends; the run holds their

@@ -322,6 +322,34 @@ test("the kept matches are listed, compared, marked with their map, filtered and
   assert.equal(await threads.getByRole("button", { name: /^Elegir el valor/ }).count(), 0);
   await shoot("matches-threads", threads);
 
+  // A game whose file was read but does not set the render threads is told so, not asked to make its
+  // file; a match without ping readings shows the dash alone, and no jitter beside it.
+  await page.route("**/api/matches*", async (route) => {
+    if (route.request().method() !== "GET") return route.continue();
+    const response = await route.fetch();
+    const view = await response.json();
+    view.rwc.manual.games = view.rwc.manual.games.map((game) =>
+      game.id === "bo7" ? { ...game, has: false, found: true, file: null } : game,
+    );
+    const quiet = (match) => ({ ...match, ping: null, jitter: null });
+    view.list = view.list.map((match) => (match.id === view.sel?.id ? quiet(match) : match));
+    if (view.sel) view.sel = quiet(view.sel);
+    await route.fulfill({ response, json: view });
+  });
+  await reopen();
+  const withoutSetting = threads.locator(".check", { hasText: "Sin el ajuste" });
+  await withoutSetting
+    .getByText("El archivo de Black Ops 7 no fija los hilos de render: el juego decide cuántos usa.")
+    .waitFor();
+  assert.equal(await threads.getByText(/^Abre Black Ops 7 una vez/).count(), 0);
+  const pingTile = chosen.locator(".tile", { has: page.getByText("Ping", { exact: true }) });
+  assert.deepEqual((await pingTile.innerText()).split("\n").map((line) => line.trim()).filter(Boolean), ["Ping", "—"]);
+  const pickedCells = await page.locator("tr.match-picked td").allInnerTexts();
+  assert.deepEqual(pickedCells.filter((cell) => /\bms\b/.test(cell)), [], pickedCells.join(" | "));
+  await shoot("matches-threads-unset", threads);
+  await page.unroute("**/api/matches*");
+  await reopen();
+
   await page.getByRole("button", { name: "Comparar la partida del 2026-12-23 17:20" }).click();
   await chosen.getByText("Comparada con la partida que elegiste.").waitFor();
   await chosen.getByText(/^(Mejor que|Peor que|Parecida a) la partida del 2026-12-23 17:20$/).waitFor();

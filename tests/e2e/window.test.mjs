@@ -200,6 +200,24 @@ test("the game is watched live: figures, limiter, sensors and stutter causes", a
   await shootBothSizes(page, "window-live-no-counter", { focus: told });
   await page.unrouteAll({ behavior: "wait" });
   await page.getByText("Qué limita los FPS").waitFor();
+
+  // The game closed during a spike test: the page without the game keeps the test's result.
+  await page.route("**/api/metrics*", async (route) => {
+    const response = await route.fetch();
+    const snapshot = await response.json();
+    if (snapshot.game) snapshot.game = { ...snapshot.game, running: false };
+    snapshot.spiketest = {
+      running: false,
+      result: { ok: false, culprit: null, title: "Prueba interrumpida", text: "Se cerró el juego antes de terminar." },
+    };
+    await route.fulfill({ response, json: snapshot });
+  });
+  await page.getByText("Abre el juego para verlo en vivo").waitFor();
+  const spikeTest = page.locator(".panel", { has: page.getByRole("heading", { name: "Prueba de micro-picos" }) });
+  await spikeTest.getByText("Se cerró el juego antes de terminar.").waitFor();
+  await shootBothSizes(page, "window-live-spike-interrupted", { focus: spikeTest });
+  await page.unrouteAll({ behavior: "wait" });
+  await page.getByText("Qué limita los FPS").waitFor();
 });
 
 // The game's traffic as the watcher counts it. Wine has no socket that sees the game's packets, so

@@ -53,6 +53,7 @@ TEST_F(RwcAnalysis, WithNothingKnownTheDefaultsShow) {
   EXPECT_EQ(v["manual"]["games"][1], (Json{{"id", "mw4"},
                                            {"name", "Modern Warfare 4"},
                                            {"has", false},
+                                           {"found", false},
                                            {"file", nullptr},
                                            {"value", nullptr},
                                            {"status", nullptr},
@@ -79,7 +80,20 @@ TEST_F(RwcAnalysis, TheSettingsFileItsRangeAndTheRunningGame) {
   EXPECT_EQ(bo7["rec_n"], 6);
   EXPECT_EQ(bo7["min"], 2);
   EXPECT_EQ(bo7["max"], 11);
+  EXPECT_EQ(bo7["found"], true);
   EXPECT_EQ(v["manual"]["games"][1]["has"], false);  // that file belongs to the other game
+}
+
+TEST_F(RwcAnalysis, AFileWithoutTheSettingIsFoundButHasNone) {
+  host_->info = Json{{"gc_ctx", {{"x", 1}}}};
+  host_->analysis = Json{{"path", "C:\\Docs\\s.cod25.txt0"}, {"worker", nullptr}};
+  const Json v = view();
+  EXPECT_EQ(v["has_file"], false);
+  EXPECT_EQ(v["file"], "s.cod25.txt0");
+  const Json& bo7 = v["manual"]["games"][0];
+  EXPECT_EQ(bo7["has"], false);
+  EXPECT_EQ(bo7["found"], true);
+  EXPECT_TRUE(bo7["file"].is_null());
 }
 
 TEST_F(RwcAnalysis, RecentMatchesHeldBackByTheCard) {

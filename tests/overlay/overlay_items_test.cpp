@@ -124,6 +124,28 @@ TEST(OverlayModel, AFrameRateAtTheMonitorsCapIsGreen) {
   EXPECT_EQ(overlay_model(json(R"({"fps": {"now": 45}})"), json(R"(["fps"])"), 144.0)[0].level, "yellow");
 }
 
+// A green summary does not speak for the apps and the VRAM that get in the way: each follows it in
+// its own level, and the rows stay the diagnosis's when the stream picks it by id.
+TEST(OverlayModel, TheDiagnosisShowsWhatGetsInTheWayUnderItsSummary) {
+  const base::Json snapshot = json(R"({"interf": {
+    "summary": {"level": "green", "text": "Cuello de botella: la tarjeta gráfica"},
+    "items": [{"level": "red", "app": "VRAM", "short": "VRAM llena"},
+              {"level": "yellow", "app": "Discord", "short": "Discord · 14% CPU"},
+              {"level": "red", "app": "Nada"}]}})");
+  const auto rows = overlay_model(snapshot, json(R"(["diag", "fps"])"), std::nullopt);
+  const std::vector<OverlayRow> expected{
+      {"diag", "Diagnóstico", "Cuello de botella: la tarjeta gráfica", "", "green"},
+      {"diag", "", "VRAM llena", "", "red"},
+      {"diag", "", "Discord · 14% CPU", "", "yellow"},
+      {"fps", "FPS", "—", "", "gray"},
+  };
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(select_rows(rows_json(rows), "diag").size(), 3u);
+  // A diagnosis without findings, or none at all, keeps its one line.
+  EXPECT_EQ(overlay_model(json(R"({"interf": {"items": []}})"), json(R"(["diag"])"), std::nullopt).size(),
+            1u);
+}
+
 TEST(OverlayModel, StreamingRowsAreChosenByIds) {
   const base::Json ov = rows_json(overlay_model(kSnapshot, json(R"(["fps", "ping", "ft"])"), std::nullopt));
   EXPECT_EQ(select_rows(ov, "").size(), 3u);

@@ -1,6 +1,6 @@
 import { CheckRow } from "../shared/CheckRow";
 import { FindingCard } from "../shared/FindingCard";
-import { duration, num } from "../shared/format";
+import { duration, isNumber, num } from "../shared/format";
 import { lightLevel } from "../shared/level";
 import { StatTile } from "../shared/StatTile";
 import { t } from "../shared/words";
@@ -94,7 +94,12 @@ export function MatchDetail({ view, match, onMap, onClearVersus }: Props) {
           unit={t("/min")}
           hint={t("{0} en toda la partida", num(match.hitch))}
         />
-        <StatTile label={t("Ping")} value={num(match.ping)} unit="ms" hint={t("jitter {0} ms", num(match.jitter, 1))} />
+        <StatTile
+          label={t("Ping")}
+          value={num(match.ping)}
+          unit="ms"
+          hint={isNumber(match.jitter) ? t("jitter {0} ms", num(match.jitter, 1)) : undefined}
+        />
         <StatTile label={t("Pérdida")} value={num(match.loss, 2)} unit="%" />
         <StatTile label={t("Procesador")} value={num(match.cpu_avg)} unit="%" />
         <StatTile label={t("Tarjeta gráfica")} value={num(match.gpu_avg)} unit="%" />

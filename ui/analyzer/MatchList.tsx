@@ -1,6 +1,6 @@
 import { useState } from "preact/hooks";
 import { ConfirmDialog } from "../shared/ConfirmDialog";
-import { duration, isNumber, num } from "../shared/format";
+import { duration, isNumber, num, withUnit } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import { t } from "../shared/words";
 import { mapName } from "./match_reading";
@@ -74,7 +74,7 @@ export function MatchList({ view, selected, versus, onPick, onCompare, onDelete 
                   <td class="num">{num(match.fps_avg)}</td>
                   <td class="num">{num(match.low1)}</td>
                   <td class="num">{num(match.hitch_min, 2)}</td>
-                  <td class="num">{num(match.ping)} ms</td>
+                  <td class="num">{withUnit(match.ping, "ms")}</td>
                   <td>{typeof match.cfg_num === "number" ? t("N.º {0}", match.cfg_num) : "—"}</td>
                   <td class="num">
                     <span class="row actions">

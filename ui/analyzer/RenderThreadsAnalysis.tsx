@@ -3,34 +3,15 @@ import { CheckRow } from "../shared/CheckRow";
 import { FindingCard } from "../shared/FindingCard";
 import { levelOf } from "../shared/level";
 import { t } from "../shared/words";
-import { processorLayout, rwcHeadline } from "./match_reading";
+import { missingSettingText, processorLayout, rwcHeadline } from "./match_reading";
 import type { RwcAnalysis, RwcManualGame } from "./match_types";
 
 function ManualGame({ game, chosen, analyzed }: { game: RwcManualGame; chosen: boolean; analyzed: boolean }) {
   const name = chosen ? t("{0} (elegido en Optimizar)", game.name) : game.name;
-  // A file that was found but does not set the render threads: the game decides how many it uses.
-  if (!game.has && game.file)
-    return (
-      <CheckRow
-        level="off"
-        badge={t("Sin el ajuste")}
-        name={name}
-        detail={t("El archivo de {0} no fija los hilos de render: el juego decide cuántos usa.", game.name)}
-      />
-    );
-  if (!game.has)
-    return (
-      <CheckRow
-        level="off"
-        badge={t("Sin archivo")}
-        name={name}
-        detail={
-          analyzed
-            ? t("Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos.", game.name)
-            : t("Su archivo se lee con el análisis de tu PC en Optimizar.")
-        }
-      />
-    );
+  if (!game.has) {
+    const missing = missingSettingText(game, analyzed);
+    return <CheckRow level="off" badge={missing.badge} name={name} detail={missing.detail} />;
+  }
   const advice = [
     game.rec ? t("Recomendado: {0}", game.rec) : "",
     t("el archivo admite de {0} a {1}", game.min, game.max),

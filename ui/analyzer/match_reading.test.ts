@@ -12,6 +12,7 @@ import {
   mapMix,
   mapName,
   metricText,
+  missingSettingText,
   noPartnerText,
   processorLayout,
   renderThreads,
@@ -19,7 +20,7 @@ import {
   valueText,
   verdictLevel,
 } from "./match_reading";
-import type { ConfigComparison, MatchesView } from "./match_types";
+import type { ConfigComparison, MatchesView, RwcManualGame } from "./match_types";
 
 const view: MatchesView = {
   maps: { bo7: [{ id: "avalon", name: "Avalon" }], mw4: [{ id: "hajin", name: "Hajin" }] },
@@ -147,6 +148,33 @@ test("the render-thread analyzer answers with the file's value, or says how to g
   assert.equal(processorLayout(rwc.cpu), "8 núcleos físicos · 16 hilos");
   assert.match(processorLayout(null), /^Pulsa «Revisar mi PC» en Optimizar/);
   assert.match(processorLayout(""), /^Windows no dio los núcleos/);
+});
+
+test("a game without render threads is told apart by whether its file was found", () => {
+  const game: RwcManualGame = {
+    id: "bo7",
+    name: "Black Ops 7",
+    has: false,
+    found: true,
+    file: null,
+    value: null,
+    status: null,
+    rec: null,
+    rec_n: null,
+    detail: null,
+    min: 0,
+    max: 16,
+  };
+  const cases: [boolean, boolean, string, RegExp][] = [
+    [true, true, "Sin el ajuste", /^El archivo de Black Ops 7 no fija los hilos/],
+    [false, true, "Sin archivo", /^Abre Black Ops 7 una vez/],
+    [false, false, "Sin archivo", /^Su archivo se lee con el análisis/],
+  ];
+  for (const [found, analyzed, badge, detail] of cases) {
+    const text = missingSettingText({ ...game, found }, analyzed);
+    assert.equal(text.badge, badge);
+    assert.match(text.detail, detail);
+  }
 });
 
 test("the matches not kept are told by what each lacked, in the singular for one, in either language", () => {

@@ -12,6 +12,7 @@ import type {
   MatchRecord,
   MatchVerdict,
   RwcAnalysis,
+  RwcManualGame,
 } from "./match_types";
 
 export function mapName(view: MatchesView, map: unknown): string {
@@ -114,6 +115,22 @@ export function processorLayout(cpu: string | null | undefined): string {
   if (cpu) return cpu;
   if (cpu === "") return t("Windows no dio los núcleos de tu procesador.");
   return t("Pulsa «Revisar mi PC» en Optimizar para conocer sus núcleos.");
+}
+
+// Why a game's render threads are not shown: its file was found without the setting, the game has
+// yet to make its file, or its file is read only by the analysis of the PC.
+export function missingSettingText(game: RwcManualGame, analyzed: boolean): { badge: string; detail: string } {
+  if (game.found)
+    return {
+      badge: t("Sin el ajuste"),
+      detail: t("El archivo de {0} no fija los hilos de render: el juego decide cuántos usa.", game.name),
+    };
+  return {
+    badge: t("Sin archivo"),
+    detail: analyzed
+      ? t("Abre {0} una vez: el juego crea su archivo de configuración y aquí verás sus hilos.", game.name)
+      : t("Su archivo se lee con el análisis de tu PC en Optimizar."),
+  };
 }
 
 // The analyzer's answer in one sentence: the render threads the game's file sets, or why none is known.

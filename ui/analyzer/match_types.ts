@@ -103,6 +103,8 @@ export interface RwcManualGame {
   name: string;
   // The settings file is known and holds the setting.
   has: boolean;
+  // The settings file is known, whether or not it holds the setting.
+  found: boolean;
   file: string | null;
   value: string | null;
   // The level of the value in the file: "green", "yellow", "red" or "gray".

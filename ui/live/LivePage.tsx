@@ -20,6 +20,7 @@ import { Processes } from "./Processes";
 import { RecordPanel } from "./RecordPanel";
 import { SpikeTest } from "./SpikeTest";
 import { StreamingAdvice } from "./StreamingAdvice";
+import { spikeTestShown } from "./spike_view";
 
 // En vivo: how the game runs now. The answer first (what limits it, whether something gets in the
 // way), then the figures and the graph, then the detail.
@@ -43,6 +44,7 @@ export function LivePage() {
   const measuring = (running || app) && s.fps?.active === true;
   // No PresentMon, or a game with no frame counter: the frames that would tell more never come.
   const framesCome = s.fps?.presentmon !== false && !(running && s.game?.no_fps === true);
+  const spikeShown = spikeTestShown(running, s.spiketest);
   const path = s.measure ? (
     <MeasuredPath measure={s.measure} present={s.fps?.present_mode} framesCome={framesCome} />
   ) : null;
@@ -93,7 +95,7 @@ export function LivePage() {
       {running && path}
       <div class="grid cols-2">
         <RecordPanel s={latest} />
-        {running ? <SpikeTest s={s} /> : <LivePreferences prefs={latest.prefs ?? {}} />}
+        {spikeShown ? <SpikeTest s={s} /> : <LivePreferences prefs={latest.prefs ?? {}} />}
       </div>
       {running && complete && <HardwarePanel s={s} />}
       {running && complete && (
@@ -107,7 +109,7 @@ export function LivePage() {
       <LiveNetwork s={s} running={running} />
       <div class="grid cols-2">
         <StreamingAdvice s={s} />
-        {running && <LivePreferences prefs={latest.prefs ?? {}} />}
+        {spikeShown && <LivePreferences prefs={latest.prefs ?? {}} />}
       </div>
       <OverlaySettings s={s} />
     </div>

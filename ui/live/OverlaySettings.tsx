@@ -223,8 +223,9 @@ function OverlayPreview({ rows }: { rows: NonNullable<Snapshot["ov"]> }) {
   if (rows.length === 0) return <p class="muted">{t("Con el juego abierto aquí se ve lo que muestra el overlay.")}</p>;
   return (
     <section class="overlay-preview" aria-label={t("Vista previa del overlay")}>
+      {/* The diagnosis's findings follow its line under the same id. */}
       {rows.map((row) => (
-        <div key={row.id} class={`overlay-preview-row lv-${levelOf(row.level)}`}>
+        <div key={`${row.id}:${row.value}`} class={`overlay-preview-row lv-${levelOf(row.level)}`}>
           <span class="muted">{t(row.label ?? "")}</span>
           <span class="figures">
             {row.value}

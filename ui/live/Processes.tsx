@@ -1,4 +1,4 @@
-import { num } from "../shared/format";
+import { withUnit } from "../shared/format";
 import { Panel } from "../shared/Panel";
 import type { Snapshot } from "../shared/snapshot";
 import { t } from "../shared/words";
@@ -31,8 +31,8 @@ export function Processes({ s }: { s: Snapshot }) {
             {top.map((row) => (
               <tr key={row.pid}>
                 <td>{row.name}</td>
-                <td class="num">{num(row.cpu, 1)} %</td>
-                <td class="num">{num(row.ram_mb)} MB</td>
+                <td class="num">{withUnit(row.cpu, "%", 1)}</td>
+                <td class="num">{withUnit(row.ram_mb, "MB")}</td>
               </tr>
             ))}
           </tbody>
@@ -59,8 +59,8 @@ export function Processes({ s }: { s: Snapshot }) {
                   {row.name}
                   {row.engine && <span class="muted"> · {row.engine}</span>}
                 </td>
-                <td class="num">{num(row.gpu, 1)} %</td>
-                <td class="num">{num(row.vram_mb)} MB</td>
+                <td class="num">{withUnit(row.gpu, "%", 1)}</td>
+                <td class="num">{withUnit(row.vram_mb, "MB")}</td>
               </tr>
             ))}
           </tbody>

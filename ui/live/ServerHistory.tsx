@@ -1,4 +1,4 @@
-import { num } from "../shared/format";
+import { num, withUnit } from "../shared/format";
 import { t } from "../shared/words";
 import { orgName } from "./net_judging";
 import type { ServerVisit } from "./net_types";
@@ -37,7 +37,8 @@ export function ServerHistory({ visits }: { visits: readonly ServerVisit[] }) {
               <td>{visit.when}</td>
               <td>{visitPlace(visit) || <span class="muted">{t("Lugar desconocido")}</span>}</td>
               <td class="num">
-                {num(visit.ping)} ms{visit.mode === "hop" && <span class="muted"> *</span>}
+                {withUnit(visit.ping, "ms")}
+                {visit.mode === "hop" && <span class="muted"> *</span>}
               </td>
               <td class="num">{num(visit.minutes, 1)}</td>
               <td class="muted">

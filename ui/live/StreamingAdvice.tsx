@@ -1,7 +1,7 @@
 import { useState } from "preact/hooks";
 import { post } from "../shared/api";
 import { CheckRow } from "../shared/CheckRow";
-import { num } from "../shared/format";
+import { num, withUnit } from "../shared/format";
 import { Icon } from "../shared/Icon";
 import { LevelBadge } from "../shared/LevelBadge";
 import { Progress } from "../shared/Progress";
@@ -42,7 +42,8 @@ export function StreamingAdvice({ s }: { s: Snapshot }) {
     if (upload.trim()) body.upload_mbps = upload.trim().replace(",", ".");
     const reply = await post<StreamAdvice>("/api/stream/suggest", body);
     setBusy(false);
-    if (reply.kind === "ok") setAdvice(reply.data);
+    // The toast tells what failed; advice fitted to an earlier request is not left as if it were the answer.
+    setAdvice(reply.kind === "ok" ? reply.data : null);
   };
   return (
     <section class="panel">
@@ -114,7 +115,7 @@ export function StreamingAdvice({ s }: { s: Snapshot }) {
                     </div>
                   </td>
                   <td>{p.res}</td>
-                  <td class="num">{num(p.bitrate)} kbps</td>
+                  <td class="num">{withUnit(p.bitrate, "kbps")}</td>
                 </tr>
               ))}
             </tbody>

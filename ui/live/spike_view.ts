@@ -4,6 +4,12 @@ import { duration, isNumber } from "../shared/format";
 import type { SpikeTestStatus } from "../shared/snapshot";
 import { t } from "../shared/words";
 
+// The test's panel stays while the game runs, and also after the game closes while the test still
+// runs or has a result to show: a test cut short by the game closing tells so.
+export function spikeTestShown(gameRunning: boolean, test: SpikeTestStatus | undefined): boolean {
+  return gameRunning || test?.running === true || Boolean(test?.result);
+}
+
 export function spikeProgress(test: SpikeTestStatus): { value: number | undefined; detail: string } {
   const steps = isNumber(test.steps) ? test.steps : 0;
   const step = isNumber(test.step) ? test.step : 0;
