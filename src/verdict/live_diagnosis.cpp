@@ -148,8 +148,6 @@ Json app_item(const AppUsage& app, const std::vector<UsageFinding>& findings) {
   const bool any_red =
       std::any_of(findings.begin(), findings.end(), [](const auto& f) { return f.level == "red"; });
   const bool stream_gpu = app.kind == "stream" && findings.front().short_text.ends_with("GPU");
-  std::string reasons = findings.front().text;
-  if (findings.size() > 1) reasons += " y " + findings[1].text;
   const std::string label = wording.label.empty() ? "" : fmt::format(" ({})", wording.label);
   // The program's own window is a browser too, but its processes are told apart as VQ Control's and
   // never counted here, so the advice is the kind's alone.
@@ -158,7 +156,10 @@ Json app_item(const AppUsage& app, const std::vector<UsageFinding>& findings) {
               {"app", app.name},
               {"score", findings.front().score},
               {"short", fmt::format("{} · {}", app.name, findings.front().short_text)},
-              {"text", fmt::format("{}{} {} mientras juegas.", app.name, label, reasons)},
+              {"text", findings.size() > 1
+                           ? fmt::format("{}{} {} y {} mientras juegas.", app.name, label, findings[0].text,
+                                         findings[1].text)
+                           : fmt::format("{}{} {} mientras juegas.", app.name, label, findings[0].text)},
               {"advice", std::move(advice)}};
 }
 

@@ -373,6 +373,10 @@ TEST(ShippedTable, ComposedTextsReadWhole) {
        "The processor is quite limiting for what your GPU can do at 1440p. To get the most out of it, the "
        "upgrade with the most impact would be a CPU with more performance per core (ideally a Ryzen X3D)."},
       {"4 (Revisar)", "4 (Review)"},
+      {"Google Chrome (navegador) usa 12% de la tarjeta gráfica y usa 8% del procesador mientras juegas.",
+       "Google Chrome (browser) uses 12% of the graphics card and uses 8% of the processor while you play."},
+      {"24 núcleos físicos (8 P-cores + 16 E-cores) · 32 hilos (16 en P-cores)",
+       "24 physical cores (8 P-cores + 16 E-cores) · 32 threads (16 on P-cores)"},
       {"6 (Ignorado)", "6 (Ignored)"},
       {"El retraso aparece al pasar de una red intermedia a otro (saltos 7→8, +15 ms).",
        "The delay appears when going from an intermediate network to another one (hops 7→8, +15 ms)."},
