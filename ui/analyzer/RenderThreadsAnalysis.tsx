@@ -3,7 +3,7 @@ import { CheckRow } from "../shared/CheckRow";
 import { FindingCard } from "../shared/FindingCard";
 import { levelOf } from "../shared/level";
 import { t } from "../shared/words";
-import { missingSettingText, processorLayout, rwcHeadline } from "./match_reading";
+import { missingSettingText, processorLayout, rwcFileFact, rwcHeadline } from "./match_reading";
 import type { RwcAnalysis, RwcManualGame } from "./match_types";
 
 function ManualGame({ game, chosen, analyzed }: { game: RwcManualGame; chosen: boolean; analyzed: boolean }) {
@@ -56,7 +56,7 @@ export function RenderThreadsAnalysis({ rwc }: { rwc: RwcAnalysis }) {
         </div>
         <div>
           <dt>{t("Archivo de {0}", game)}</dt>
-          <dd>{rwc.file ?? t("No encontrado")}</dd>
+          <dd>{rwcFileFact(rwc)}</dd>
         </div>
       </dl>
       {rwc.gpu_bound && (

@@ -16,6 +16,7 @@ import {
   noPartnerText,
   processorLayout,
   renderThreads,
+  rwcFileFact,
   rwcHeadline,
   valueText,
   verdictLevel,
@@ -256,4 +257,10 @@ test("a match without a partner is the first of its game, or the oldest kept whe
   const other = { id: 3, start: 300, game: "Modern Warfare 4" };
   assert.match(noPartnerText({ list: [other, first] }, first), /^Es la primera partida de este juego/);
   assert.match(noPartnerText({ list: [other, later, first] }, first), /^Es la partida más antigua/);
+});
+
+test("the render threads' file fact says not read before the PC's analysis, not missing", () => {
+  assert.equal(rwcFileFact({ file: null, has_file: false, cpu: null }), "Aún sin leer");
+  assert.equal(rwcFileFact({ file: null, has_file: false, cpu: "8 núcleos" }), "No encontrado");
+  assert.equal(rwcFileFact({ file: "s.1.0.cod25.txt0", has_file: false, cpu: null }), "s.1.0.cod25.txt0");
 });

@@ -133,6 +133,12 @@ export function missingSettingText(game: RwcManualGame, analyzed: boolean): { ba
   };
 }
 
+// The game's file as the facts name it: before the PC's analysis it has not been looked for.
+export function rwcFileFact(rwc: Pick<RwcAnalysis, "file" | "has_file" | "cpu">): string {
+  if (rwc.file) return rwc.file;
+  return !rwc.has_file && rwc.cpu === null ? t("Aún sin leer") : t("No encontrado");
+}
+
 // The analyzer's answer in one sentence: the render threads the game's file sets, or why none is known.
 export function rwcHeadline(rwc: RwcAnalysis): string {
   const game = rwc.game ?? t("el juego");

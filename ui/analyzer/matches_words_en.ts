@@ -14,6 +14,7 @@ export const matchesEnglish: Record<string, string> = {
   "Tu procesador": "Your processor",
   "Archivo de {0}": "File of {0}",
   "No encontrado": "Not found",
+  "Aún sin leer": "Not read yet",
   "Tus últimas partidas de {0} las limitó la tarjeta gráfica: cambiar los hilos de render casi no moverá tus FPS.":
     "Your latest matches of {0} were held back by the graphics card: changing the render threads will hardly move your FPS.",
   "Ahora juegas {0}: sus partidas no cuentan para {1}.": "You are playing {0} now: its matches do not count for {1}.",
