@@ -116,6 +116,7 @@ test("the plan is the competitive one whatever profile is asked, and names what 
     "manual",
     "nothing",
     "windows",
+    "windows_unread",
     "ready_counts",
     "rwc",
     "hw_suggestions",
